@@ -1,0 +1,52 @@
+// Number and string helpers of the class library's SysUtils, always in the
+// C locale whatever the user's locale.
+#pragma once
+
+#include "platform/vcl/AnsiString.h"
+
+#include <exception>
+
+// Base of the class library's exceptions: a message text.
+class Exception : public std::exception {
+public:
+    explicit Exception(const AnsiString& message) : Message(message) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+    AnsiString Message;
+};
+
+// Raised by the string-to-number conversions on text that is no number.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+AnsiString IntToStr(int value);
+AnsiString IntToStr(long long value);
+AnsiString IntToHex(long long value, int digits);
+
+// Shortest text with at most 15 significant digits; scientific ("1E20",
+// "1.5E-6") for magnitudes of 1e15 and above or below 0.00001.
+AnsiString FloatToStr(double value);
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+
+// Pattern formatting: '0' digit, '#' optional digit, '.' decimal point,
+// ',' thousands separators, "E+00"/"E-00" exponent, quoted literals, and up
+// to three sections "positive;negative;zero". The value is taken to 15
+// significant digits and rounded half away from zero.
+AnsiString FormatFloat(const AnsiString& format, double value);
+
+// Conversions that throw EConvertError on text that is not a number.
+int StrToInt(const AnsiString& text);
+int StrToIntDef(const AnsiString& text, int def);
+double StrToFloat(const AnsiString& text);
+double StrToFloatDef(const AnsiString& text, double def);
+bool TryStrToInt(const AnsiString& text, int& value);
+bool TryStrToFloat(const AnsiString& text, double& value);
+
+AnsiString Trim(const AnsiString& s);
+AnsiString TrimLeft(const AnsiString& s);
+AnsiString TrimRight(const AnsiString& s);
+AnsiString UpperCase(const AnsiString& s);
+AnsiString LowerCase(const AnsiString& s);

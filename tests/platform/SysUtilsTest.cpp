@@ -1,0 +1,79 @@
+#include "platform/vcl/SysUtils.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+TEST(FormatFloat, RoundsHalfAwayFromZeroAtEachPattern)
+{
+    struct Case { const char* pattern; double value; const char* text; };
+    const Case cases[] = {
+        {"0", 2.5, "3"},          {"0", -2.5, "-3"},         {"0", 0.4, "0"},
+        {"0.0", 0.05, "0.1"},     {"0.00", 1.005, "1.01"},   {"0.000", 10.0105, "10.011"},
+        {"0.000", -0.0004, "0.000"}, {"0.0000", 3.14159265, "3.1416"}, {"0.00000", 1.0, "1.00000"},
+        {"0.###", 1.5, "1.5"},    {"0.###", 2.0, "2"},       {"0.###", 0.12345, "0.123"},
+        {"#,##0.00", 1234567.891, "1,234,567.89"},           {"0.000", 99.9995, "100.000"},
+        {"0.00E+00", 12345.0, "1.23E+04"},                   {"0.0;(0.0)", -1.25, "(1.3)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+}
+
+TEST(FloatToStr, GivesShortestFormWithFifteenDigits)
+{
+    EXPECT_EQ(FloatToStr(0.1), "0.1");
+    EXPECT_EQ(FloatToStr(-12.5), "-12.5");
+    EXPECT_EQ(FloatToStr(100.0), "100");
+    EXPECT_EQ(FloatToStr(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(FloatToStr(1e20), "1E20");
+    EXPECT_EQ(FloatToStr(0.000015), "0.000015");
+    EXPECT_EQ(FloatToStr(0.0000015), "1.5E-6");
+    EXPECT_EQ(FloatToStr(0.0001), "0.0001");
+    EXPECT_EQ(FloatToStr(0.0), "0");
+}
+
+TEST(StrToFloat, ParsesInTheCLocaleAndRefusesBadText)
+{
+    EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloat(" -2e3 "), -2000.0);
+    EXPECT_DOUBLE_EQ(StrToFloat("+.25"), 0.25);
+    for (const char* bad : {"", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "-"})
+        EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
+}
+
+TEST(StrToInt, ParsesDecimalAndHexAndRefusesOverflow)
+{
+    EXPECT_EQ(StrToInt("42"), 42);
+    EXPECT_EQ(StrToInt("-7"), -7);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToIntDef("x", 9), 9);
+    for (const char* bad : {"", "4.2", "12a", "2147483648"})
+        EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+}
+
+TEST(NumberText, StaysInCLocaleWhenTheProcessLocaleUsesCommas)
+{
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+    EXPECT_EQ(FormatFloat("0.00", 1.5), "1.50");
+    EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
+    EXPECT_EQ(AnsiString::Format("%.2f", 2.25), "2.25");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(AnsiString, AddressesOneBased)
+{
+    AnsiString s("Dravo Kerno");
+    EXPECT_EQ(s.SubString(1, 5), "Dravo");
+    EXPECT_EQ(s.SubString(7, 100), "Kerno");
+    EXPECT_EQ(s.SubString(0, 3), "Dr");
+    EXPECT_EQ(s.SubString(20, 2), "");
+    EXPECT_EQ(s.Pos("Kerno"), 7);
+    EXPECT_EQ(s.Pos("x"), 0);
+    EXPECT_EQ(s[1], 'D');
+    AnsiString t = s;
+    t.Delete(6, 6).Insert("!", 6);
+    EXPECT_EQ(t, "Dravo!");
+    EXPECT_EQ(AnsiString(12) + " mm", "12 mm");
+    EXPECT_EQ(AnsiString("  a b ").Trim(), "a b");
+}
