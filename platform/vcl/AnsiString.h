@@ -13,7 +13,7 @@ class AnsiString {
 public:
     AnsiString() = default;
     AnsiString(const char* s) : s_(s ? s : "") {}
-    AnsiString(const char* s, int length) : s_(s ? std::string(s, static_cast<size_t>(length)) : std::string()) {}
+    AnsiString(const char* s, int length) : s_(s && length > 0 ? std::string(s, static_cast<size_t>(length)) : std::string()) {}
     AnsiString(const std::string& s) : s_(s) {}
     AnsiString(std::string&& s) : s_(std::move(s)) {}
     AnsiString(std::string_view s) : s_(s) {}

@@ -1,13 +1,22 @@
 #include "platform/vcl/SysUtils.h"
 
+#include "platform/vcl/FileUtil.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace {
 
@@ -168,15 +177,25 @@ bool ParseInt(const AnsiString& text, int& out)
         base = 16;
         i += 2;
     }
-    if (i >= s.size()) return false;
-    long long v = 0;
+    // One sign only: the digits themselves must not start with another.
+    if (i >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    unsigned long long v = 0;
     const char* first = s.data() + i;
     const char* last = s.data() + s.size();
     auto [p, ec] = std::from_chars(first, last, v, base);
     if (ec != std::errc() || p != last) return false;
-    if (neg) v = -v;
-    if (v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
+    long long signedValue = 0;
+    if (base == 16) {
+        // Hexadecimal text is a 32-bit pattern: "$FFFFFFFF" is -1.
+        if (v > 0xFFFFFFFFull) return false;
+        signedValue = static_cast<int32_t>(static_cast<uint32_t>(v));
+    } else {
+        if (v > static_cast<unsigned long long>(INT_MAX) + 1) return false;
+        signedValue = static_cast<long long>(v);
+    }
+    if (neg) signedValue = -signedValue;
+    if (signedValue < INT_MIN || signedValue > INT_MAX) return false;
+    out = static_cast<int>(signedValue);
     return true;
 }
 
@@ -186,7 +205,7 @@ bool ParseFloat(const AnsiString& text, double& out)
     if (s.empty()) return false;
     size_t i = 0;
     if (s[0] == '+') i = 1;
-    if (i >= s.size()) return false;
+    if (i >= s.size() || (i == 1 && s[1] == '-')) return false;
     // Only digits, one point, an exponent and signs: no "inf", "nan" or hex.
     for (size_t k = i; k < s.size(); ++k) {
         const char c = s[k];
@@ -312,10 +331,17 @@ std::string ApplyPattern(const Pattern& p, double magnitude, bool& isZero)
 AnsiString IntToStr(int value) { return AnsiString(std::to_string(value)); }
 AnsiString IntToStr(long long value) { return AnsiString(std::to_string(value)); }
 
+AnsiString IntToHex(int value, int digits)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*X", std::clamp(digits, 0, 16), static_cast<unsigned>(value));
+    return AnsiString(buf);
+}
+
 AnsiString IntToHex(long long value, int digits)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*llX", std::max(digits, 0), static_cast<unsigned long long>(value));
+    std::snprintf(buf, sizeof buf, "%0*llX", std::clamp(digits, 0, 24), static_cast<unsigned long long>(value));
     return AnsiString(buf);
 }
 
@@ -432,4 +458,114 @@ AnsiString LowerCase(const AnsiString& s)
     for (char& c : t)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return AnsiString(std::move(t));
+}
+
+// ---- File names -------------------------------------------------------------
+
+static bool IsPathDelimiter(char c) { return c == '\\' || c == '/'; }
+
+// 1-based position of the last folder separator, 0 when none.
+static int LastPathDelimiter(const AnsiString& fileName) { return fileName.LastDelimiter("\\/"); }
+
+AnsiString ExtractFilePath(const AnsiString& fileName)
+{
+    return fileName.SubString(1, LastPathDelimiter(fileName));
+}
+
+AnsiString ExtractFileDir(const AnsiString& fileName)
+{
+    int i = LastPathDelimiter(fileName);
+    // Drop the separator unless it is the root's ("/x", "C:\x", "//x").
+    if (i > 1 && !IsPathDelimiter(fileName[i - 1]) && fileName[i - 1] != ':') --i;
+    return fileName.SubString(1, i);
+}
+
+AnsiString ExtractFileName(const AnsiString& fileName)
+{
+    return fileName.SubString(LastPathDelimiter(fileName) + 1, fileName.Length());
+}
+
+AnsiString ExtractFileExt(const AnsiString& fileName)
+{
+    const int i = fileName.LastDelimiter(".\\/");
+    if (i > 0 && fileName[i] == '.') return fileName.SubString(i, fileName.Length());
+    return AnsiString();
+}
+
+AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension)
+{
+    int i = fileName.LastDelimiter(".\\/");
+    if (i == 0 || fileName[i] != '.') i = fileName.Length() + 1;
+    return fileName.SubString(1, i - 1) + extension;
+}
+
+AnsiString IncludeTrailingPathDelimiter(const AnsiString& path)
+{
+    if (!path.IsEmpty() && IsPathDelimiter(path[path.Length()])) return path;
+    return path + "/";
+}
+
+static bool StatOf(const AnsiString& name, struct stat& st)
+{
+    return !name.IsEmpty() && ::stat(NativePath(name).c_str(), &st) == 0;
+}
+
+bool FileExists(const AnsiString& fileName)
+{
+    struct stat st {};
+    return StatOf(fileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const AnsiString& directory)
+{
+    struct stat st {};
+    return StatOf(directory, st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const AnsiString& directory)
+{
+    return !directory.IsEmpty() && ::mkdir(NativePath(directory).c_str(), 0777) == 0;
+}
+
+bool ForceDirectories(const AnsiString& directory)
+{
+    std::string path = NativePath(directory);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return false;
+    // Create each level from the top; levels that exist are passed over.
+    for (size_t pos = path.find('/', 1); ; pos = path.find('/', pos + 1)) {
+        const std::string level = path.substr(0, pos);
+        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) break;
+    }
+    return DirectoryExists(AnsiString(path));
+}
+
+bool DeleteFile(const AnsiString& fileName)
+{
+    return FileExists(fileName) && ::unlink(NativePath(fileName).c_str()) == 0;
+}
+
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName)
+{
+    if (oldName.IsEmpty() || newName.IsEmpty()) return false;
+    const std::string from = NativePath(oldName);
+    const std::string to = NativePath(newName);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the no-replace rename: check, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+AnsiString GetCurrentDir()
+{
+    std::string buf(4096, '\0');
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return AnsiString();
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return AnsiString(std::move(buf));
 }

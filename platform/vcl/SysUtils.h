@@ -22,6 +22,10 @@ public:
 
 AnsiString IntToStr(int value);
 AnsiString IntToStr(long long value);
+// Upper-case hex digits, at least `digits` of them; a negative int gives its
+// 32-bit two's complement ("FFFFFFFF" for -1), a negative 64-bit value its
+// 64-bit one.
+AnsiString IntToHex(int value, int digits);
 AnsiString IntToHex(long long value, int digits);
 
 // Shortest text with at most 15 significant digits; scientific ("1E20",
@@ -37,7 +41,8 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
 // significant digits and rounded half away from zero.
 AnsiString FormatFloat(const AnsiString& format, double value);
 
-// Conversions that throw EConvertError on text that is not a number.
+// Conversions that throw EConvertError on text that is not a number. Integers
+// may be hexadecimal with "$" or "0x" (up to 32 bits, "$FFFFFFFF" is -1).
 int StrToInt(const AnsiString& text);
 int StrToIntDef(const AnsiString& text, int def);
 double StrToFloat(const AnsiString& text);
@@ -50,3 +55,21 @@ AnsiString TrimLeft(const AnsiString& s);
 AnsiString TrimRight(const AnsiString& s);
 AnsiString UpperCase(const AnsiString& s);
 AnsiString LowerCase(const AnsiString& s);
+
+// File names. Both '\' and '/' separate folders, so names stored with Windows
+// separators work here; functions that touch the file system convert them.
+AnsiString ExtractFilePath(const AnsiString& fileName);  // folder with its trailing separator
+AnsiString ExtractFileDir(const AnsiString& fileName);   // folder without it (a root keeps it)
+AnsiString ExtractFileName(const AnsiString& fileName);  // name and extension
+AnsiString ExtractFileExt(const AnsiString& fileName);   // extension with its dot, "" when none
+AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension);
+AnsiString IncludeTrailingPathDelimiter(const AnsiString& path);
+
+bool FileExists(const AnsiString& fileName);  // a file, not a folder
+bool DirectoryExists(const AnsiString& directory);
+bool ForceDirectories(const AnsiString& directory);  // creates every missing level
+bool CreateDir(const AnsiString& directory);         // one level; false when it exists or fails
+bool DeleteFile(const AnsiString& fileName);
+// Fails, as on Windows, when newName already exists.
+bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
+AnsiString GetCurrentDir();  // without a trailing separator

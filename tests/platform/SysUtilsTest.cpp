@@ -36,7 +36,7 @@ TEST(StrToFloat, ParsesInTheCLocaleAndRefusesBadText)
     EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
     EXPECT_DOUBLE_EQ(StrToFloat(" -2e3 "), -2000.0);
     EXPECT_DOUBLE_EQ(StrToFloat("+.25"), 0.25);
-    for (const char* bad : {"", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "-"})
+    for (const char* bad : {"", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "-", "+-1", "--1"})
         EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
 }
 
@@ -45,8 +45,11 @@ TEST(StrToInt, ParsesDecimalAndHexAndRefusesOverflow)
     EXPECT_EQ(StrToInt("42"), 42);
     EXPECT_EQ(StrToInt("-7"), -7);
     EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToInt("0x1A"), 26);
+    EXPECT_EQ(StrToInt("-2147483648"), -2147483648LL);
+    EXPECT_EQ(StrToInt("$FFFFFFFF"), -1) << "hex is a 32-bit pattern";
     EXPECT_EQ(StrToIntDef("x", 9), 9);
-    for (const char* bad : {"", "4.2", "12a", "2147483648"})
+    for (const char* bad : {"", "4.2", "12a", "2147483648", "--5", "+-5", "$-5", "0x-5", "$100000000", "0x"})
         EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
 }
 
@@ -76,4 +79,12 @@ TEST(AnsiString, AddressesOneBased)
     EXPECT_EQ(t, "Dravo!");
     EXPECT_EQ(AnsiString(12) + " mm", "12 mm");
     EXPECT_EQ(AnsiString("  a b ").Trim(), "a b");
+}
+
+TEST(IntToHex, PadsAndShowsNegativeIntsAsTheir32BitPattern)
+{
+    EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(-1, 4), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(-2LL, 2), "FFFFFFFFFFFFFFFE");
+    EXPECT_EQ(IntToHex(0x1234ABCD, 2), "1234ABCD");
 }
