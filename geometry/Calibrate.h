@@ -1,0 +1,119 @@
+// The calibration: turns pixel positions of the camera image into machine
+// coordinates (millimetres of the linear scales) and back. A conversion runs
+// three stages: the zoom correction about the lens centre (motorised zoom
+// only), the mapping model (affine, projective or second order), and the stage
+// offset, the current stage position minus the one the mapping refers to. So
+// a pixel maps to where that pixel's content lies on the machine now.
+#pragma once
+
+#include "geometry/ImageElement.h"
+#include "geometry/Matrix.h"
+#include "platform/win/WinTypes.h"
+
+#include <array>
+
+// One stored coefficient set: a model and the five coefficient vectors.
+class TCalibrateCoeff {
+public:
+    TCalibrateCoeff();
+    virtual ~TCalibrateCoeff() = default;
+
+    BYTE CalibrateMethod = 0;
+    Matrix CoeffLinear;             // 6 x 1
+    Matrix CoeffLinearMatrix;       // 8 x 1
+    Matrix InverCoeffLinearMatrix;  // 8 x 1
+    Matrix CoeffNonLinear;          // 12 x 1
+    Matrix InverCoeffNonLinear;     // 12 x 1
+};
+
+// A zoom position and the magnification measured there.
+struct TZoomStep {
+    int ZoomPulse = 0;  // zoom motor position as the zoom control reports it
+    double Ratio = 0.0;  // larger for a larger magnification
+};
+
+class TCalibrate {
+public:
+    // Mapping models held in Method.
+    static constexpr BYTE MethodLinear = 0;     // affine, 6 coefficients
+    static constexpr BYTE MethodMatrix = 1;     // projective, 8 + 8 inverse
+    static constexpr BYTE MethodNonLinear = 2;  // second order, 12 + 12 inverse
+    static constexpr int ZoomSteps = 12;
+    static constexpr int CoefficientSetCount = 13;
+
+    TCalibrate();
+    virtual ~TCalibrate() = default;
+
+    // Machine X and Y of the point from its pixel position; pixel position and
+    // Z stay. With the projective model a zero denominator leaves X and Y.
+    void ImageToMachine(TImgPoint& point) const;
+    void PointsToMachine(PointVector& points) const;
+    // Pixel position of the point from its machine X and Y; machine values and
+    // Z stay. A degenerate mapping leaves the pixel position as it was.
+    void MachineToImage(TImgPoint& point) const;
+
+    // Lengths at the scale of a 100-pixel span along x at the pixel origin.
+    double PixelLengthToMachine(double pixels) const;
+    double MachineLengthToPixel(double millimetres) const;
+
+    void LineToMachine(TImgLine& line) const;
+    void RectToMachine(TImgRect& rect) const;
+    void CircleToMachine(TImgCircle& circle) const;
+    void EllipseToMachine(TImgEllipse& ellipse) const;
+    void ArcToMachine(TImgArc& arc) const;
+    void LineToImage(TImgLine& line) const;
+    void RectToImage(TImgRect& rect) const;
+    void CircleToImage(TImgCircle& circle) const;
+    void EllipseToImage(TImgEllipse& ellipse) const;
+    void ArcToImage(TImgArc& arc) const;
+
+    // The scale readings (X, Y, Z) every later conversion adds as offset.
+    void SetStagePosition(TImgPoint position);
+    // From now on the point's pixel maps to the current stage position; the
+    // point receives its machine coordinates.
+    void SetImageOrigin(TImgPoint& point);
+    // The last zoom-step entry with this pulse key becomes the current step;
+    // with none the current step stays.
+    void SelectZoomStep(int pulseKey);
+    // Divides the ratios of steps first to last (1-based) by the divisor;
+    // nothing outside 1 <= first <= last <= 12 or with a divisor of 0.
+    void ScaleZoomSteps(unsigned first, unsigned last, double divisor);
+
+    PointVector CalibrationPoints;  // pixel position with the stage X, Y where it was seen
+    bool Calibrating = false;       // a reference-point calibration is running
+    BYTE Method = MethodLinear;
+    Matrix CoeffLinear;             // a0 ... a5
+    Matrix CoeffLinearMatrix;       // m0 ... m7, pixel to machine
+    Matrix InverCoeffLinearMatrix;  // b0 ... b7, machine to pixel
+    Matrix CoeffNonLinear;          // c0 ... c11, pixel to machine
+    Matrix InverCoeffNonLinear;     // e0 ... e11, machine to pixel
+    std::array<TCalibrateCoeff, CoefficientSetCount> CoefficientSets;
+    TImgPoint InitialPoint;   // stage X, Y the mapping refers to
+    TImgPoint StagePosition;  // latest scale readings X, Y, Z
+    bool MotorizedZoom = false;          // apply the zoom correction
+    bool RatioCalibrating = false;       // zoom-ratio calibration running
+    bool bLenCenter = false;             // the lens centre, not the image centre, is the origin
+    bool LensCenterCalibrating = false;  // lens-centre calibration running
+    TImgPoint LenCenter;                 // pixel position of the optical centre
+    double Rc = 1.0;                     // zoom ratio at which the mapping was calibrated
+    double RatioReference1 = 1.0;        // calibration circle radii of the ratio calibration
+    double RatioReference2 = 2.0;
+    int NumOfZoom = 0;
+    TZoomStep CurrentZoomStep{0, 1.0};
+    PointVector CenterCircles;  // the four picks of the lens-centre calibration
+    std::array<TZoomStep, ZoomSteps> ZoomTable{};
+
+private:
+    // Rescale a pixel position about the lens centre from the current zoom to
+    // the zoom of the calibration, and back.
+    void ApplyZoomCorrection(double& u, double& v) const;
+    void RemoveZoomCorrection(double& u, double& v) const;
+    // The zoom correction runs only with the motorised zoom and no calibration
+    // in progress: calibrations see pixels as the camera delivers them.
+    bool ZoomCorrectionApplies() const;
+    // The model's mapping of a pixel position, without zoom correction or stage
+    // offset; false when it has no value there.
+    bool MapPixel(double u, double v, double& x, double& y) const;
+    // Machine length of the 100-pixel span from (0, 0) to (100, 0).
+    double LengthScale() const;
+};
