@@ -73,3 +73,5 @@ bool DeleteFile(const AnsiString& fileName);
 // Fails, as on Windows, when newName already exists.
 bool RenameFile(const AnsiString& oldName, const AnsiString& newName);
 AnsiString GetCurrentDir();  // without a trailing separator
+
+#include "platform/vcl/DateTime.h"
