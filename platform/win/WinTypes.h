@@ -18,6 +18,16 @@ using LPCVOID = const void*;
 using LPCSTR = const char*;
 using LPSTR = char*;
 
+// Handles of the drawing objects (pens, brushes, fonts, palettes, bitmaps),
+// made and deleted by the drawing functions of platform/win/Gdi.h.
+struct GdiObject;
+using HGDIOBJ = GdiObject*;
+using HPEN = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HFONT = HGDIOBJ;
+using HPALETTE = HGDIOBJ;
+using HBITMAP = HGDIOBJ;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

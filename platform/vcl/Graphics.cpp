@@ -1,0 +1,1262 @@
+#include "platform/vcl/Graphics.h"
+
+#include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/Jpeg.h"
+#include "platform/win/Gdi.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Rounds half away from zero, as the platform's MulDiv.
+int MulDiv(int a, int b, int c)
+{
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
+    return static_cast<int>(q);
+}
+
+TRect Normalized(int x1, int y1, int x2, int y2)
+{
+    return TRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+TRect Intersect(const TRect& a, const TRect& b)
+{
+    TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom));
+    if (r.Right < r.Left) r.Right = r.Left;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+    return r;
+}
+
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+// Pixel values of an image in its own format: 0x00RRGGBB for the true-colour
+// formats, the palette index for the palettised ones. The pen modes combine
+// these values, so an XOR drawn twice restores a palettised picture too.
+class Surface {
+public:
+    explicit Surface(QImage* image) : img_(image)
+    {
+        if (!img_ || img_->isNull()) {
+            img_ = nullptr;
+            return;
+        }
+        w_ = img_->width();
+        h_ = img_->height();
+        switch (img_->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: kind_ = Kind::Rgb32; mask_ = 0xFFFFFF; break;
+        case QImage::Format_BGR888: kind_ = Kind::Bgr24; mask_ = 0xFFFFFF; break;
+        case QImage::Format_Indexed8: kind_ = Kind::Index8; mask_ = 0xFF; table_ = img_->colorTable(); break;
+        case QImage::Format_Mono: kind_ = Kind::Mono; mask_ = 1; table_ = img_->colorTable(); break;
+        default: kind_ = Kind::Other; mask_ = 0xFFFFFF; break;
+        }
+    }
+
+    bool Valid() const { return img_ != nullptr; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    TRect Bounds() const { return TRect(0, 0, w_, h_); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    uint32_t Mask() const { return mask_; }
+
+    uint32_t Native(TColor c)
+    {
+        const uint32_t rgb = (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        if (kind_ != Kind::Index8 && kind_ != Kind::Mono) return rgb;
+        if (cacheValid_ && cacheColor_ == c) return cacheIndex_;
+        uint32_t best = 0;
+        long bestDist = -1;
+        for (int i = 0; i < table_.size(); ++i) {
+            const QRgb e = table_[i];
+            const long dr = qRed(e) - GetRValue(c), dg = qGreen(e) - GetGValue(c), db = qBlue(e) - GetBValue(c);
+            const long d = dr * dr + dg * dg + db * db;
+            if (bestDist < 0 || d < bestDist) {
+                bestDist = d;
+                best = static_cast<uint32_t>(i);
+            }
+        }
+        cacheValid_ = true;
+        cacheColor_ = c;
+        cacheIndex_ = best;
+        return best;
+    }
+
+    TColor ColorOf(uint32_t v) const
+    {
+        QRgb rgb = v;
+        if (kind_ == Kind::Index8 || kind_ == Kind::Mono)
+            rgb = v < static_cast<uint32_t>(table_.size()) ? table_[static_cast<int>(v)] : 0;
+        return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    }
+
+    uint32_t Read(int x, int y) const
+    {
+        const uchar* row = img_->constScanLine(y);
+        switch (kind_) {
+        case Kind::Rgb32: return reinterpret_cast<const QRgb*>(row)[x] & 0xFFFFFF;
+        case Kind::Bgr24: {
+            const uchar* p = row + 3 * x;
+            return (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
+        }
+        case Kind::Index8: return row[x];
+        case Kind::Mono: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case Kind::Other: return img_->pixel(x, y) & 0xFFFFFF;
+        }
+        return 0;
+    }
+
+    void Write(int x, int y, uint32_t v)
+    {
+        uchar* row = img_->scanLine(y);
+        switch (kind_) {
+        case Kind::Rgb32: reinterpret_cast<QRgb*>(row)[x] = 0xFF000000u | v; break;
+        case Kind::Bgr24: {
+            uchar* p = row + 3 * x;
+            p[0] = static_cast<uchar>(v);
+            p[1] = static_cast<uchar>(v >> 8);
+            p[2] = static_cast<uchar>(v >> 16);
+            break;
+        }
+        case Kind::Index8: row[x] = static_cast<uchar>(v); break;
+        case Kind::Mono: {
+            const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+            if (v & 1) row[x >> 3] |= bit;
+            else row[x >> 3] &= static_cast<uchar>(~bit);
+            break;
+        }
+        case Kind::Other: img_->setPixel(x, y, 0xFF000000u | v); break;
+        }
+    }
+
+    void Combine(int x, int y, uint32_t v, TPenMode mode)
+    {
+        switch (mode) {
+        case pmCopy: Write(x, y, v); break;
+        case pmNot: Write(x, y, ~Read(x, y) & mask_); break;
+        case pmXor: Write(x, y, (v ^ Read(x, y)) & mask_); break;
+        case pmNotXor: Write(x, y, ~(v ^ Read(x, y)) & mask_); break;
+        }
+    }
+
+private:
+    enum class Kind { Rgb32, Bgr24, Index8, Mono, Other };
+    QImage* img_;
+    int w_ = 0;
+    int h_ = 0;
+    Kind kind_ = Kind::Other;
+    uint32_t mask_ = 0xFFFFFF;
+    QList<QRgb> table_;
+    bool cacheValid_ = false;
+    TColor cacheColor_ = 0;
+    uint32_t cacheIndex_ = 0;
+};
+
+// What a primitive paints, pixel by pixel, inside a box of the picture, so
+// that every pixel takes the pen mode once however the figure overlaps
+// itself. A pen pixel wins over a gap of a styled line, which wins over the
+// fill.
+class Coverage {
+public:
+    enum : uint8_t { None = 0, Fill = 1, Gap = 2, Ink = 3 };
+
+    explicit Coverage(const TRect& box) : box_(box)
+    {
+        if (!IsEmpty(box_)) cells_.assign(static_cast<size_t>(box_.Width()) * box_.Height(), None);
+    }
+    const TRect& Box() const { return box_; }
+    bool Empty() const { return cells_.empty(); }
+
+    void Set(int x, int y, uint8_t kind)
+    {
+        if (x < box_.Left || y < box_.Top || x >= box_.Right || y >= box_.Bottom) return;
+        uint8_t& c = cells_[static_cast<size_t>(y - box_.Top) * box_.Width() + (x - box_.Left)];
+        if (kind > c) c = kind;
+    }
+    void SetSpan(int y, int x0, int x1, uint8_t kind)  // x0..x1 inclusive
+    {
+        if (y < box_.Top || y >= box_.Bottom) return;
+        x0 = std::max(x0, box_.Left);
+        x1 = std::min(x1, box_.Right - 1);
+        for (int x = x0; x <= x1; ++x) Set(x, y, kind);
+    }
+
+    void Apply(Surface& s, uint32_t ink, uint32_t gap, uint32_t fill, TPenMode mode) const
+    {
+        size_t i = 0;
+        for (int y = box_.Top; y < box_.Bottom; ++y)
+            for (int x = box_.Left; x < box_.Right; ++x, ++i) {
+                switch (cells_[i]) {
+                case Ink: s.Combine(x, y, ink, mode); break;
+                case Gap: s.Combine(x, y, gap, mode); break;
+                case Fill: s.Combine(x, y, fill, mode); break;
+                default: break;
+                }
+            }
+    }
+
+private:
+    TRect box_;
+    std::vector<uint8_t> cells_;
+};
+
+// Dash patterns of the one-pixel pens, in pixels on and off from the start.
+struct DashPattern {
+    TPenStyle style;
+    std::array<int, 6> runs;
+    int count;
+};
+constexpr DashPattern kDashPatterns[] = {
+    {psDash, {18, 6}, 2},
+    {psDot, {3, 3}, 2},
+    {psDashDot, {9, 6, 3, 6}, 4},
+    {psDashDotDot, {9, 3, 3, 3, 3, 3}, 6},
+};
+
+// How a pen paints: nothing, solid, or a dash pattern (only one pixel wide
+// pens have patterns, as on the platform), and its width.
+class PenShape {
+public:
+    explicit PenShape(const TPen& pen)
+    {
+        width_ = std::max(1, pen.Width());
+        visible_ = pen.Style() != psClear;
+        inside_ = pen.Style() == psInsideFrame;
+        if (width_ == 1)
+            for (const DashPattern& p : kDashPatterns)
+                if (p.style == pen.Style()) pattern_ = &p;
+        if (pattern_)
+            for (int i = 0; i < pattern_->count; ++i) period_ += pattern_->runs[static_cast<size_t>(i)];
+    }
+    bool Visible() const { return visible_; }
+    int Width() const { return width_; }
+    bool InsideFrame() const { return inside_; }
+    // Whether the pixel at this distance (in pixels along the figure) is ink.
+    bool On(long long index) const
+    {
+        if (!pattern_) return true;
+        long long pos = index % period_;
+        for (int i = 0; i < pattern_->count; ++i) {
+            pos -= pattern_->runs[static_cast<size_t>(i)];
+            if (pos < 0) return i % 2 == 0;
+        }
+        return true;
+    }
+
+private:
+    int width_ = 1;
+    bool visible_ = true;
+    bool inside_ = false;
+    const DashPattern* pattern_ = nullptr;
+    int period_ = 0;
+};
+
+// Visits the pixels of the line from (x0, y0) to (x1, y1) in order, with the
+// step index along the line; the end pixel only when asked. Steps whose
+// pixel lies outside the clip box are skipped without walking them.
+template <class Visit>
+void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& clip, Visit visit)
+{
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const long long n = std::max(adx, ady);
+    const long long last = withEnd ? n : n - 1;
+    if (last < 0 || IsEmpty(clip)) return;
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const int ms = (xMajor ? dx : dy) < 0 ? -1 : 1, ns = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long lo = xMajor ? clip.Left : clip.Top, hi = (xMajor ? clip.Right : clip.Bottom) - 1;
+    const long long nlo = xMajor ? clip.Top : clip.Left, nhi = (xMajor ? clip.Bottom : clip.Right) - 1;
+    long long iFrom = ms > 0 ? lo - m0 : m0 - hi, iTo = ms > 0 ? hi - m0 : m0 - lo;
+    iFrom = std::max(iFrom, 0LL);
+    iTo = std::min(iTo, last);
+    for (long long i = iFrom; i <= iTo; ++i) {
+        long long off = 0;
+        if (major > 0) off = static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
+        const long long m = m0 + ms * i, k = n0 + ns * off;
+        if (k < nlo || k > nhi) continue;
+        if (xMajor) visit(i, static_cast<int>(m), static_cast<int>(k));
+        else visit(i, static_cast<int>(k), static_cast<int>(m));
+    }
+}
+
+// A wide pen's stroke: every pixel whose centre lies within half the width
+// of the segment (round ends and joins).
+void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
+{
+    const double r = width / 2.0;
+    const int ext = (width + 1) / 2 + 1;
+    const TRect box = Intersect(cov.Box(), TRect(std::min(x0, x1) - ext, std::min(y0, y1) - ext,
+                                                 std::max(x0, x1) + ext + 1, std::max(y0, y1) + ext + 1));
+    const double vx = static_cast<double>(x1) - x0, vy = static_cast<double>(y1) - y0;
+    const double len2 = vx * vx + vy * vy;
+    // An even width centres between pixels: shift the centre line by half a pixel.
+    const double shift = (width % 2 == 0) ? 0.5 : 0.0;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x) {
+            const double px = x - x0 - shift + 0.0, py = y - y0 - shift + 0.0;
+            double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = px - t * vx, ey = py - t * vy;
+            if (ex * ex + ey * ey <= r * r) cov.Set(x, y, Coverage::Ink);
+        }
+}
+
+// Row spans of the pixels whose centres lie inside an ellipse.
+struct Spans {
+    int top = 0;
+    std::vector<std::pair<int, int>> rows;  // first > second: empty row
+    bool Has(int x, int y) const
+    {
+        if (y < top || y >= top + static_cast<int>(rows.size())) return false;
+        const auto& s = rows[static_cast<size_t>(y - top)];
+        return x >= s.first && x <= s.second;
+    }
+    std::pair<int, int> Row(int y) const
+    {
+        if (y < top || y >= top + static_cast<int>(rows.size())) return {1, 0};
+        return rows[static_cast<size_t>(y - top)];
+    }
+};
+
+Spans EllipseSpans(double cx, double cy, double a, double b)
+{
+    Spans s;
+    if (a <= 0 || b <= 0) return s;
+    constexpr double eps = 1e-9;
+    s.top = static_cast<int>(std::ceil(cy - b - eps));
+    const int bottom = static_cast<int>(std::floor(cy + b + eps));
+    for (int y = s.top; y <= bottom; ++y) {
+        const double d = (y - cy) / b;
+        const double q = 1.0 - d * d;
+        if (q < -eps) {
+            s.rows.emplace_back(1, 0);
+            continue;
+        }
+        const double half = a * std::sqrt(std::max(q, 0.0));
+        s.rows.emplace_back(static_cast<int>(std::ceil(cx - half - eps)), static_cast<int>(std::floor(cx + half + eps)));
+    }
+    return s;
+}
+
+// The ellipse inscribed in the box [l, r) x [t, b): every row of the box has
+// pixels, so the figure touches all four sides.
+Spans BoxEllipse(const TRect& box)
+{
+    const double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
+    Spans s = EllipseSpans(cx, cy, a, b);
+    Spans out;
+    out.top = box.Top;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        auto [x0, x1] = s.Row(y);
+        x0 = std::max(x0, box.Left);
+        x1 = std::min(x1, box.Right - 1);
+        if (x0 > x1) {
+            x0 = static_cast<int>(std::floor(cx));
+            x1 = static_cast<int>(std::ceil(cx));
+        }
+        out.rows.emplace_back(x0, x1);
+    }
+    return out;
+}
+
+// Pixels of the region that touch the outside through a side: the thin
+// outline of the region.
+std::vector<TPoint> Outline(const Spans& s)
+{
+    std::vector<TPoint> pts;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const int y = s.top + static_cast<int>(i);
+        const auto [x0, x1] = s.rows[i];
+        if (x0 > x1) continue;
+        for (int x = x0; x <= x1; ++x)
+            if (x == x0 || x == x1 || !s.Has(x, y - 1) || !s.Has(x, y + 1)) pts.emplace_back(x, y);
+    }
+    return pts;
+}
+
+// Pixels of a wide pen's ring round the ellipse of the box: the width lies
+// across the outline, or inside the box for an inside-frame pen.
+std::vector<TPoint> Ring(const TRect& box, int width, bool inside)
+{
+    const double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
+    const double grow = inside ? 0.0 : (width - 1) / 2.0;
+    const Spans outer = EllipseSpans(cx, cy, a + grow, b + grow);
+    const Spans inner = EllipseSpans(cx, cy, a + grow - width, b + grow - width);
+    std::vector<TPoint> pts;
+    for (size_t i = 0; i < outer.rows.size(); ++i) {
+        const int y = outer.top + static_cast<int>(i);
+        const auto [x0, x1] = outer.rows[i];
+        for (int x = x0; x <= x1; ++x)
+            if (!inner.Has(x, y)) pts.emplace_back(x, y);
+    }
+    return pts;
+}
+
+// Orders pixels of a closed curve counter-clockwise (on the screen) from the
+// given angle, and gives each its angle from there.
+std::vector<std::pair<double, TPoint>> ByAngle(const std::vector<TPoint>& pts, double cx, double cy, double from)
+{
+    std::vector<std::pair<double, TPoint>> out;
+    out.reserve(pts.size());
+    for (const TPoint& p : pts) {
+        double a = std::atan2(-(p.y - cy), p.x - cx) - from;
+        a = std::fmod(a, kTwoPi);
+        if (a < 0) a += kTwoPi;
+        out.emplace_back(a, p);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    return out;
+}
+
+QFont QtFont(const TFont& f)
+{
+    QFont q(QString::fromStdString(f.Name().str()));
+    q.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    q.setHintingPreference(QFont::PreferFullHinting);
+    q.setBold(f.Style().Contains(fsBold));
+    q.setItalic(f.Style().Contains(fsItalic));
+    int px = 13;
+    if (f.Height() < 0) {
+        px = -f.Height();
+    } else if (f.Height() > 0) {
+        // A cell height: scale so that ascent plus descent comes to it.
+        QFont probe = q;
+        probe.setPixelSize(100);
+        const int cell = QFontMetrics(probe).height();
+        px = cell > 0 ? std::max(1, static_cast<int>(std::lround(f.Height() * 100.0 / cell))) : f.Height();
+    }
+    q.setPixelSize(std::max(1, px));
+    return q;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TFont
+
+TFont::TFont() = default;
+
+TFont::~TFont() { DropHandle(); }
+
+int TFont::Size() const { return -MulDiv(height_, 72, 96); }
+
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, 96, 72)); }
+
+void TFont::DropHandle()
+{
+    if (handle_) DeleteObject(handle_);
+    handle_ = nullptr;
+}
+
+HFONT TFont::Handle()
+{
+    if (!handle_) {
+        LOGFONTA lf{};
+        lf.lfHeight = height_;
+        lf.lfEscapement = orientation_;
+        lf.lfOrientation = orientation_;
+        lf.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = style_.Contains(fsItalic) ? 1 : 0;
+        lf.lfCharSet = static_cast<BYTE>(charset_);
+        std::strncpy(lf.lfFaceName, name_.c_str(), sizeof(lf.lfFaceName) - 1);
+        handle_ = CreateFontIndirectA(&lf);
+    }
+    return handle_;
+}
+
+void TFont::SetHandle(HFONT font)
+{
+    if (font == handle_) return;
+    LOGFONTA lf{};
+    if (font && GetObjectA(font, sizeof(lf), &lf) == static_cast<int>(sizeof(lf))) {
+        lf.lfFaceName[sizeof(lf.lfFaceName) - 1] = '\0';
+        name_ = lf.lfFaceName;
+        height_ = lf.lfHeight;
+        orientation_ = lf.lfEscapement;
+        charset_ = lf.lfCharSet;
+        style_ = TFontStyles();
+        if (lf.lfWeight >= FW_BOLD) style_ << fsBold;
+        if (lf.lfItalic) style_ << fsItalic;
+    }
+    DropHandle();
+    handle_ = font;
+}
+
+void TFont::Assign(const TFont& other)
+{
+    if (&other == this) return;
+    name_ = other.name_;
+    height_ = other.height_;
+    color_ = other.color_;
+    style_ = other.style_;
+    orientation_ = other.orientation_;
+    charset_ = other.charset_;
+    DropHandle();
+}
+
+// ---------------------------------------------------------------- TGraphic
+
+void TGraphic::AssignTo(TBitmap*) const { throw EConvertError("Cannot assign this picture to a bitmap"); }
+
+void TGraphic::Changed()
+{
+    if (OnChange) OnChange();
+}
+
+// ---------------------------------------------------------------- TCanvas
+
+TCanvas::TCanvas(QImage* image) : image_(image) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& text)
+{
+    TCanvasCall c;
+    c.Name = name;
+    c.Args = std::move(args);
+    c.Text = text;
+    c.PenColor = pen_.Color();
+    c.PenWidth = pen_.Width();
+    c.PenStyle = pen_.Style();
+    c.PenMode = pen_.Mode();
+    c.BrushColor = brush_.Color();
+    c.BrushStyle = brush_.Style();
+    c.FontColor = font_.Color();
+    calls_.push_back(std::move(c));
+    if (calls_.size() > MaxLoggedCalls) calls_.pop_front();
+}
+
+void TCanvas::Changed()
+{
+    if (OnChange) OnChange();
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    Log("MoveTo", {x, y});
+    penPos_ = TPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    Log("LineTo", {x, y});
+    Surface s(image_);
+    const PenShape shape(pen_);
+    if (s.Valid() && shape.Visible()) {
+        const uint32_t ink = s.Native(pen_.Color());
+        const bool opaque = brush_.Style() == bsSolid;
+        const uint32_t gap = s.Native(brush_.Color());
+        if (shape.Width() == 1) {
+            // One pixel wide, each pixel once: straight onto the picture.
+            ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long i, int px, int py) {
+                if (shape.On(i)) s.Combine(px, py, ink, pen_.Mode());
+                else if (opaque) s.Combine(px, py, gap, pen_.Mode());
+            });
+        } else {
+            const int ext = shape.Width() + 1;
+            Coverage cov(Intersect(s.Bounds(), TRect(std::min(penPos_.x, x) - ext, std::min(penPos_.y, y) - ext,
+                                                     std::max(penPos_.x, x) + ext, std::max(penPos_.y, y) + ext)));
+            if (!cov.Empty()) {
+                WideSegment(cov, penPos_.x, penPos_.y, x, y, shape.Width());
+                cov.Apply(s, ink, gap, 0, pen_.Mode());
+            }
+        }
+    }
+    penPos_ = TPoint(x, y);
+    Changed();
+}
+
+namespace {
+
+// Strokes a chain of segments into a coverage: one-pixel pens leave out the
+// end of each segment and carry the dash pattern along the chain.
+void StrokeChain(Coverage& cov, const PenShape& shape, std::span<const TPoint> pts, bool closed, bool opaque)
+{
+    if (pts.empty()) return;
+    const size_t n = pts.size();
+    const size_t segments = closed ? n : n - 1;
+    long long index = 0;
+    for (size_t k = 0; k < segments; ++k) {
+        const TPoint a = pts[k], b = pts[(k + 1) % n];
+        if (shape.Width() == 1) {
+            long long steps = 0;
+            ForLinePixels(a.x, a.y, b.x, b.y, false, cov.Box(), [&](long long i, int px, int py) {
+                if (shape.On(index + i)) cov.Set(px, py, Coverage::Ink);
+                else if (opaque) cov.Set(px, py, Coverage::Gap);
+            });
+            steps = std::max(std::abs(static_cast<long long>(b.x) - a.x), std::abs(static_cast<long long>(b.y) - a.y));
+            index += steps;
+        } else {
+            WideSegment(cov, a.x, a.y, b.x, b.y, shape.Width());
+        }
+    }
+}
+
+TRect PointsBox(std::span<const TPoint> pts, int ext)
+{
+    int l = pts[0].x, t = pts[0].y, r = pts[0].x, b = pts[0].y;
+    for (const TPoint& p : pts) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return TRect(l - ext, t - ext, r + ext + 1, b + ext + 1);
+}
+
+std::vector<int> Flatten(std::span<const TPoint> pts)
+{
+    std::vector<int> args;
+    for (const TPoint& p : pts) {
+        args.push_back(p.x);
+        args.push_back(p.y);
+    }
+    return args;
+}
+
+}  // namespace
+
+void TCanvas::Polyline(std::span<const TPoint> points)
+{
+    Log("Polyline", Flatten(points));
+    Surface s(image_);
+    const PenShape shape(pen_);
+    if (s.Valid() && shape.Visible() && points.size() >= 2) {
+        Coverage cov(Intersect(s.Bounds(), PointsBox(points, shape.Width() + 1)));
+        if (!cov.Empty()) {
+            const bool opaque = brush_.Style() == bsSolid;
+            StrokeChain(cov, shape, points, false, opaque);
+            cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), 0, pen_.Mode());
+        }
+    }
+    Changed();
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points)
+{
+    Log("Polygon", Flatten(points));
+    Surface s(image_);
+    const PenShape shape(pen_);
+    if (s.Valid() && points.size() >= 2) {
+        Coverage cov(Intersect(s.Bounds(), PointsBox(points, shape.Width() + 1)));
+        if (!cov.Empty()) {
+            if (brush_.Style() == bsSolid) {
+                // Even-odd fill of the pixel centres, right and bottom edges out.
+                const TRect& box = cov.Box();
+                std::vector<double> xs;
+                for (int y = box.Top; y < box.Bottom; ++y) {
+                    xs.clear();
+                    for (size_t k = 0; k < points.size(); ++k) {
+                        const TPoint a = points[k], b = points[(k + 1) % points.size()];
+                        if (a.y == b.y) continue;
+                        const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+                        if (y < y0 || y >= y1) continue;
+                        xs.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+                    }
+                    std::sort(xs.begin(), xs.end());
+                    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+                        const int x0 = static_cast<int>(std::ceil(xs[k])), x1 = static_cast<int>(std::ceil(xs[k + 1])) - 1;
+                        cov.SetSpan(y, x0, x1, Coverage::Fill);
+                    }
+                }
+            }
+            if (shape.Visible()) StrokeChain(cov, shape, points, true, brush_.Style() == bsSolid);
+            cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), s.Native(brush_.Color()), pen_.Mode());
+        }
+    }
+    Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Log("Rectangle", {x1, y1, x2, y2});
+    Surface s(image_);
+    const TRect r = Normalized(x1, y1, x2, y2);
+    if (s.Valid() && !IsEmpty(r)) {
+        const PenShape shape(pen_);
+        const bool solid = brush_.Style() == bsSolid;
+        const int w = shape.Width();
+        Coverage cov(Intersect(s.Bounds(), TRect(r.Left - w, r.Top - w, r.Right + w, r.Bottom + w)));
+        if (!cov.Empty()) {
+            if (!shape.Visible()) {
+                // Without a pen the filled area is one pixel smaller.
+                if (solid)
+                    for (int y = r.Top; y < r.Bottom - 1; ++y) cov.SetSpan(y, r.Left, r.Right - 2, Coverage::Fill);
+            } else {
+                if (solid)
+                    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) cov.SetSpan(y, r.Left + 1, r.Right - 2, Coverage::Fill);
+                if (w == 1) {
+                    const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                                              {r.Left, r.Bottom - 1}};
+                    if (r.Width() == 1 || r.Height() == 1) {
+                        for (int y = r.Top; y < r.Bottom; ++y) cov.SetSpan(y, r.Left, r.Right - 1, Coverage::Ink);
+                    } else {
+                        StrokeChain(cov, shape, corners, true, solid);
+                    }
+                } else {
+                    // The frame's width lies across the outline, or inside it.
+                    const int in = shape.InsideFrame() ? 0 : (w - 1) / 2;
+                    const int ol = r.Left - in, ot = r.Top - in, orr = r.Right - 1 + (shape.InsideFrame() ? 0 : w / 2),
+                              ob = r.Bottom - 1 + (shape.InsideFrame() ? 0 : w / 2);
+                    for (int y = ot; y <= ob; ++y) {
+                        if (y < ot + w || y > ob - w) cov.SetSpan(y, ol, orr, Coverage::Ink);
+                        else {
+                            cov.SetSpan(y, ol, ol + w - 1, Coverage::Ink);
+                            cov.SetSpan(y, orr - w + 1, orr, Coverage::Ink);
+                        }
+                    }
+                }
+            }
+            cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), s.Native(brush_.Color()), pen_.Mode());
+        }
+    }
+    Changed();
+}
+
+namespace {
+
+// Outline pixels of the ellipse of the box for a pen, in the pen's width.
+std::vector<TPoint> EllipseStroke(const TRect& box, const PenShape& shape)
+{
+    if (shape.Width() == 1) return Outline(BoxEllipse(box));
+    return Ring(box, shape.Width(), shape.InsideFrame());
+}
+
+}  // namespace
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    Log("Ellipse", {x1, y1, x2, y2});
+    Surface s(image_);
+    const TRect box = Normalized(x1, y1, x2, y2);
+    if (s.Valid() && !IsEmpty(box)) {
+        const PenShape shape(pen_);
+        const bool solid = brush_.Style() == bsSolid;
+        const int w = shape.Width();
+        Coverage cov(Intersect(s.Bounds(), TRect(box.Left - w, box.Top - w, box.Right + w, box.Bottom + w)));
+        if (!cov.Empty()) {
+            if (solid) {
+                // Without a pen the filled area is one pixel smaller.
+                const TRect fillBox = shape.Visible() ? box : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+                if (!IsEmpty(fillBox)) {
+                    const Spans in = BoxEllipse(fillBox);
+                    for (size_t i = 0; i < in.rows.size(); ++i)
+                        cov.SetSpan(in.top + static_cast<int>(i), in.rows[i].first, in.rows[i].second, Coverage::Fill);
+                }
+            }
+            if (shape.Visible()) {
+                const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
+                long long i = 0;
+                for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape), cx, cy, 0.0)) {
+                    (void)angle;
+                    if (shape.On(i++)) cov.Set(p.x, p.y, Coverage::Ink);
+                    else if (solid) cov.Set(p.x, p.y, Coverage::Gap);
+                }
+            }
+            cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), s.Native(brush_.Color()), pen_.Mode());
+        }
+    }
+    Changed();
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    Log("Arc", {x1, y1, x2, y2, x3, y3, x4, y4});
+    Surface s(image_);
+    const TRect box = Normalized(x1, y1, x2, y2);
+    const PenShape shape(pen_);
+    if (s.Valid() && !IsEmpty(box) && shape.Visible()) {
+        const int w = shape.Width();
+        Coverage cov(Intersect(s.Bounds(), TRect(box.Left - w, box.Top - w, box.Right + w, box.Bottom + w)));
+        if (!cov.Empty()) {
+            const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
+            const double start = std::atan2(-(y3 - cy), x3 - cx);
+            double sweep = std::fmod(std::atan2(-(y4 - cy), x4 - cx) - start, kTwoPi);
+            if (sweep < 0) sweep += kTwoPi;
+            if (sweep < 1e-12) sweep = kTwoPi;  // one radial: the whole ellipse
+            const bool opaque = brush_.Style() == bsSolid;
+            long long i = 0;
+            for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape), cx, cy, start)) {
+                if (angle > sweep + 1e-9) break;
+                if (shape.On(i++)) cov.Set(p.x, p.y, Coverage::Ink);
+                else if (opaque) cov.Set(p.x, p.y, Coverage::Gap);
+            }
+            cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), 0, pen_.Mode());
+        }
+    }
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    Log("FillRect", {r.Left, r.Top, r.Right, r.Bottom});
+    Surface s(image_);
+    if (s.Valid() && brush_.Style() == bsSolid) {
+        const TRect c = Intersect(s.Bounds(), r);
+        const uint32_t v = s.Native(brush_.Color());
+        for (int y = c.Top; y < c.Bottom; ++y)
+            for (int x = c.Left; x < c.Right; ++x) s.Write(x, y, v);
+    }
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    Log("FrameRect", {r.Left, r.Top, r.Right, r.Bottom});
+    Surface s(image_);
+    if (s.Valid() && brush_.Style() == bsSolid && !IsEmpty(r)) {
+        const uint32_t v = s.Native(brush_.Color());
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const bool edge = y == r.Top || y == r.Bottom - 1 || x == r.Left || x == r.Right - 1;
+                if (edge && s.Inside(x, y)) s.Write(x, y, v);
+                if (!edge && x == r.Left + 1) x = std::max(x, r.Right - 2);  // skip the inside
+            }
+    }
+    Changed();
+}
+
+int TCanvas::TextWidth(const AnsiString& text) const
+{
+    return QFontMetrics(QtFont(font_)).horizontalAdvance(QString::fromStdString(text.str()));
+}
+
+int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(QtFont(font_)).height(); }
+
+void TCanvas::DrawText(int x, int y, const AnsiString& text, const TRect* clip)
+{
+    Surface s(image_);
+    if (!s.Valid()) return;
+    const QFont font = QtFont(font_);
+    const QFontMetrics fm(font);
+    const QString qs = QString::fromStdString(text.str());
+    const int width = fm.horizontalAdvance(qs), height = fm.height(), ascent = fm.ascent();
+    const double angle = font_.Orientation() / 10.0;
+    TRect area = s.Bounds();
+    if (clip) area = Intersect(area, *clip);
+
+    if (brush_.Style() == bsSolid && font_.Orientation() == 0) {
+        // The text's background; turned text is drawn without one.
+        const TRect back = Intersect(area, TRect(x, y, x + width, y + height));
+        const uint32_t v = s.Native(brush_.Color());
+        for (int py = back.Top; py < back.Bottom; ++py)
+            for (int px = back.Left; px < back.Right; ++px) s.Write(px, py, v);
+    }
+    if (qs.isEmpty()) return;
+
+    // The glyphs are drawn as a one-bit mask and the mask's pixels set in the
+    // font colour, so text never mixes colours at its edges.
+    QTransform place;
+    place.translate(x, y);
+    place.rotate(-angle);
+    const QRect ink = fm.boundingRect(qs).translated(0, ascent).united(QRect(0, 0, width, height)).adjusted(-2, -2, 2, 2);
+    const QRect mapped = place.mapRect(ink);
+    const TRect target = Intersect(area, TRect(mapped.left(), mapped.top(), mapped.right() + 1, mapped.bottom() + 1));
+    if (IsEmpty(target)) return;
+    QImage mask(target.Width(), target.Height(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255));
+        p.translate(-target.Left, -target.Top);
+        p.setTransform(place, true);
+        p.drawText(0, ascent, qs);
+    }
+    const uint32_t v = s.Native(font_.Color());
+    for (int my = 0; my < mask.height(); ++my) {
+        const uchar* row = mask.constScanLine(my);
+        for (int mx = 0; mx < mask.width(); ++mx)
+            if (row[mx] >= 128) s.Write(target.Left + mx, target.Top + my, v);
+    }
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text)
+{
+    Log("TextOut", {x, y}, text);
+    DrawText(x, y, text, nullptr);
+    penPos_ = TPoint(x + TextWidth(text), y);
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text)
+{
+    Log("TextRect", {r.Left, r.Top, r.Right, r.Bottom, x, y}, text);
+    Surface s(image_);
+    if (s.Valid() && brush_.Style() == bsSolid) {
+        const TRect c = Intersect(s.Bounds(), r);
+        const uint32_t v = s.Native(brush_.Color());
+        for (int py = c.Top; py < c.Bottom; ++py)
+            for (int px = c.Left; px < c.Right; ++px) s.Write(px, py, v);
+    }
+    DrawText(x, y, text, &r);
+    Changed();
+}
+
+TColor TCanvas::Pixels(int x, int y) const
+{
+    Surface s(image_);
+    if (!s.Valid() || !s.Inside(x, y)) return -1;
+    return s.ColorOf(s.Read(x, y));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color)
+{
+    Log("Pixels", {x, y, color});
+    Surface s(image_);
+    if (s.Valid() && s.Inside(x, y)) s.Write(x, y, s.Native(color));
+    Changed();
+}
+
+void TCanvas::Blit(const TRect& dest, const QImage& source, const TRect& sourceRect)
+{
+    Surface s(image_);
+    if (!s.Valid() || source.isNull() || IsEmpty(dest) || IsEmpty(sourceRect)) return;
+    // Drawing a picture onto itself reads from a copy.
+    QImage copy;
+    const QImage* src = &source;
+    if (&source == image_) {
+        copy = source.copy();
+        src = &copy;
+    }
+    QImage rgb = src->convertToFormat(QImage::Format_RGB32);
+    const TRect c = Intersect(s.Bounds(), dest);
+    const long long dw = dest.Width(), dh = dest.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
+    for (int y = c.Top; y < c.Bottom; ++y) {
+        const long long sy = sourceRect.Top + (y - dest.Top) * sh / dh;
+        if (sy < 0 || sy >= rgb.height()) continue;
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(sy)));
+        for (int x = c.Left; x < c.Right; ++x) {
+            const long long sx = sourceRect.Left + (x - dest.Left) * sw / dw;
+            if (sx < 0 || sx >= rgb.width()) continue;
+            const QRgb p = row[sx];
+            s.Write(x, y, s.Native(RGB(qRed(p), qGreen(p), qBlue(p))));
+        }
+    }
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic* graphic)
+{
+    Log("Draw", {x, y});
+    if (graphic && !graphic->Empty()) graphic->Draw(this, TRect(x, y, x + graphic->Width(), y + graphic->Height()));
+    Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const TGraphic* graphic)
+{
+    Log("StretchDraw", {rect.Left, rect.Top, rect.Right, rect.Bottom});
+    if (graphic && !graphic->Empty()) graphic->Draw(this, rect);
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
+{
+    Log("CopyRect", {dest.Left, dest.Top, dest.Right, dest.Bottom, source.Left, source.Top, source.Right, source.Bottom});
+    if (canvas && canvas->image_) Blit(dest, *canvas->image_, source);
+    Changed();
+}
+
+// ---------------------------------------------------------------- TBitmap
+
+namespace {
+
+QImage::Format QtFormat(TPixelFormat f)
+{
+    switch (f) {
+    case pf1bit: return QImage::Format_Mono;
+    case pf8bit: return QImage::Format_Indexed8;
+    case pf24bit: return QImage::Format_BGR888;
+    case pfDevice:
+    case pf32bit: return QImage::Format_RGB32;
+    }
+    return QImage::Format_RGB32;
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()), canvas_(std::make_unique<TCanvas>(image_.get()))
+{
+    canvas_->OnChange = [this] { Changed(); };
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return image_->width(); }
+
+int TBitmap::Height() const { return image_->height(); }
+
+void TBitmap::SetSize(int w, int h)
+{
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (w == Width() && h == Height()) return;
+    QImage next;
+    if (w > 0 && h > 0) {
+        next = QImage(w, h, QtFormat(format_));
+        if (next.isNull()) throw EInvalidGraphic("Out of memory for a bitmap of that size");
+        if (format_ == pf8bit || format_ == pf1bit) {
+            QList<QRgb> table = image_->colorTable();
+            if (table.isEmpty()) {
+                // A new palettised bitmap starts with a grey scale.
+                const int n = format_ == pf8bit ? 256 : 2;
+                for (int i = 0; i < n; ++i) table.push_back(qRgb(i * 255 / (n - 1), i * 255 / (n - 1), i * 255 / (n - 1)));
+            }
+            next.setColorTable(table);
+        }
+        Surface s(&next);
+        const uint32_t white = s.Native(clWhite);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s.Write(x, y, white);
+        // The old pixels keep their place; the bytes are copied row by row.
+        const int rows = std::min(h, Height());
+        const int cols = std::min(w, Width());
+        if (rows > 0 && cols > 0) {
+            Surface old(image_.get());
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x) s.Write(x, y, old.Read(x, y));
+        }
+    }
+    *image_ = std::move(next);
+    Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    if (format == format_) return;
+    format_ = format;
+    if (!image_->isNull()) {
+        const QImage::Format q = QtFormat(format);
+        if (image_->format() != q) *image_ = image_->convertToFormat(q, Qt::ThresholdDither | Qt::AvoidDither);
+    }
+    Changed();
+}
+
+uint8_t* TBitmap::ScanLine(int row)
+{
+    if (row < 0 || row >= Height()) throw EInvalidGraphicOperation("Scan line index out of range");
+    return image_->scanLine(row);
+}
+
+std::vector<TColor> TBitmap::Palette() const
+{
+    std::vector<TColor> out;
+    for (QRgb c : image_->colorTable()) out.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+    return out;
+}
+
+void TBitmap::SetPalette(const std::vector<TColor>& colors)
+{
+    if (format_ != pf8bit && format_ != pf1bit) return;
+    QList<QRgb> table;
+    const size_t n = std::min(colors.size(), static_cast<size_t>(format_ == pf8bit ? 256 : 2));
+    for (size_t i = 0; i < n; ++i) table.push_back(qRgb(GetRValue(colors[i]), GetGValue(colors[i]), GetBValue(colors[i])));
+    image_->setColorTable(table);
+    Changed();
+}
+
+void TBitmap::SetImage(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Mono: format_ = pf1bit; *image_ = image; break;
+    case QImage::Format_Indexed8: format_ = pf8bit; *image_ = image; break;
+    case QImage::Format_BGR888: format_ = pf24bit; *image_ = image; break;
+    case QImage::Format_RGB32: *image_ = image; if (format_ != pf32bit) format_ = pfDevice; break;
+    default:
+        format_ = pf32bit;
+        *image_ = image.convertToFormat(QImage::Format_RGB32);
+        break;
+    }
+    Changed();
+}
+
+void TBitmap::Assign(const TGraphic* source)
+{
+    if (source == this) return;
+    if (!source) {
+        *image_ = QImage();
+        format_ = pfDevice;
+        Changed();
+        return;
+    }
+    if (const auto* b = dynamic_cast<const TBitmap*>(source)) {
+        *image_ = b->image_->copy();
+        format_ = b->format_;
+        Changed();
+        return;
+    }
+    source->AssignTo(this);
+}
+
+void TBitmap::Draw(TCanvas* canvas, const TRect& rect) const
+{
+    canvas->Blit(rect, *image_, TRect(0, 0, Width(), Height()));
+}
+
+void TBitmap::LoadFromFile(const AnsiString& fileName)
+{
+    BmpImage bmp;
+    std::string error;
+    if (!ReadBmpFile(fileName.str(), bmp, &error)) throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
+    QImage img;
+    if (bmp.BitCount == 8) {
+        img = QImage(bmp.Width, bmp.Height, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (const BmpColor& c : bmp.Palette) table.push_back(qRgb(c.Red, c.Green, c.Blue));
+        while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
+        img.setColorTable(table);
+    } else if (bmp.BitCount == 24) {
+        img = QImage(bmp.Width, bmp.Height, QImage::Format_BGR888);
+    } else {
+        img = QImage(bmp.Width, bmp.Height, QImage::Format_RGB32);
+    }
+    if (img.isNull()) throw EInvalidGraphic("Cannot load " + fileName + ": out of memory");
+    const size_t bytes = std::min(static_cast<size_t>(img.bytesPerLine()), bmp.RowBytes());
+    for (int y = 0; y < bmp.Height; ++y) {
+        std::memcpy(img.scanLine(y), bmp.Row(y), bytes);
+        if (bmp.BitCount == 32) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < bmp.Width; ++x) row[x] |= 0xFF000000u;
+        }
+    }
+    *image_ = std::move(img);
+    format_ = bmp.BitCount == 8 ? pf8bit : bmp.BitCount == 24 ? pf24bit : pf32bit;
+    Changed();
+}
+
+void TBitmap::SaveToFile(const AnsiString& fileName)
+{
+    if (image_->isNull()) throw EInvalidGraphic("Cannot save an empty bitmap to " + fileName);
+    BmpImage bmp;
+    const int w = Width(), h = Height();
+    const bool palettised = format_ == pf8bit || format_ == pf1bit;
+    const int bits = palettised ? 8 : format_ == pf32bit ? 32 : 24;
+    bmp.Allocate(w, h, bits);
+    if (palettised) {
+        for (QRgb c : image_->colorTable())
+            bmp.Palette.push_back(BmpColor{static_cast<uint8_t>(qBlue(c)), static_cast<uint8_t>(qGreen(c)),
+                                           static_cast<uint8_t>(qRed(c)), 0});
+        Surface s(image_.get());
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = bmp.Row(y);
+            for (int x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(s.Read(x, y));
+        }
+    } else {
+        const QImage img = image_->convertToFormat(bits == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
+        const size_t bytes = static_cast<size_t>(w) * (bits / 8);
+        for (int y = 0; y < h; ++y) std::memcpy(bmp.Row(y), img.constScanLine(y), bytes);
+        if (bits == 32)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) bmp.Row(y)[4 * x + 3] = 0;
+    }
+    std::string error;
+    if (!WriteBmpFile(fileName.str(), bmp, &error)) throw EInvalidGraphic("Cannot save " + fileName + ": " + error);
+}
+
+// ---------------------------------------------------------------- TPicture
+
+namespace {
+
+enum class FileKind { Bmp, Jpeg, Other };
+
+FileKind KindOf(const AnsiString& fileName)
+{
+    const int dot = fileName.LastDelimiter(".\\/");
+    if (dot == 0 || fileName[dot] != '.') return FileKind::Other;
+    const AnsiString ext = fileName.SubString(dot, fileName.Length()).LowerCase();
+    if (ext == ".bmp") return FileKind::Bmp;
+    if (ext == ".jpg" || ext == ".jpeg") return FileKind::Jpeg;
+    return FileKind::Other;
+}
+
+}  // namespace
+
+TPicture::TPicture() = default;
+
+TPicture::~TPicture() = default;
+
+void TPicture::Take(std::unique_ptr<TGraphic> graphic)
+{
+    graphic_ = std::move(graphic);
+    if (graphic_)
+        graphic_->OnChange = [this] {
+            if (OnChange) OnChange();
+        };
+    if (OnChange) OnChange();
+}
+
+void TPicture::SetGraphic(const TGraphic* graphic)
+{
+    if (graphic == graphic_.get()) return;
+    if (!graphic) {
+        Take(nullptr);
+        return;
+    }
+    std::unique_ptr<TGraphic> copy;
+    if (dynamic_cast<const TJPEGImage*>(graphic)) copy = std::make_unique<TJPEGImage>();
+    else copy = std::make_unique<TBitmap>();
+    copy->Assign(graphic);
+    Take(std::move(copy));
+}
+
+TBitmap* TPicture::Bitmap()
+{
+    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
+    Take(std::make_unique<TBitmap>());
+    return static_cast<TBitmap*>(graphic_.get());
+}
+
+void TPicture::Assign(const TPicture* other)
+{
+    if (other == this) return;
+    SetGraphic(other ? other->Graphic() : nullptr);
+}
+
+void TPicture::LoadFromFile(const AnsiString& fileName)
+{
+    std::unique_ptr<TGraphic> g;
+    switch (KindOf(fileName)) {
+    case FileKind::Bmp: g = std::make_unique<TBitmap>(); break;
+    case FileKind::Jpeg: g = std::make_unique<TJPEGImage>(); break;
+    case FileKind::Other: throw EInvalidGraphic("Unknown picture file extension: " + fileName);
+    }
+    g->LoadFromFile(fileName);
+    Take(std::move(g));
+}
+
+void TPicture::SaveToFile(const AnsiString& fileName)
+{
+    if (!graphic_ || graphic_->Empty()) throw EInvalidGraphic("Cannot save an empty picture to " + fileName);
+    const FileKind kind = KindOf(fileName);
+    const bool isJpeg = dynamic_cast<TJPEGImage*>(graphic_.get()) != nullptr;
+    if (kind == FileKind::Jpeg && !isJpeg) {
+        TJPEGImage jpeg;
+        jpeg.Assign(graphic_.get());
+        jpeg.SaveToFile(fileName);
+    } else if (kind == FileKind::Bmp && isJpeg) {
+        TBitmap bitmap;
+        bitmap.Assign(graphic_.get());
+        bitmap.SaveToFile(fileName);
+    } else {
+        graphic_->SaveToFile(fileName);
+    }
+}

@@ -1,0 +1,568 @@
+#include "platform/vcl/Graphics.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// A white 60 x 60 picture and its canvas.
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bitmap.SetSize(60, 60);
+        canvas = bitmap.Canvas();
+    }
+
+    int CountColor(TColor c) const
+    {
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (canvas->Pixels(x, y) == c) ++n;
+        return n;
+    }
+
+    // Fills the picture with a pattern of distinct colours, so that pen
+    // modes meet many pixel values.
+    void Pattern()
+    {
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) canvas->SetPixels(x, y, RGB(x * 4, y * 4, (x * y) & 0xFF));
+    }
+
+    TBitmap bitmap;
+    TCanvas* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, LineToPaintsTheStartButNotTheEndPixel)
+{
+    struct Case { int x0, y0, x1, y1; };
+    const Case cases[] = {{5, 5, 25, 5}, {30, 40, 30, 10}, {10, 10, 30, 30}, {40, 50, 20, 42}, {7, 3, 9, 40}};
+    for (const Case& c : cases) {
+        canvas->Brush()->SetColor(clWhite);
+        canvas->FillRect(Rect(0, 0, 60, 60));
+        canvas->Pen()->SetColor(clRed);
+        canvas->MoveTo(c.x0, c.y0);
+        canvas->LineTo(c.x1, c.y1);
+        EXPECT_EQ(canvas->Pixels(c.x0, c.y0), clRed) << c.x0 << "," << c.y0;
+        EXPECT_EQ(canvas->Pixels(c.x1, c.y1), clWhite) << c.x1 << "," << c.y1;
+        EXPECT_EQ(CountColor(clRed), std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)));
+        EXPECT_EQ(canvas->PenPos(), Point(c.x1, c.y1));
+    }
+}
+
+TEST_F(CanvasTest, ConsecutiveLinesMeetWithoutGapsOrDoubledCorners)
+{
+    // An XOR outline drawn with line-tos: a doubled corner would cancel out.
+    canvas->Pen()->SetMode(pmXor);
+    canvas->Pen()->SetColor(clWhite);
+    canvas->MoveTo(10, 10);
+    canvas->LineTo(40, 10);
+    canvas->LineTo(40, 30);
+    canvas->LineTo(10, 30);
+    canvas->LineTo(10, 10);
+    for (TPoint p : {Point(10, 10), Point(40, 10), Point(40, 30), Point(10, 30)}) EXPECT_EQ(canvas->Pixels(p.x, p.y), clBlack);
+    EXPECT_EQ(CountColor(clBlack), 2 * 30 + 2 * 20);
+}
+
+TEST_F(CanvasTest, RectangleLeavesOutTheRightColumnAndBottomRow)
+{
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Rectangle(5, 5, 15, 12);
+    EXPECT_EQ(canvas->Pixels(5, 5), clRed);
+    EXPECT_EQ(canvas->Pixels(14, 11), clRed);
+    EXPECT_EQ(canvas->Pixels(15, 11), clWhite);
+    EXPECT_EQ(canvas->Pixels(14, 12), clWhite);
+    EXPECT_EQ(canvas->Pixels(10, 8), clBlue);
+    EXPECT_EQ(CountColor(clRed), 2 * 10 + 2 * 5);
+    EXPECT_EQ(CountColor(clBlue), 8 * 5);
+
+    // Corners given the other way round draw the same rectangle.
+    canvas->Pen()->SetColor(clGreen);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(15, 12, 5, 5);
+    EXPECT_EQ(CountColor(clGreen), 2 * 10 + 2 * 5);
+    EXPECT_EQ(CountColor(clBlue), 8 * 5);
+}
+
+TEST_F(CanvasTest, RectangleWithoutPenFillsOnePixelLess)
+{
+    canvas->Pen()->SetStyle(psClear);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(canvas->Pixels(8, 8), clBlue);
+    EXPECT_EQ(canvas->Pixels(9, 9), clWhite);
+    EXPECT_EQ(CountColor(clBlue), 81);
+}
+
+TEST_F(CanvasTest, EllipseTouchesAllFourSidesOfItsBoxButNotRightOrBottom)
+{
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clLime);
+    canvas->Ellipse(10, 20, 40, 36);
+    auto rowHas = [&](int y, TColor c) {
+        for (int x = 0; x < 60; ++x)
+            if (canvas->Pixels(x, y) == c) return true;
+        return false;
+    };
+    auto colHas = [&](int x, TColor c) {
+        for (int y = 0; y < 60; ++y)
+            if (canvas->Pixels(x, y) == c) return true;
+        return false;
+    };
+    EXPECT_TRUE(rowHas(20, clRed));
+    EXPECT_TRUE(rowHas(35, clRed));
+    EXPECT_FALSE(rowHas(19, clRed));
+    EXPECT_FALSE(rowHas(36, clRed));
+    EXPECT_TRUE(colHas(10, clRed));
+    EXPECT_TRUE(colHas(39, clRed));
+    EXPECT_FALSE(colHas(9, clRed));
+    EXPECT_FALSE(colHas(40, clRed));
+    EXPECT_EQ(canvas->Pixels(25, 28), clLime);
+    EXPECT_EQ(canvas->Pixels(10, 20), clWhite);  // the box corner is outside the ellipse
+    // The figure is symmetric about the box centre.
+    for (int y = 20; y < 36; ++y)
+        for (int x = 10; x < 40; ++x) EXPECT_EQ(canvas->Pixels(x, y), canvas->Pixels(49 - x, 55 - y)) << x << "," << y;
+}
+
+TEST_F(CanvasTest, OutlineIsClosedAroundTheFill)
+{
+    // No fill pixel may touch the outside: the outline closes the ellipse.
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clLime);
+    canvas->Ellipse(3, 7, 54, 50);
+    for (int y = 1; y < 59; ++y)
+        for (int x = 1; x < 59; ++x)
+            if (canvas->Pixels(x, y) == clLime) {
+                for (TPoint d : {Point(1, 0), Point(-1, 0), Point(0, 1), Point(0, -1)})
+                    EXPECT_NE(canvas->Pixels(x + d.x, y + d.y), clWhite) << x << "," << y;
+            }
+}
+
+TEST_F(CanvasTest, ArcRunsCounterClockwiseFromStartRadialToEndRadial)
+{
+    // Circle of the box (10, 10)-(51, 51), centre (30, 30), radius about 20.
+    canvas->Pen()->SetColor(clRed);
+    canvas->Arc(10, 10, 51, 51, 50, 30, 30, 10);  // from the right to the top
+    auto quadrantHas = [&](int sx, int sy) {
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (canvas->Pixels(x, y) == clRed && (x - 30) * sx > 2 && (y - 30) * sy > 2) return true;
+        return false;
+    };
+    EXPECT_TRUE(quadrantHas(1, -1));   // upper right
+    EXPECT_FALSE(quadrantHas(-1, -1));  // upper left
+    EXPECT_FALSE(quadrantHas(-1, 1));   // lower left
+    EXPECT_FALSE(quadrantHas(1, 1));    // lower right
+    EXPECT_EQ(canvas->Pixels(44, 16), clRed);  // on the circle at 45 degrees
+
+    // From the top to the right the other way round: three quarters.
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, 60, 60));
+    canvas->Arc(10, 10, 51, 51, 30, 10, 50, 30);
+    EXPECT_FALSE(quadrantHas(1, -1));
+    EXPECT_TRUE(quadrantHas(-1, -1));
+    EXPECT_TRUE(quadrantHas(-1, 1));
+    EXPECT_TRUE(quadrantHas(1, 1));
+}
+
+TEST_F(CanvasTest, ArcWithOneRadialIsTheWholeEllipse)
+{
+    canvas->Pen()->SetColor(clRed);
+    canvas->Arc(10, 10, 51, 51, 50, 30, 50, 30);
+    const int arc = CountColor(clRed);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetColor(clBlue);
+    canvas->Ellipse(10, 10, 51, 51);
+    EXPECT_EQ(CountColor(clBlue), arc);
+    EXPECT_EQ(CountColor(clRed), 0);
+}
+
+TEST_F(CanvasTest, PenModesDrawnTwiceRestoreThePicture)
+{
+    struct Case { TPenMode mode; int width; TPenStyle style; };
+    const Case cases[] = {{pmXor, 1, psSolid}, {pmNotXor, 1, psSolid}, {pmNot, 1, psSolid},
+                          {pmXor, 10, psSolid}, {pmNotXor, 4, psSolid}, {pmXor, 1, psDash}};
+    for (const Case& c : cases) {
+        Pattern();
+        const QImage before = bitmap.Image().copy();
+        auto figures = [&] {
+            canvas->Pen()->SetMode(c.mode);
+            canvas->Pen()->SetWidth(c.width);
+            canvas->Pen()->SetStyle(c.style);
+            canvas->Pen()->SetColor(0x00FF00);
+            canvas->Brush()->SetStyle(bsSolid);
+            canvas->Brush()->SetColor(0x3060C0);
+            canvas->MoveTo(0, 5);
+            canvas->LineTo(59, 40);
+            canvas->LineTo(20, 59);
+            canvas->Rectangle(5, 5, 30, 25);
+            canvas->Ellipse(20, 20, 55, 45);
+            canvas->Arc(0, 0, 60, 60, 60, 30, 0, 30);
+            const TPoint tri[] = {{10, 50}, {50, 10}, {55, 55}};
+            canvas->Polygon(tri);
+            canvas->Polyline(tri);
+        };
+        figures();
+        EXPECT_NE(bitmap.Image(), before) << c.mode;
+        figures();
+        EXPECT_EQ(bitmap.Image(), before) << "mode " << c.mode << " width " << c.width;
+    }
+}
+
+TEST_F(CanvasTest, PenModesCombineTheColourValues)
+{
+    canvas->Brush()->SetColor(0x123456);
+    canvas->FillRect(Rect(0, 0, 60, 60));
+    struct Case { TPenMode mode; TColor expected; };
+    const Case cases[] = {{pmCopy, 0x00F0F0}, {pmXor, 0x123456 ^ 0x00F0F0}, {pmNotXor, ~(0x123456 ^ 0x00F0F0) & 0xFFFFFF},
+                          {pmNot, ~0x123456 & 0xFFFFFF}};
+    int y = 0;
+    for (const Case& c : cases) {
+        canvas->Pen()->SetMode(c.mode);
+        canvas->Pen()->SetColor(0x00F0F0);
+        canvas->MoveTo(0, y);
+        canvas->LineTo(10, y);
+        EXPECT_EQ(canvas->Pixels(3, y), c.expected) << c.mode;
+        y += 2;
+    }
+}
+
+TEST_F(CanvasTest, ColoursLandExactlyAndPixelsOutsideReadMinusOne)
+{
+    for (TColor c : {TColor(0x010203), TColor(0xFEDCBA), TColor(0x00FF00), TColor(0x808080)}) {
+        canvas->Pen()->SetColor(c);
+        canvas->MoveTo(0, 0);
+        canvas->LineTo(5, 5);
+        EXPECT_EQ(canvas->Pixels(2, 2), c);
+        canvas->SetPixels(30, 30, c);
+        EXPECT_EQ(canvas->Pixels(30, 30), c);
+    }
+    for (TPoint p : {Point(-1, 0), Point(0, -1), Point(60, 0), Point(0, 60), Point(1000000, 5)})
+        EXPECT_EQ(canvas->Pixels(p.x, p.y), -1) << p.x << "," << p.y;
+    const QImage before = bitmap.Image().copy();
+    canvas->SetPixels(-1, 3, clRed);
+    canvas->SetPixels(60, 3, clRed);
+    canvas->SetPixels(3, 60, clRed);
+    EXPECT_EQ(bitmap.Image(), before);
+
+    TCanvas blank;
+    EXPECT_EQ(blank.Pixels(0, 0), -1);
+}
+
+TEST_F(CanvasTest, LinesFarOutsideThePictureDrawOnlyTheirVisiblePart)
+{
+    canvas->Pen()->SetColor(clRed);
+    canvas->MoveTo(-2000000000, 10);
+    canvas->LineTo(2000000000, 10);
+    EXPECT_EQ(CountColor(clRed), 60);
+    canvas->MoveTo(-100, -100);
+    canvas->LineTo(200, 200);
+    EXPECT_EQ(canvas->Pixels(0, 0), clRed);
+    EXPECT_EQ(canvas->Pixels(59, 59), clRed);
+}
+
+TEST_F(CanvasTest, DashedPenFollowsItsPatternAndWidePensAreSolid)
+{
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetStyle(psDash);
+    canvas->Pen()->SetColor(clRed);
+    canvas->MoveTo(0, 10);
+    canvas->LineTo(59, 10);
+    std::vector<int> on;
+    for (int x = 0; x < 59; ++x) on.push_back(canvas->Pixels(x, 10) == clRed ? 1 : 0);
+    for (int x = 0; x < 59; ++x) EXPECT_EQ(on[static_cast<size_t>(x)], (x % 24) < 18 ? 1 : 0) << x;
+
+    // With a solid brush the gaps take the brush colour.
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->MoveTo(0, 20);
+    canvas->LineTo(59, 20);
+    EXPECT_EQ(canvas->Pixels(20, 20), clBlue);
+
+    canvas->Pen()->SetWidth(3);
+    canvas->MoveTo(0, 30);
+    canvas->LineTo(59, 30);
+    for (int x = 1; x < 59; ++x) EXPECT_EQ(canvas->Pixels(x, 30), clRed) << x;
+}
+
+TEST_F(CanvasTest, WidePenCoversHalfItsWidthOnEachSide)
+{
+    canvas->Pen()->SetColor(clRed);
+    canvas->Pen()->SetWidth(5);
+    canvas->MoveTo(10, 30);
+    canvas->LineTo(50, 30);
+    for (int y = 28; y <= 32; ++y) EXPECT_EQ(canvas->Pixels(30, y), clRed) << y;
+    EXPECT_EQ(canvas->Pixels(30, 27), clWhite);
+    EXPECT_EQ(canvas->Pixels(30, 33), clWhite);
+    EXPECT_EQ(canvas->Pixels(8, 30), clRed);  // round end
+    EXPECT_EQ(canvas->Pixels(7, 30), clWhite);
+}
+
+TEST_F(CanvasTest, PolygonFillsInsideAndOutlinesAllEdges)
+{
+    const TPoint square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    canvas->Pen()->SetStyle(psClear);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Polygon(square);
+    EXPECT_EQ(CountColor(clBlue), 100);  // right and bottom edges stay out
+    EXPECT_EQ(canvas->Pixels(19, 19), clBlue);
+    EXPECT_EQ(canvas->Pixels(20, 20), clWhite);
+
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clLime);
+    canvas->Polygon(square);
+    EXPECT_EQ(CountColor(clRed), 40);
+    EXPECT_EQ(CountColor(clLime), 81);
+
+    // A polyline leaves out its last point and does not move the pen.
+    canvas->MoveTo(1, 1);
+    const TPoint path[] = {{30, 40}, {40, 40}, {40, 50}};
+    canvas->Polyline(path);
+    EXPECT_EQ(canvas->Pixels(40, 49), clRed);
+    EXPECT_EQ(canvas->Pixels(40, 50), clWhite);
+    EXPECT_EQ(canvas->PenPos(), Point(1, 1));
+}
+
+TEST_F(CanvasTest, FillAndFrameUseTheBrushWhateverThePenMode)
+{
+    canvas->Pen()->SetMode(pmXor);
+    canvas->Brush()->SetColor(clYellow);
+    canvas->FillRect(Rect(5, 5, 15, 15));
+    canvas->FillRect(Rect(5, 5, 15, 15));
+    EXPECT_EQ(CountColor(clYellow), 100);
+    EXPECT_EQ(canvas->Pixels(15, 15), clWhite);
+
+    canvas->Brush()->SetColor(clRed);
+    canvas->FrameRect(Rect(20, 20, 30, 26));
+    EXPECT_EQ(CountColor(clRed), 2 * 10 + 2 * 4);
+    EXPECT_EQ(canvas->Pixels(29, 25), clRed);
+    EXPECT_EQ(canvas->Pixels(25, 23), clWhite);
+
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->FillRect(Rect(40, 40, 50, 50));
+    EXPECT_EQ(canvas->Pixels(45, 45), clWhite);
+}
+
+TEST_F(CanvasTest, TextIsDrawnInTheFontColourOnlyWithoutAntialiasing)
+{
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(0x4080FF);
+    canvas->Font()->SetHeight(-14);
+    canvas->TextOut(2, 2, "Wg8");
+    std::set<TColor> seen;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) seen.insert(canvas->Pixels(x, y));
+    EXPECT_EQ(seen, (std::set<TColor>{clWhite, 0x4080FF}));
+    EXPECT_GT(CountColor(0x4080FF), 20);
+    EXPECT_EQ(canvas->PenPos(), Point(2 + canvas->TextWidth("Wg8"), 2));
+    EXPECT_GT(canvas->TextHeight("Wg8"), 10);
+
+    // A solid brush paints the text's cell first.
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clYellow);
+    canvas->TextOut(2, 30, "i");
+    EXPECT_EQ(canvas->Pixels(2, 30), clYellow);
+}
+
+TEST_F(CanvasTest, TurnedTextRunsCounterClockwise)
+{
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(clRed);
+    canvas->Font()->SetHeight(-12);
+    canvas->Font()->SetOrientation(900);  // upwards
+    canvas->TextOut(20, 55, "HHHHH");
+    int top = 60, bottom = -1, left = 60, right = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (canvas->Pixels(x, y) == clRed) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_LE(bottom, 55);               // the text rises from its start
+    EXPECT_GT(bottom - top, right - left);  // taller than wide
+    EXPECT_GE(left, 20);                 // the cell's top edge now faces left
+}
+
+TEST_F(CanvasTest, TextRectClipsToItsRectangle)
+{
+    canvas->Brush()->SetColor(clYellow);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Font()->SetHeight(-20);
+    canvas->TextRect(Rect(10, 10, 20, 20), 10, 10, "WWWW");
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool inside = x >= 10 && x < 20 && y >= 10 && y < 20;
+            if (!inside) {
+                EXPECT_EQ(canvas->Pixels(x, y), clWhite) << x << "," << y;
+            }
+        }
+    EXPECT_GT(CountColor(clBlack), 0);
+}
+
+TEST_F(CanvasTest, CallLogRecordsEachCallWithItsPenAndBrush)
+{
+    canvas->ClearCalls();
+    canvas->Pen()->SetColor(clRed);
+    canvas->Pen()->SetWidth(3);
+    canvas->Pen()->SetMode(pmNotXor);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->MoveTo(1, 2);
+    canvas->LineTo(3, 4);
+    canvas->Font()->SetColor(clBlue);
+    canvas->TextOut(5, 6, "abc");
+    ASSERT_EQ(canvas->Calls().size(), 3u);
+    const TCanvasCall& line = canvas->Calls()[1];
+    EXPECT_EQ(line.Name, "LineTo");
+    EXPECT_EQ(line.Args, (std::vector<int>{3, 4}));
+    EXPECT_EQ(line.PenColor, clRed);
+    EXPECT_EQ(line.PenWidth, 3);
+    EXPECT_EQ(line.PenMode, pmNotXor);
+    EXPECT_EQ(line.BrushStyle, bsClear);
+    const TCanvasCall& text = canvas->Calls()[2];
+    EXPECT_EQ(text.Name, "TextOut");
+    EXPECT_EQ(text.Text, "abc");
+    EXPECT_EQ(text.FontColor, clBlue);
+
+    // The log keeps only the newest calls.
+    for (size_t i = 0; i < TCanvas::MaxLoggedCalls + 5; ++i) canvas->MoveTo(static_cast<int>(i), 0);
+    EXPECT_EQ(canvas->Calls().size(), TCanvas::MaxLoggedCalls);
+    EXPECT_EQ(canvas->Calls().back().Args[0], static_cast<int>(TCanvas::MaxLoggedCalls + 4));
+}
+
+TEST_F(CanvasTest, DrawStretchDrawAndCopyRectPlacePixelsByNearestNeighbour)
+{
+    TBitmap small;
+    small.SetSize(2, 2);
+    small.Canvas()->SetPixels(0, 0, clRed);
+    small.Canvas()->SetPixels(1, 0, clLime);
+    small.Canvas()->SetPixels(0, 1, clBlue);
+    small.Canvas()->SetPixels(1, 1, clYellow);
+
+    canvas->Draw(5, 5, &small);
+    EXPECT_EQ(canvas->Pixels(5, 5), clRed);
+    EXPECT_EQ(canvas->Pixels(6, 6), clYellow);
+    EXPECT_EQ(canvas->Pixels(7, 7), clWhite);
+
+    canvas->StretchDraw(Rect(20, 20, 24, 24), &small);
+    const TColor expected[4][4] = {{clRed, clRed, clLime, clLime},
+                                   {clRed, clRed, clLime, clLime},
+                                   {clBlue, clBlue, clYellow, clYellow},
+                                   {clBlue, clBlue, clYellow, clYellow}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas->Pixels(20 + x, 20 + y), expected[y][x]) << x << "," << y;
+
+    TBitmap copy;
+    copy.SetSize(3, 3);
+    copy.Canvas()->CopyRect(Rect(0, 0, 2, 2), canvas, Rect(21, 21, 23, 23));
+    EXPECT_EQ(copy.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(copy.Canvas()->Pixels(1, 1), clYellow);
+    EXPECT_EQ(copy.Canvas()->Pixels(2, 2), clWhite);
+}
+
+TEST(Bitmap, ResizeKeepsPixelsAndAddsWhite)
+{
+    TBitmap b;
+    EXPECT_TRUE(b.Empty());
+    b.SetSize(4, 3);
+    b.Canvas()->SetPixels(3, 2, clRed);
+    b.SetSize(6, 5);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 2), clRed);
+    EXPECT_EQ(b.Canvas()->Pixels(5, 4), clWhite);
+    b.SetWidth(2);
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Height(), 5);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 2), -1);
+}
+
+TEST(Bitmap, ScanLineGivesTheRowInThePixelFormat)
+{
+    TBitmap b;
+    b.SetSize(5, 2);
+    b.Canvas()->SetPixels(1, 1, RGB(10, 20, 30));
+    b.SetPixelFormat(pf24bit);
+    const uint8_t* row = b.ScanLine(1);
+    EXPECT_EQ(row[3], 30);  // blue, green, red
+    EXPECT_EQ(row[4], 20);
+    EXPECT_EQ(row[5], 10);
+    b.ScanLine(0)[0] = 0;  // writes show on the canvas
+    b.ScanLine(0)[1] = 0;
+    b.ScanLine(0)[2] = 255;
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
+
+    b.SetPixelFormat(pf32bit);
+    EXPECT_EQ(b.ScanLine(1)[4], 30);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), RGB(10, 20, 30));
+
+    b.SetPixelFormat(pf8bit);
+    b.SetPalette({clBlack, clRed, clLime});
+    b.ScanLine(1)[4] = 2;
+    EXPECT_EQ(b.Canvas()->Pixels(4, 1), clLime);
+    b.Canvas()->SetPixels(0, 0, 0x0000F0);  // nearest palette entry
+    EXPECT_EQ(b.ScanLine(0)[0], 1);
+
+    EXPECT_THROW(b.ScanLine(2), EInvalidGraphicOperation);
+    EXPECT_THROW(b.ScanLine(-1), EInvalidGraphicOperation);
+}
+
+TEST(Bitmap, XorOnAPalettisedBitmapRestoresItsIndices)
+{
+    TBitmap b;
+    b.SetPixelFormat(pf8bit);
+    b.SetSize(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) b.ScanLine(y)[x] = static_cast<uint8_t>(x * 12 + y);
+    const QImage before = b.Image().copy();
+    b.Canvas()->Pen()->SetMode(pmXor);
+    b.Canvas()->Pen()->SetColor(clWhite);
+    for (int pass = 0; pass < 2; ++pass) {
+        b.Canvas()->MoveTo(0, 0);
+        b.Canvas()->LineTo(19, 13);
+        b.Canvas()->Ellipse(2, 2, 18, 18);
+    }
+    EXPECT_EQ(b.Image(), before);
+}
+
+TEST(Bitmap, AssignCopiesAndCanvasChangesNotify)
+{
+    TBitmap a;
+    a.SetSize(3, 3);
+    a.Canvas()->SetPixels(1, 1, clRed);
+    int changes = 0;
+    TBitmap b;
+    b.OnChange = [&] { ++changes; };
+    b.Assign(&a);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+    a.Canvas()->SetPixels(1, 1, clBlue);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);  // a copy, not shared
+    b.Canvas()->SetPixels(0, 0, clBlue);
+    EXPECT_EQ(changes, 2);
+    b.Assign(nullptr);
+    EXPECT_TRUE(b.Empty());
+}
+
+TEST(Font, SizeAndHeightConvertAtNinetySixPixelsPerInch)
+{
+    TFont f;
+    EXPECT_EQ(f.Size(), 8);
+    f.SetSize(12);
+    EXPECT_EQ(f.Height(), -16);
+    f.SetHeight(-20);
+    EXPECT_EQ(f.Size(), 15);
+    f.SetStyle(TFontStyles() << fsBold);
+    EXPECT_TRUE(f.Style().Contains(fsBold));
+    EXPECT_FALSE(f.Style().Contains(fsItalic));
+}
