@@ -1,33 +1,14 @@
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/ProgramFolder.h"
 
+#include "support/DravoHome.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
-
-// Sets or clears DRAVO_HOME for one test and restores it afterwards.
-class DravoHome {
-public:
-    explicit DravoHome(const char* value)
-    {
-        if (const char* old = std::getenv("DRAVO_HOME")) saved_ = old;
-        if (value) ::setenv("DRAVO_HOME", value, 1);
-        else ::unsetenv("DRAVO_HOME");
-    }
-    ~DravoHome()
-    {
-        if (saved_) ::setenv("DRAVO_HOME", saved_->c_str(), 1);
-        else ::unsetenv("DRAVO_HOME");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 TEST(ProgramFolder, IsTheExecutablesFolderWhenDravoHomeIsUnset)
 {
@@ -141,6 +122,15 @@ TEST_F(AtomicWrite, FailsInAReadOnlyFolderAndLeavesTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_EQ(TempFolder::Read(dir / "DravoPAR.ini"), "[KERNEL]\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"DravoPAR.ini"});
+}
+
+TEST_F(AtomicWrite, FailsWhereNoTemporaryCanBeMadeAndLeavesTheFile)
+{
+    // Nobody, root included, can create a file in /proc.
+    const std::string before = TempFolder::Read("/proc/version");
+    ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(WriteFileAtomically("/proc/version", "replaced"));
+    EXPECT_EQ(TempFolder::Read("/proc/version"), before);
 }
 
 TEST_F(AtomicWrite, ReadFileBytesGivesEveryByteAndRefusesFolders)
