@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 class TempFolder {
@@ -12,7 +13,8 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "dravo-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
     }
     ~TempFolder()
     {
