@@ -136,8 +136,10 @@ TEST(DateTime, NowIsTheLocalClockTime)
     const double today = Date();
     const double time = Time();
     const double after = local(std::time(nullptr)) + 1.0 / 86400.0;
-    EXPECT_LE(before, now);
-    EXPECT_LT(now, after);
+    // time() may read a coarser clock than Now(): allow a few milliseconds.
+    const double slack = 5.0 / 86400000.0;
+    EXPECT_LE(before, now + slack);
+    EXPECT_LT(now, after + slack);
     EXPECT_EQ(today, std::floor(today));
     EXPECT_GE(today, std::floor(before));
     EXPECT_LE(today, std::floor(after));
