@@ -1,6 +1,8 @@
 #include "platform/vcl/Graphics.h"
 
 #include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/FileUtil.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/win/Gdi.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -43,6 +46,16 @@ TRect Intersect(const TRect& a, const TRect& b)
 }
 
 bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+// The rectangle grown by the amount on every side, kept within int.
+TRect Grown(const TRect& r, int by)
+{
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return TRect(clamp(static_cast<long long>(r.Left) - by), clamp(static_cast<long long>(r.Top) - by),
+                 clamp(static_cast<long long>(r.Right) + by), clamp(static_cast<long long>(r.Bottom) + by));
+}
+double WidthOf(const TRect& r) { return static_cast<double>(r.Right) - r.Left; }
+double HeightOf(const TRect& r) { return static_cast<double>(r.Bottom) - r.Top; }
 
 // Pixel values of an image in its own format: 0x00RRGGBB for the true-colour
 // formats, the palette index for the palettised ones. The pen modes combine
@@ -190,10 +203,17 @@ public:
     }
     void SetSpan(int y, int x0, int x1, uint8_t kind)  // x0..x1 inclusive
     {
-        if (y < box_.Top || y >= box_.Bottom) return;
-        x0 = std::max(x0, box_.Left);
-        x1 = std::min(x1, box_.Right - 1);
-        for (int x = x0; x <= x1; ++x) Set(x, y, kind);
+        SetBlock(x0, y, x1, y, kind);
+    }
+    // The block from (x0, y0) to (x1, y1) inclusive, as far as it lies in the box.
+    void SetBlock(long long x0, long long y0, long long x1, long long y1, uint8_t kind)
+    {
+        const int l = static_cast<int>(std::max<long long>(x0, box_.Left));
+        const int r = static_cast<int>(std::min<long long>(x1, box_.Right - 1));
+        const int t = static_cast<int>(std::max<long long>(y0, box_.Top));
+        const int b = static_cast<int>(std::min<long long>(y1, box_.Bottom - 1));
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x) Set(x, y, kind);
     }
 
     void Apply(Surface& s, uint32_t ink, uint32_t gap, uint32_t fill, TPenMode mode) const
@@ -246,6 +266,7 @@ public:
     bool Visible() const { return visible_; }
     int Width() const { return width_; }
     bool InsideFrame() const { return inside_; }
+    bool Patterned() const { return pattern_ != nullptr; }
     // Whether the pixel at this distance (in pixels along the figure) is ink.
     bool On(long long index) const
     {
@@ -302,15 +323,14 @@ void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
 {
     const double r = width / 2.0;
     const int ext = (width + 1) / 2 + 1;
-    const TRect box = Intersect(cov.Box(), TRect(std::min(x0, x1) - ext, std::min(y0, y1) - ext,
-                                                 std::max(x0, x1) + ext + 1, std::max(y0, y1) + ext + 1));
+    const TRect box = Intersect(cov.Box(), Grown(Normalized(x0, y0, x1, y1), ext + 1));
     const double vx = static_cast<double>(x1) - x0, vy = static_cast<double>(y1) - y0;
     const double len2 = vx * vx + vy * vy;
     // An even width centres between pixels: shift the centre line by half a pixel.
     const double shift = (width % 2 == 0) ? 0.5 : 0.0;
     for (int y = box.Top; y < box.Bottom; ++y)
         for (int x = box.Left; x < box.Right; ++x) {
-            const double px = x - x0 - shift + 0.0, py = y - y0 - shift + 0.0;
+            const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
             double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
             t = std::clamp(t, 0.0, 1.0);
             const double ex = px - t * vx, ey = py - t * vy;
@@ -318,95 +338,112 @@ void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
         }
 }
 
-// Row spans of the pixels whose centres lie inside an ellipse.
-struct Spans {
-    int top = 0;
-    std::vector<std::pair<int, int>> rows;  // first > second: empty row
-    bool Has(int x, int y) const
-    {
-        if (y < top || y >= top + static_cast<int>(rows.size())) return false;
-        const auto& s = rows[static_cast<size_t>(y - top)];
-        return x >= s.first && x <= s.second;
-    }
+// An ellipse by centre and semi-axes; the pixels whose centres lie inside it
+// form one span a row (first > second for an empty row).
+struct EllipseShape {
+    double cx = 0, cy = 0, a = 0, b = 0;
+
     std::pair<int, int> Row(int y) const
     {
-        if (y < top || y >= top + static_cast<int>(rows.size())) return {1, 0};
-        return rows[static_cast<size_t>(y - top)];
+        constexpr double eps = 1e-9;
+        if (a <= 0 || b <= 0) return {1, 0};
+        const double d = (y - cy) / b;
+        const double q = 1.0 - d * d;
+        if (q < -eps) return {1, 0};
+        const double half = a * std::sqrt(std::max(q, 0.0));
+        const double l = std::ceil(cx - half - eps), r = std::floor(cx + half + eps);
+        if (l > r) return {1, 0};
+        return {static_cast<int>(std::max(l, -1e9)), static_cast<int>(std::min(r, 1e9))};
+    }
+    bool Has(int x, int y) const
+    {
+        const auto [l, r] = Row(y);
+        return x >= l && x <= r;
     }
 };
 
-Spans EllipseSpans(double cx, double cy, double a, double b)
+// The ellipse inscribed in the box [l, r) x [t, b), grown by the given
+// amount on every side.
+EllipseShape BoxShape(const TRect& box, double grow = 0.0)
 {
-    Spans s;
-    if (a <= 0 || b <= 0) return s;
-    constexpr double eps = 1e-9;
-    s.top = static_cast<int>(std::ceil(cy - b - eps));
-    const int bottom = static_cast<int>(std::floor(cy + b + eps));
-    for (int y = s.top; y <= bottom; ++y) {
-        const double d = (y - cy) / b;
-        const double q = 1.0 - d * d;
-        if (q < -eps) {
-            s.rows.emplace_back(1, 0);
-            continue;
-        }
-        const double half = a * std::sqrt(std::max(q, 0.0));
-        s.rows.emplace_back(static_cast<int>(std::ceil(cx - half - eps)), static_cast<int>(std::floor(cx + half + eps)));
-    }
-    return s;
+    return EllipseShape{box.Left + (WidthOf(box) - 1) / 2.0, box.Top + (HeightOf(box) - 1) / 2.0,
+                        WidthOf(box) / 2.0 + grow, HeightOf(box) / 2.0 + grow};
 }
 
-// The ellipse inscribed in the box [l, r) x [t, b): every row of the box has
-// pixels, so the figure touches all four sides.
-Spans BoxEllipse(const TRect& box)
+// The row of the ellipse inscribed in the box: every row of the box has
+// pixels, so that the figure touches all four sides.
+std::pair<int, int> BoxRow(const TRect& box, int y)
 {
-    const double a = box.Width() / 2.0, b = box.Height() / 2.0;
-    const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
-    Spans s = EllipseSpans(cx, cy, a, b);
-    Spans out;
-    out.top = box.Top;
-    for (int y = box.Top; y < box.Bottom; ++y) {
-        auto [x0, x1] = s.Row(y);
-        x0 = std::max(x0, box.Left);
-        x1 = std::min(x1, box.Right - 1);
-        if (x0 > x1) {
-            x0 = static_cast<int>(std::floor(cx));
-            x1 = static_cast<int>(std::ceil(cx));
-        }
-        out.rows.emplace_back(x0, x1);
+    if (y < box.Top || y >= box.Bottom) return {1, 0};
+    const EllipseShape e = BoxShape(box);
+    auto [x0, x1] = e.Row(y);
+    x0 = std::max(x0, box.Left);
+    x1 = std::min(x1, box.Right - 1);
+    if (x0 > x1) {
+        x0 = static_cast<int>(std::floor(e.cx));
+        x1 = static_cast<int>(std::ceil(e.cx));
     }
-    return out;
+    return {x0, x1};
 }
 
-// Pixels of the region that touch the outside through a side: the thin
-// outline of the region.
-std::vector<TPoint> Outline(const Spans& s)
+// Adds [l, r] clipped to [lo, hi] to the points of row y.
+void AddRun(std::vector<TPoint>& pts, int y, int l, int r, int lo, int hi)
+{
+    for (int x = std::max(l, lo); x <= std::min(r, hi); ++x) pts.emplace_back(x, y);
+}
+
+// The thin outline of the ellipse inscribed in the box: its pixels that
+// touch the outside through a side. Only the part inside clip is made.
+std::vector<TPoint> Outline(const TRect& box, const TRect& clip)
 {
     std::vector<TPoint> pts;
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        const int y = s.top + static_cast<int>(i);
-        const auto [x0, x1] = s.rows[i];
-        if (x0 > x1) continue;
-        for (int x = x0; x <= x1; ++x)
-            if (x == x0 || x == x1 || !s.Has(x, y - 1) || !s.Has(x, y + 1)) pts.emplace_back(x, y);
+    const int lo = clip.Left, hi = clip.Right - 1;
+    for (int y = std::max(box.Top, clip.Top); y < std::min(box.Bottom, clip.Bottom); ++y) {
+        const auto [x0, x1] = BoxRow(box, y);
+        const auto [aL, aR] = BoxRow(box, y - 1);
+        const auto [bL, bR] = BoxRow(box, y + 1);
+        if (aL > aR || bL > bR) {
+            AddRun(pts, y, x0, x1, lo, hi);
+            continue;
+        }
+        // The ends of the row, and what lies beyond the rows above and below.
+        const int left = std::max(aL, bL), right = std::min(aR, bR);
+        if (left > right || left > x1 || right < x0) {
+            AddRun(pts, y, x0, x1, lo, hi);
+            continue;
+        }
+        const int firstEnd = std::max(x0, left - 1), secondStart = std::min(x1, right + 1);
+        if (firstEnd >= secondStart - 1) {
+            AddRun(pts, y, x0, x1, lo, hi);
+        } else {
+            AddRun(pts, y, x0, firstEnd, lo, hi);
+            AddRun(pts, y, secondStart, x1, lo, hi);
+        }
     }
     return pts;
 }
 
-// Pixels of a wide pen's ring round the ellipse of the box: the width lies
-// across the outline, or inside the box for an inside-frame pen.
-std::vector<TPoint> Ring(const TRect& box, int width, bool inside)
+// The pixels of a wide pen's ring round the ellipse of the box: the width
+// lies across the outline, or inside the box for an inside-frame pen. Only
+// the part inside clip is made.
+std::vector<TPoint> Ring(const TRect& box, int width, bool inside, const TRect& clip)
 {
-    const double a = box.Width() / 2.0, b = box.Height() / 2.0;
-    const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
     const double grow = inside ? 0.0 : (width - 1) / 2.0;
-    const Spans outer = EllipseSpans(cx, cy, a + grow, b + grow);
-    const Spans inner = EllipseSpans(cx, cy, a + grow - width, b + grow - width);
+    const EllipseShape outer = BoxShape(box, grow), inner = BoxShape(box, grow - width);
     std::vector<TPoint> pts;
-    for (size_t i = 0; i < outer.rows.size(); ++i) {
-        const int y = outer.top + static_cast<int>(i);
-        const auto [x0, x1] = outer.rows[i];
-        for (int x = x0; x <= x1; ++x)
-            if (!inner.Has(x, y)) pts.emplace_back(x, y);
+    const int lo = clip.Left, hi = clip.Right - 1;
+    const int top = static_cast<int>(std::max<double>(clip.Top, std::floor(outer.cy - outer.b) - 1));
+    const int bottom = static_cast<int>(std::min<double>(clip.Bottom - 1, std::ceil(outer.cy + outer.b) + 1));
+    for (int y = top; y <= bottom; ++y) {
+        const auto [x0, x1] = outer.Row(y);
+        if (x0 > x1) continue;
+        const auto [i0, i1] = inner.Row(y);
+        if (i0 > i1) {
+            AddRun(pts, y, x0, x1, lo, hi);
+        } else {
+            AddRun(pts, y, x0, std::min(x1, i0 - 1), lo, hi);
+            AddRun(pts, y, std::max(x0, i1 + 1), x1, lo, hi);
+        }
     }
     return pts;
 }
@@ -571,9 +608,7 @@ void TCanvas::LineTo(int x, int y)
                 else if (opaque) s.Combine(px, py, gap, pen_.Mode());
             });
         } else {
-            const int ext = shape.Width() + 1;
-            Coverage cov(Intersect(s.Bounds(), TRect(std::min(penPos_.x, x) - ext, std::min(penPos_.y, y) - ext,
-                                                     std::max(penPos_.x, x) + ext, std::max(penPos_.y, y) + ext)));
+            Coverage cov(Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1)));
             if (!cov.Empty()) {
                 WideSegment(cov, penPos_.x, penPos_.y, x, y, shape.Width());
                 cov.Apply(s, ink, gap, 0, pen_.Mode());
@@ -619,7 +654,7 @@ TRect PointsBox(std::span<const TPoint> pts, int ext)
         r = std::max(r, p.x);
         b = std::max(b, p.y);
     }
-    return TRect(l - ext, t - ext, r + ext + 1, b + ext + 1);
+    return Grown(TRect(l, t, r, b), ext + 1);
 }
 
 std::vector<int> Flatten(std::span<const TPoint> pts)
@@ -669,12 +704,14 @@ void TCanvas::Polygon(std::span<const TPoint> points)
                         if (a.y == b.y) continue;
                         const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
                         if (y < y0 || y >= y1) continue;
-                        xs.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+                        xs.push_back(a.x + (static_cast<double>(y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                                              (static_cast<double>(b.y) - a.y));
                     }
                     std::sort(xs.begin(), xs.end());
                     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-                        const int x0 = static_cast<int>(std::ceil(xs[k])), x1 = static_cast<int>(std::ceil(xs[k + 1])) - 1;
-                        cov.SetSpan(y, x0, x1, Coverage::Fill);
+                        const auto x0 = static_cast<long long>(std::clamp(std::ceil(xs[k]), -1e15, 1e15));
+                        const auto x1 = static_cast<long long>(std::clamp(std::ceil(xs[k + 1]), -1e15, 1e15)) - 1;
+                        cov.SetBlock(x0, y, x1, y, Coverage::Fill);
                     }
                 }
             }
@@ -694,35 +731,32 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         const PenShape shape(pen_);
         const bool solid = brush_.Style() == bsSolid;
         const int w = shape.Width();
-        Coverage cov(Intersect(s.Bounds(), TRect(r.Left - w, r.Top - w, r.Right + w, r.Bottom + w)));
+        Coverage cov(Intersect(s.Bounds(), Grown(r, w)));
         if (!cov.Empty()) {
+            const long long l = r.Left, t = r.Top, rr = static_cast<long long>(r.Right) - 1,
+                            b = static_cast<long long>(r.Bottom) - 1;
             if (!shape.Visible()) {
                 // Without a pen the filled area is one pixel smaller.
-                if (solid)
-                    for (int y = r.Top; y < r.Bottom - 1; ++y) cov.SetSpan(y, r.Left, r.Right - 2, Coverage::Fill);
+                if (solid) cov.SetBlock(l, t, rr - 1, b - 1, Coverage::Fill);
             } else {
-                if (solid)
-                    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) cov.SetSpan(y, r.Left + 1, r.Right - 2, Coverage::Fill);
+                if (solid) cov.SetBlock(l + 1, t + 1, rr - 1, b - 1, Coverage::Fill);
                 if (w == 1) {
-                    const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
-                                              {r.Left, r.Bottom - 1}};
-                    if (r.Width() == 1 || r.Height() == 1) {
-                        for (int y = r.Top; y < r.Bottom; ++y) cov.SetSpan(y, r.Left, r.Right - 1, Coverage::Ink);
+                    if (l == rr || t == b) {
+                        cov.SetBlock(l, t, rr, b, Coverage::Ink);
                     } else {
+                        const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                                                  {r.Left, r.Bottom - 1}};
                         StrokeChain(cov, shape, corners, true, solid);
                     }
                 } else {
                     // The frame's width lies across the outline, or inside it.
-                    const int in = shape.InsideFrame() ? 0 : (w - 1) / 2;
-                    const int ol = r.Left - in, ot = r.Top - in, orr = r.Right - 1 + (shape.InsideFrame() ? 0 : w / 2),
-                              ob = r.Bottom - 1 + (shape.InsideFrame() ? 0 : w / 2);
-                    for (int y = ot; y <= ob; ++y) {
-                        if (y < ot + w || y > ob - w) cov.SetSpan(y, ol, orr, Coverage::Ink);
-                        else {
-                            cov.SetSpan(y, ol, ol + w - 1, Coverage::Ink);
-                            cov.SetSpan(y, orr - w + 1, orr, Coverage::Ink);
-                        }
-                    }
+                    const long long before = shape.InsideFrame() ? 0 : (w - 1) / 2;
+                    const long long after = shape.InsideFrame() ? 0 : w / 2;
+                    const long long ol = l - before, ot = t - before, orr = rr + after, ob = b + after;
+                    cov.SetBlock(ol, ot, orr, ot + w - 1, Coverage::Ink);
+                    cov.SetBlock(ol, ob - w + 1, orr, ob, Coverage::Ink);
+                    cov.SetBlock(ol, ot, ol + w - 1, ob, Coverage::Ink);
+                    cov.SetBlock(orr - w + 1, ot, orr, ob, Coverage::Ink);
                 }
             }
             cov.Apply(s, s.Native(pen_.Color()), s.Native(brush_.Color()), s.Native(brush_.Color()), pen_.Mode());
@@ -733,11 +767,22 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 namespace {
 
-// Outline pixels of the ellipse of the box for a pen, in the pen's width.
-std::vector<TPoint> EllipseStroke(const TRect& box, const PenShape& shape)
+// Outline pixels of the ellipse of the box for a pen, in the pen's width,
+// made inside clip.
+std::vector<TPoint> EllipseStroke(const TRect& box, const PenShape& shape, const TRect& clip)
 {
-    if (shape.Width() == 1) return Outline(BoxEllipse(box));
-    return Ring(box, shape.Width(), shape.InsideFrame());
+    if (shape.Width() == 1) return Outline(box, clip);
+    return Ring(box, shape.Width(), shape.InsideFrame(), clip);
+}
+
+// Where an ellipse's outline is made: a dashed figure whole, so that its
+// pattern starts where it should, unless it is far larger than what can be
+// seen of it; otherwise only where it can be seen.
+TRect StrokeClip(const TRect& box, const PenShape& shape, const Coverage& cov)
+{
+    const double seen = 4.0 * (WidthOf(cov.Box()) + HeightOf(cov.Box())) + 1024.0;
+    if (shape.Patterned() && WidthOf(box) + HeightOf(box) <= seen) return Grown(box, shape.Width());
+    return cov.Box();
 }
 
 }  // namespace
@@ -750,22 +795,21 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     if (s.Valid() && !IsEmpty(box)) {
         const PenShape shape(pen_);
         const bool solid = brush_.Style() == bsSolid;
-        const int w = shape.Width();
-        Coverage cov(Intersect(s.Bounds(), TRect(box.Left - w, box.Top - w, box.Right + w, box.Bottom + w)));
+        Coverage cov(Intersect(s.Bounds(), Grown(box, shape.Width())));
         if (!cov.Empty()) {
             if (solid) {
                 // Without a pen the filled area is one pixel smaller.
                 const TRect fillBox = shape.Visible() ? box : TRect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
-                if (!IsEmpty(fillBox)) {
-                    const Spans in = BoxEllipse(fillBox);
-                    for (size_t i = 0; i < in.rows.size(); ++i)
-                        cov.SetSpan(in.top + static_cast<int>(i), in.rows[i].first, in.rows[i].second, Coverage::Fill);
+                const TRect rows = Intersect(cov.Box(), fillBox);
+                for (int y = rows.Top; y < rows.Bottom; ++y) {
+                    const auto [l, r] = BoxRow(fillBox, y);
+                    cov.SetSpan(y, l, r, Coverage::Fill);
                 }
             }
             if (shape.Visible()) {
-                const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
+                const EllipseShape e = BoxShape(box);
                 long long i = 0;
-                for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape), cx, cy, 0.0)) {
+                for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape, StrokeClip(box, shape, cov)), e.cx, e.cy, 0.0)) {
                     (void)angle;
                     if (shape.On(i++)) cov.Set(p.x, p.y, Coverage::Ink);
                     else if (solid) cov.Set(p.x, p.y, Coverage::Gap);
@@ -784,17 +828,16 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     const TRect box = Normalized(x1, y1, x2, y2);
     const PenShape shape(pen_);
     if (s.Valid() && !IsEmpty(box) && shape.Visible()) {
-        const int w = shape.Width();
-        Coverage cov(Intersect(s.Bounds(), TRect(box.Left - w, box.Top - w, box.Right + w, box.Bottom + w)));
+        Coverage cov(Intersect(s.Bounds(), Grown(box, shape.Width())));
         if (!cov.Empty()) {
-            const double cx = box.Left + (box.Width() - 1) / 2.0, cy = box.Top + (box.Height() - 1) / 2.0;
-            const double start = std::atan2(-(y3 - cy), x3 - cx);
-            double sweep = std::fmod(std::atan2(-(y4 - cy), x4 - cx) - start, kTwoPi);
+            const EllipseShape e = BoxShape(box);
+            const double start = std::atan2(-(y3 - e.cy), x3 - e.cx);
+            double sweep = std::fmod(std::atan2(-(y4 - e.cy), x4 - e.cx) - start, kTwoPi);
             if (sweep < 0) sweep += kTwoPi;
             if (sweep < 1e-12) sweep = kTwoPi;  // one radial: the whole ellipse
             const bool opaque = brush_.Style() == bsSolid;
             long long i = 0;
-            for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape), cx, cy, start)) {
+            for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape, StrokeClip(box, shape, cov)), e.cx, e.cy, start)) {
                 if (angle > sweep + 1e-9) break;
                 if (shape.On(i++)) cov.Set(p.x, p.y, Coverage::Ink);
                 else if (opaque) cov.Set(p.x, p.y, Coverage::Gap);
@@ -824,14 +867,60 @@ void TCanvas::FrameRect(const TRect& r)
     Surface s(image_);
     if (s.Valid() && brush_.Style() == bsSolid && !IsEmpty(r)) {
         const uint32_t v = s.Native(brush_.Color());
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) {
-                const bool edge = y == r.Top || y == r.Bottom - 1 || x == r.Left || x == r.Right - 1;
-                if (edge && s.Inside(x, y)) s.Write(x, y, v);
-                if (!edge && x == r.Left + 1) x = std::max(x, r.Right - 2);  // skip the inside
-            }
+        const TRect c = Intersect(s.Bounds(), r);
+        auto put = [&](int x, int y) {
+            if (s.Inside(x, y)) s.Write(x, y, v);
+        };
+        for (int x = c.Left; x < c.Right; ++x) {
+            put(x, r.Top);
+            put(x, r.Bottom - 1);
+        }
+        for (int y = c.Top; y < c.Bottom; ++y) {
+            put(r.Left, y);
+            put(r.Right - 1, y);
+        }
     }
     Changed();
+}
+
+bool TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
+{
+    Log("FloodFill", {x, y, color, style});
+    Surface s(image_);
+    bool filled = false;
+    if (s.Valid() && s.Inside(x, y) && brush_.Style() == bsSolid) {
+        auto fills = [&](int px, int py) {
+            const bool same = s.ColorOf(s.Read(px, py)) == (color & 0xFFFFFF);
+            return style == fsBorder ? !same : same;
+        };
+        if (fills(x, y)) {
+            // Marks first, paints after: the brush colour may equal the
+            // colour that decides the area.
+            const int w = s.Width();
+            std::vector<uint8_t> seen(static_cast<size_t>(w) * s.Height(), 0);
+            std::vector<TPoint> todo{TPoint(x, y)};
+            seen[static_cast<size_t>(y) * w + x] = 1;
+            std::vector<TPoint> area;
+            while (!todo.empty()) {
+                const TPoint p = todo.back();
+                todo.pop_back();
+                area.push_back(p);
+                const TPoint next[] = {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}};
+                for (const TPoint& n : next) {
+                    if (!s.Inside(n.x, n.y)) continue;
+                    uint8_t& mark = seen[static_cast<size_t>(n.y) * w + n.x];
+                    if (mark || !fills(n.x, n.y)) continue;
+                    mark = 1;
+                    todo.push_back(n);
+                }
+            }
+            const uint32_t v = s.Native(brush_.Color());
+            for (const TPoint& p : area) s.Write(p.x, p.y, v);
+            filled = true;
+        }
+    }
+    Changed();
+    return filled;
 }
 
 int TCanvas::TextWidth(const AnsiString& text) const
@@ -1114,6 +1203,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) const
 
 void TBitmap::LoadFromFile(const AnsiString& fileName)
 {
+    if (!FileExists(fileName)) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     BmpImage bmp;
     std::string error;
     if (!ReadBmpFile(fileName.str(), bmp, &error)) throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
@@ -1168,8 +1258,10 @@ void TBitmap::SaveToFile(const AnsiString& fileName)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) bmp.Row(y)[4 * x + 3] = 0;
     }
-    std::string error;
-    if (!WriteBmpFile(fileName.str(), bmp, &error)) throw EInvalidGraphic("Cannot save " + fileName + ": " + error);
+    const std::vector<uint8_t> bytes = EncodeBmp(bmp);
+    if (bytes.empty()) throw EInvalidGraphic("Cannot save " + fileName + " as a bitmap file");
+    if (!WriteFileAtomically(fileName, std::string(bytes.begin(), bytes.end())))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
 }
 
 // ---------------------------------------------------------------- TPicture
@@ -1180,9 +1272,7 @@ enum class FileKind { Bmp, Jpeg, Other };
 
 FileKind KindOf(const AnsiString& fileName)
 {
-    const int dot = fileName.LastDelimiter(".\\/");
-    if (dot == 0 || fileName[dot] != '.') return FileKind::Other;
-    const AnsiString ext = fileName.SubString(dot, fileName.Length()).LowerCase();
+    const AnsiString ext = ExtractFileExt(fileName).LowerCase();
     if (ext == ".bmp") return FileKind::Bmp;
     if (ext == ".jpg" || ext == ".jpeg") return FileKind::Jpeg;
     return FileKind::Other;

@@ -44,6 +44,7 @@ enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psCl
 enum TPenMode : uint8_t { pmNot = 3, pmCopy = 4, pmXor = 14, pmNotXor = 15 };
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 enum TFontStyle : uint8_t { fsBold, fsItalic };
+enum TFillStyle : uint8_t { fsSurface, fsBorder };
 
 // A set of font styles: TFontStyles() << fsBold.
 class TFontStyles {
@@ -160,7 +161,9 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     bool Empty() const { return Width() == 0 || Height() == 0; }
-    // Both throw EInvalidGraphic on failure; a failed save leaves any earlier
+    // Both throw on failure: EFOpenError for a file that cannot be opened,
+    // EFCreateError for one that cannot be written, EInvalidGraphic for
+    // content that cannot be read or saved. A failed save leaves any earlier
     // file as it was.
     virtual void LoadFromFile(const AnsiString& fileName) = 0;
     virtual void SaveToFile(const AnsiString& fileName) = 0;
@@ -224,6 +227,11 @@ public:
     void FillRect(const TRect& r);
     // A one-pixel frame in the brush colour.
     void FrameRect(const TRect& r);
+    // Fills with the brush the area of side-by-side neighbours around (x, y):
+    // up to the pixels of the colour (fsBorder), or over the pixels of the
+    // colour (fsSurface). Nothing when the start pixel stops the fill itself
+    // or the brush is clear; false then.
+    bool FloodFill(int x, int y, TColor color, TFillStyle style);
     // Text with its top left corner at (x, y), in the font colour; with a
     // solid brush on the brush colour. Moves the pen position to the end.
     void TextOut(int x, int y, const AnsiString& text);
@@ -343,7 +351,7 @@ public:
     void LoadFromFile(const AnsiString& fileName);
     // Writes a BMP for ".bmp" and a JPEG for ".jpg"/".jpeg", converting the
     // held graphic where needed; another extension writes the graphic in its
-    // own format. Throws EInvalidGraphic when empty or on failure.
+    // own format. Throws as TGraphic::SaveToFile, EInvalidGraphic when empty.
     void SaveToFile(const AnsiString& fileName);
 
     // Called when the picture or its graphic changed.

@@ -1,5 +1,6 @@
 #include "platform/vcl/Jpeg.h"
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/FileUtil.h"
 
 #include <QImage>
@@ -210,14 +211,14 @@ void TJPEGImage::LoadFromFile(const AnsiString& fileName)
     const std::string native = NativePath(fileName);
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EInvalidGraphic("Cannot open " + fileName);
+        throw EFOpenError("Cannot open file \"" + fileName + "\"");
     if (static_cast<unsigned long long>(st.st_size) > kMaxPixelBytes)
         throw EInvalidGraphic("Cannot load " + fileName + ": picture too large");
     std::ifstream in(native, std::ios::binary);
     std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<size_t>(in.gcount()));
-    if (!in && !in.eof()) throw EInvalidGraphic("Cannot read " + fileName);
+    if (!in && !in.eof()) throw EFOpenError("Cannot read file \"" + fileName + "\"");
 
     Pixels px;
     std::string error;
@@ -259,5 +260,5 @@ void TJPEGImage::SaveToFile(const AnsiString& fileName)
     }
     std::string bytes, error;
     if (!Encode(px, quality_, bytes, error)) throw EInvalidGraphic("Cannot save " + fileName + ": " + error);
-    if (!WriteFileAtomically(fileName, bytes)) throw EInvalidGraphic("Cannot write " + fileName);
+    if (!WriteFileAtomically(fileName, bytes)) throw EFCreateError("Cannot create file \"" + fileName + "\"");
 }

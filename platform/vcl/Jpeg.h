@@ -27,11 +27,11 @@ public:
     void SetGrayscale(bool grayscale);
 
     void Assign(const TGraphic* source) override;
-    // Throws EInvalidGraphic for a missing, damaged or truncated file and
-    // keeps the picture it had.
+    // Throws EFOpenError for a missing file and EInvalidGraphic for a
+    // damaged or truncated one, and keeps the picture it had.
     void LoadFromFile(const AnsiString& fileName) override;
-    // Replaces the file as a whole or not at all; throws EInvalidGraphic on
-    // failure or for an empty picture.
+    // Replaces the file as a whole or not at all; throws EFCreateError when
+    // it cannot be written and EInvalidGraphic for an empty picture.
     void SaveToFile(const AnsiString& fileName) override;
 
 protected:

@@ -124,6 +124,14 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     return part.Height();
 }
 
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
+{
+    if (!hdc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE)) return FALSE;
+    return hdc->FloodFill(x, y, static_cast<TColor>(color & 0xFFFFFF), type == FLOODFILLBORDER ? fsBorder : fsSurface)
+               ? TRUE
+               : FALSE;
+}
+
 HFONT CreateFontIndirectA(const LOGFONTA* font)
 {
     if (!font) return nullptr;

@@ -59,6 +59,13 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 
+// Fills with the device context's brush from (x, y): up to the pixels of the
+// colour (FLOODFILLBORDER) or over them (FLOODFILLSURFACE). FALSE when
+// nothing could be filled, as for a start on the border colour itself.
+inline constexpr UINT FLOODFILLBORDER = 0;
+inline constexpr UINT FLOODFILLSURFACE = 1;
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
+
 // Fonts.
 struct LOGFONTA {
     LONG lfHeight;

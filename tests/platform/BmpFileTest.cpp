@@ -1,4 +1,5 @@
 #include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Jpeg.h"
 
@@ -207,8 +208,8 @@ TEST(BitmapFile, RefusedLoadsThrowAndKeepThePicture)
     broken.resize(broken.size() - 3);
     TempFolder::Write(dir / "short.bmp", std::string(broken.begin(), broken.end()));
     EXPECT_THROW(b.LoadFromFile(dir / "short.bmp"), EInvalidGraphic);
-    EXPECT_THROW(b.LoadFromFile(dir / "missing.bmp"), EInvalidGraphic);
-    EXPECT_THROW(b.LoadFromFile(dir.Path()), EInvalidGraphic);  // a folder
+    EXPECT_THROW(b.LoadFromFile(dir / "missing.bmp"), EFOpenError);
+    EXPECT_THROW(b.LoadFromFile(dir.Path()), EFOpenError);  // a folder
     EXPECT_EQ(b.Width(), 2);
     EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
 }
@@ -218,7 +219,7 @@ TEST(BitmapFile, FailedSavesLeaveNoFileAndKeepTheOldOne)
     TempFolder dir;
     TBitmap b;
     b.SetSize(3, 3);
-    EXPECT_THROW(b.SaveToFile(dir / "no-such-folder/x.bmp"), EInvalidGraphic);
+    EXPECT_THROW(b.SaveToFile(dir / "no-such-folder/x.bmp"), EFCreateError);
     EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 
     TempFolder::Write(dir / "old.bmp", "old content");

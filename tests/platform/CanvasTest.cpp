@@ -270,6 +270,28 @@ TEST_F(CanvasTest, LinesFarOutsideThePictureDrawOnlyTheirVisiblePart)
     EXPECT_EQ(canvas->Pixels(59, 59), clRed);
 }
 
+TEST_F(CanvasTest, HugeFiguresDrawTheirVisiblePart)
+{
+    // A circle of radius a million whose top touches row 30 at column 30:
+    // across the picture it is flat.
+    const int r = 1000000;
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Ellipse(30 - r, 30, 30 + r + 1, 30 + 2 * r + 1);
+    for (int x = 0; x < 60; ++x) EXPECT_EQ(canvas->Pixels(x, 30), clRed) << x;
+    EXPECT_EQ(canvas->Pixels(30, 29), clWhite);
+    EXPECT_EQ(canvas->Pixels(30, 45), clBlue);
+
+    canvas->Pen()->SetColor(clGreen);
+    canvas->Arc(30 - r, 30, 30 + r + 1, 30 + 2 * r + 1, 30 + r, 30 + r, 30, 30);  // right to top: x >= 30
+    EXPECT_EQ(canvas->Pixels(40, 30), clGreen);
+    EXPECT_EQ(canvas->Pixels(20, 30), clRed);
+
+    canvas->Brush()->SetColor(clYellow);
+    canvas->Rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(CountColor(clYellow), 3600);
+}
+
 TEST_F(CanvasTest, DashedPenFollowsItsPatternAndWidePensAreSolid)
 {
     canvas->Brush()->SetStyle(bsClear);

@@ -160,3 +160,35 @@ TEST(FontHandle, CanvasFontTakesTheDescriptionOfACreatedFont)
     EXPECT_TRUE(canvas.Font()->Style().Contains(fsBold));
     EXPECT_EQ(canvas.Font()->Orientation(), 0);
 }
+
+TEST(FloodFill, FillsInsideAnOutlineUpToItsBorder)
+{
+    // A grey picture, white with a black diamond outline, as a mask is drawn.
+    TBitmap mask;
+    mask.SetPixelFormat(pf8bit);
+    mask.SetSize(30, 30);
+    HDC dc = mask.Canvas()->Handle();
+    dc->Pen()->SetColor(clBlack);
+    dc->MoveTo(15, 3);
+    dc->LineTo(27, 15);
+    dc->LineTo(15, 27);
+    dc->LineTo(3, 15);
+    dc->LineTo(15, 3);
+    dc->Brush()->SetColor(clBlack);
+
+    EXPECT_FALSE(ExtFloodFill(dc, 15, 3, 0, FLOODFILLBORDER));  // seed on the outline
+    EXPECT_EQ(mask.Canvas()->Pixels(15, 10), clWhite);
+    EXPECT_TRUE(ExtFloodFill(dc, 15, 15, 0, FLOODFILLBORDER));
+    EXPECT_EQ(mask.Canvas()->Pixels(15, 15), clBlack);
+    EXPECT_EQ(mask.Canvas()->Pixels(15, 5), clBlack);
+    EXPECT_EQ(mask.Canvas()->Pixels(25, 15), clBlack);
+    // The fill does not leak through the diagonal steps of the outline.
+    for (TPoint p : {Point(2, 2), Point(27, 27), Point(22, 8), Point(8, 22), Point(0, 15)})
+        EXPECT_EQ(mask.Canvas()->Pixels(p.x, p.y), clWhite) << p.x << "," << p.y;
+
+    // Over the surface of one colour: the outside turns grey.
+    dc->Brush()->SetColor(clGray);
+    EXPECT_TRUE(mask.Canvas()->FloodFill(0, 0, clWhite, fsSurface));
+    EXPECT_EQ(mask.Canvas()->Pixels(29, 29), clGray);
+    EXPECT_EQ(mask.Canvas()->Pixels(15, 15), clBlack);
+}

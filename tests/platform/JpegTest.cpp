@@ -1,3 +1,4 @@
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Jpeg.h"
 
 #include "support/TempFolder.h"
@@ -117,7 +118,7 @@ TEST(JpegImage, DamagedFilesAreRefusedAndThePictureKept)
         EXPECT_THROW(jpeg.LoadFromFile(dir / "bad.jpg"), EInvalidGraphic) << what;
         EXPECT_EQ(jpeg.Width(), 64) << what;
     }
-    EXPECT_THROW(jpeg.LoadFromFile(dir / "missing.jpg"), EInvalidGraphic);
+    EXPECT_THROW(jpeg.LoadFromFile(dir / "missing.jpg"), EFOpenError);
 }
 
 TEST(JpegImage, FailedSavesLeaveTheOldFile)
@@ -132,7 +133,7 @@ TEST(JpegImage, FailedSavesLeaveTheOldFile)
     FillBlocks(source);
     TJPEGImage jpeg;
     jpeg.Assign(&source);
-    EXPECT_THROW(jpeg.SaveToFile(dir / "missing/x.jpg"), EInvalidGraphic);
+    EXPECT_THROW(jpeg.SaveToFile(dir / "missing/x.jpg"), EFCreateError);
     jpeg.SaveToFile(dir / "old.jpg");
     EXPECT_NE(TempFolder::Read(dir / "old.jpg"), "old");
 }
