@@ -632,13 +632,11 @@ void StrokeChain(Coverage& cov, const PenShape& shape, std::span<const TPoint> p
     for (size_t k = 0; k < segments; ++k) {
         const TPoint a = pts[k], b = pts[(k + 1) % n];
         if (shape.Width() == 1) {
-            long long steps = 0;
             ForLinePixels(a.x, a.y, b.x, b.y, false, cov.Box(), [&](long long i, int px, int py) {
                 if (shape.On(index + i)) cov.Set(px, py, Coverage::Ink);
                 else if (opaque) cov.Set(px, py, Coverage::Gap);
             });
-            steps = std::max(std::abs(static_cast<long long>(b.x) - a.x), std::abs(static_cast<long long>(b.y) - a.y));
-            index += steps;
+            index += std::max(std::abs(static_cast<long long>(b.x) - a.x), std::abs(static_cast<long long>(b.y) - a.y));
         } else {
             WideSegment(cov, a.x, a.y, b.x, b.y, shape.Width());
         }

@@ -258,9 +258,10 @@ public:
     void ClearCalls() { calls_.clear(); }
     static constexpr size_t MaxLoggedCalls = 16384;
 
-    // For the platform's own drawing code (bitmap transfers): copies the
-    // source rectangle of an image onto the destination rectangle, scaled by
-    // nearest pixel, and records the call under the given name.
+    // For the platform's own drawing code (bitmap transfers): Blit copies
+    // the source rectangle of an image onto the destination rectangle, scaled
+    // by nearest pixel (source pixels outside the image are left out); Log
+    // adds a call to the call log.
     void Blit(const TRect& dest, const QImage& source, const TRect& sourceRect);
     void Log(const char* name, std::vector<int> args, const AnsiString& text = AnsiString());
 
