@@ -1,0 +1,349 @@
+#include "platform/vcl/Controls.h"
+
+#include "platform/vcl/ControlWidget.h"
+#include "platform/win/WinApi.h"
+
+#include <QCursor>
+#include <QPalette>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+// --- Qt translations -------------------------------------------------------------
+
+namespace {
+
+struct KeyMap {
+    int Qt;
+    WORD Vk;
+};
+constexpr std::array<KeyMap, 26> KeyTable{{
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},        {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},    {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},       {Qt::Key_Pause, VK_PAUSE},    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Execute, VK_EXECUTE}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},    {Qt::Key_Minus, VK_SUBTRACT},
+    {Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Slash, VK_DIVIDE},
+}};
+
+}  // namespace
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState s;
+    if (modifiers & Qt::ShiftModifier)
+        s << ssShift;
+    if (modifiers & Qt::AltModifier)
+        s << ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        s << ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s << ssLeft;
+    if (buttons & Qt::RightButton)
+        s << ssRight;
+    if (buttons & Qt::MiddleButton)
+        s << ssMiddle;
+    return s;
+}
+
+TMouseButton ButtonFromQt(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+WORD VirtualKeyFromQt(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<WORD>(key);  // the same codes
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+    for (const auto& k : KeyTable)
+        if (k.Qt == key)
+            return k.Vk;
+    return 0;
+}
+
+char KeyCharFromQt(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return '\r';
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return '\t';
+    default: break;
+    }
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() < 128 && text[0].unicode() >= 32)
+        return static_cast<char>(text[0].unicode());
+    return 0;
+}
+
+std::optional<Qt::CursorShape> CursorShapeFromCursor(TCursor cursor)
+{
+    static constexpr std::array<std::pair<TCursor, Qt::CursorShape>, 14> Shapes{{
+        {crArrow, Qt::ArrowCursor}, {crCross, Qt::CrossCursor}, {crIBeam, Qt::IBeamCursor},
+        {crSizeNS, Qt::SizeVerCursor}, {crSizeWE, Qt::SizeHorCursor}, {crSizeAll, Qt::SizeAllCursor},
+        {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNWSE, Qt::SizeFDiagCursor},
+        {crHourGlass, Qt::WaitCursor}, {crHandPoint, Qt::PointingHandCursor}, {crNo, Qt::ForbiddenCursor},
+        {crUpArrow, Qt::UpArrowCursor}, {crAppStart, Qt::BusyCursor}, {crHelp, Qt::WhatsThisCursor},
+    }};
+    for (const auto& [c, shape] : Shapes)
+        if (c == cursor)
+            return shape;
+    return std::nullopt;
+}
+
+QColor QColorFromColor(TColor color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+TColor ColorFromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+
+// --- TComponent ----------------------------------------------------------------------
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    destroying_ = true;
+    DestroyComponents();
+    if (owner_)
+        owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const
+{
+    if (index < 0 || index >= ComponentCount())
+        return nullptr;
+    return components_[static_cast<size_t>(index)].get();
+}
+
+TComponent* TComponent::FindComponent(const AnsiString& name) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    const AnsiString wanted = name.UpperCase();
+    for (const auto& c : components_)
+        if (c->name_.UpperCase() == wanted)
+            return c.get();
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (!component || component->owner_ == this)
+        return;
+    if (component->owner_)
+        component->owner_->RemoveComponent(component);
+    component->owner_ = this;
+    components_.emplace_back(component);
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [component](const auto& c) { return c.get() == component; });
+    if (it == components_.end())
+        return;
+    it->release();
+    components_.erase(it);
+    component->owner_ = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components_.empty()) {
+        std::unique_ptr<TComponent> last = std::move(components_.back());
+        components_.pop_back();
+        last->owner_ = nullptr;
+        last.reset();
+    }
+}
+
+// --- TControl ----------------------------------------------------------------------------
+
+TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), widget_(widget)
+{
+    if (auto* binding = dynamic_cast<IControlBinding*>(widget))
+        binding->BindControl(this);
+    widget_->hide();
+}
+
+TControl::~TControl()
+{
+    BeginDestroy();
+    if (auto* binding = dynamic_cast<IControlBinding*>(widget_.get()))
+        binding->BindControl(nullptr);
+    widget_->blockSignals(true);
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        parent_ = nullptr;
+    }
+    widget_.reset();
+}
+
+bool TControl::EventsAllowed() const
+{
+    for (const TComponent* c = this; c; c = c->Owner())
+        if (c->Destroying())
+            return false;
+    return true;
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == parent_ || AParent == this)
+        return;
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = AParent;
+    if (parent_)
+        parent_->controls_.push_back(this);
+    widget_->setParent(parent_ ? parent_->ClientWidget() : nullptr);
+    ApplyBounds();
+    ApplyVisible();
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool resized = AWidth != width_ || AHeight != height_;
+    left_ = ALeft;
+    top_ = ATop;
+    width_ = AWidth;
+    height_ = AHeight;
+    ApplyBounds();
+    if (resized) {
+        Resized();
+        Fire(OnResize, this);
+    }
+}
+
+void TControl::WidgetResized(int width, int height)
+{
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    Resized();
+    Fire(OnResize, this);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    ApplyVisible();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    widget_->setEnabled(enabled);
+}
+
+void TControl::SetText(const AnsiString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    ApplyText();
+}
+
+void TControl::SetHint(const AnsiString& hint)
+{
+    hint_ = hint;
+    widget_->setToolTip(showHint_ ? QString::fromStdString(hint.str()) : QString());
+}
+
+void TControl::SetShowHint(bool show)
+{
+    showHint_ = show;
+    SetHint(hint_);
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, QColorFromColor(color));
+    palette.setColor(QPalette::Base, QColorFromColor(color));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+}
+
+void TControl::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (auto shape = CursorShapeFromCursor(cursor))
+        widget_->setCursor(*shape);
+    else
+        widget_->unsetCursor();
+}
+
+void TControl::BringToFront() { widget_->raise(); }
+void TControl::SendToBack() { widget_->lower(); }
+void TControl::Invalidate() { widget_->update(); }
+void TControl::Repaint() { widget_->repaint(); }
+void TControl::Update() { widget_->update(); }
+
+void TControl::Click() { Fire(OnClick, this); }
+void TControl::DblClick() { Fire(OnDblClick, this); }
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { Fire(OnMouseDown, this, Button, Shift, X, Y); }
+void TControl::MouseMove(TShiftState Shift, int X, int Y) { Fire(OnMouseMove, this, Shift, X, Y); }
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { Fire(OnMouseUp, this, Button, Shift, X, Y); }
+
+void TControl::ApplyText() {}
+
+void TControl::ApplyBounds()
+{
+    widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
+}
+
+void TControl::ApplyVisible()
+{
+    // A control shows only inside a parent; without one its widget would be
+    // a window of its own.
+    widget_->setVisible(visible_ && parent_ != nullptr);
+}
+
+// --- TWinControl -------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* AOwner, QWidget* widget) : TControl(AOwner, widget) {}
+
+TWinControl::~TWinControl()
+{
+    BeginDestroy();
+    while (!controls_.empty()) {
+        TControl* child = controls_.back();
+        delete child;  // leaves controls_ and its owner's list
+    }
+}
+
+TControl* TWinControl::Controls(int index) const
+{
+    if (index < 0 || index >= ControlCount())
+        return nullptr;
+    return controls_[static_cast<size_t>(index)];
+}
+
+HWND TWinControl::Handle() const { return static_cast<HWND>(Widget()); }
+bool TWinControl::Focused() const { return Widget()->hasFocus(); }
+void TWinControl::SetFocus() { Widget()->setFocus(); }
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { Fire(OnKeyDown, this, Key, Shift); }
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) { Fire(OnKeyUp, this, Key, Shift); }
+void TWinControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }

@@ -1,0 +1,427 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/QtDialogs.h"
+#include "platform/vcl/Responder.h"
+#include "platform/win/WinApi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+class FormWidget : public TControlWidget<QWidget> {
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        // The form decides through OnCloseQuery and OnClose.
+        e->ignore();
+        if (auto* form = static_cast<TForm*>(Control()))
+            form->CloseRequested();
+    }
+    bool event(QEvent* e) override
+    {
+        if (auto* form = static_cast<TForm*>(Control())) {
+            if (e->type() == QEvent::WindowActivate)
+                form->WindowActivated(true);
+            else if (e->type() == QEvent::WindowDeactivate)
+                form->WindowActivated(false);
+        }
+        return TControlWidget<QWidget>::event(e);
+    }
+};
+
+// Forms released and not yet destroyed.
+std::vector<TForm*> releasing;
+
+// The buttons of each message box type, the first one the default unless a
+// default button is named, and the answer of a box nobody answers.
+struct BoxType {
+    UINT Type;
+    std::vector<TQtBoxButton> Buttons;
+    int Safe;
+};
+const std::array<BoxType, 6>& BoxTypes()
+{
+    static const std::array<BoxType, 6> types{{
+        {MB_OK, {{QMessageBox::Ok, IDOK}}, IDOK},
+        {MB_OKCANCEL, {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}, IDABORT},
+        {MB_YESNOCANCEL, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}, IDCANCEL},
+        {MB_YESNO, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}, IDNO},
+        {MB_RETRYCANCEL, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}, IDCANCEL},
+    }};
+    return types;
+}
+
+QMessageBox::Icon IconOf(UINT flags)
+{
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The screen outlives the application, whose forms leave it when destroyed.
+TScreen theScreen;
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+TScreen* Screen = &theScreen;
+
+struct TForm::ModalLoop {
+    QEventLoop Loop;
+};
+
+// --- TForm -----------------------------------------------------------------------------
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget())
+{
+    SetVisible(false);
+    SetBounds(0, 0, 640, 480);
+    Screen->AddForm(this);
+}
+
+TForm::~TForm()
+{
+    BeforeDestruction();
+    BeginDestroy();
+    if (loop_)
+        loop_->Loop.quit();
+    std::erase(releasing, this);
+    Screen->RemoveForm(this);
+    Application->FormDestroyed(this);
+}
+
+void TForm::AfterConstruction()
+{
+    if (created_)
+        return;
+    created_ = true;
+    Fire(OnCreate, this);
+}
+
+void TForm::BeforeDestruction()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (OnDestroy && !Destroying())
+        OnDestroy(this);
+}
+
+void TForm::ApplyText() { Widget()->setWindowTitle(ToQString(Caption())); }
+
+void TForm::ApplyVisible()
+{
+    if (Destroying())
+        return;
+    Widget()->setVisible(Visible());
+    FireShowHide(Visible());
+}
+
+void TForm::FireShowHide(bool shown) { Fire(shown ? OnShow : OnHide, this); }
+
+void TForm::Show()
+{
+    SetVisible(true);
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::SetWindowState(TWindowState state)
+{
+    windowState_ = state;
+    switch (state) {
+    case wsMinimized: Widget()->setWindowState(Qt::WindowMinimized); break;
+    case wsMaximized: Widget()->setWindowState(Qt::WindowMaximized); break;
+    default: Widget()->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+bool TForm::Active() const { return active_; }
+
+void TForm::WindowActivated(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    Fire(active ? OnActivate : OnDeactivate, this);
+}
+
+TCloseAction TForm::CloseQueryAndAction()
+{
+    bool canClose = true;
+    Fire(OnCloseQuery, this, canClose);
+    if (!canClose)
+        return caNone;
+    TCloseAction action = caHide;
+    Fire(OnClose, this, action);
+    return action;
+}
+
+void TForm::Close()
+{
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    const TCloseAction action = CloseQueryAndAction();
+    if (action == caNone)
+        return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+void TForm::CloseRequested() { Close(); }
+
+void TForm::SetModalResult(TModalResult result)
+{
+    modalResult_ = result;
+    if (loop_ && result != mrNone)
+        loop_->Loop.quit();
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    modal_ = true;
+    Widget()->setWindowModality(Qt::ApplicationModal);
+    Show();
+    TCloseAction action = caHide;
+    for (;;) {
+        bool answered = true;
+        if (Responder().Scripted()) {
+            TDialogRequest request;
+            request.Kind = TDialogKind::ModalForm;
+            request.Caption = Caption();
+            request.Form = this;
+            request.DefaultResult = mrCancel;
+            const size_t index = Responder().Shown().size();
+            const TDialogAnswer answer = Responder().Ask(request, nullptr);
+            answered = index < Responder().Shown().size() && Responder().Shown()[index].Answered;
+            if (answer.Result != mrNone)
+                modalResult_ = answer.Result;
+            if (modalResult_ == mrNone) {
+                if (answered)
+                    Responder().ReportProblem("the scripted answer left the modal form \"" + Caption() + "\" open");
+                modalResult_ = mrCancel;
+                answered = false;
+            }
+        } else if (modalResult_ == mrNone) {
+            ModalLoop loop;
+            loop_ = &loop;
+            loop.Loop.exec();
+            loop_ = nullptr;
+            if (Destroying())
+                return mrCancel;
+            if (modalResult_ == mrNone)
+                modalResult_ = mrCancel;  // the application ends
+        }
+        action = CloseQueryAndAction();
+        // Refused: the form stays open; with nobody to answer it closes anyway.
+        if (action != caNone || !answered || Application->Terminated())
+            break;
+        modalResult_ = mrNone;
+    }
+    Hide();
+    modal_ = false;
+    Widget()->setWindowModality(Qt::NonModal);
+    const TModalResult result = modalResult_;
+    if (action == caFree)
+        Release();
+    return result;
+}
+
+void TForm::Release()
+{
+    if (std::find(releasing.begin(), releasing.end(), this) != releasing.end())
+        return;
+    releasing.push_back(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [form = this] {
+            if (std::find(releasing.begin(), releasing.end(), form) != releasing.end()) {
+                std::erase(releasing, form);
+                delete form;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// --- TApplication ----------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    // At the very end of the process Qt may be gone: the forms left are not
+    // destroyed then, as their widgets cannot be.
+    if (!QCoreApplication::instance())
+        while (ComponentCount() > 0)
+            RemoveComponent(Components(ComponentCount() - 1));
+}
+
+AnsiString TApplication::ExeName() const
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? AnsiString(path, static_cast<int>(n)) : AnsiString();
+}
+
+void TApplication::SetTitle(const AnsiString& title)
+{
+    title_ = title;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(ToQString(title));
+}
+
+HWND TApplication::Handle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
+{
+    const UINT flags = static_cast<UINT>(Flags);
+    const BoxType* type = &BoxTypes()[0];
+    for (const auto& t : BoxTypes())
+        if (t.Type == (flags & MB_TYPEMASK))
+            type = &t;
+    TDialogRequest request;
+    request.Kind = TDialogKind::MessageBox;
+    request.Text = Text;
+    request.Caption = Caption;
+    request.Flags = flags;
+    for (const auto& b : type->Buttons)
+        request.Results.push_back(b.Result);
+    request.DefaultResult = type->Safe;
+    const int defaultIndex = static_cast<int>((flags & MB_DEFMASK) >> 8);
+    return Responder()
+        .Ask(request,
+             [&] {
+                 return TDialogAnswer{RunQtMessageBox(IconOf(flags), Text, Caption, type->Buttons, defaultIndex,
+                                                      type->Safe),
+                                      {}, 0};
+             })
+        .Result;
+}
+
+void TApplication::ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage()
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (VirtualClockInUse())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    if (Responder().Scripted() || !QCoreApplication::instance()) {
+        ProcessMessages();
+        return;
+    }
+    if (!terminated_)
+        QCoreApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // Modal loops end with mrCancel, then the main loop.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TForm* f = Screen->Forms(i); f->Modal())
+            f->SetModalResult(mrCancel);
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}
+
+void TApplication::RequestExit(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+void TApplication::FormDestroyed(TForm* form)
+{
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+void TApplication::ResetForTest()
+{
+    DestroyComponents();
+    mainForm_ = nullptr;
+    terminated_ = false;
+    title_ = AnsiString();
+}
+
+// --- TScreen ---------------------------------------------------------------------------
+
+int TScreen::Width() const
+{
+    const QScreen* s = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const
+{
+    const QScreen* s = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    return s ? s->geometry().height() : 0;
+}
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    const bool hadOverride = cursor_ != crDefault;
+    cursor_ = cursor;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const auto shape = CursorShapeFromCursor(cursor);
+    if (hadOverride)
+        QApplication::restoreOverrideCursor();
+    if (cursor != crDefault)
+        QApplication::setOverrideCursor(shape ? QCursor(*shape) : QCursor(Qt::ArrowCursor));
+}
+
+TForm* TScreen::Forms(int index) const
+{
+    if (index < 0 || index >= FormCount())
+        return nullptr;
+    return forms_[static_cast<size_t>(index)];
+}
+
+TForm* TScreen::ActiveForm() const
+{
+    for (TForm* f : forms_)
+        if (f->Active())
+            return f;
+    return nullptr;
+}
+
+void TScreen::RemoveForm(TForm* form) { std::erase(forms_, form); }

@@ -1,0 +1,169 @@
+// Forms, the application object and the screen.
+//
+// A form is a top-level window. ShowModal goes through the responder: in the
+// running program it runs a nested event loop until the form's ModalResult
+// is set; scripted (tests) the responder's answer sets the ModalResult, or
+// its call drives the form's controls until a handler sets it.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+#include <vector>
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+    poMainFormCenter, poOwnerFormCenter,
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // Fires OnCreate once. Application->CreateForm calls it after the
+    // constructor; a form made with new calls it at the end of its own
+    // constructor (or its maker does), as the class library does after
+    // construction.
+    void AfterConstruction();
+    // Fires OnDestroy once. ~TForm calls it when nobody did; a form whose
+    // OnDestroy handler uses its own members calls it first in its destructor,
+    // while they still exist.
+    void BeforeDestruction();
+
+    // Shows the form (OnShow) and brings it to the front.
+    void Show();
+    // Hides it (OnHide).
+    void Hide();
+    // Asks OnCloseQuery, then OnClose with caHide, and does what the action
+    // says; a modal form gets mrCancel instead, and the main form ends the
+    // application.
+    void Close();
+    // Shows the form modally and returns its ModalResult.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    // A result other than mrNone closes a modal form.
+    void SetModalResult(TModalResult result);
+    bool Modal() const { return modal_; }
+    // Destroys the form once pending events have been processed.
+    void Release();
+    bool Active() const;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // For the layer: the window system asks to close the form.
+    void CloseRequested();
+    void WindowActivated(bool active);
+
+protected:
+    void ApplyText() override;
+    void ApplyVisible() override;
+
+private:
+    // OnCloseQuery and OnClose; returns the action, caNone when refused.
+    TCloseAction CloseQueryAndAction();
+    void FireShowHide(bool shown);
+
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool active_ = false;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TPosition position_ = poDesigned;
+    TWindowState windowState_ = wsNormal;
+    struct ModalLoop;
+    ModalLoop* loop_ = nullptr;
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // The program folder and the executable's name.
+    AnsiString ExeName() const;
+    AnsiString Title() const { return title_; }
+    void SetTitle(const AnsiString& title);
+    HWND Handle() const;
+    TForm* MainForm() const { return mainForm_; }
+
+    // Makes a form owned by the application, stores it in the reference and
+    // fires its OnCreate; the first one becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        T* form = new T(this);
+        reference = form;
+        if (!mainForm_)
+            mainForm_ = form;
+        form->AfterConstruction();
+    }
+
+    // A modal message box; Flags are MB_ values; returns the ID code.
+    int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags = 0);
+    // Runs pending Qt events (timers, paints, input) and returns.
+    void ProcessMessages();
+    // Waits for one event and runs it; scripted it only runs pending events.
+    void HandleMessage();
+    void Initialize() {}
+    // Shows the main form and runs the event loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Ends the process at once with the code, without the normal shut-down;
+    // recorded instead while exits are recorded (tests).
+    void RequestExit(int code);
+
+    // For the layer: a form leaves.
+    void FormDestroyed(TForm* form);
+    // For tests: forgets the main form, the title and the terminate request,
+    // and destroys the forms the application owns.
+    void ResetForTest();
+
+private:
+    AnsiString title_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    TCursor Cursor() const { return cursor_; }
+    // Sets the cursor of the whole program; crDefault gives every control its own again.
+    void SetCursor(TCursor cursor);
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TForm* Forms(int index) const;
+    TForm* ActiveForm() const;
+
+    // For the layer: the forms that exist.
+    void AddForm(TForm* form) { forms_.push_back(form); }
+    void RemoveForm(TForm* form);
+
+private:
+    TCursor cursor_ = crDefault;
+    std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;

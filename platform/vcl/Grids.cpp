@@ -1,0 +1,206 @@
+#include "platform/vcl/Grids.h"
+
+#include "platform/vcl/ControlWidget.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+using TableWidget = TControlWidget<QTableWidget>;
+
+struct Quiet {
+    explicit Quiet(int& counter) : c(counter) { ++c; }
+    ~Quiet() { --c; }
+    int& c;
+};
+
+}  // namespace
+
+TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new TableWidget())
+{
+    QTableWidget* table = Table();
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->verticalHeader()->setMinimumSectionSize(1);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(table, &QTableWidget::currentCellChanged, [this](int row, int col, int, int) {
+        if (quiet_ == 0 && row >= 0 && col >= 0 && !MoveTo(col, row))
+            ShowCurrent();
+    });
+    SetColor(clWindow);
+    Resize(colCount_, rowCount_);
+    SetBounds(0, 0, 320, 120);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TStringGrid::~TStringGrid() { BeginDestroy(); }
+
+QTableWidget* TStringGrid::Table() const { return static_cast<QTableWidget*>(Widget()); }
+
+void TStringGrid::Resize(int cols, int rows)
+{
+    colCount_ = std::max(cols, 1);
+    rowCount_ = std::max(rows, 1);
+    fixedCols_ = std::min(fixedCols_, colCount_ - 1);
+    fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    colWidths_.resize(static_cast<size_t>(colCount_), defaultColWidth_);
+    rowHeights_.resize(static_cast<size_t>(rowCount_), defaultRowHeight_);
+    std::erase_if(cells_, [this](const auto& c) { return c.first.first >= colCount_ || c.first.second >= rowCount_; });
+    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
+    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+
+    Quiet quiet(quiet_);
+    QTableWidget* table = Table();
+    table->setColumnCount(colCount_);
+    table->setRowCount(rowCount_);
+    for (int r = 0; r < rowCount_; ++r)
+        for (int c = 0; c < colCount_; ++c)
+            ShowCell(c, r);
+    ShowSizes();
+    ShowCurrent();
+}
+
+void TStringGrid::SetColCount(int count) { Resize(count, rowCount_); }
+void TStringGrid::SetRowCount(int count) { Resize(colCount_, count); }
+
+void TStringGrid::SetFixedCols(int count)
+{
+    fixedCols_ = std::clamp(count, 0, colCount_ - 1);
+    Resize(colCount_, rowCount_);
+}
+
+void TStringGrid::SetFixedRows(int count)
+{
+    fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
+    Resize(colCount_, rowCount_);
+}
+
+AnsiString TStringGrid::Cells(int ACol, int ARow) const
+{
+    auto it = cells_.find({ACol, ARow});
+    return it == cells_.end() ? AnsiString() : it->second;
+}
+
+void TStringGrid::SetCell(int ACol, int ARow, const AnsiString& text)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+        return;
+    if (text.IsEmpty())
+        cells_.erase({ACol, ARow});
+    else
+        cells_[{ACol, ARow}] = text;
+    Quiet quiet(quiet_);
+    ShowCell(ACol, ARow);
+}
+
+void TStringGrid::ShowCell(int col, int row)
+{
+    QTableWidget* table = Table();
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem();
+        table->setItem(row, col, item);
+    }
+    item->setText(QString::fromStdString(Cells(col, row).str()));
+    const bool fixed = col < fixedCols_ || row < fixedRows_;
+    item->setFlags(fixed ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    if (fixed)
+        item->setBackground(QColorFromColor(clBtnFace));
+    else
+        item->setBackground(QBrush());
+}
+
+void TStringGrid::SetDefaultColWidth(int width)
+{
+    defaultColWidth_ = width;
+    std::fill(colWidths_.begin(), colWidths_.end(), width);
+    ShowSizes();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height)
+{
+    defaultRowHeight_ = height;
+    std::fill(rowHeights_.begin(), rowHeights_.end(), height);
+    ShowSizes();
+}
+
+int TStringGrid::ColWidths(int index) const
+{
+    if (index < 0 || index >= colCount_)
+        return defaultColWidth_;
+    return colWidths_[static_cast<size_t>(index)];
+}
+
+void TStringGrid::SetColWidth(int index, int width)
+{
+    if (index < 0 || index >= colCount_)
+        return;
+    colWidths_[static_cast<size_t>(index)] = width;
+    ShowSizes();
+}
+
+int TStringGrid::RowHeights(int index) const
+{
+    if (index < 0 || index >= rowCount_)
+        return defaultRowHeight_;
+    return rowHeights_[static_cast<size_t>(index)];
+}
+
+void TStringGrid::SetRowHeight(int index, int height)
+{
+    if (index < 0 || index >= rowCount_)
+        return;
+    rowHeights_[static_cast<size_t>(index)] = height;
+    ShowSizes();
+}
+
+void TStringGrid::ShowSizes()
+{
+    QTableWidget* table = Table();
+    for (int c = 0; c < colCount_; ++c) {
+        const int w = colWidths_[static_cast<size_t>(c)];
+        table->setColumnHidden(c, w <= 0);
+        if (w > 0)
+            table->setColumnWidth(c, w);
+    }
+    for (int r = 0; r < rowCount_; ++r) {
+        const int h = rowHeights_[static_cast<size_t>(r)];
+        table->setRowHidden(r, h <= 0);
+        if (h > 0)
+            table->setRowHeight(r, h);
+    }
+}
+
+void TStringGrid::SetCol(int col) { MoveTo(col, row_); }
+void TStringGrid::SetRow(int row) { MoveTo(col_, row); }
+
+bool TStringGrid::MoveTo(int col, int row)
+{
+    if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_)
+        return false;
+    if (col != col_ || row != row_) {
+        bool canSelect = true;
+        Fire(OnSelectCell, this, col, row, canSelect);
+        if (!canSelect)
+            return false;
+        col_ = col;
+        row_ = row;
+    }
+    Quiet quiet(quiet_);
+    ShowCurrent();
+    return true;
+}
+
+void TStringGrid::ShowCurrent()
+{
+    Quiet quiet(quiet_);
+    Table()->setCurrentCell(row_, col_);
+}

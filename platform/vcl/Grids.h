@@ -1,0 +1,91 @@
+// The string grid: a table of texts with fixed (header) rows and columns.
+//
+// Cells, counts, sizes and the current cell are kept here; the Qt table only
+// shows them. Row heights and column widths keep exactly the value set: a
+// height of 0 or below hides the row on screen, and reading it back gives
+// the value set (0 or -1), not what the screen shows.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+enum TGridOption {
+    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
+    goAlwaysShowEditor, goThumbTracking,
+};
+using TGridOptions = TSet<TGridOption>;
+
+// Asked before a cell becomes the current cell; CanSelect false refuses it.
+using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+
+class TStringGrid : public TWinControl {
+public:
+    explicit TStringGrid(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TStringGrid() override;
+
+    int ColCount() const { return colCount_; }
+    // At least 1; the fixed columns shrink to leave one scrolling column.
+    void SetColCount(int count);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols_; }
+    // Kept below ColCount.
+    void SetFixedCols(int count);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int count);
+
+    // The text of a cell; empty outside the grid.
+    AnsiString Cells(int ACol, int ARow) const;
+    // Ignored outside the grid.
+    void SetCell(int ACol, int ARow, const AnsiString& text);
+
+    int DefaultColWidth() const { return defaultColWidth_; }
+    // Sets every column to the width.
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    // Sets every row to the height.
+    void SetDefaultRowHeight(int height);
+    // Outside the grid: the default; setting there is ignored.
+    int ColWidths(int index) const;
+    void SetColWidth(int index, int width);
+    int RowHeights(int index) const;
+    void SetRowHeight(int index, int height);
+
+    // The current cell. Moving it asks OnSelectCell first; a refused move
+    // leaves the current cell where it was.
+    int Col() const { return col_; }
+    void SetCol(int col);
+    int Row() const { return row_; }
+    void SetRow(int row);
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions options) { options_ = options; }
+
+    TSelectCellEvent OnSelectCell;
+
+private:
+    // Moves the current cell when OnSelectCell allows; returns whether it moved.
+    bool MoveTo(int col, int row);
+    void ShowCurrent();
+    void ShowCell(int col, int row);
+    void ShowSizes();
+    void Resize(int cols, int rows);
+    class QTableWidget* Table() const;
+
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int defaultColWidth_ = 64;
+    int defaultRowHeight_ = 24;
+    std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    std::map<std::pair<int, int>, AnsiString> cells_;  // (col, row); empty cells are absent
+    int col_ = 1;
+    int row_ = 1;
+    TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    int quiet_ = 0;
+};

@@ -1,0 +1,194 @@
+#include "platform/win/WinApi.h"
+
+#include "platform/win/Tone.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::mutex beepMutex;
+std::deque<TBeepRecord> beeps;
+constexpr size_t MaxRecordedBeeps = 4096;
+std::atomic<bool> beepSound{true};
+
+std::atomic<bool> virtualClock{false};
+std::atomic<uint64_t> virtualNow{0};
+
+std::atomic<bool> exitRecording{false};
+std::atomic<bool> exitRequested{false};
+std::atomic<UINT> exitCode{0};
+
+// Calls scheduled on the virtual clock; used on the main thread only.
+struct Scheduled {
+    int Id = 0;
+    uint64_t Interval = 0;
+    uint64_t Due = 0;
+    std::function<void()> Call;
+    bool Running = false;
+};
+std::vector<Scheduled> scheduled;
+int nextScheduleId = 1;
+
+bool OnMainThread()
+{
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void ProcessPendingEvents()
+{
+    if (OnMainThread())
+        QCoreApplication::processEvents();
+}
+
+uint64_t RealMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+Scheduled* FindScheduled(int id)
+{
+    for (auto& s : scheduled)
+        if (s.Id == id)
+            return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+BOOL Beep(DWORD dwFreq, DWORD dwDuration)
+{
+    {
+        std::lock_guard lock(beepMutex);
+        beeps.push_back({dwFreq, dwDuration, GetTickCount()});
+        if (beeps.size() > MaxRecordedBeeps)
+            beeps.pop_front();
+    }
+    if (beepSound)
+        PlayTone(dwFreq, dwDuration);
+    return TRUE;
+}
+
+std::vector<TBeepRecord> RecordedBeeps()
+{
+    std::lock_guard lock(beepMutex);
+    return {beeps.begin(), beeps.end()};
+}
+
+void ClearRecordedBeeps()
+{
+    std::lock_guard lock(beepMutex);
+    beeps.clear();
+}
+
+void SetBeepSound(bool on) { beepSound = on; }
+
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(virtualClock ? virtualNow.load() : RealMilliseconds());
+}
+
+DWORD timeGetTime() { return GetTickCount(); }
+
+void Sleep(DWORD dwMilliseconds)
+{
+    if (!virtualClock) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+        return;
+    }
+    if (OnMainThread()) {
+        AdvanceVirtualClock(dwMilliseconds);
+    } else {
+        // Another thread only moves the time; its timers run on the main thread.
+        virtualNow += dwMilliseconds;
+        std::this_thread::yield();
+    }
+}
+
+void UseVirtualClock(bool on) { virtualClock = on; }
+bool VirtualClockInUse() { return virtualClock; }
+
+void ResetVirtualClock(DWORD startMs)
+{
+    virtualNow = startMs;
+    for (auto& s : scheduled)
+        s.Due = startMs + s.Interval;
+}
+
+void AdvanceVirtualClock(DWORD ms)
+{
+    const uint64_t target = virtualNow.load() + ms;
+    for (;;) {
+        // The earliest call due by the target that is not running already.
+        Scheduled* next = nullptr;
+        for (auto& s : scheduled)
+            if (!s.Running && s.Due <= target && (!next || s.Due < next->Due))
+                next = &s;
+        if (!next)
+            break;
+        const int id = next->Id;
+        if (next->Due > virtualNow)
+            virtualNow = next->Due;
+        next->Running = true;
+        auto call = next->Call;  // the call may cancel itself or schedule others
+        call();
+        if (Scheduled* s = FindScheduled(id)) {
+            s->Running = false;
+            s->Due += s->Interval;
+            // A call that outlasted its interval starts again one interval on.
+            if (s->Due <= virtualNow)
+                s->Due = virtualNow + s->Interval;
+        }
+    }
+    if (virtualNow < target)
+        virtualNow = target;
+    ProcessPendingEvents();
+}
+
+int ScheduleOnVirtualClock(DWORD intervalMs, std::function<void()> call)
+{
+    const uint64_t interval = std::max<uint64_t>(intervalMs, 1);
+    Scheduled s;
+    s.Id = nextScheduleId++;
+    s.Interval = interval;
+    s.Due = virtualNow + interval;
+    s.Call = std::move(call);
+    scheduled.push_back(std::move(s));
+    return scheduled.back().Id;
+}
+
+void CancelOnVirtualClock(int id)
+{
+    std::erase_if(scheduled, [id](const Scheduled& s) { return s.Id == id; });
+}
+
+void ExitProcess(UINT uExitCode)
+{
+    if (exitRecording) {
+        exitCode = uExitCode;
+        exitRequested = true;
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(static_cast<int>(uExitCode));
+}
+
+void SetExitRecording(bool on) { exitRecording = on; }
+bool ExitRequested() { return exitRequested; }
+UINT RequestedExitCode() { return exitCode; }
+void ClearExitRequest()
+{
+    exitRequested = false;
+    exitCode = 0;
+}
