@@ -17,6 +17,9 @@ using LPVOID = void*;
 using LPCVOID = const void*;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using PCSTR = const char*;
+using LPDWORD = DWORD*;
+using PDWORD = DWORD*;
 
 // Handles of the drawing objects (pens, brushes, fonts, palettes, bitmaps),
 // made and deleted by the drawing functions of platform/win/Gdi.h.

@@ -1,0 +1,210 @@
+#include "platform/sim/SimMachine.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/sim/SimPciCounterCard.h"
+#include "platform/sim/SimUsbCounterBox.h"
+#include "platform/win/WinError.h"
+
+namespace {
+
+constexpr SimTravel Travels[SimAxisCount] = {{0.0, 300.0}, {0.0, 200.0}, {0.0, 150.0}};
+constexpr double ReferenceMarks[SimAxisCount] = {100.0, 60.0, 50.0};
+constexpr SimAxis Axes[SimAxisCount] = {SimAxis::X, SimAxis::Y, SimAxis::Z};
+
+int Index(SimAxis axis) { return static_cast<int>(axis); }
+
+bool SamePath(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+// The machine lives behind a function with external linkage: the program and
+// each driver library link the platform layer, and the dynamic linker binds
+// all of them to one definition of this function, so the process has one
+// machine.
+SimMachine& SimMachine::Instance()
+{
+    static SimMachine machine;
+    return machine;
+}
+
+SimMachine::SimMachine()
+    : scales_{SimScale(SimAxis::X, DefaultResolution, ReferenceMarks[0]),
+              SimScale(SimAxis::Y, DefaultResolution, ReferenceMarks[1]),
+              SimScale(SimAxis::Z, DefaultResolution, ReferenceMarks[2])}
+{
+    Reset();
+}
+
+void SimMachine::PlugStandardDevices()
+{
+    Plug<SimUsbCounterBox>(0);
+    Plug<SimPciCounterCard>(0);
+}
+
+void SimMachine::Reset()
+{
+    std::lock_guard lock(mutex_);
+    while (!devices_.empty())
+        Unplug(*devices_.back());
+    OnDeviceRequest = nullptr;
+    position_ = StartPosition;
+    for (SimAxis axis : Axes) {
+        SimScale& scale = scales_[Index(axis)];
+        scale = SimScale(axis, DefaultResolution, DefaultReferenceMark(axis));
+        scale.position_ = position_[axis];
+    }
+    inputs_[0] = inputs_[1] = false;
+    PlugStandardDevices();
+}
+
+SimTravel SimMachine::Travel(SimAxis axis)
+{
+    return Travels[Index(axis)];
+}
+
+double SimMachine::DefaultReferenceMark(SimAxis axis)
+{
+    return ReferenceMarks[Index(axis)];
+}
+
+SimPosition SimMachine::Position() const
+{
+    std::lock_guard lock(mutex_);
+    return position_;
+}
+
+double SimMachine::Position(SimAxis axis) const
+{
+    std::lock_guard lock(mutex_);
+    return position_[axis];
+}
+
+void SimMachine::SetPosition(SimAxis axis, double mm)
+{
+    std::lock_guard lock(mutex_);
+    SimPosition target = position_;
+    target[axis] = mm;
+    MoveTo(target);
+}
+
+void SimMachine::SetPosition(const SimPosition& position)
+{
+    std::lock_guard lock(mutex_);
+    MoveTo(position);
+}
+
+void SimMachine::MoveBy(SimAxis axis, double mm)
+{
+    std::lock_guard lock(mutex_);
+    SimPosition target = position_;
+    target[axis] += mm;
+    MoveTo(target);
+}
+
+void SimMachine::MoveTo(const SimPosition& target)
+{
+    const SimPosition from = position_;
+    for (SimAxis axis : Axes) {
+        const SimTravel travel = Travel(axis);
+        position_[axis] = std::clamp(target[axis], travel.Min, travel.Max);
+        scales_[Index(axis)].position_ = position_[axis];
+    }
+    const SimPosition to = position_;
+    // A copy, so that a device may plug or unplug others while it hears.
+    const auto devices = devices_;
+    for (const auto& d : devices)
+        if (d->Plugged())
+            d->StageMoved(from, to);
+}
+
+SimScale& SimMachine::Scale(SimAxis axis)
+{
+    std::lock_guard lock(mutex_);
+    return scales_[Index(axis)];
+}
+
+const SimScale& SimMachine::Scale(SimAxis axis) const
+{
+    std::lock_guard lock(mutex_);
+    return scales_[Index(axis)];
+}
+
+void SimMachine::SetInput(SimInput input, bool active)
+{
+    std::lock_guard lock(mutex_);
+    bool& level = inputs_[static_cast<int>(input)];
+    if (level == active)
+        return;
+    level = active;
+    const auto devices = devices_;
+    for (const auto& d : devices)
+        if (d->Plugged())
+            d->InputChanged(input, active);
+}
+
+bool SimMachine::InputActive(SimInput input) const
+{
+    std::lock_guard lock(mutex_);
+    return inputs_[static_cast<int>(input)];
+}
+
+void SimMachine::FireFootSwitch()
+{
+    std::lock_guard lock(mutex_);
+    PressFootSwitch();
+    ReleaseFootSwitch();
+}
+
+void SimMachine::Attach(std::shared_ptr<SimDevice> device)
+{
+    std::lock_guard lock(mutex_);
+    device->plugged_ = true;
+    devices_.push_back(std::move(device));
+}
+
+void SimMachine::Unplug(SimDevice& device)
+{
+    std::lock_guard lock(mutex_);
+    device.plugged_ = false;
+    std::erase_if(devices_, [&](const auto& d) { return d.get() == &device; });
+}
+
+std::shared_ptr<SimKernelDevice> SimMachine::KernelDevice(std::string_view path) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& d : devices_)
+        if (auto kernel = std::dynamic_pointer_cast<SimKernelDevice>(d); kernel && SamePath(kernel->Path(), path))
+            return kernel;
+    return nullptr;
+}
+
+std::vector<std::string> SimMachine::InterfacePaths(const GUID& interfaceClass) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const auto& d : devices_)
+        if (auto* kernel = dynamic_cast<SimKernelDevice*>(d.get()))
+            if (kernel->InterfaceClass() && *kernel->InterfaceClass() == interfaceClass)
+                paths.push_back(kernel->Path());
+    return paths;
+}
+
+SimIoResult SimMachine::Request(SimKernelDevice& device, uint32_t code, std::span<const uint8_t> in,
+                                std::span<uint8_t> out)
+{
+    std::lock_guard lock(mutex_);
+    if (OnDeviceRequest)
+        OnDeviceRequest();
+    if (!device.Plugged())
+        return SimIoResult::Failure(ERROR_DEVICE_NOT_CONNECTED);
+    if (device.Failing())
+        return SimIoResult::Failure(ERROR_GEN_FAILURE);
+    return device.IoControl(code, in, out);
+}

@@ -1,0 +1,163 @@
+// The simulated machine: the one machine of the process that stands behind
+// every hardware stand-in of the platform layer when no real device is
+// attached.
+//
+// What it has:
+//   - a stage with X, Y, Z in millimetres; travel X 0..300, Y 0..200,
+//     Z 0..150; it powers up at StartPosition (150, 100, 75);
+//   - one linear scale per axis (SimScale): 0.001 mm per count, reference
+//     marks at X 100, Y 60, Z 50 (DefaultReferenceMark); counts rise with
+//     the stage coordinate;
+//   - two switch inputs (SimInput): the foot switch and the probe, both
+//     levels; counter devices latch their counts when one becomes active;
+//   - the devices plugged into it (SimDevice). Reset plugs the standard set:
+//     the USB counter box on driver instance "ezusb-0" (SimUsbCounterBox)
+//     and the PCI counter card as member 0 of its interface class
+//     (SimPciCounterCard).
+//
+// How it is used:
+//   SimMachine& m = SimMachine::Instance();
+//   m.Reset();                              // every test starts here
+//   m.SetPosition(SimAxis::X, 120.0);       // jump there (clamped to travel)
+//   m.MoveBy(SimAxis::Y, -0.5);
+//   m.FireFootSwitch();                     // press and release
+//   m.Unplug(*m.Find<SimUsbCounterBox>());  // the box is gone
+//   m.Plug<SimUsbCounterBox>(2);            // a box on "ezusb-2"
+//   m.OnDeviceRequest = [&] { m.MoveBy(SimAxis::X, 0.01); };  // stage moves
+//                                           // while a caller polls a device
+//
+// Nothing here waits or sleeps: a move is done when the call returns, and a
+// caller that polls a device sees the stage only where the test (or the
+// stage window of the running program) has put it. OnDeviceRequest lets a
+// test move the stage between the polls of a loop.
+//
+// Adding a device: derive from SimDevice (or SimKernelDevice when a kernel
+// driver stands in front of it), take SimMachine& as the first constructor
+// argument, override StageMoved and InputChanged as needed, and plug it with
+// Plug<T>(...). A device that every simulated machine has is added to
+// PlugStandardDevices in SimMachine.cpp.
+//
+// Threads: every member locks Mutex(), so a device touched from a worker
+// thread stays consistent; the callbacks run with the lock held.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/sim/SimDevice.h"
+#include "platform/sim/SimScale.h"
+#include "platform/sim/SimTypes.h"
+#include "platform/win/Guid.h"
+
+class SimMachine {
+public:
+    static constexpr SimPosition StartPosition{150.0, 100.0, 75.0};
+    static constexpr double DefaultResolution = 0.001;
+
+    // The one machine of the process.
+    static SimMachine& Instance();
+
+    SimMachine(const SimMachine&) = delete;
+    SimMachine& operator=(const SimMachine&) = delete;
+
+    // Power-on state: every device unplugged, stage at StartPosition, scales
+    // at their default resolution and marks, inputs released,
+    // OnDeviceRequest cleared, then the standard devices plugged in anew
+    // (their counters start at 0 where the stage stands).
+    void Reset();
+
+    // --- stage ---------------------------------------------------------
+    static SimTravel Travel(SimAxis axis);
+    static double DefaultReferenceMark(SimAxis axis);
+    SimPosition Position() const;
+    double Position(SimAxis axis) const;
+    // Moves are clamped to the travel, as the stage stops at its ends. Every
+    // plugged device hears of the move (from, to).
+    void SetPosition(SimAxis axis, double mm);
+    void SetPosition(const SimPosition& position);
+    void MoveBy(SimAxis axis, double mm);
+
+    // --- scales --------------------------------------------------------
+    SimScale& Scale(SimAxis axis);
+    const SimScale& Scale(SimAxis axis) const;
+
+    // --- inputs --------------------------------------------------------
+    // Devices hear only of changes; setting an input to its present level
+    // does nothing.
+    void SetInput(SimInput input, bool active);
+    bool InputActive(SimInput input) const;
+    void PressFootSwitch() { SetInput(SimInput::FootSwitch, true); }
+    void ReleaseFootSwitch() { SetInput(SimInput::FootSwitch, false); }
+    // Press and release at once: the latches have caught the counts, the
+    // input reads inactive again.
+    void FireFootSwitch();
+    void TouchProbe() { SetInput(SimInput::Probe, true); }
+    void ReleaseProbe() { SetInput(SimInput::Probe, false); }
+
+    // --- devices -------------------------------------------------------
+    // Creates a device with (machine, args...) and plugs it in; the
+    // reference stays valid while the device is plugged.
+    template <class D, class... Args>
+    D& Plug(Args&&... args)
+    {
+        auto device = std::make_shared<D>(*this, std::forward<Args>(args)...);
+        D& result = *device;
+        Attach(std::move(device));
+        return result;
+    }
+    // Handles opened on the device fail from now on; a device plugged in
+    // again is a new device that starts from power-up.
+    void Unplug(SimDevice& device);
+    template <class D>
+    void UnplugAll()
+    {
+        while (D* d = Find<D>())
+            Unplug(*d);
+    }
+    // The n-th plugged device of type D, in plug order, or null.
+    template <class D>
+    D* Find(int n = 0) const
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& d : devices_)
+            if (auto* typed = dynamic_cast<D*>(d.get()))
+                if (n-- == 0)
+                    return typed;
+        return nullptr;
+    }
+
+    // --- what the kernel-facing stand-ins use ----------------------------
+    // The plugged kernel device with this path (case-insensitive), or null.
+    std::shared_ptr<SimKernelDevice> KernelDevice(std::string_view path) const;
+    // Paths of the plugged members of an interface class, in member order.
+    std::vector<std::string> InterfacePaths(const GUID& interfaceClass) const;
+    // One request to a device: runs OnDeviceRequest, then fails with
+    // ERROR_DEVICE_NOT_CONNECTED for an unplugged device and
+    // ERROR_GEN_FAILURE for a failing one, else lets the device answer.
+    SimIoResult Request(SimKernelDevice& device, uint32_t code, std::span<const uint8_t> in, std::span<uint8_t> out);
+
+    // Called before every device request is answered, with the lock held.
+    std::function<void()> OnDeviceRequest;
+
+    std::recursive_mutex& Mutex() const { return mutex_; }
+
+private:
+    SimMachine();
+    void Attach(std::shared_ptr<SimDevice> device);
+    void PlugStandardDevices();
+    void MoveTo(const SimPosition& target);
+
+    mutable std::recursive_mutex mutex_;
+    SimPosition position_;
+    // Fixed in place: counter channels keep pointers to them.
+    std::array<SimScale, SimAxisCount> scales_;
+    bool inputs_[2] = {false, false};
+    std::vector<std::shared_ptr<SimDevice>> devices_;
+};
