@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 // A drawing object behind a handle.
 struct GdiObject {
-    enum class Kind { Font };
+    enum class Kind { Font, Palette };
     Kind kind;
     LOGFONTA font;
+    std::vector<PALETTEENTRY> palette = {};
 };
 
 namespace {
@@ -140,6 +142,23 @@ HFONT CreateFontIndirectA(const LOGFONTA* font)
     return object;
 }
 
+HPALETTE CreatePalette(const LOGPALETTE* palette)
+{
+    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 256) return nullptr;
+    return new GdiObject{GdiObject::Kind::Palette, LOGFONTA{},
+                         std::vector<PALETTEENTRY>(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries)};
+}
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries)
+{
+    if (!palette || palette->kind != GdiObject::Kind::Palette || !entries) return 0;
+    const size_t size = palette->palette.size();
+    if (start >= size) return 0;
+    const size_t n = std::min<size_t>(count, size - start);
+    std::copy_n(palette->palette.begin() + static_cast<std::ptrdiff_t>(start), n, entries);
+    return static_cast<UINT>(n);
+}
+
 int GetObjectA(HGDIOBJ object, int size, void* buffer)
 {
     if (!object) return 0;
@@ -149,6 +168,13 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer)
         if (size < static_cast<int>(sizeof(LOGFONTA))) return 0;
         std::memcpy(buffer, &object->font, sizeof(LOGFONTA));
         return static_cast<int>(sizeof(LOGFONTA));
+    case GdiObject::Kind::Palette:
+        // A palette describes itself by its number of entries.
+        if (!buffer) return static_cast<int>(sizeof(WORD));
+        if (size < static_cast<int>(sizeof(WORD))) return 0;
+        const WORD n = static_cast<WORD>(object->palette.size());
+        std::memcpy(buffer, &n, sizeof(WORD));
+        return static_cast<int>(sizeof(WORD));
     }
     return 0;
 }

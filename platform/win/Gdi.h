@@ -66,7 +66,29 @@ inline constexpr UINT FLOODFILLBORDER = 0;
 inline constexpr UINT FLOODFILLSURFACE = 1;
 BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
 
-// Fonts.
+// Logical palettes. A palette changes nothing on this platform's canvas,
+// which is always true colour (an 8-bit bitmap is drawn through its own
+// colour table); it is kept so that palette owners can make, read and
+// delete one as they do.
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
+// The header with room for a full 256-entry palette.
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[256];
+};
+
+// Null for a palette of no or more than 256 entries.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Copies count entries from start into entries; gives the number copied.
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+
 struct LOGFONTA {
     LONG lfHeight;
     LONG lfWidth;

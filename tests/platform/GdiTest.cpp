@@ -192,3 +192,30 @@ TEST(FloodFill, FillsInsideAnOutlineUpToItsBorder)
     EXPECT_EQ(mask.Canvas()->Pixels(29, 29), clGray);
     EXPECT_EQ(mask.Canvas()->Pixels(15, 15), clBlack);
 }
+
+TEST(PaletteHandle, KeepsItsEntriesUntilDeleted)
+{
+    LOGPALETTE lp{};
+    lp.palVersion = 0x300;
+    lp.palNumEntries = 3;
+    for (BYTE i = 0; i < 3; ++i) lp.palPalEntry[i] = {static_cast<BYTE>(10 * i), static_cast<BYTE>(20 * i), 7, 0};
+    HPALETTE palette = CreatePalette(&lp);
+    ASSERT_NE(palette, nullptr);
+    WORD count = 0;
+    EXPECT_EQ(GetObjectA(palette, sizeof(count), &count), static_cast<int>(sizeof(WORD)));
+    EXPECT_EQ(count, 3);
+
+    PALETTEENTRY back[4]{};
+    EXPECT_EQ(GetPaletteEntries(palette, 1, 4, back), 2u);
+    EXPECT_EQ(back[0].peRed, 10);
+    EXPECT_EQ(back[1].peGreen, 40);
+    EXPECT_EQ(back[1].peBlue, 7);
+    EXPECT_EQ(GetPaletteEntries(palette, 3, 1, back), 0u);
+    EXPECT_TRUE(DeleteObject(palette));
+
+    lp.palNumEntries = 0;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+    lp.palNumEntries = 257;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+    EXPECT_EQ(CreatePalette(nullptr), nullptr);
+}

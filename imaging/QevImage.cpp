@@ -1,0 +1,338 @@
+#include "imaging/QevImage.h"
+
+#include "imaging/QevCurveRegression.h"
+#include "imaging/QevMeasure.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int32_t Since(DWORD start) { return static_cast<int32_t>(GetTickCount() - start); }
+
+bool SameSize(QevGenericROI* a, QevGenericROI* b)
+{
+    return a->GetWidth() == b->GetWidth() && a->GetHeight() == b->GetHeight();
+}
+
+// Writes f(source pixel) into every target pixel of the rectangle, row by
+// row; the loops are plain enough for the compiler to vectorise.
+template <typename F>
+void MapPixels(QevROIBW8* source, QevROIBW8* target, F f)
+{
+    const unsigned char* in = source->PixelAddress(0, 0);
+    unsigned char* out = target->PixelAddress(0, 0);
+    if (!in || !out) return;
+    const int width = source->GetWidth();
+    const int height = source->GetHeight();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) out[x] = f(in[x]);
+        in += source->LineBytes();
+        out += target->LineBytes();
+    }
+}
+
+template <typename Image>
+bool CopyImage(Image* source, Image* target)
+{
+    if (!source || !target) return false;
+    if (source == target) return true;
+    if (!SameSize(source, target)) target->Resize(source->GetWidth(), source->GetHeight());
+    const unsigned char* in = source->PixelAddress(0, 0);
+    unsigned char* out = target->PixelAddress(0, 0);
+    // A source without pixels cannot size the target; nothing is copied.
+    if (in && out && SameSize(source, target))
+        std::memcpy(out, in, static_cast<size_t>(source->LineBytes()) * static_cast<size_t>(source->GetHeight()));
+    return true;
+}
+
+}  // namespace
+
+void QevImage::Threshold(QevROIBW8* image, int mode, int low, int high)
+{
+    const DWORD start = GetTickCount();
+    if (image) {
+        const int lo = low;
+        const int hi = high;
+        auto on = [](bool b) { return static_cast<unsigned char>(b ? 255 : 0); };
+        if (mode == 1) MapPixels(image, image, [&](int v) { return on(v > hi); });
+        if (mode == 2) MapPixels(image, image, [&](int v) { return on(v < lo); });
+        if (mode == 3) MapPixels(image, image, [&](int v) { return on(lo < v && v < hi); });
+    }
+    ElapsedMs = Since(start);
+}
+
+void QevImage::Fill(QevROIBW8* image, int value)
+{
+    const DWORD start = GetTickCount();
+    if (image) {
+        unsigned char* row = image->PixelAddress(0, 0);
+        if (row)
+            for (int y = 0; y < image->GetHeight(); ++y, row += image->LineBytes())
+                std::memset(row, static_cast<unsigned char>(value), static_cast<size_t>(image->GetWidth()));
+    }
+    ElapsedMs = Since(start);
+}
+
+void QevImage::CopyBW8(QevImageBW8* source, QevImageBW8* target)
+{
+    const DWORD start = GetTickCount();
+    ElapsedMs = CopyImage(source, target) ? Since(start) : -1;
+}
+
+void QevImage::CopyC24(QevImageC24* source, QevImageC24* target)
+{
+    const DWORD start = GetTickCount();
+    ElapsedMs = CopyImage(source, target) ? Since(start) : -1;
+}
+
+void QevImage::CopyRows(QevROIBW8* source, QevROIBW8* target)
+{
+    const DWORD start = GetTickCount();
+    if (!source || !target || !SameSize(source, target)) {
+        ElapsedMs = -1;
+        return;
+    }
+    const unsigned char* in = source->PixelAddress(0, 0);
+    unsigned char* out = target->PixelAddress(0, 0);
+    if (in && out)
+        for (int y = 0; y < source->GetHeight(); ++y) {
+            std::memmove(out, in, static_cast<size_t>(source->GetWidth()));
+            in += source->LineBytes();
+            out += target->LineBytes();
+        }
+    ElapsedMs = Since(start);
+}
+
+void QevImage::Invert(QevROIBW8* source, QevROIBW8* target)
+{
+    const DWORD start = GetTickCount();
+    if (!source || !target || !SameSize(source, target)) {
+        ElapsedMs = -1;
+        return;
+    }
+    MapPixels(source, target, [](unsigned char v) { return static_cast<unsigned char>(~v); });
+    ElapsedMs = Since(start);
+}
+
+// ---- Profile operations ----
+
+int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
+{
+    const DWORD start = GetTickCount();
+    profile.Reset();
+    if (!image) return -1;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    auto inside = [&](int x, int y) { return x >= 0 && x < w && y >= 0 && y < h; };
+    if (!inside(x1, y1) || !inside(x2, y2)) return -1;
+    const unsigned char* base = image->PixelAddress(0, 0);
+    if (!base) return -1;
+    const ptrdiff_t line = image->LineBytes();
+    const ptrdiff_t step = image->PixelStep();
+    auto sample = [&](int x, int y) { profile.Append(base[y * line + x * step]); };
+
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx == 0 && dy == 0) {
+        sample(x1, y1);
+    } else if (dx == 0) {
+        const int dir = dy > 0 ? 1 : -1;
+        for (int y = y1;; y += dir) {
+            sample(x1, y);
+            if (y == y2) break;
+        }
+    } else if (dy == 0) {
+        const int dir = dx > 0 ? 1 : -1;
+        for (int x = x1;; x += dir) {
+            sample(x, y1);
+            if (x == x2) break;
+        }
+    } else {
+        // The cross coordinate follows a float sum of the slope, rounded by
+        // adding 0.5 and truncating; it is held between the end points so
+        // that rounding can never step outside the image.
+        const float s = static_cast<float>(dy) / static_cast<float>(dx);
+        float t = 0.0f;
+        if (static_cast<int>(s) == 0) {
+            const int dir = dx > 0 ? 1 : -1;
+            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+            for (int x = x1;; x += dir) {
+                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
+                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
+                if (x == x2) break;
+                t += s;
+            }
+        } else {
+            const int dir = dy > 0 ? 1 : -1;
+            const float inv = 1.0f / s;
+            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
+            for (int y = y1;; y += dir) {
+                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
+                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
+                if (y == y2) break;
+                t += inv;
+            }
+        }
+    }
+    return Since(start);
+}
+
+int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
+{
+    const DWORD start = GetTickCount();
+    const int len = static_cast<int>(source.GetCount());
+    if (n <= 0 || len < 2 * n + 1 || target.GetCount() != source.GetCount()) return Since(start);
+
+    // Running sums over the source: sums[i] is the sum of the first i
+    // samples. Profiles of caliper length keep them on the stack.
+    constexpr int kStackSums = 2048;
+    int64_t stackSums[kStackSums + 1];
+    std::vector<int64_t> heapSums;
+    int64_t* sums = stackSums;
+    if (len > kStackSums) {
+        heapSums.resize(static_cast<size_t>(len) + 1);
+        sums = heapSums.data();
+    }
+    const unsigned char* p = source.GetData();
+    sums[0] = 0;
+    for (int i = 0; i < len; ++i) sums[i + 1] = sums[i] + p[i];
+    const int64_t first = p[0];
+    const int64_t last = p[len - 1];
+
+    unsigned char* out = target.GetData();
+    const int64_t window = 2 * n + 1;
+    for (int i = 0; i < len; ++i) {
+        const int lo = std::max(i - n, 0);
+        const int hi = std::min(i + n, len - 1);
+        const int64_t before = std::max(n - i, 0);
+        const int64_t after = std::max(i + n - (len - 1), 0);
+        const int64_t sum = sums[hi + 1] - sums[lo] + before * first + after * last;
+        out[i] = static_cast<unsigned char>(sum / window);
+    }
+    return Since(start);
+}
+
+int QevImage::Derivative(QevBW8Vector& profile, float* values)
+{
+    const DWORD start = GetTickCount();
+    const int len = static_cast<int>(profile.GetCount());
+    const unsigned char* p = profile.GetData();
+    if (len == 1) values[0] = 0.0f;
+    if (len >= 2) {
+        values[0] = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+        for (int i = 1; i < len - 1; ++i) values[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * 0.5f;
+        values[len - 1] = static_cast<float>(p[len - 1]) - static_cast<float>(p[len - 2]);
+    }
+    return Since(start);
+}
+
+int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
+                        int minArea, bool wantRising, bool wantFalling)
+{
+    QevCurveRegression parabola(2);
+    return FindPeaks(x1, y1, x2, y2, values, count, risingPeaks, fallingPeaks, risingCount, fallingCount, threshold,
+                     minHeight, minArea, wantRising, wantFalling, parabola);
+}
+
+int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
+                        int minArea, bool wantRising, bool wantFalling, QevCurveRegression& parabola)
+{
+    const DWORD start = GetTickCount();
+    risingCount = 0;
+    fallingCount = 0;
+    // The edge tables hold 1024 records: a longer derivative is searched
+    // over its first 1025 samples, which give at most 1024 crossings.
+    count = std::min(count, MaxCrossings + 1);
+    const float* d = values;
+    const double T = threshold;
+
+    // The point at profile position t, along the window's longer axis.
+    const int L = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    auto along = [L](int a, int b, float t) {
+        return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
+    };
+
+    // Crossings are kept in double, so that lobes of the same shape at
+    // different places give the same parabola to the last float bit.
+    double crossings[MaxCrossings];
+    double xs[MaxCrossings + 2];
+    double ys[MaxCrossings + 2];
+
+    for (int polarity = 0; polarity < 2; ++polarity) {
+        const bool rising = polarity == 0;
+        if (rising ? !wantRising : !wantFalling) continue;
+        const double level = rising ? T : -T;
+        auto beyond = [&](double v) { return rising ? v > T : v < -T; };
+
+        // Where the derivative meets or crosses the level, in order.
+        int n = 0;
+        for (int i = 0; i + 1 < count && n < MaxCrossings; ++i) {
+            const double a = static_cast<double>(d[i]) - level;
+            const double b = static_cast<double>(d[i + 1]) - level;
+            if (a == 0.0)
+                crossings[n++] = i;
+            else if ((a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0))
+                crossings[n++] = i + a / (a - b);
+        }
+        // A crossing on the first or last sample opens no lobe unless the
+        // derivative next to it lies beyond the level.
+        int first = 0;
+        if (n > 0 && crossings[0] == 0.0 && !beyond(d[1])) first = 1;
+        if (n > first && crossings[n - 1] == count - 1 && !beyond(d[count - 2])) --n;
+
+        QevPeak* peaks = rising ? risingPeaks : fallingPeaks;
+        int& found = rising ? risingCount : fallingCount;
+        for (int k = first; k + 1 < n; ++k) {
+            const double s = crossings[k];
+            const double e = crossings[k + 1];
+            const int lo = static_cast<int>(s) + 1;
+            int hi = static_cast<int>(e);
+            if (hi == e) --hi;
+            if (lo > hi) continue;
+            bool lobe = false;
+            for (int i = lo; i <= hi && !lobe; ++i) lobe = beyond(d[i]);
+            if (!lobe) continue;
+
+            // The parabola through (s, 0), the lobe's samples and (e, 0). It
+            // is fitted in positions relative to s, which gives the same
+            // parabola as absolute positions without the loss of precision
+            // that powers of large positions bring into the normal matrix.
+            int m = 0;
+            xs[m] = 0.0;
+            ys[m++] = 0.0;
+            for (int i = lo; i <= hi; ++i) {
+                xs[m] = static_cast<double>(i) - s;
+                ys[m++] = d[i];
+            }
+            const double width = e - s;
+            xs[m] = width;
+            ys[m++] = 0.0;
+            double c[3];
+            parabola.Fit(ys, xs, m, c);
+            if (c[2] == 0.0) continue;
+            const double u = -c[1] / (2.0 * c[2]);
+            const double height = c[0] + c[1] * u + c[2] * u * u;
+            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
+            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
+            if (!keep) continue;
+
+            QevPeak& p = peaks[found++];
+            p.Start = static_cast<float>(s);
+            p.Width = static_cast<float>(width);
+            p.Height = static_cast<float>(std::fabs(height));
+            p.Position = static_cast<float>(s + u);
+            p.Area = static_cast<float>(std::fabs(area));
+            p.X = along(x1, x2, p.Position);
+            p.Y = along(y1, y2, p.Position);
+        }
+    }
+    return Since(start);
+}

@@ -1,0 +1,254 @@
+#include "imaging/QevMeasure.h"
+
+#include "imaging/QevImage.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+struct Candidate {
+    double x;
+    double y;
+};
+
+// Cuts the window's infinite line with the image border and moves every end
+// point that lies outside the image onto the border; end points inside stay.
+// False when the line misses the image.
+bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
+{
+    Candidate candidates[4];
+    int n = 0;
+    if (std::abs(y1 - y2) <= std::abs(x1 - x2)) {
+        if (x1 == x2) return false;
+        const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+        const double b = y2 - x2 * m;
+        candidates[n++] = {0.0, b};
+        candidates[n++] = {static_cast<double>(w - 1), m * (w - 1) + b};
+        if (m != 0.0) {
+            candidates[n++] = {-b / m, 0.0};
+            candidates[n++] = {(h - 1 - b) / m, static_cast<double>(h - 1)};
+        }
+    } else {
+        if (y1 == y2) return false;
+        const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
+        const double b = x2 - y2 * m;
+        candidates[n++] = {b, 0.0};
+        candidates[n++] = {m * (h - 1) + b, static_cast<double>(h - 1)};
+        if (m != 0.0) {
+            candidates[n++] = {0.0, -b / m};
+            candidates[n++] = {static_cast<double>(w - 1), (w - 1 - b) / m};
+        }
+    }
+    Candidate kept[4];
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (candidates[i].x >= 0 && candidates[i].x < w && candidates[i].y >= 0 && candidates[i].y < h)
+            kept[k++] = candidates[i];
+    if (k < 2) return false;
+
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 1; i < k; ++i) {
+        if (kept[i].x < kept[minX].x) minX = i;
+        if (kept[i].y < kept[minY].y) minY = i;
+        if (kept[i].x > kept[maxX].x) maxX = i;
+        if (kept[i].y > kept[maxY].y) maxY = i;
+    }
+    // A candidate is rounded by adding 0.5 and truncating; one just inside
+    // the last column or row would round onto the pixel beyond it, so the
+    // result is held inside the image.
+    auto take = [&](const Candidate& c, int& x, int& y) {
+        x = std::min(static_cast<int>(c.x + 0.5), w - 1);
+        y = std::min(static_cast<int>(c.y + 0.5), h - 1);
+    };
+    auto move = [&](int& x, int& y) {
+        if (x < 0) take(kept[minX], x, y);
+        if (x > w - 1) take(kept[maxX], x, y);
+        if (y < 0) take(kept[minY], x, y);
+        if (y > h - 1) take(kept[maxY], x, y);
+    };
+    move(x1, y1);
+    move(x2, y2);
+    return true;
+}
+
+}  // namespace
+
+QevMeasure::QevMeasure() = default;
+
+void QevMeasure::SetWindow(int x1, int y1, int x2, int y2)
+{
+    X1 = x1;
+    Y1 = y1;
+    X2 = x2;
+    Y2 = y2;
+    CentreX = static_cast<int>((X1 + X2) * 0.5 + 0.5);
+    CentreY = static_cast<int>((Y1 + Y2) * 0.5 + 0.5);
+}
+
+void QevMeasure::GetWindow(int& x1, int& y1, int& x2, int& y2) const
+{
+    x1 = X1;
+    y1 = Y1;
+    x2 = X2;
+    y2 = Y2;
+}
+
+void QevMeasure::SetThreshold(int t) { Threshold = std::clamp(t, 0, 255); }
+void QevMeasure::SetMinHeight(int h) { MinHeight = std::clamp(h, 0, 255); }
+void QevMeasure::SetMinArea(int a) { MinArea = std::clamp(a, 0, 255); }
+void QevMeasure::SetSmoothing(int n) { Smoothing = std::clamp(n, 0, 9); }
+
+void QevMeasure::EndWithoutEdges(uint32_t start)
+{
+    RisingCount = 0;
+    FallingCount = 0;
+    ElapsedMs = GetTickCount() - start;
+}
+
+void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
+{
+    if (!image) return;
+    if (!wantRising && !wantFalling) {
+        RisingCount = 0;
+        FallingCount = 0;
+        return;
+    }
+    const uint32_t start = GetTickCount();
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (!ClipToImage(x1, y1, x2, y2, w, h)) return EndWithoutEdges(start);
+    SetWindow(x1, y1, x2, y2);
+    if (X1 == X2 && Y1 == Y2) return EndWithoutEdges(start);
+    // Longer windows than the tables are refused, not cut short.
+    if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return EndWithoutEdges(start);
+
+    ProfileLineCount = 0;
+    QevImage::LineProfile(image, X1, Y1, X2, Y2, Profiles[0]);
+    const int n = static_cast<int>(Profiles[0].GetCount());
+    if (n == 0) return EndWithoutEdges(start);
+    ProfileLineCount = 1;
+
+    // Parallel lines beside horizontal and vertical windows, as far as the
+    // image reaches; at most 511 on each side fit the profile table.
+    const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
+    auto addLine = [&](int dx, int dy) {
+        QevBW8Vector& line = Profiles[ProfileLineCount];
+        QevImage::LineProfile(image, X1 + dx, Y1 + dy, X2 + dx, Y2 + dy, line);
+        if (static_cast<int>(line.GetCount()) == n) ++ProfileLineCount;
+    };
+    if (IsVertical())
+        for (int d = 1; d <= half; ++d) {
+            if (X1 - d >= 0) addLine(-d, 0);
+            if (X1 + d < w) addLine(d, 0);
+        }
+    else if (IsHorizontal())
+        for (int d = 1; d <= half; ++d) {
+            if (Y1 - d >= 0) addLine(0, -d);
+            if (Y1 + d < h) addLine(0, d);
+        }
+
+    std::fill(ProfileSums, ProfileSums + n, 0);
+    for (int l = 0; l < ProfileLineCount; ++l) {
+        const unsigned char* p = Profiles[l].GetData();
+        for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
+    }
+    AverageProfile.SetCount(static_cast<uint32_t>(n));
+    unsigned char* average = AverageProfile.GetData();
+    const double lines = ProfileLineCount;
+    for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+
+    QevImage::MovingAverage(AverageProfile, AverageProfile, Smoothing);
+    QevImage::Derivative(AverageProfile, DerivativeValues);
+    QevImage::FindPeaks(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
+                        Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
+    ElapsedMs = GetTickCount() - start;
+}
+
+int QevMeasure::GetPeakCount(int polarity) const
+{
+    if (polarity == 0) return RisingCount;
+    if (polarity == 1) return FallingCount;
+    return 0;
+}
+
+QevPeak* QevMeasure::Select(int polarity, int mode, int index)
+{
+    if (mode < 0 || mode > 3) return nullptr;
+    QevPeak* peaks = polarity == 0 ? RisingPeaks : FallingPeaks;
+    const int count = polarity == 0 ? RisingCount : FallingCount;
+    int& selected = polarity == 0 ? SelectedRising : SelectedFalling;
+    selected = -1;
+    if (count <= 0) return nullptr;
+    int chosen = -1;
+    switch (mode) {
+    case 0:
+        chosen = 0;
+        for (int i = 1; i < count; ++i)
+            if (peaks[i].Height > peaks[chosen].Height) chosen = i;
+        break;
+    case 1:
+        chosen = 0;
+        for (int i = 1; i < count; ++i)
+            if (peaks[i].Height < peaks[chosen].Height) chosen = i;
+        break;
+    case 2:
+        chosen = index;
+        break;
+    case 3:
+        chosen = count - 1 - index;
+        break;
+    }
+    if (chosen < 0 || chosen >= count) return nullptr;
+    selected = chosen;
+    return &peaks[chosen];
+}
+
+QevPeak* QevMeasure::GetPeak(int polarity, int mode, int index)
+{
+    if (polarity == 0 || polarity == 1) return Select(polarity, mode, index);
+    if (polarity != 2 || (mode != 0 && mode != 1)) return nullptr;
+
+    const QevPeak* rising = Select(0, mode, 0);
+    const QevPeak* falling = Select(1, mode, 0);
+    if (!rising || !falling) return nullptr;
+    const int last = static_cast<int>(AverageProfile.GetCount()) - 1;
+    if (last < 0) return nullptr;
+    // The stretch between the two edges, held on the profile.
+    const float low = std::clamp(std::min(rising->Position, falling->Position), 0.0f, static_cast<float>(last));
+    const float high = std::clamp(std::max(rising->Position, falling->Position) + 0.5f, 0.0f, static_cast<float>(last));
+    const int lo = static_cast<int>(low);
+    const int hi = static_cast<int>(high);
+    const unsigned char* g = AverageProfile.GetData();
+    float weighted = 0.0f;
+    float sum = 0.0f;
+    for (int i = lo; i <= hi; ++i) {
+        weighted += static_cast<float>(i) * g[i];
+        sum += g[i];
+    }
+    // A stretch that is all 0 has no grey-weighted centre; its plain centre
+    // is taken, the limit of a uniform stretch.
+    const float c = sum > 0.0f ? weighted / sum : (lo + hi) * 0.5f;
+    const int L = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1));
+    PairPeak.X = L ? static_cast<float>(X1) + c * static_cast<float>(X2 - X1) / static_cast<float>(L) : X1;
+    PairPeak.Y = L ? static_cast<float>(Y1) + c * static_cast<float>(Y2 - Y1) / static_cast<float>(L) : Y1;
+    return &PairPeak;
+}
+
+void QevMeasure::GetOuterRect(int& left, int& top, int& right, int& bottom) const
+{
+    left = std::min(X1, X2) - 5;
+    right = std::max(X1, X2) + 5;
+    top = std::min(Y1, Y2) - 5;
+    bottom = std::max(Y1, Y2) + 5;
+    if (IsVertical()) {
+        left -= HalfWidth;
+        right += HalfWidth;
+    }
+    if (IsHorizontal()) {
+        top -= HalfWidth;
+        bottom += HalfWidth;
+    }
+}

@@ -1,0 +1,122 @@
+// The caliper: edges along a measuring line in a grey image.
+//
+// The window is the segment from (X1, Y1) to (X2, Y2). A measurement clips
+// it to the image, samples the grey values along it (and along HalfWidth
+// parallel lines on each side for horizontal and vertical windows), averages
+// and smooths the profile, differentiates it and reports every edge as a
+// QevPeak with a sub-pixel position from a parabola fitted to its lobe of the
+// derivative. Edges are kept by polarity: rising (dark to bright walking from
+// the first window point to the second) and falling.
+#pragma once
+
+#include "imaging/QevBW8Vector.h"
+#include "imaging/QevCurveRegression.h"
+#include "imaging/QevROI.h"
+
+#include <cstdint>
+
+// One edge along a caliper line.
+struct QevPeak {
+    float Start = 0;     // profile position where the lobe crosses the level
+    float Width = 0;     // from Start to the closing crossing, in samples
+    float Height = 0;    // strength: the parabola's vertex value, positive
+    float Position = 0;  // sub-pixel edge position, samples from the first window point
+    float Area = 0;      // the parabola's integral between the crossings, positive
+    float X = 0;         // image position of the edge
+    float Y = 0;
+};
+
+class QevMeasure {
+public:
+    // The tables bound what one measurement can take: a profile of at most
+    // 1025 samples (a window whose longer extent is at most 1024 pixels) and
+    // at most 1024 profile lines.
+    static constexpr int MaxProfileLines = 1024;
+    static constexpr int MaxSamples = 1025;
+    static constexpr int MaxPeaks = 1024;
+
+    QevMeasure();
+    QevMeasure(const QevMeasure&) = delete;
+    QevMeasure& operator=(const QevMeasure&) = delete;
+
+    void SetWindow(int x1, int y1, int x2, int y2);
+    // The stored window; after a Measure, the window as clipped to the image.
+    void GetWindow(int& x1, int& y1, int& x2, int& y2) const;
+    bool IsHorizontal() const { return Y1 == Y2; }
+    bool IsVertical() const { return X1 == X2; }
+    int GetCentreX() const { return CentreX; }
+    int GetCentreY() const { return CentreY; }
+
+    // Stored as given; a measurement samples at most 511 lines on each side.
+    void SetHalfWidth(int n) { HalfWidth = n; }
+    int GetHalfWidth() const { return HalfWidth; }
+    // Clamped to 0 .. 255.
+    void SetThreshold(int t);
+    void SetMinHeight(int h);
+    void SetMinArea(int a);
+    // Half window of the moving average, clamped to 0 .. 9.
+    void SetSmoothing(int n);
+    int GetThreshold() const { return Threshold; }
+    int GetMinHeight() const { return MinHeight; }
+    int GetMinArea() const { return MinArea; }
+    int GetSmoothing() const { return Smoothing; }
+
+    // Measures the window in a grey image or region; the flags choose the
+    // polarities searched. Nothing happens for a null image. A window that
+    // misses the image, whose points coincide, or whose longer extent after
+    // clipping exceeds 1024 pixels (longer than the profile tables) is
+    // refused: both edge lists come out empty. Allocates nothing once the
+    // profile vectors have grown to the window's length.
+    void Measure(QevROIBW8* image, bool wantRising, bool wantFalling);
+
+    // Polarity 0 rising, 1 falling; 0 for any other.
+    int GetPeakCount(int polarity) const;
+    // Picks an edge. Polarity 0 or 1 with mode 0 (largest Height), 1
+    // (smallest Height; the first wins ties in both), 2 (index counted from
+    // the first window point) or 3 (index counted from the second window
+    // point); null, and no edge selected, for an empty list or an index out
+    // of range. Polarity 2 with mode 0 or 1: the pair of the rising and the
+    // falling edge of that mode, its X and Y at the grey-weighted centre of
+    // the averaged profile between them. Null for anything else. The record
+    // lives in the engine until the next Measure or pair query.
+    QevPeak* GetPeak(int polarity, int mode, int index);
+    // Index of the edge GetPeak last returned per polarity; -1 when none.
+    int GetSelectedRising() const { return SelectedRising; }
+    int GetSelectedFalling() const { return SelectedFalling; }
+
+    // The image area that the window and its parallel lines cover, with a
+    // margin of 5 pixels, for redrawing.
+    void GetOuterRect(int& left, int& top, int& right, int& bottom) const;
+
+    // Duration of the last Measure in milliseconds.
+    uint32_t GetElapsedMs() const { return ElapsedMs; }
+    // The averaged, smoothed grey profile of the last measurement.
+    const QevBW8Vector& GetAverageProfile() const { return AverageProfile; }
+    // Number of profile lines the last measurement averaged.
+    int GetProfileLineCount() const { return ProfileLineCount; }
+
+private:
+    void EndWithoutEdges(uint32_t start);
+    QevPeak* Select(int polarity, int mode, int index);
+
+    int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;
+    int HalfWidth = 0;
+    int CentreX = 30, CentreY = 20;
+    int RisingCount = 0, FallingCount = 0;
+    int Threshold = 5;
+    int MinHeight = 5;
+    int MinArea = 20;
+    uint32_t ElapsedMs = 0;
+    int SelectedRising = -1, SelectedFalling = -1;
+    int Smoothing = 0;
+    QevPeak RisingPeaks[MaxPeaks];
+    QevPeak FallingPeaks[MaxPeaks];
+    QevPeak PairPeak;
+    QevBW8Vector AverageProfile;
+    QevBW8Vector Profiles[MaxProfileLines];
+    float DerivativeValues[MaxSamples] = {};
+    // Scratch of the measurement, kept so that measuring does not allocate.
+    QevCurveRegression Parabola{2};
+    int ProfileSums[MaxSamples] = {};
+    int ProfileLineCount = 0;
+};

@@ -1,0 +1,116 @@
+#include "imaging/QevBW8Vector.h"
+#include "imaging/QevCurveRegression.h"
+#include "imaging/QevMatrix.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+TEST(QevBW8Vector, StartsWith256ZeroElementsInStorageFor512)
+{
+    QevBW8Vector v;
+    EXPECT_EQ(v.GetCount(), 256u);
+    EXPECT_EQ(v.GetCapacity(), 512u);
+    for (uint32_t i = 0; i < 512; ++i) ASSERT_EQ(*v.At(i), 0) << i;
+}
+
+TEST(QevBW8Vector, GrowsBy256PastTheCapacityAndKeepsStorageOnShrinkAndReset)
+{
+    QevBW8Vector v;
+    for (uint32_t i = 0; i < 256; ++i) *v.At(i) = static_cast<unsigned char>(i + 1);
+    v.SetCount(512);
+    EXPECT_EQ(v.GetCapacity(), 768u);
+    v.SetCount(100);
+    EXPECT_EQ(v.GetCapacity(), 768u);
+    EXPECT_EQ(*v.At(255), 0);  // index 255 held 256, which wraps to 0 in a byte
+    EXPECT_EQ(*v.At(254), 255);
+    EXPECT_EQ(*v.At(0), 1);
+
+    QevBW8Vector w;
+    w.Reset();
+    for (int i = 0; i < 256; ++i) w.Append(static_cast<unsigned char>(i));
+    EXPECT_EQ(w.GetCount(), 256u);
+    EXPECT_EQ(w.GetCapacity(), 512u);
+    EXPECT_EQ(*w.At(200), 200);
+    for (int i = 256; i < 512; ++i) w.Append(7);
+    EXPECT_EQ(w.GetCapacity(), 512u);
+    w.Append(9);  // the 513th element in use
+    EXPECT_EQ(w.GetCapacity(), 769u);
+    EXPECT_EQ(*w.At(512), 9);
+    EXPECT_EQ(*w.At(200), 200);
+}
+
+TEST(QevMatrix, MultipliesAndInvertsBySweepingTheDiagonal)
+{
+    QevMatrix a(2, 2);
+    a[0][0] = 4;
+    a[0][1] = 7;
+    a[1][0] = 2;
+    a[1][1] = 6;
+    const QevMatrix inv = QevMatrix::Inverse(a);
+    EXPECT_NEAR(inv[0][0], 0.6, 1e-12);
+    EXPECT_NEAR(inv[0][1], -0.7, 1e-12);
+    EXPECT_NEAR(inv[1][0], -0.2, 1e-12);
+    EXPECT_NEAR(inv[1][1], 0.4, 1e-12);
+    const QevMatrix product = QevMatrix::Multiply(a, inv);
+    EXPECT_NEAR(product[0][0], 1.0, 1e-12);
+    EXPECT_NEAR(product[0][1], 0.0, 1e-12);
+    EXPECT_NEAR(product[1][0], 0.0, 1e-12);
+    EXPECT_NEAR(product[1][1], 1.0, 1e-12);
+
+    QevMatrix copy(1, 3);
+    copy = a;
+    EXPECT_EQ(copy.GetRows(), 2);
+    EXPECT_EQ(copy.GetCols(), 2);
+    EXPECT_EQ(copy[1][0], 2.0);
+}
+
+TEST(QevMatrix, InverseWithAZeroPivotIsTheZeroMatrix)
+{
+    QevMatrix singular(2, 2);
+    singular[0][0] = 1;
+    singular[0][1] = 2;
+    singular[1][0] = 2;
+    singular[1][1] = 4;
+    QevMatrix swap(2, 2);  // invertible, but needs a row exchange
+    swap[0][1] = 1;
+    swap[1][0] = 1;
+    for (const QevMatrix* m : {&singular, &swap}) {
+        const QevMatrix inv = QevMatrix::Inverse(*m);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) EXPECT_EQ(inv[i][j], 0.0);
+    }
+}
+
+TEST(QevCurveRegression, FitsLinesAndParabolasThroughExactSamples)
+{
+    struct Case {
+        int order;
+        std::vector<double> xs, ys, coefficients;
+    };
+    const Case cases[] = {
+        {1, {0, 1, 2}, {1, 3, 5}, {1, 2}},
+        {2, {-1, 0, 1}, {1, 0, 1}, {0, 0, 1}},
+        {2, {1, 2, 3, 4}, {3, 11, 25, 45}, {1, -1, 3}},
+        {0, {0, 1, 2}, {1, 3, 5}, {1, 2}},   // order 0 fits order 1
+        {-3, {0, 1, 2}, {2, 1, 0}, {2, -1}},  // and so does a negative order
+    };
+    for (const Case& c : cases) {
+        QevCurveRegression fit(c.order);
+        ASSERT_EQ(fit.GetOrder() + 1, static_cast<int>(c.coefficients.size()));
+        double out[3] = {9, 9, 9};
+        fit.Fit(c.ys.data(), c.xs.data(), static_cast<int>(c.xs.size()), out);
+        for (size_t i = 0; i < c.coefficients.size(); ++i)
+            EXPECT_NEAR(out[i], c.coefficients[i], 1e-9) << "order " << c.order << " c" << i;
+    }
+}
+
+TEST(QevCurveRegression, SamplesAtOneAbscissaGiveFiniteCoefficients)
+{
+    QevCurveRegression fit(2);
+    const double xs[] = {0, 0, 0};
+    const double ys[] = {1, 2, 3};
+    double out[3];
+    fit.Fit(ys, xs, 3, out);
+    for (double c : out) EXPECT_TRUE(std::isfinite(c));
+}

@@ -1,0 +1,150 @@
+#include "imaging/QevImage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A one-row grey image holding the given values.
+void Row(QevImageBW8& image, std::initializer_list<int> values)
+{
+    image.Resize(static_cast<int>(values.size()), 1);
+    int x = 0;
+    for (int v : values) *image.PixelAddress(x++, 0) = static_cast<unsigned char>(v);
+}
+
+std::vector<int> Values(QevROIBW8& image)
+{
+    std::vector<int> out;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) out.push_back(*image.PixelAddress(x, y));
+    return out;
+}
+
+}  // namespace
+
+TEST(QevImageOperations, ThresholdComparesStrictlyInEachMode)
+{
+    struct Case {
+        int mode, low, high;
+        std::vector<int> expected;
+    };
+    // Over the values 0, 49, 50, 51, 99, 100, 101, 255.
+    const Case cases[] = {
+        {1, 0, 100, {0, 0, 0, 0, 0, 0, 255, 255}},
+        {1, 200, 100, {0, 0, 0, 0, 0, 0, 255, 255}},  // low plays no part
+        {2, 100, 0, {255, 255, 255, 255, 255, 0, 0, 0}},
+        {3, 50, 100, {0, 0, 0, 255, 255, 0, 0, 0}},
+        {4, 50, 100, {0, 49, 50, 51, 99, 100, 101, 255}},  // unknown mode: unchanged
+        {0, 50, 100, {0, 49, 50, 51, 99, 100, 101, 255}},
+    };
+    for (const Case& c : cases) {
+        QevImageBW8 image;
+        Row(image, {0, 49, 50, 51, 99, 100, 101, 255});
+        QevImage op;
+        op.Threshold(&image, c.mode, c.low, c.high);
+        EXPECT_EQ(Values(image), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(op.GetElapsedMs(), 0);  // a duration, on the test clock that stands still
+    }
+    QevImage op;
+    op.Threshold(nullptr, 1, 0, 0);
+    EXPECT_EQ(op.GetElapsedMs(), 0);  // a duration, on the test clock that stands still
+}
+
+TEST(QevImageOperations, ThresholdAndFillTouchOnlyTheRegion)
+{
+    QevImageBW8 image;
+    image.Resize(6, 4);
+    QevImage op;
+    op.Fill(&image, 120);
+    QevROIBW8 region;
+    ASSERT_TRUE(region.AttachToParent(&image));
+    region.SetPlacement(1, 1, 3, 2);
+    op.Threshold(&region, 1, 0, 100);
+    region.SetPlacement(4, 2, 2, 2);
+    op.Fill(&region, 7);
+    const std::vector<int> expected{
+        120, 120, 120, 120, 120, 120,  //
+        120, 255, 255, 255, 120, 120,  //
+        120, 255, 255, 255, 7,   7,    //
+        120, 120, 120, 120, 7,   7,
+    };
+    EXPECT_EQ(Values(image), expected);
+    // Padding bytes after each row stay 0.
+    EXPECT_EQ(image.PixelAddress(0, 0)[6], 0);
+    EXPECT_EQ(image.PixelAddress(0, 0)[7], 0);
+}
+
+TEST(QevImageOperations, CopyBW8SizesTheTargetAndCopiesPaddingToo)
+{
+    QevImageBW8 source;
+    source.Resize(5, 3);
+    unsigned char* bits = source.PixelAddress(0, 0);
+    for (int i = 0; i < 24; ++i) bits[i] = static_cast<unsigned char>(i + 1);
+    QevImageBW8 target;
+    QevImage op;
+    op.CopyBW8(&source, &target);
+    EXPECT_EQ(op.GetElapsedMs(), 0);  // a duration, on the test clock that stands still
+    ASSERT_EQ(target.GetWidth(), 5);
+    ASSERT_EQ(target.GetHeight(), 3);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(target.PixelAddress(0, 0)[i], i + 1) << i;
+
+    op.CopyBW8(&source, nullptr);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+    op.CopyBW8(nullptr, &target);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+}
+
+TEST(QevImageOperations, CopyC24SizesTheTargetAndCopiesThePixels)
+{
+    QevImageC24 source;
+    source.Resize(3, 2);
+    *reinterpret_cast<QevC24*>(source.PixelAddress(2, 1)) = {1, 2, 3};
+    QevImageC24 target;
+    target.Resize(10, 10);
+    QevImage op;
+    op.CopyC24(&source, &target);
+    ASSERT_EQ(target.GetWidth(), 3);
+    ASSERT_EQ(target.GetHeight(), 2);
+    const QevC24 px = *reinterpret_cast<const QevC24*>(target.PixelAddress(2, 1));
+    EXPECT_EQ(px.Blue, 1);
+    EXPECT_EQ(px.Green, 2);
+    EXPECT_EQ(px.Red, 3);
+    op.CopyC24(nullptr, &target);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+}
+
+TEST(QevImageOperations, CopyRowsAndInvertNeedEqualSizes)
+{
+    QevImageBW8 image;
+    image.Resize(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) *image.PixelAddress(x, y) = static_cast<unsigned char>(x + 3 * y);
+    QevROIBW8 a, b, taller;
+    ASSERT_TRUE(a.AttachToParent(&image));
+    ASSERT_TRUE(b.AttachToParent(&image));
+    ASSERT_TRUE(taller.AttachToParent(&image));
+    a.SetPlacement(0, 0, 10, 10);
+    b.SetPlacement(15, 15, 10, 10);
+    taller.SetPlacement(15, 15, 10, 11);
+
+    QevImage op;
+    const std::vector<int> before = Values(taller);
+    op.CopyRows(&a, &taller);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+    op.Invert(&a, &taller);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+    op.CopyRows(nullptr, &b);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+    EXPECT_EQ(Values(taller), before);
+
+    op.CopyRows(&a, &b);
+    EXPECT_EQ(op.GetElapsedMs(), 0);  // a duration, on the test clock that stands still
+    EXPECT_EQ(Values(b), Values(a));
+
+    op.Invert(&a, &b);
+    EXPECT_EQ(*b.PixelAddress(0, 0), 255);  // 0 -> 255
+    EXPECT_EQ(*b.PixelAddress(4, 2), 245);  // 10 -> 245
+    *a.PixelAddress(1, 1) = 200;
+    op.Invert(&a, &a);  // in place
+    EXPECT_EQ(*a.PixelAddress(1, 1), 55);
+}
