@@ -121,6 +121,12 @@ protected:
         }
         Base::keyReleaseEvent(e);
     }
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (control_)
+            control_->ApplyFont();
+        Base::paintEvent(e);
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         Base::resizeEvent(e);

@@ -4,6 +4,7 @@
 #include "platform/win/WinApi.h"
 
 #include <QCursor>
+#include <QFont>
 #include <QPalette>
 
 #include <algorithm>
@@ -172,7 +173,8 @@ void TComponent::DestroyComponents()
 
 // --- TControl ----------------------------------------------------------------------------
 
-TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), widget_(widget)
+TControl::TControl(TComponent* AOwner, QWidget* widget)
+    : TComponent(AOwner), widget_(widget), font_(std::make_unique<TFont>())
 {
     if (auto* binding = dynamic_cast<IControlBinding*>(widget))
         binding->BindControl(this);
@@ -292,6 +294,28 @@ void TControl::SetCursor(TCursor cursor)
         widget_->setCursor(*shape);
     else
         widget_->unsetCursor();
+}
+
+void TControl::ApplyFont()
+{
+    const FontShown now{font_->Name(), font_->Height(), font_->Color(), font_->Style().Contains(fsBold),
+                        font_->Style().Contains(fsItalic)};
+    if (now == fontShown_)
+        return;
+    fontShown_ = now;
+    QFont font(QString::fromStdString(now.Name.str()));
+    // Negative heights are character heights; positive ones include the
+    // leading above the characters, about a fifth.
+    const int pixels = now.Height < 0 ? -now.Height : now.Height * 4 / 5;
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    font.setBold(now.Bold);
+    font.setItalic(now.Italic);
+    widget_->setFont(font);
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::WindowText, QColorFromColor(now.Color));
+    palette.setColor(QPalette::Text, QColorFromColor(now.Color));
+    widget_->setPalette(palette);
 }
 
 void TControl::BringToFront() { widget_->raise(); }

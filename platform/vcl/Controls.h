@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/Types.h"
@@ -153,6 +154,8 @@ public:
     void SetAlign(TAlign align) { align_ = align; }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
+    // The control's font; the screen follows changes made to it.
+    TFont* Font() const { return font_.get(); }
 
     void BringToFront();
     void SendToBack();
@@ -180,6 +183,8 @@ public:
     QWidget* Widget() const { return widget_.get(); }
     // For the layer: the widget was resized on screen (a form by the operator).
     void WidgetResized(int width, int height);
+    // For the layer: gives the widget the font's present description.
+    void ApplyFont();
 
 protected:
     // False while the control or its owner is being destroyed.
@@ -213,6 +218,15 @@ private:
     TColor color_ = clBtnFace;
     TAlign align_ = alNone;
     TCursor cursor_ = crDefault;
+    std::unique_ptr<TFont> font_;
+    struct FontShown {
+        AnsiString Name;
+        int Height = 0;
+        TColor Color = 0;
+        bool Bold = false;
+        bool Italic = false;
+        friend bool operator==(const FontShown&, const FontShown&) = default;
+    } fontShown_;
 };
 
 class TWinControl : public TControl {

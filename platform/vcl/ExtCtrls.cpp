@@ -4,8 +4,11 @@
 #include "platform/win/WinApi.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QPainter>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +16,7 @@ class PanelWidget : public TControlWidget<QFrame> {
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        QFrame::paintEvent(e);
+        TControlWidget<QFrame>::paintEvent(e);
         auto* panel = static_cast<TPanel*>(Control());
         if (!panel || panel->Caption().IsEmpty())
             return;
@@ -28,7 +31,145 @@ protected:
     }
 };
 
+class ImageWidget : public TControlWidget<QWidget> {
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        TControlWidget<QWidget>::paintEvent(e);
+        auto* image = static_cast<TImage*>(Control());
+        if (!image)
+            return;
+        const TGraphic* graphic = image->Picture()->Graphic();
+        if (!graphic || graphic->Empty())
+            return;
+        // Any kind of picture is drawn through a canvas onto a screen image.
+        const TRect r = image->PictureRect();
+        QImage shown(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
+        TCanvas canvas(&shown);
+        canvas.StretchDraw(TRect(0, 0, r.Width(), r.Height()), graphic);
+        QPainter painter(this);
+        painter.drawImage(QPoint(r.Left, r.Top), shown);
+    }
+};
+
+class PaintBoxWidget : public TControlWidget<QWidget> {
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        TControlWidget<QWidget>::paintEvent(e);
+        auto* box = static_cast<TPaintBox*>(Control());
+        if (!box)
+            return;
+        box->Paint();
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), box->Image());
+    }
+};
+
 }  // namespace
+
+// --- TImage --------------------------------------------------------------------------
+
+TImage::TImage(TComponent* AOwner, TWinControl* AParent)
+    : TControl(AOwner, new ImageWidget()), picture_(std::make_unique<TPicture>())
+{
+    picture_->OnChange = [this] { PictureChanged(); };
+    SetBounds(0, 0, 105, 105);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TImage::~TImage()
+{
+    BeginDestroy();
+    picture_->OnChange = nullptr;
+}
+
+TCanvas* TImage::Canvas()
+{
+    if (!picture_->Graphic()) {
+        TBitmap* bitmap = picture_->Bitmap();
+        bitmap->SetSize(Width(), Height());
+    }
+    return picture_->Bitmap()->Canvas();
+}
+
+void TImage::SetStretch(bool stretch)
+{
+    stretch_ = stretch;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool center)
+{
+    center_ = center;
+    Invalidate();
+}
+
+TRect TImage::PictureRect() const
+{
+    if (stretch_)
+        return ClientRect();
+    const int w = picture_->Width();
+    const int h = picture_->Height();
+    if (center_) {
+        const int x = (Width() - w) / 2;
+        const int y = (Height() - h) / 2;
+        return TRect(x, y, x + w, y + h);
+    }
+    return TRect(0, 0, w, h);
+}
+
+void TImage::PictureChanged()
+{
+    if (Destroying())
+        return;
+    if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0 &&
+        (picture_->Width() != Width() || picture_->Height() != Height()))
+        SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+    Invalidate();
+}
+
+// --- TPaintBox -----------------------------------------------------------------------
+
+TPaintBox::TPaintBox(TComponent* AOwner, TWinControl* AParent)
+    : TControl(AOwner, new PaintBoxWidget()), image_(std::make_unique<QImage>()),
+      canvas_(std::make_unique<TCanvas>(image_.get()))
+{
+    // Drawing outside OnPaint shows at once; drawing inside it is what the
+    // paint shows anyway.
+    canvas_->OnChange = [this] {
+        if (!Destroying() && !painting_)
+            Invalidate();
+    };
+    SetBounds(0, 0, 105, 105);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TPaintBox::~TPaintBox()
+{
+    BeginDestroy();
+    canvas_->OnChange = nullptr;
+}
+
+const QImage& TPaintBox::Image() const { return *image_; }
+
+void TPaintBox::Paint()
+{
+    painting_ = true;
+    Fire(OnPaint, this);
+    painting_ = false;
+}
+
+void TPaintBox::Resized()
+{
+    QImage resized(std::max(Width(), 0), std::max(Height(), 0), QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (!resized.isNull() && !image_->isNull())
+        QPainter(&resized).drawImage(0, 0, *image_);
+    *image_ = std::move(resized);
+}
 
 // --- TPanel --------------------------------------------------------------------------
 

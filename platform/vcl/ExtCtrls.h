@@ -1,7 +1,10 @@
-// Extra controls: the panel and the timer.
+// Extra controls: the panel, the image, the paint box and the timer.
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
+
+#include <memory>
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -28,6 +31,64 @@ private:
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
     TBorderStyle borderStyle_ = bsNone;
+};
+
+// Shows a picture. Its canvas draws on the picture's bitmap, which is made
+// the size of the control when the picture holds nothing; every change of the
+// picture shows on screen.
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TImage() override;
+
+    TPicture* Picture() const { return picture_.get(); }
+    TCanvas* Canvas();
+    // Stretch scales the picture to the control, Center centres it;
+    // otherwise it stands at the top left corner, at its own size.
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool Center() const { return center_; }
+    void SetCenter(bool center);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent) { transparent_ = transparent; }
+    // With AutoSize the control takes the picture's size when it changes.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
+
+    // For the layer: where the picture stands in the control.
+    TRect PictureRect() const;
+
+private:
+    void PictureChanged();
+    std::unique_ptr<TPicture> picture_;
+    bool stretch_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
+    bool autoSize_ = false;
+};
+
+// A surface the program paints in OnPaint. Its canvas draws on an image the
+// size of the control, which the screen shows; OnPaint runs whenever the
+// screen needs the control drawn, and Paint runs it at once.
+class TPaintBox : public TControl {
+public:
+    explicit TPaintBox(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TPaintBox() override;
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+    TNotifyEvent OnPaint;
+    void Paint();
+
+    // For the layer: the image the canvas draws on.
+    const QImage& Image() const;
+
+protected:
+    void Resized() override;
+
+private:
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TCanvas> canvas_;
+    bool painting_ = false;
 };
 
 // Calls OnTimer every Interval milliseconds while Enabled (and Interval is

@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/QtDialogs.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <unistd.h>
 
 namespace {
 
@@ -285,12 +284,7 @@ TApplication::~TApplication()
             RemoveComponent(Components(ComponentCount() - 1));
 }
 
-AnsiString TApplication::ExeName() const
-{
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return n > 0 ? AnsiString(path, static_cast<int>(n)) : AnsiString();
-}
+AnsiString TApplication::ExeName() const { return ProgramExeName(); }
 
 void TApplication::SetTitle(const AnsiString& title)
 {

@@ -99,7 +99,7 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // The program folder and the executable's name.
+    // The program folder (DRAVO_HOME when set) and the executable's name.
     AnsiString ExeName() const;
     AnsiString Title() const { return title_; }
     void SetTitle(const AnsiString& title);

@@ -3,6 +3,9 @@
 #include "platform/vcl/ControlWidget.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -19,9 +22,59 @@ struct Quiet {
 
 }  // namespace
 
-TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new TableWidget())
+// Paints a cell the ordinary way, then lets OnDrawCell draw over it on the
+// grid's canvas.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(TStringGrid* grid) : grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!grid_->OnDrawCell || !grid_->EventsAllowed()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRect r = option.rect;
+        QImage& image = *grid_->cellImage_;
+        // Large enough for every cell seen so far: cells keep their own place.
+        const QSize need(r.right() + 1, r.bottom() + 1);
+        if (image.width() < need.width() || image.height() < need.height())
+            image = QImage(need.expandedTo(image.size()), QImage::Format_RGB32);
+        const int col = index.column();
+        const int row = index.row();
+        const bool fixed = col < grid_->FixedCols() || row < grid_->FixedRows();
+        {
+            QPainter cell(&image);
+            cell.fillRect(r, QColorFromColor(fixed ? clBtnFace : grid_->Color()));
+            if (grid_->DefaultDrawing())
+                QStyledItemDelegate::paint(&cell, option, index);
+        }
+        TCanvas* canvas = grid_->Canvas();
+        canvas->SetImage(&image);
+        canvas->Brush()->SetColor(fixed ? clBtnFace : grid_->Color());
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Font()->Assign(*grid_->Font());
+        TGridDrawState state;
+        if (option.state & QStyle::State_Selected)
+            state << gdSelected;
+        if ((option.state & QStyle::State_HasFocus) && col == grid_->Col() && row == grid_->Row())
+            state << gdFocused;
+        if (fixed)
+            state << gdFixed;
+        grid_->OnDrawCell(grid_, col, row, TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        painter->drawImage(r, image, r);
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent)
+    : TWinControl(AOwner, new TableWidget()), cellImage_(std::make_unique<QImage>()),
+      canvas_(std::make_unique<TCanvas>(cellImage_.get()))
 {
     QTableWidget* table = Table();
+    table->setItemDelegate(new GridDelegate(this));  // owned by the table
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->horizontalHeader()->setMinimumSectionSize(1);
@@ -177,6 +230,16 @@ void TStringGrid::ShowSizes()
         if (h > 0)
             table->setRowHeight(r, h);
     }
+}
+
+TRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    QTableWidget* table = Table();
+    const QTableWidgetItem* item = table->item(ARow, ACol);
+    if (!item || table->isRowHidden(ARow) || table->isColumnHidden(ACol))
+        return TRect();
+    const QRect r = table->visualItemRect(item);
+    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
 void TStringGrid::SetCol(int col) { MoveTo(col, row_); }

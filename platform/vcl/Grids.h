@@ -7,8 +7,10 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,15 @@ enum TGridOption {
 };
 using TGridOptions = TSet<TGridOption>;
 
+enum TGridDrawStateValue { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = TSet<TGridDrawStateValue>;
+
 // Asked before a cell becomes the current cell; CanSelect false refuses it.
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+// Draws a cell on the grid's canvas, in the cell's rectangle on the grid.
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
+
+class QImage;
 
 class TStringGrid : public TWinControl {
 public:
@@ -64,9 +73,19 @@ public:
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options) { options_ = options; }
 
+    // Draws on the cells while the grid is painted (in OnDrawCell).
+    TCanvas* Canvas() const { return canvas_.get(); }
+    // The grid draws each cell in its ordinary way before OnDrawCell.
+    bool DefaultDrawing() const { return defaultDrawing_; }
+    void SetDefaultDrawing(bool on) { defaultDrawing_ = on; }
+    // The cell's rectangle on the grid as it is shown; empty when hidden.
+    TRect CellRect(int ACol, int ARow) const;
+
     TSelectCellEvent OnSelectCell;
+    TDrawCellEvent OnDrawCell;
 
 private:
+    friend class GridDelegate;
     // Moves the current cell when OnSelectCell allows; returns whether it moved.
     bool MoveTo(int col, int row);
     void ShowCurrent();
@@ -88,4 +107,7 @@ private:
     int row_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int quiet_ = 0;
+    bool defaultDrawing_ = true;
+    std::unique_ptr<QImage> cellImage_;  // what the canvas draws on while a cell is painted
+    std::unique_ptr<TCanvas> canvas_;
 };

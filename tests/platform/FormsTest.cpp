@@ -1,4 +1,6 @@
 // Forms shown, closed and shown modally; the application object and the screen.
+#include "support/DravoHome.h"
+
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
@@ -203,11 +205,16 @@ TEST(ShowModal, RealLoopRunsUntilAHandlerSetsTheResult)
     EXPECT_FALSE(form.Widget()->isVisible());
 }
 
-TEST(Application, ExeNameIsThePathOfTheRunningProgram)
+TEST(Application, ExeNameIsTheProgramFolderAndTheProgramsName)
 {
+    {
+        DravoHome home("/opt/dravo");
+        EXPECT_EQ(Application->ExeName(), "/opt/dravo/test_platform");
+    }
+    DravoHome none(nullptr);
     const AnsiString exe = Application->ExeName();
     EXPECT_EQ(exe.SubString(1, 1), "/");
-    EXPECT_EQ(exe.SubString(exe.LastDelimiter("/") + 1, exe.Length()), "test_platform");
+    EXPECT_EQ(exe.SubString(exe.LastDelimiter("/"), exe.Length()), "/test_platform");
 }
 
 TEST(Application, RunInTestsShowsTheMainFormAndReturns)
