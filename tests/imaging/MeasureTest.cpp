@@ -384,3 +384,56 @@ TEST_F(Caliper, PairOverAnAllZeroStretchTakesItsPlainCentre)
     EXPECT_FLOAT_EQ(pair->X, 5.0f);
     EXPECT_FLOAT_EQ(pair->Y, 1.0f);
 }
+
+TEST(ProfileOperations, LineProfileTakesOneSampleAPixelAlongTheLongerAxis)
+{
+    QevImageBW8 image;
+    Paint(image, 10, 10, [](int x, int y) { return x + 10 * y; });  // the pixel tells where it is
+    struct Case {
+        int x1, y1, x2, y2;
+        int result;
+        std::vector<int> samples;
+    };
+    const Case cases[] = {
+        {1, 1, 5, 3, 0, {11, 22, 23, 34, 35}},  // shallow, rounded by adding 0.5
+        {5, 3, 1, 1, 0, {35, 34, 23, 22, 11}},  // the same walked back
+        {2, 1, 3, 5, 0, {12, 22, 33, 43, 53}},  // steep
+        {3, 5, 3, 2, 0, {53, 43, 33, 23}},      // vertical, upward
+        {7, 4, 4, 4, 0, {47, 46, 45, 44}},      // horizontal, leftward
+        {4, 4, 4, 4, 0, {44}},
+        {-1, 0, 3, 3, -1, {}},                   // an end outside the image
+        {0, 0, 10, 0, -1, {}},
+    };
+    QevBW8Vector profile;
+    for (const Case& c : cases) {
+        EXPECT_EQ(QevImage::LineProfile(&image, c.x1, c.y1, c.x2, c.y2, profile), c.result) << c.x1 << "," << c.y1;
+        std::vector<int> samples;
+        for (uint32_t i = 0; i < profile.GetCount(); ++i) samples.push_back(*profile.At(i));
+        EXPECT_EQ(samples, c.samples) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+    EXPECT_EQ(QevImage::LineProfile(nullptr, 0, 0, 1, 1, profile), -1);
+}
+
+TEST(ProfileOperations, MovingAverageRepeatsTheEndsAndRefusesMismatchedVectors)
+{
+    QevBW8Vector source, target;
+    source.Reset();
+    for (int v : {0, 30, 60, 90, 120}) source.Append(static_cast<unsigned char>(v));
+    target.SetCount(5);
+    QevImage::MovingAverage(source, target, 1);
+    std::vector<int> out;
+    for (uint32_t i = 0; i < 5; ++i) out.push_back(*target.At(i));
+    EXPECT_EQ(out, std::vector<int>({10, 30, 60, 90, 110}));  // (0 + 0 + 30) / 3 at the start
+
+    target.SetCount(4);
+    *target.At(0) = 77;
+    QevImage::MovingAverage(source, target, 1);
+    EXPECT_EQ(*target.At(0), 77);
+    target.SetCount(5);
+    QevImage::MovingAverage(source, target, 3);  // 5 samples are fewer than 7
+    EXPECT_EQ(*target.At(0), 77);
+
+    float d[5];
+    QevImage::Derivative(source, d);
+    EXPECT_EQ(std::vector<float>(d, d + 5), std::vector<float>({30, 30, 30, 30, 30}));
+}
