@@ -1,0 +1,3 @@
+# Beeps sound through Qt Multimedia where a sound device exists.
+find_package(Qt6 REQUIRED COMPONENTS Multimedia)
+target_link_libraries(${target} PRIVATE Qt6::Multimedia)
