@@ -1,0 +1,122 @@
+// The counter card: the device that reads the machine's linear scales. The
+// program holds one, made at start-up by CreateCounterCard from the machine
+// parameters, and everything that needs the stage position asks it.
+//
+// Axes are 0 = X, 1 = Y, 2 = Z; positions are millimetres. Every card follows
+// one readout pipeline, computed in single precision as the devices deliver:
+//   1. the device reading of the axis in millimetres (count × axis
+//      resolution);
+//   2. negated when the axis's AxisSign flag is set;
+//   3. corrected by the compensation table when the axis's ActiveAxes flag
+//      of Compensation is set;
+//   4. with the plane transform enabled and valid: X, Y and Z are all read
+//      through steps 1 to 3, the plane reference is subtracted and the
+//      position is expressed in the plane's frame; LastReadout keeps the
+//      untransformed positions.
+// Readout always gives millimetres; InchDisplay is a setting of the position
+// display, which converts with ReadoutInch.
+//
+// Messages go to a modal box titled with the edition caption.
+#pragma once
+
+#include "machine/OpticalRulerTableManager.h"
+#include "machine/PlaneTransform.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class TMotionCard;
+
+class TCounterCard {
+public:
+    // Millimetres to inches.
+    static constexpr double InchPerMillimetre = 0.0393700787401574;
+    // How long a reference search waits for one axis's mark before it gives
+    // up, and how long it sleeps between two polls of the reading.
+    static constexpr unsigned ReferenceSearchTimeoutMs = 180000;
+    static constexpr unsigned ReferenceSearchPollMs = 10;
+
+    TCounterCard() = default;
+    TCounterCard(const TCounterCard&) = delete;
+    TCounterCard& operator=(const TCounterCard&) = delete;
+    virtual ~TCounterCard() = default;
+
+    // Opens the device session; on success hands the display resolution and
+    // the multiplier 1.0 to the device and returns true. On failure shows
+    // "Please check if scale ruler in correctly connected" and returns false;
+    // a later Open may succeed.
+    virtual bool Open(float displayResolution) = 0;
+    virtual bool Close() = 0;
+    // Store the value (and hand it to the device library where it converts).
+    virtual void SetDisplayResolution(float resolution) = 0;
+    virtual void SetResolutionMulFactor(float factor) = 0;
+    // Zero the axis counter here; arm its zeroing at the reference mark; arm
+    // X, Y and Z.
+    virtual void ZeroAxis(int axis) = 0;
+    virtual void RefZeroAxis(int axis) = 0;
+    virtual void RefZeroAll() = 0;
+    // The current position of the axis through the pipeline above.
+    virtual double Readout(int axis) = 0;
+    // The position latched at the last external trigger (foot switch or
+    // probe), with sign and compensation, never through the plane transform.
+    virtual double ExternalReadValue(int axis) = 0;
+    // Interactive reference-mark searches: X then Y, and Z.
+    virtual bool FindReferenceXY() = 0;
+    virtual bool FindReferenceZ() = 0;
+    // External inputs: latching on or off; the input's state (1 while active,
+    // 0 otherwise) written to state when the input could be read.
+    virtual bool ExternalReadEnable0() = 0;
+    virtual bool ExternalReadDisable0() = 0;
+    virtual bool ExternalPinValue0(uint8_t* state) = 0;
+    virtual bool ExternalReadEnable1() = 0;
+    virtual bool ExternalReadDisable1() = 0;
+    virtual bool ExternalPinValue1(uint8_t* state) = 0;
+    // Writes a raw count into the axis counter, where the device can.
+    virtual void PresetCounter(int axis, int32_t count) = 0;
+
+    // Readout of the axis in inches, not rounded to single precision.
+    double ReadoutInch(int axis) { return Readout(axis) * InchPerMillimetre; }
+
+    int8_t CardType = 0;  // the CounterCardType the card was made for
+    bool InchDisplay = false;
+    bool AxisSign[3] = {true, true, true};
+    // The main window's relative zeros; stored here, used by the display.
+    bool RelativeZeroSet[3] = {false, false, false};
+    float RelativeZero[6] = {0, 0, 0, 0, 0, 0};  // X mm, X inch, Y mm, Y inch, Z mm, Z inch
+    float DisplayResolution = 0.001f;  // millimetres per count, for the device library
+    float AxisResolution[3] = {0.001f, 0.001f, 0.001f};  // millimetres per count of each scale
+    float MulFactor = 1.0f;
+    TPlaneTransform PlaneTransform;
+    TOpticalRulerTableManager Compensation;
+    TMotionCard* MotionCard = nullptr;  // not owned
+    float LastReadout[3] = {0, 0, 0};   // last position computed per axis, millimetres
+
+protected:
+    // One device reading of an axis in millimetres (step 1 of the pipeline);
+    // false when the device delivered none.
+    using TAxisReader = std::function<bool(int axis, float& millimetres)>;
+
+    static bool ValidAxis(int axis) { return axis >= 0 && axis <= 2; }
+
+    // The whole pipeline for one axis, reading through readAxis. An axis
+    // outside 0..2 reads 0. An axis whose device delivers nothing keeps its
+    // last position. A plane transform that is enabled but not valid is
+    // passed by, as if it were disabled.
+    double PipelineReadout(int axis, const TAxisReader& readAxis);
+    // Steps 2 and 3 for one axis.
+    float SignAndCompensate(int axis, float reading) const;
+    // A length the device library converted with DisplayResolution, turned
+    // into the axis's own scale: (axis resolution / display resolution) ×
+    // length.
+    float RescaleLibraryLength(int axis, float length) const;
+
+    // The reference search of the cards whose library zeroes an axis at its
+    // mark: compensation suspended when it started enabled, signs cleared,
+    // per axis RefZeroAxis, the operator's prompt, polling Readout until it
+    // turns positive, the completion message; signs and compensation are
+    // restored on every way out. An axis whose reading stays at or below 0
+    // for ReferenceSearchTimeoutMs ends the search with the axis's "Can not
+    // find phase Z index" message and false.
+    bool SearchReferenceMarks(std::initializer_list<int> axes);
+};
