@@ -1,7 +1,7 @@
 #include "machine/OpticalRulerTableManager.h"
 
-#include "DravoHome.h"
-#include "TempFolder.h"
+#include "support/DravoHome.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

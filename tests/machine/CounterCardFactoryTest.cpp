@@ -1,8 +1,9 @@
 #include "machine/CounterCardFactory.h"
 
-#include "DravoHome.h"
+#include "support/DravoHome.h"
 #include "MachineTest.h"
-#include "TempFolder.h"
+#include "SimulatedMachine.h"
+#include "support/TempFolder.h"
 #include "machine/TarsinPciCounter.h"
 #include "machine/TarsinUsbCounter.h"
 #include "platform/sim/SimMachine.h"
@@ -151,8 +152,7 @@ TEST_F(CounterFactory, DefaultCompensationFileInTheWorkingFolderIsNotRead)
 
 TEST_F(CounterFactory, WithoutAnyParameterFileTheDefaultCardReadsTheSimulatedStage)
 {
-    SimMachine& machine = SimMachine::Instance();
-    machine.Reset();
+    SimMachine& machine = MachineAtPowerUp();
     ASSERT_FALSE(std::filesystem::exists(home / "DravoPAR.ini"));
     TIniFile parameters("DravoPAR.ini");
     TCounterCardSetup setup = CreateCounterCard(parameters);

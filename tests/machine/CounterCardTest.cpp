@@ -1,7 +1,7 @@
 #include "machine/CounterCard.h"
 
 #include "MachineTest.h"
-#include "TestCounterCard.h"
+#include "support/TestCounterCard.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +55,18 @@ TEST_F(CounterReadout, NegatesEachAxisWhoseSignFlagIsSet)
 
 TEST_F(CounterReadout, CompensatesAfterTheSignOnlyTheAxesSwitchedOn)
 {
-    CompensateX(card);
-    card.Device[0] = -50.0f;  // reads 50 after the sign
-    card.Device[1] = -50.0f;
-    EXPECT_FLOAT_EQ(static_cast<float>(card.Readout(0)), 50.005f);
-    EXPECT_EQ(card.Readout(1), 50.0);
+    // A table that is not symmetric about 0, so the order of sign and
+    // compensation shows: 20 corrects to 20.01, -20 to -20.03.
+    card.Compensation.RulerReadouts[0] = {10, 20};
+    card.Compensation.CalibratedValues[0] = {0, 10.01f};
+    card.Compensation.ConfiguredAxes[0] = true;
+    card.Compensation.SetEnabled(true);
+    card.Device[0] = -20.0f;
+    card.Device[1] = -20.0f;
+    EXPECT_FLOAT_EQ(static_cast<float>(card.Readout(0)), 20.01f);
+    EXPECT_EQ(card.Readout(1), 20.0);
     card.Compensation.SetEnabled(false);
-    EXPECT_EQ(card.Readout(0), 50.0);
+    EXPECT_EQ(card.Readout(0), 20.0);
 }
 
 TEST_F(CounterReadout, InchDisplayLeavesReadoutInCompensatedMillimetres)

@@ -2,6 +2,7 @@
 
 #include "MachineTest.h"
 #include "SimOperator.h"
+#include "SimulatedMachine.h"
 #include "drivers/tessal/Tessal.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimPciCounterCard.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         EnglishMessages::SetUp();
-        machine.Reset();
+        MachineAtPowerUp();
     }
 
     // The plane of Z = 5, as the plane calibration leaves it.

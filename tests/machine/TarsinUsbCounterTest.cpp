@@ -2,6 +2,7 @@
 
 #include "MachineTest.h"
 #include "SimOperator.h"
+#include "SimulatedMachine.h"
 #include "drivers/korrin/Korrin.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimUsbCounterBox.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         EnglishMessages::SetUp();
-        machine.Reset();
+        MachineAtPowerUp();
     }
 
     SimMachine& machine = SimMachine::Instance();
@@ -65,7 +66,7 @@ TEST_F(UsbCounter, ReadsCountsTimesTheAxisResolutionWhateverTheDisplayResolution
         {0.001f, 0.0005f, 10.0, 5.0},  // a scale of half the pitch the box counts
     };
     for (const Case& c : cases) {
-        machine.Reset();
+        MachineAtPowerUp();
         TTarsinUsbCounter usb;
         for (float& r : usb.AxisResolution)
             r = c.axisResolution;
