@@ -1,0 +1,67 @@
+// What the element classes use of the measurement document: the data their
+// pick inputs and constructions read and fill, and the operations by which a
+// new element joins the document. The measurement document derives from this
+// class and implements the operations; element code sees the document only
+// through it.
+#pragma once
+
+#include "geometry/Element.h"
+#include "geometry/Grid.h"
+#include "geometry/ImageElement.h"
+#include "geometry/Point2D.h"
+#include "reports/ExportItemFlags.h"
+
+#include <memory>
+#include <vector>
+
+class TImage;
+class TTreeNode;
+
+class TDocumentServices {
+public:
+    TDocumentServices() = default;
+    TDocumentServices(const TDocumentServices&) = delete;
+    TDocumentServices& operator=(const TDocumentServices&) = delete;
+    virtual ~TDocumentServices() = default;
+
+    // Makes a document element of the class the image element's type name
+    // names, fills it from the image element, converts it into the document's
+    // unit and view, draws it, appends it to Elements and shows it. The image
+    // element stays the caller's.
+    virtual void AddImageElement(const TImageElement* imageElement) = 0;
+    // Redraws the view unless redrawing is suspended, then adds the tree node
+    // and value-grid rows of the newest element and draws it.
+    virtual void ShowNewElement() = 0;
+    virtual void RedrawUnlessSuspended() = 0;
+    // The newest element on the picking image, its list index as colour.
+    virtual void DrawNewestOnBackImage() = 0;
+    // The tree node of the newest element, made the current node.
+    virtual void AddNodeForNewest() = 0;
+
+    // The element list, in creation order; the document owns the elements. A
+    // construction appends its new element at the end; a tolerance record's
+    // DatumIndex indexes it.
+    std::vector<std::unique_ptr<TElement>> Elements;
+    // One tree node per element, at the element's index; the tree owns them.
+    std::vector<TTreeNode*> TreeNodes;
+    // The points of the multi-pick input in progress; whoever finishes or
+    // rejects the input empties it.
+    std::vector<TPoint2D> PickedPoints;
+    // Output-item flags: which rows the value grids show.
+    ExportItemFlags ExportFlags;
+    // The part coordinate system and view transform.
+    TGrid Grid;
+    // The elements hold inches; a new element made by a pick input is
+    // converted with ToInch before it is appended.
+    bool InchFlag = false;
+    // The drawing view and the picking image (each element drawn in its list
+    // index as colour); the main window's, not owned.
+    TImage* InspectImage = nullptr;
+    TImage* BackImage = nullptr;
+    // Scratch image elements the pick inputs fill before AddImageElement.
+    TImgLine ImgLine;
+    TImgCircle ImgCircle;
+    TImgEllipse ImgEllipse;
+    TImgBSpline ImgBSpline;
+    TImgPointGroup ImgPointGroup;
+};

@@ -1,0 +1,135 @@
+#include "geometry/Element.h"
+
+#include "geometry/RecordStream.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
+#include "reports/ExportItemFlags.h"
+#include "texts/VmMessage.h"
+
+#include <istream>
+#include <ostream>
+
+namespace {
+
+// Message-table slots the element base reads.
+constexpr int SlotNoCanvas = 443;  // "Non Definition Painting Area!!"
+constexpr int SlotObject = 560;    // "Object "
+
+// Label box widths by the label number: below each bound, the width beside it.
+struct TLabelWidth {
+    int Below;
+    int Width;
+};
+constexpr TLabelWidth LabelWidths[] = {{10, 6}, {100, 12}, {1000, 18}, {10000, 24}};
+constexpr int WidestLabel = 36;
+
+constexpr int LabelOffset = 3;
+constexpr int LabelHeight = 12;
+constexpr int VisibleRowHeight = 24;
+
+}  // namespace
+
+int LabelBoxWidth(int number)
+{
+    for (const TLabelWidth& w : LabelWidths)
+        if (number < w.Below) return w.Width;
+    return WidestLabel;
+}
+
+TElement::TElement()
+    : PixelBounds(0, 0, 0, 0),
+      LabelRect(0, 0, 0, 0),
+      PenWidth(1),
+      PenColor(0),
+      PenStyle(psSolid),
+      Number(-1),
+      SecondResult(false),
+      Selected(false),
+      Checked(true)
+{
+}
+
+void TElement::WriteToStream(std::ostream& out) const
+{
+    WriteRecordValue(out, static_cast<int>(PenColor));
+    WriteRecordValue(out, PenWidth);
+    WriteRecordFlag(out, Checked);
+}
+
+void TElement::ReadFromStream(std::istream& in)
+{
+    int color = 0;
+    if (ReadRecordValue(in, color)) PenColor = color;
+    ReadRecordValue(in, PenWidth);
+    ReadRecordFlag(in, Checked);
+}
+
+bool TElement::IsInView() const
+{
+    return !(PixelBounds.Right < 0 || PixelBounds.Left > ViewWidth || PixelBounds.Bottom < 0 ||
+             PixelBounds.Top > ViewHeight);
+}
+
+void TElement::ShowMessageText(const AnsiString& text)
+{
+    Application->MessageBox(text, VmMessage->EditionCaption, MB_OK);
+}
+
+void TElement::ShowNoCanvasMessage()
+{
+    ShowMessageText(VmMessage->Slot(SlotNoCanvas));
+}
+
+void TElement::DrawNumberLabel(TCanvas* canvas, int index, int x, int y)
+{
+    if (!ShowNumbers || !canvas) return;
+    const int n = index + 1;
+    const int w = LabelBoxWidth(n);
+    LabelRect = TRect(x + LabelOffset, y + LabelOffset, x + w + LabelOffset, y + LabelOffset + LabelHeight);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(LabelRect);
+    canvas->TextRect(LabelRect, x + LabelOffset, y + LabelOffset, IntToStr(n));
+}
+
+void TElement::AddCaptionedTreeNode(TCanvas* canvas, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+                                    int index, const AnsiString& classCaption)
+{
+    NumberPoints();
+    DrawLabel(canvas, index);
+    if (!treeView) return;
+    TTreeNode* node = treeView->Items()->Add(nullptr, "[ " + IntToStr(index + 1) + " ] " + classCaption);
+    nodeList.push_back(node);
+    node->SetImageIndex(1);
+    node->SetSelectedIndex(1);
+    node->SetStateIndex(2);
+    node->SetSelected(true);
+}
+
+void TElement::SetGridCaption(TControl* caption, int index, const AnsiString& classCaption)
+{
+    if (!caption) return;
+    caption->SetCaption(AnsiString(VmMessage->Slot(SlotObject)) + IntToStr(index + 1) + " : " + classCaption);
+}
+
+void ApplyOutputRowRule(TStringGrid* stringGrid, int rowCount, const ExportItemFlags& flags, int firstFlag)
+{
+    for (int i = 0; i <= rowCount - 2; ++i) {
+        int height = -1;
+        if (flags[firstFlag + i])
+            height = VisibleRowHeight;
+        else if (i == rowCount - 2 || flags[firstFlag + i + 1])
+            height = 0;
+        stringGrid->SetRowHeight(i + 1, height);
+    }
+}
+
+AnsiString FormatGridValue(double value)
+{
+    return FormatFloat(VmMessage->DroFormat, value);
+}

@@ -1,0 +1,37 @@
+#include "geometry/ElementRegistry.h"
+
+#include "geometry/Point2D.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<TElement> Make()
+{
+    return std::make_unique<T>();
+}
+
+// Rows in the order of the measurement-file reader; the names are the
+// classes' own TypeName.
+constexpr TElementClass Classes[] = {
+    {"Point2D", &Make<TPoint2D>},
+};
+
+}  // namespace
+
+std::span<const TElementClass> ElementClasses()
+{
+    return Classes;
+}
+
+const TElementClass* FindElementClass(std::string_view typeName)
+{
+    for (const TElementClass& c : Classes)
+        if (c.TypeName == typeName) return &c;
+    return nullptr;
+}
+
+std::unique_ptr<TElement> CreateElement(std::string_view typeName)
+{
+    const TElementClass* c = FindElementClass(typeName);
+    return c ? c->Create() : nullptr;
+}

@@ -1,0 +1,119 @@
+#include "geometry/RecordStream.h"
+
+#include "platform/vcl/CLocale.h"
+
+#include <cctype>
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+void Fail(std::istream& in) { in.setstate(std::ios::failbit); }
+
+// The next token, at most MaxRecordWordLength bytes; fails the stream at the
+// end of the input or on a longer token.
+bool ReadToken(std::istream& in, std::string& token)
+{
+    if (!in) return false;
+    UseClassicNumbers(in);
+    in >> std::ws;
+    token.clear();
+    for (;;) {
+        const int c = in.peek();
+        if (c == std::char_traits<char>::eof() || std::isspace(static_cast<unsigned char>(c))) break;
+        if (static_cast<int>(token.size()) == MaxRecordWordLength) {
+            Fail(in);
+            return false;
+        }
+        token.push_back(static_cast<char>(in.get()));
+    }
+    if (token.empty()) {
+        Fail(in);
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool ParseWhole(const std::string& token, T& value)
+{
+    T v{};
+    const char* first = token.data();
+    const char* last = first + token.size();
+    const auto [end, error] = std::from_chars(first, last, v);
+    if (error != std::errc() || end != last) return false;
+    value = v;
+    return true;
+}
+
+template <class T>
+bool ReadNumber(std::istream& in, T& value)
+{
+    std::string token;
+    if (!ReadToken(in, token)) return false;
+    if (!ParseWhole(token, value)) {
+        Fail(in);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void UseClassicNumbers(std::ios& stream)
+{
+    if (stream.getloc() != std::locale::classic()) ImbueClassic(stream);
+}
+
+void WriteRecordWord(std::ostream& out, const AnsiString& word)
+{
+    out << word << '\n';
+}
+
+void WriteRecordValue(std::ostream& out, double value)
+{
+    UseClassicNumbers(out);
+    out << value << '\n';
+}
+
+void WriteRecordValue(std::ostream& out, int value)
+{
+    UseClassicNumbers(out);
+    out << value << '\n';
+}
+
+void WriteRecordFlag(std::ostream& out, bool flag)
+{
+    out << (flag ? '1' : '0') << '\n';
+}
+
+bool ReadRecordWord(std::istream& in, AnsiString& word)
+{
+    std::string token;
+    if (!ReadToken(in, token)) return false;
+    word = AnsiString(std::move(token));
+    return true;
+}
+
+bool ReadRecordValue(std::istream& in, double& value) { return ReadNumber(in, value); }
+
+bool ReadRecordValue(std::istream& in, int& value) { return ReadNumber(in, value); }
+
+bool ReadRecordFlag(std::istream& in, bool& flag)
+{
+    int v = 0;
+    if (!ReadNumber(in, v)) return false;
+    flag = v != 0;
+    return true;
+}
+
+bool ReadRecordTypeName(std::istream& in, const AnsiString& typeName)
+{
+    AnsiString word;
+    if (!ReadRecordWord(in, word)) return false;
+    if (word == typeName) return true;
+    Fail(in);
+    return false;
+}
