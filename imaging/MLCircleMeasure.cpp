@@ -1,0 +1,467 @@
+#include "imaging/MLCircleMeasure.h"
+
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double DefaultWidth = 7.0;
+constexpr double DefaultOutlierFactor = 0.5;
+// A press grabs a handle point below this squared pixel distance ...
+constexpr double PointGrabSquared = 20.0;
+// ... and a ring within this many pixels of it.
+constexpr double RingGrabDistance = 3.0;
+constexpr double MinRingWidth = 4.0;
+constexpr int MarkHalfSize = 4;
+constexpr double CaliperStepDegrees = 5.0;
+// One full turn for the caliper loop and the result outline.
+constexpr double FullTurn = 6.283185307;
+// Segments of the drawn result outline are about this many pixels long ...
+constexpr double OutlineStepPixels = 3.0;
+// ... but never more than this many, however large the circle.
+constexpr double MaxOutlineSegments = 20000.0;
+constexpr TColor ResultColour = clGreen;
+
+// Sizing cursor over a ring, by the mouse's direction from the centre
+// counted clockwise on the screen from +x, in eighths of a half turn.
+struct TSectorCursor {
+    double Low;   // in units of pi / 4
+    double High;
+    bool Closed;  // bounds included
+    TCursor Cursor;
+};
+constexpr TSectorCursor RingCursors[] = {
+    {0.0, 0.5, true, crSizeWE},    {0.5, 1.5, false, crSizeNWSE}, {1.5, 2.5, true, crSizeNS},
+    {2.5, 3.5, false, crSizeNESW}, {3.5, 4.5, true, crSizeWE},    {4.5, 5.5, false, crSizeNWSE},
+    {5.5, 6.5, true, crSizeNS},    {6.5, 7.5, false, crSizeNESW}, {7.5, 8.5, true, crSizeWE},
+};
+
+TCursor CursorForSector(double phi)
+{
+    const double q = MLPi / 4.0;
+    for (const TSectorCursor& s : RingCursors) {
+        const double lo = s.Low * q, hi = s.High * q;
+        if (s.Closed ? (phi >= lo && phi <= hi) : (phi > lo && phi < hi)) return s.Cursor;
+    }
+    return crSizeWE;
+}
+
+}  // namespace
+
+void MLCircleMeasure::Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor)
+{
+    Bind(frame, view, calib, cursor);
+    Reset();
+}
+
+void MLCircleMeasure::Select() { Reset(); }
+
+void MLCircleMeasure::Reset()
+{
+    ClickCount = 0;
+    ReleaseCount = 0;
+    InnerWidth = DefaultWidth;
+    OuterWidth = DefaultWidth;
+    OutlierFactor = DefaultOutlierFactor;
+    GrabbedHandle = GrabNone;
+    HandlePoints.clear();
+    HandleBackup.clear();
+    EdgePoints.clear();
+    KeptPoints.clear();
+    SearchSide = 0;
+}
+
+void MLCircleMeasure::MouseDown(int x, int y, BYTE button)
+{
+    if (!Bound()) return;
+    if (ResetPending) {
+        ClearEventFlags();
+        EdgePoints.clear();
+        HandlePoints.clear();
+        HandleBackup.clear();
+        InnerWidth = OuterWidth = DefaultWidth;
+        ResetPending = false;
+        SearchSide = 0;
+    }
+    if (button != mbLeft) return;
+    if (ClickCount < 3) {
+        if (ClickCount == 0) ClearEventFlags();
+        Placing = true;
+        return;
+    }
+    if (ClickCount != 3) return;
+
+    PressX = x;
+    PressY = y;
+    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) {
+        const TImgPoint& p = HandlePoints[i];
+        const double dx = x - p.PixelX, dy = y - p.PixelY;
+        if (dx * dx + dy * dy < PointGrabSquared) {
+            GrabbedHandle = static_cast<int>(i) + 1;
+            GrabBaseA = MLTrunc(p.PixelX);
+            GrabBaseB = MLTrunc(p.PixelY);
+            Dragging = true;
+            return;
+        }
+    }
+    const double r = ToolCircle.PixelRadius;
+    const double d = std::hypot(x - ToolCircle.Centre.PixelX, y - ToolCircle.Centre.PixelY);
+    if (std::fabs(d - r - OuterWidth) <= RingGrabDistance) {
+        GrabbedHandle = GrabOuterRing;
+        GrabBaseA = MLTrunc(OuterWidth);
+        GrabBaseB = MLTrunc(d);
+        SearchSide = 0;
+        Dragging = true;
+    } else if (std::fabs(d - r + InnerWidth) <= RingGrabDistance) {
+        GrabbedHandle = GrabInnerRing;
+        GrabBaseA = MLTrunc(InnerWidth);
+        GrabBaseB = MLTrunc(d);
+        SearchSide = 1;
+        Dragging = true;
+    }
+}
+
+int MLCircleMeasure::DragSlot(bool release) const
+{
+    const bool point = GrabbedHandle >= 1 && GrabbedHandle <= 3;
+    if (SearchSide == 1) {
+        if (point) return release ? EvPointOutward : DrPointOutward;
+        if (GrabbedHandle == GrabInnerRing) return release ? EvInnerReleased : DrInnerRing;
+    } else {
+        if (point) return release ? EvPointInward : DrPointInward;
+        if (GrabbedHandle == GrabOuterRing) return release ? EvOuterReleased : DrOuterRing;
+    }
+    return -1;
+}
+
+void MLCircleMeasure::MouseMove(int x, int y)
+{
+    if (!Bound() || ClickCount < 2) return;
+    if (ClickCount == 2) {
+        if (HandlePoints.size() < 2) return;
+        PointVector through{HandlePoints[0], HandlePoints[1], TImgPoint(x, y)};
+        Calib->PointsToMachine(through);
+        if (FitCircleInMachine(through, ToolCircle)) {
+            ClearEventFlags();
+            DragFlags[DrRubberBand] = 1;
+        }
+        return;
+    }
+    if (ClickCount != 3) return;
+
+    // Hover: the cursor over a point or a ring.
+    bool overPoint = false;
+    for (TImgPoint& p : HandlePoints) {
+        Calib->MachineToImage(p);
+        const double dx = x - p.PixelX, dy = y - p.PixelY;
+        if (dx * dx + dy * dy < PointGrabSquared) overPoint = true;
+    }
+    if (overPoint) {
+        SetScreenCursor(crCross);
+    } else {
+        Calib->CircleToImage(ToolCircle);
+        const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;
+        const double d = std::hypot(x - cx, y - cy);
+        double phi = 0.0;
+        if (d >= 0.0001) {
+            phi = std::acos(std::clamp((x - cx) / d, -1.0, 1.0));
+            if (y < cy) phi = 2.0 * MLPi - phi;
+        }
+        const bool onRing =
+            std::fabs(d - r - OuterWidth) <= RingGrabDistance || std::fabs(d - r + InnerWidth) <= RingGrabDistance;
+        SetScreenCursor(onRing ? CursorForSector(phi) : crDefault);
+    }
+    if (!Dragging) return;
+
+    // Drag, the mouse held inside [2, width] x [2, height] of the view.
+    x = std::max(x, 2);
+    y = std::max(y, 2);
+    if (View) {
+        x = std::min(x, View->Width());
+        y = std::min(y, View->Height());
+    }
+    const double r = ToolCircle.PixelRadius;
+    const double d = std::hypot(x - ToolCircle.Centre.PixelX, y - ToolCircle.Centre.PixelY);
+    if (GrabbedHandle >= 1 && GrabbedHandle <= 3 && HandlePoints.size() >= static_cast<size_t>(GrabbedHandle)) {
+        TImgPoint& p = HandlePoints[static_cast<size_t>(GrabbedHandle - 1)];
+        p.PixelX = x - PressX + GrabBaseA;
+        p.PixelY = y - PressY + GrabBaseB;
+    } else if (GrabbedHandle == GrabOuterRing) {
+        OuterWidth = GrabBaseA + d - GrabBaseB;
+        if (OuterWidth < MinRingWidth) OuterWidth = MinRingWidth;
+        if (OuterWidth > r + 4.0) OuterWidth = r + 4.0;
+    } else if (GrabbedHandle == GrabInnerRing) {
+        InnerWidth = GrabBaseA - d + GrabBaseB;
+        if (InnerWidth < MinRingWidth) InnerWidth = MinRingWidth;
+        if (InnerWidth > r - 8.0) InnerWidth = r - 8.0;
+    }
+    Calib->PointsToMachine(HandlePoints);
+    HandleBackup = HandlePoints;
+    if (!FitCircleInMachine(HandlePoints, ToolCircle)) return;
+    const int slot = DragSlot(false);
+    if (slot < 0) return;
+    ClearEventFlags();
+    DragFlags[static_cast<size_t>(slot)] = 1;
+    LivePoint = TImgPoint(x, y);
+    Calib->ImageToMachine(LivePoint);
+}
+
+bool MLCircleMeasure::MouseUp(int x, int y, BYTE button)
+{
+    if (!Bound()) return false;
+    if (Placing && ClickCount < 3) {
+        Placing = false;
+        ++ClickCount;
+        TImgPoint p(x, y);
+        Calib->ImageToMachine(p);
+        HandlePoints.push_back(p);
+        HandleBackup.push_back(p);
+        EventFlags[EvPlaced] = 1;
+    }
+    if (!Dragging && ClickCount == 3) {
+        ++ReleaseCount;
+        if (FitCircleInMachine(HandlePoints, ToolCircle) && ReleaseCount == 1) {
+            ClearEventFlags();
+            EventFlags[EvDefined] = 1;
+            LivePoint = TImgPoint(x, y);
+            Calib->ImageToMachine(LivePoint);
+        }
+    }
+    if (button == mbLeft && ClickCount == 3 && FitCircleInMachine(HandlePoints, ToolCircle)) {
+        const int slot = DragSlot(true);
+        if (slot >= 0) {
+            ClearEventFlags();
+            EventFlags[static_cast<size_t>(slot)] = 1;
+            LivePoint = TImgPoint(x, y);
+            Calib->ImageToMachine(LivePoint);
+        }
+    }
+    Dragging = false;
+    GrabbedHandle = GrabNone;
+    if (button != mbRight || ClickCount != 3) return false;
+
+    ReleaseCount = 0;
+    ResetPending = true;
+    SetScreenCursor(crDefault);
+    const bool found = Detect();
+    ClearEventFlags();
+    Beep(found ? MLFoundBeepHz : MLMissedBeepHz, MLBeepMs);
+    EventFlags[found ? EvFound : EvMissed] = 1;
+    EdgePoints.clear();
+    KeptPoints.clear();
+    ClickCount = 0;
+    return found;
+}
+
+bool MLCircleMeasure::Detect()
+{
+    if (!Bound() || !GrabGrey()) return false;
+    Caliper.SetThreshold(MLEdgeThreshold);
+    AngleStep = CaliperStepDegrees * MLPi / 180.0;
+    Calib->CircleToImage(ToolCircle);
+    const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;
+
+    // 73 directions: 0 to 355 degrees and once more within rounding of 360.
+    for (double theta = 0.0; theta < FullTurn; theta += AngleStep) {
+        const double c = std::cos(theta), s = std::sin(theta);
+        const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
+        const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
+        const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
+        const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
+        Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
+        Caliper.Measure(&Grey, true, true);
+
+        // Nearest edge of each polarity to the start (a later edge wins at
+        // equal distance); the rising one wins between them at equal distance.
+        constexpr int Rising = 0, Falling = 1;
+        bool have[2] = {false, false};
+        double best[2] = {0.0, 0.0};
+        double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
+        for (int polarity : {Falling, Rising}) {
+            const int count = Caliper.GetPeakCount(polarity);
+            for (int i = 0; i < count; ++i) {
+                const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
+                if (!peak) continue;
+                const double d = std::hypot(peak->X - sx, peak->Y - sy);
+                if (!have[polarity] || d <= best[polarity]) {
+                    have[polarity] = true;
+                    best[polarity] = d;
+                    px[polarity] = peak->X;
+                    py[polarity] = peak->Y;
+                }
+            }
+        }
+        int pick = -1;
+        if (have[Rising] && have[Falling])
+            pick = best[Rising] <= best[Falling] ? Rising : Falling;
+        else if (have[Rising])
+            pick = Rising;
+        else if (have[Falling])
+            pick = Falling;
+        if (pick < 0) continue;
+        TImgPoint edge(px[pick], py[pick]);
+        Calib->ImageToMachine(edge);
+        EdgePoints.push_back(edge);
+    }
+
+    if (!FitCircleInMachine(EdgePoints, ResultCircle)) return false;
+    Calib->CircleToImage(ResultCircle);
+    const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
+    for (const TImgPoint& p : EdgePoints) {
+        const double d = std::hypot(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY);
+        if (std::fabs(d - ResultCircle.PixelRadius) <= limit) KeptPoints.push_back(p);
+    }
+    if (!FitCircleInMachine(KeptPoints, ResultCircle)) return false;
+
+    const double radius = ResultCircle.Radius;
+    ResultCircle.Diameter = 2.0 * radius;
+    ResultCircle.Area = radius * radius * MLPi;
+    double largest = 0.0, smallest = 999999.0;
+    for (const TImgPoint& p : KeptPoints) {
+        const double d = std::hypot(p.X - ResultCircle.Centre.X, p.Y - ResultCircle.Centre.Y);
+        largest = std::max(largest, d);
+        smallest = std::min(smallest, d);
+    }
+    ResultCircle.MaxDistance = largest;
+    ResultCircle.MinDistance = smallest;
+    ResultCircle.Deviation = largest - smallest;
+    // The record's pixel centre and radius follow the final fit.
+    Calib->CircleToImage(ResultCircle);
+    return true;
+}
+
+void MLCircleMeasure::DrawLive()
+{
+    if (!CanDraw() || HandlePoints.empty()) return;
+
+    if (EventFlags[EvPlaced])
+        for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) DrawSquareAt(HandlePoints[i], clYellow, MarkHalfSize);
+
+    // The tool with its direction arrow: inward from the outer ring, outward
+    // from the inner ring, or at the mouse for a ring being moved.
+    enum Anchor { OnOuterRing, OnInnerRing, AtMouse };
+    struct TArrowCase {
+        bool Set;
+        bool Inward;
+        Anchor Where;
+    };
+    const TArrowCase cases[] = {
+        {EventFlags[EvDefined] != 0, true, OnOuterRing},      {EventFlags[EvPointInward] != 0, true, OnOuterRing},
+        {DragFlags[DrPointInward] != 0, true, OnOuterRing},   {EventFlags[EvOuterReleased] != 0, true, AtMouse},
+        {DragFlags[DrOuterRing] != 0, true, AtMouse},         {EventFlags[EvPointOutward] != 0, false, OnInnerRing},
+        {DragFlags[DrPointOutward] != 0, false, OnInnerRing}, {EventFlags[EvInnerReleased] != 0, false, AtMouse},
+        {DragFlags[DrInnerRing] != 0, false, AtMouse},
+    };
+    const auto shown = std::find_if(std::begin(cases), std::end(cases), [](const TArrowCase& c) { return c.Set; });
+    if (shown != std::end(cases)) {
+        DrawTool(ToolCircle, true, true, true, clYellow, 3);
+        Calib->MachineToImage(LivePoint);
+        Calib->CircleToImage(ToolCircle);
+        const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;
+        const double px = LivePoint.PixelX, py = LivePoint.PixelY;
+        const double theta = shown->Inward ? std::atan2(cy - py, cx - px) : std::atan2(py - cy, px - cx);
+        double ax = px, ay = py;
+        if (shown->Where != AtMouse && r != 0.0) {
+            const double f = (shown->Where == OnOuterRing ? r + OuterWidth : r - InnerWidth) / r;
+            ax = cx + (px - cx) * f;
+            ay = cy + (py - cy) * f;
+        }
+        DrawArrowAt(ax, ay, 90.0 - theta * 180.0 / MLPi);
+    }
+    if (EventFlags[EvFound]) DrawResultCircle(ResultCircle);
+    if (EventFlags[EvMissed]) DrawTool(ToolCircle, true, true, true, clRed, 3);
+    if (DragFlags[DrRubberBand]) DrawTool(ToolCircle, true, true, false, clYellow, 2);
+}
+
+void MLCircleMeasure::DrawTool(TImgCircle circle, bool drawPoints, bool drawCircle, bool drawRings, TColor colour,
+                               int count)
+{
+    if (!CanDraw()) return;
+    TCanvas* canvas = View->Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(colour);
+    if (drawPoints) {
+        const size_t n = std::min(HandlePoints.size(), static_cast<size_t>(std::max(count, 0)));
+        for (size_t i = 0; i < n; ++i) {
+            TImgPoint& p = HandlePoints[i];
+            Calib->MachineToImage(p);
+            canvas->Rectangle(MLTrunc(p.PixelX - MarkHalfSize), MLTrunc(p.PixelY + MarkHalfSize),
+                              MLTrunc(p.PixelX + MarkHalfSize), MLTrunc(p.PixelY - MarkHalfSize));
+        }
+    }
+    Calib->CircleToImage(circle);
+    const double cx = circle.Centre.PixelX, cy = circle.Centre.PixelY, r = circle.PixelRadius;
+    const auto ellipse = [&](double radius) {
+        canvas->Ellipse(MLRound(cx - radius), MLRound(cy - radius), MLRound(cx + radius), MLRound(cy + radius));
+    };
+    if (drawCircle) ellipse(r);
+    if (drawRings) {
+        canvas->Pen()->SetStyle(psDash);
+        ellipse(r + OuterWidth);
+        ellipse(r - InnerWidth);
+    }
+}
+
+void MLCircleMeasure::DrawResultCircle(TImgCircle circle)
+{
+    if (!CanDraw()) return;
+    TCanvas* canvas = View->Canvas();
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetMode(pmCopy);
+    canvas->Brush()->SetStyle(bsClear);
+    Calib->MachineToImage(circle.Centre);
+    canvas->Pen()->SetColor(ResultColour);
+
+    // The outline from machine points, so that it follows the calibration's
+    // mapping, in steps of about 3 pixels.
+    const double x0 = circle.Centre.X, y0 = circle.Centre.Y, r = circle.Radius;
+    const auto project = [this](double x, double y, int& px, int& py) {
+        TImgPoint p;
+        p.X = x;
+        p.Y = y;
+        Calib->MachineToImage(p);
+        px = MLRound(p.PixelX);
+        py = MLRound(p.PixelY);
+    };
+    int firstX = 0, firstY = 0;
+    project(x0 + r, y0, firstX, firstY);
+    canvas->MoveTo(firstX, firstY);
+    const double s = Calib->PixelLengthToMachine(OutlineStepPixels);
+    if (std::fabs(s - r) > 1e-6 && r > 1e-6 && s > 1e-6) {
+        const double n = std::min(FullTurn / (s / r), MaxOutlineSegments);
+        const double step = FullTurn / n;
+        int prevX = firstX, prevY = firstY;
+        double angle = 0.0;
+        for (int i = 1; i < n; ++i) {
+            angle += step;
+            int nx = 0, ny = 0;
+            project(x0 + r * std::cos(angle), y0 + r * std::sin(angle), nx, ny);
+            DrawPlainLine(View, prevX, prevY, nx, ny);
+            prevX = nx;
+            prevY = ny;
+        }
+        DrawPlainLine(View, prevX, prevY, firstX, firstY);
+    }
+
+    // Red cross at the centre.
+    canvas->Pen()->SetColor(clRed);
+    const double cx = circle.Centre.PixelX, cy = circle.Centre.PixelY;
+    DrawPlainLine(View, MLTrunc(cx - 3), MLTrunc(cy), MLTrunc(cx + 3), MLTrunc(cy));
+    DrawPlainLine(View, MLTrunc(cx), MLTrunc(cy - 3), MLTrunc(cx), MLTrunc(cy + 3));
+}
+
+void MLCircleMeasure::GetResult(PointVector& points, int& innerWidth, int& outerWidth)
+{
+    HandlePoints = HandleBackup;
+    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) {
+        if (Calib) Calib->ImageToMachine(HandlePoints[i]);
+        points.push_back(HandlePoints[i]);
+    }
+    innerWidth = MLTrunc(InnerWidth);
+    outerWidth = MLTrunc(OuterWidth);
+}

@@ -1,0 +1,83 @@
+// The circle tool (tool kind 27).
+//
+// Three left clicks define the tool circle; around it lie two dashed rings,
+// OuterWidth pixels outside and InnerWidth pixels inside (7 each after a
+// reset). The points and both rings can be dragged; the ring grabbed last
+// sets the search direction: the outer ring searches inward, the inner ring
+// outward. A right release lays 73 radial calipers at 5 degree steps across
+// the band, takes on each the edge nearest its start, fits a circle to the
+// edges in machine coordinates, drops the edges farther from it than half
+// the band's width and fits again; diameter, area and roundness follow.
+#pragma once
+
+#include "imaging/MLMeasureTool.h"
+
+class MLCircleMeasure : public MLMeasureTool {
+public:
+    // Flags of EventFlags ...
+    static constexpr int EvPlaced = 0;  // a handle point was placed
+    static constexpr int EvDefined = 1;  // the release after the third point: inward arrow on the outer ring
+    static constexpr int EvPointOutward = 2;  // a point released after a drag, SearchSide 1
+    static constexpr int EvInnerReleased = 3;  // the inner ring released after a drag
+    static constexpr int EvPointInward = 4;  // a point released after a drag, SearchSide 0
+    static constexpr int EvOuterReleased = 5;  // the outer ring released after a drag
+    static constexpr int EvFound = 6;
+    static constexpr int EvMissed = 7;
+    // ... and of DragFlags.
+    static constexpr int DrRubberBand = 0;  // two points: the circle through them and the mouse
+    static constexpr int DrPointOutward = 1;  // a point dragged, SearchSide 1
+    static constexpr int DrInnerRing = 2;  // the inner ring dragged
+    static constexpr int DrPointInward = 3;  // a point dragged, SearchSide 0
+    static constexpr int DrOuterRing = 4;  // the outer ring dragged
+    // GrabbedHandle: 1 to 3 the handle point of that number, or a ring.
+    static constexpr int GrabNone = 0;
+    static constexpr int GrabOuterRing = 4;
+    static constexpr int GrabInnerRing = 5;
+
+    MLCircleMeasure() = default;
+
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
+    void Select();
+    void MouseDown(int x, int y, BYTE button);
+    void MouseMove(int x, int y);
+    // True when a right release measured the circle; ResultCircle then holds it.
+    bool MouseUp(int x, int y, BYTE button);
+    void DrawLive();
+    // Appends the three handle points (machine positions at the current stage
+    // position) to the list and gives the ring widths in whole pixels.
+    void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
+
+    // The radial search and the two fits into ResultCircle; no beep.
+    bool Detect();
+    void DrawTool(TImgCircle circle, bool drawPoints, bool drawCircle, bool drawRings, TColor colour, int count);
+    void DrawResultCircle(TImgCircle circle);
+
+    // The measured circle: machine centre and radius, Diameter, Area,
+    // MaxDistance and MinDistance of the kept edges from the centre, and
+    // Deviation, their difference (the roundness).
+    TImgCircle ResultCircle;
+    TImgCircle ToolCircle;  // through the handle points; pixel values as last projected
+    double AngleStep = 0.0;  // radians between calipers
+    int ClickCount = 0;      // handle points placed, 0 to 3
+    bool Placing = false;
+    bool Dragging = false;
+    bool ResetPending = false;
+    double InnerWidth = 7.0;  // pixels inside the tool circle
+    double OuterWidth = 7.0;  // pixels outside the tool circle
+    int GrabBaseA = 0;  // at the grab: the point's pixel x, or the ring's width
+    int GrabBaseB = 0;  // at the grab: the point's pixel y, or the mouse's distance from the centre
+    int PressX = 0, PressY = 0;
+    int GrabbedHandle = GrabNone;
+    PointVector HandlePoints;
+    PointVector EdgePoints;  // edges of the current measurement
+    PointVector KeptPoints;  // those within the band about the first fit
+    TImgPoint LivePoint;     // the position of the last release or drag that raised an event
+    double OutlierFactor = 0.5;
+    BYTE SearchSide = 0;     // 0 from the outer ring inward, 1 from the inner ring outward
+    int ReleaseCount = 0;    // releases with three points since the last measurement
+
+private:
+    void Reset();
+    // The event or drag flag a handle's drag raises, or -1.
+    int DragSlot(bool release) const;
+};

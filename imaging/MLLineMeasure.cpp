@@ -1,0 +1,525 @@
+#include "imaging/MLLineMeasure.h"
+
+#include "geometry/Matrix.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double DefaultHalfWidth = 6.0;
+constexpr double DefaultOutlierFactor = 0.5;
+constexpr double EndGrabDistance = 4.0;
+// A band edge is grabbed within this many pixels of it.
+constexpr double EdgeGrabMargin = 3.0;
+constexpr int MarkHalfSize = 4;
+// Calipers lie this many pixels apart along the band.
+constexpr int CaliperStep = 2;
+constexpr int FirstCaliperOffset = 2;
+// Below these the ends count as lying on one row or one column.
+constexpr double AxisTolerance = 0.001;
+constexpr double MinNormalDeterminant = 0.0001;
+
+// Sizing cursor over a band edge, by the direction of A to B in degrees
+// (y down): the cursor runs across the band.
+struct TDirectionCursor {
+    double Low;
+    double High;
+    bool Closed;  // bounds included
+    TCursor Cursor;
+};
+constexpr TDirectionCursor BandEdgeCursors[] = {
+    {5.0, 85.0, false, crSizeNESW},    {-175.0, -95.0, false, crSizeNESW},
+    {95.0, 175.0, false, crSizeNWSE},  {-85.0, -5.0, false, crSizeNWSE},
+    {85.0, 95.0, true, crSizeWE},      {-95.0, -85.0, true, crSizeWE},
+    {-5.0, 5.0, true, crSizeNS},       {175.0, 180.0, true, crSizeNS},
+    {-180.0, -175.0, true, crSizeNS},
+};
+
+TCursor CursorForDirection(double degrees)
+{
+    for (const TDirectionCursor& c : BandEdgeCursors) {
+        const bool inside = c.Closed ? (degrees >= c.Low && degrees <= c.High) : (degrees > c.Low && degrees < c.High);
+        if (inside) return c.Cursor;
+    }
+    return crDefault;
+}
+
+double Sq(double v) { return v * v; }
+
+}  // namespace
+
+void MLLineMeasure::Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor)
+{
+    Bind(frame, view, calib, cursor);
+    Reset();
+    ResetPending = false;
+    Reversed = false;
+}
+
+void MLLineMeasure::Select() { Reset(); }
+
+void MLLineMeasure::Reset()
+{
+    ClickCount = 0;
+    GrabbedHandle = 0;
+    for (auto& c : CornerXY) c = {0.0, 0.0};
+    for (TImgPoint& c : Corners) c.PixelX = c.PixelY = 0.0;
+    EdgePoints.clear();
+    KeptPoints.clear();
+    EndPoints.clear();
+    HandleBackup.clear();
+    BandHalfWidth = DefaultHalfWidth;
+    OutlierFactor = DefaultOutlierFactor;
+    Reversed = false;
+}
+
+bool MLLineMeasure::EndsDistinct() const
+{
+    return EndPoints.size() >= 2 &&
+           (EndPoints[0].PixelX != EndPoints[1].PixelX || EndPoints[0].PixelY != EndPoints[1].PixelY);
+}
+
+void MLLineMeasure::UpdateBand(PointVector points)
+{
+    if (points.size() < 2 || !Bound()) return;
+    const TImgPoint& a = points[0];
+    const TImgPoint& b = points[1];
+    double nx = 0.0, ny = 0.0;
+    if (std::fabs(a.PixelY - b.PixelY) <= AxisTolerance) {
+        ny = b.PixelX > a.PixelX ? 1.0 : -1.0;
+    } else if (std::fabs(a.PixelX - b.PixelX) <= AxisTolerance) {
+        nx = b.PixelY > a.PixelY ? -1.0 : 1.0;
+    } else {
+        const double dx = b.PixelX - a.PixelX, dy = b.PixelY - a.PixelY;
+        const double l = std::hypot(dx, dy);
+        nx = -dy / l;
+        ny = dx / l;
+    }
+    const double w = BandHalfWidth;
+    CornerXY[0] = {a.PixelX + w * nx, a.PixelY + w * ny};
+    CornerXY[1] = {a.PixelX - w * nx, a.PixelY - w * ny};
+    CornerXY[2] = {b.PixelX + w * nx, b.PixelY + w * ny};
+    CornerXY[3] = {b.PixelX - w * nx, b.PixelY - w * ny};
+    for (size_t i = 0; i < 4; ++i) {
+        Corners[i].PixelX = CornerXY[i][0];
+        Corners[i].PixelY = CornerXY[i][1];
+        Calib->ImageToMachine(Corners[i]);
+    }
+}
+
+int MLLineMeasure::EndHit(double x, double y) const
+{
+    if (EndPoints.size() < 2) return 0;
+    if (std::hypot(x - EndPoints[0].PixelX, y - EndPoints[0].PixelY) <= EndGrabDistance) return GrabA;
+    if (std::hypot(x - EndPoints[1].PixelX, y - EndPoints[1].PixelY) <= EndGrabDistance) return GrabB;
+    return 0;
+}
+
+double MLLineMeasure::DistanceFromSegmentLine(double x, double y) const
+{
+    const TImgPoint& a = EndPoints[0];
+    const TImgPoint& b = EndPoints[1];
+    if (std::fabs(a.PixelX - b.PixelX) < AxisTolerance) return std::fabs(x - a.PixelX);
+    const double k = (a.PixelY - b.PixelY) / (a.PixelX - b.PixelX);
+    const double c = b.PixelY - k * b.PixelX;
+    return std::fabs(k * x - y + c) / std::sqrt(k * k + 1.0);
+}
+
+bool MLLineMeasure::BandEdgeHit(double x, double y) const
+{
+    if (EndPoints.size() < 2) return false;
+    const TImgPoint& a = EndPoints[0];
+    const TImgPoint& b = EndPoints[1];
+    const double d = DistanceFromSegmentLine(x, y);
+    if (!(d > BandHalfWidth - EdgeGrabMargin && d < BandHalfWidth + EdgeGrabMargin)) return false;
+    // The foot of the point lies between A and B, the ends included.
+    const double pa = Sq(x - a.PixelX) + Sq(y - a.PixelY);
+    const double pb = Sq(x - b.PixelX) + Sq(y - b.PixelY);
+    const double ll = Sq(b.PixelX - a.PixelX) + Sq(b.PixelY - a.PixelY);
+    return pa + ll - pb >= 0.0 && pb + ll - pa >= 0.0;
+}
+
+void MLLineMeasure::MouseDown(int x, int y, BYTE button)
+{
+    if (!Bound()) return;
+    if (ResetPending) {
+        ClearEventFlags();
+        EdgePoints.clear();
+        EndPoints.clear();
+        HandleBackup.clear();
+        BandHalfWidth = DefaultHalfWidth;
+        ResetPending = false;
+        Reversed = false;
+    }
+    if (button != mbLeft) return;
+    if (ClickCount < 2) {
+        Placing = true;
+        return;
+    }
+    if (ClickCount != 2 || EndPoints.size() < 2) return;
+    // The corners as the band stands now decide the side of a band grab.
+    UpdateBand(EndPoints);
+    if (const int end = EndHit(x, y)) {
+        Dragging = true;
+        GrabbedHandle = end;
+    } else if (BandEdgeHit(x, y)) {
+        Dragging = true;
+        GrabbedHandle = GrabBandEdge;
+        // The side of the line the press lies on decides where the scan starts.
+        const double toPlus = Sq(x - CornerXY[0][0]) + Sq(y - CornerXY[0][1]);
+        const double toMinus = Sq(x - CornerXY[1][0]) + Sq(y - CornerXY[1][1]);
+        Reversed = toPlus - toMinus < 0.001;
+    }
+}
+
+void MLLineMeasure::MouseMove(int x, int y)
+{
+    if (!Bound()) return;
+    if (ClickCount == 1) {
+        ClearEventFlags();
+        LivePoint.PixelX = x;
+        LivePoint.PixelY = y;
+        Calib->ImageToMachine(LivePoint);
+        DragFlags[DrRubberBand] = 1;
+        return;
+    }
+    if (ClickCount != 2 || EndPoints.size() < 2) return;
+
+    TImgPoint& a = EndPoints[0];
+    TImgPoint& b = EndPoints[1];
+    if (EndHit(x, y)) {
+        SetScreenCursor(crCross);
+    } else if (BandEdgeHit(x, y)) {
+        const double theta = std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi;
+        SetScreenCursor(CursorForDirection(theta));
+        if (!EndsDistinct()) return;
+    } else {
+        SetScreenCursor(crDefault);
+    }
+    if (!Dragging) return;
+
+    ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
+    switch (GrabbedHandle) {
+    case GrabA:
+        a.PixelX = x;
+        a.PixelY = y;
+        Calib->MachineToImage(b);
+        break;
+    case GrabB:
+        b.PixelX = x;
+        b.PixelY = y;
+        Calib->MachineToImage(a);
+        break;
+    case GrabBandEdge:
+        if (a.PixelY == b.PixelY)
+            BandHalfWidth = std::fabs(y - a.PixelY);
+        else if (a.PixelX == b.PixelX)
+            BandHalfWidth = std::fabs(x - a.PixelX);
+        else
+            BandHalfWidth = DistanceFromSegmentLine(x, y);
+        break;
+    default:
+        break;
+    }
+    UpdateBand(EndPoints);
+    Calib->PointsToMachine(EndPoints);
+    HandleBackup = EndPoints;
+    ClearEventFlags();
+    DragFlags[DrHandle] = 1;
+    if (EndsDistinct()) DragFlags[Reversed ? DrArrowReversed : DrArrowForward] = 1;
+}
+
+bool MLLineMeasure::MouseUp(int x, int y, BYTE button)
+{
+    if (!Bound()) return false;
+    if (Placing && ClickCount < 2) {
+        ++ClickCount;
+        LivePoint = TImgPoint(x, y);
+        Calib->ImageToMachine(LivePoint);
+        EndPoints.push_back(LivePoint);
+        HandleBackup.push_back(LivePoint);
+        ClearEventFlags();
+        EventFlags[EvPlaced] = 1;
+        if (ClickCount == 2) {
+            ClearEventFlags();
+            EventFlags[EvPlacedB] = 1;
+            if (EndsDistinct()) EventFlags[EvPlacedBArrow] = 1;
+        }
+    }
+    if (button == mbLeft && ClickCount == 2 && EndsDistinct()) {
+        ClearEventFlags();
+        EventFlags[Reversed ? EvReadyReversed : EvReadyForward] = 1;
+    }
+    Placing = false;
+    Dragging = false;
+    if (button != mbRight || ClickCount != 2) return false;
+
+    ResetPending = true;
+    SetScreenCursor(crDefault);
+    Detect(FirstCaliperOffset);
+    ClearEventFlags();
+    const bool found = FitLine();
+    Beep(found ? MLFoundBeepHz : MLMissedBeepHz, MLBeepMs);
+    EventFlags[found ? EvFound : EvMissed] = 1;
+    EdgePoints.clear();
+    KeptPoints.clear();
+    ClickCount = 0;
+    return found;
+}
+
+void MLLineMeasure::Detect(int firstOffset)
+{
+    if (!Bound() || EndPoints.size() < 2) return;
+    const TImgPoint a = EndPoints[0];
+    const TImgPoint b = EndPoints[1];
+    const double length = std::hypot(b.PixelX - a.PixelX, b.PixelY - a.PixelY);
+    UpdateBand(EndPoints);
+    if (!GrabGrey()) return;
+
+    const auto& c = CornerXY;
+    const bool oblique = a.PixelX != b.PixelX && a.PixelY != b.PixelY;
+    const bool vertical = std::fabs(a.PixelX - b.PixelX) <= AxisTolerance;
+    const double ux = (b.PixelX - a.PixelX) / length, uy = (b.PixelY - a.PixelY) / length;
+    for (double t = firstOffset; t < length; t += CaliperStep) {
+        // The caliper runs across the band from s on the +n edge to e on the
+        // -n edge; axis-parallel bands are laid from their upper or left end.
+        double sx, sy, ex, ey;
+        if (oblique) {
+            sx = c[0][0] + t * ux, sy = c[0][1] + t * uy;
+            ex = c[1][0] + t * ux, ey = c[1][1] + t * uy;
+        } else if (vertical) {
+            const bool down = b.PixelY >= a.PixelY;
+            sx = c[0][0], sy = (down ? c[0][1] : c[2][1]) + t;
+            ex = c[1][0], ey = (down ? c[1][1] : c[3][1]) + t;
+        } else {
+            const bool right = b.PixelX >= a.PixelX;
+            sx = (right ? c[0][0] : c[2][0]) + t, sy = right ? c[0][1] : c[2][1];
+            ex = (right ? c[1][0] : c[3][0]) + t, ey = right ? c[1][1] : c[3][1];
+        }
+        const double ox = Reversed ? sx : ex, oy = Reversed ? sy : ey;
+        const double fx = Reversed ? ex : sx, fy = Reversed ? ey : sy;
+
+        Caliper.SetThreshold(MLEdgeThreshold);
+        Caliper.SetWindow(MLTrunc(ox), MLTrunc(oy), MLTrunc(fx), MLTrunc(fy));
+        Caliper.Measure(&Grey, true, true);
+
+        // The nearest edge of each polarity to the scan origin (a later edge
+        // wins at equal distance, and an edge right at the origin counts);
+        // between them the falling one wins at equal distance.
+        constexpr int Rising = 0, Falling = 1;
+        bool have[2] = {false, false};
+        double best[2] = {0.0, 0.0};
+        double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
+        for (int polarity : {Rising, Falling}) {
+            const int count = Caliper.GetPeakCount(polarity);
+            for (int i = 0; i < count; ++i) {
+                const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
+                if (!peak) continue;
+                const double d = std::hypot(peak->X - ox, peak->Y - oy);
+                if (!have[polarity] || d <= best[polarity]) {
+                    have[polarity] = true;
+                    best[polarity] = d;
+                    px[polarity] = peak->X;
+                    py[polarity] = peak->Y;
+                }
+            }
+        }
+        int pick = -1;
+        if (have[Rising] && have[Falling])
+            pick = best[Falling] <= best[Rising] ? Falling : Rising;
+        else if (have[Falling])
+            pick = Falling;
+        else if (have[Rising])
+            pick = Rising;
+        if (pick < 0) continue;
+        TImgPoint edge(px[pick], py[pick]);
+        Calib->ImageToMachine(edge);
+        EdgePoints.push_back(edge);
+    }
+}
+
+double MLLineMeasure::DistanceFromResult(const TImgPoint& p) const
+{
+    const TImgPoint& s = ResultLine.Start;
+    const TImgPoint& e = ResultLine.End;
+    if (std::fabs(s.X - e.X) < 0.005) return std::fabs(p.X - s.X);
+    const double k = (e.Y - s.Y) / (s.X - e.X);
+    const double c = -(k * s.X + s.Y);
+    return std::fabs(k * p.X + p.Y + c) / std::sqrt(k * k + 1.0);
+}
+
+bool MLLineMeasure::FitLine()
+{
+    if (!LeastSquaresLine(EdgePoints)) return false;
+    // The outlier limit is half the band's half-width. The band is held in
+    // pixels and the distances are machine lengths, so the limit is taken to
+    // machine units through the calibration's scale.
+    const double limitPixels = BandHalfWidth * OutlierFactor;
+    RejectOutliers(Calib ? Calib->PixelLengthToMachine(limitPixels) : limitPixels);
+    if (!LeastSquaresLine(KeptPoints)) return false;
+
+    ResultLine.Length = std::hypot(ResultLine.Start.X - ResultLine.End.X, ResultLine.Start.Y - ResultLine.End.Y);
+    double largest = 0.0, smallest = 999999.0;
+    for (const TImgPoint& p : KeptPoints) {
+        const double d = DistanceFromResult(p);
+        largest = std::max(largest, d);
+        smallest = std::min(smallest, d);
+    }
+    ResultLine.MeanDeviation = largest - smallest;
+    ResultLine.MaxDeviation = largest;
+    ResultLine.MinDeviation = smallest;
+    return true;
+}
+
+void MLLineMeasure::RejectOutliers(double limit)
+{
+    for (const TImgPoint& p : EdgePoints)
+        if (DistanceFromResult(p) <= limit) KeptPoints.push_back(p);
+}
+
+bool MLLineMeasure::LeastSquaresLine(PointVector points)
+{
+    const int n = static_cast<int>(points.size());
+    if (n < 2) return false;
+
+    // Normal matrices of the fits Y = aX + b (rows [X, 1]) and X = aY + b
+    // (rows [Y, 1]); the better conditioned one is solved.
+    Matrix m1(n, 2), m2(n, 2), xs(n, 1), ys(n, 1);
+    for (int i = 0; i < n; ++i) {
+        m1.RowPtr[i][0] = points[static_cast<size_t>(i)].X;
+        m1.RowPtr[i][1] = 1.0;
+        m2.RowPtr[i][0] = points[static_cast<size_t>(i)].Y;
+        m2.RowPtr[i][1] = 1.0;
+        xs.RowPtr[i][0] = points[static_cast<size_t>(i)].X;
+        ys.RowPtr[i][0] = points[static_cast<size_t>(i)].Y;
+    }
+    const Matrix m1t = m1.Transpose(), m2t = m2.Transpose();
+    const Matrix n1 = m1t * m1, n2 = m2t * m2;
+    const double d1 = std::fabs(n1.Determinant(2)), d2 = std::fabs(n2.Determinant(2));
+    if (d1 < MinNormalDeterminant && d2 < MinNormalDeterminant) return false;
+    const bool xOfY = d2 > d1;
+    const Matrix inverse = xOfY ? n2.Inverse() : n1.Inverse();
+    if (inverse.InverseFailed()) return false;
+    const Matrix coeff = xOfY ? (inverse * m2t) * xs : (inverse * m1t) * ys;
+    const double a = coeff.RowPtr[0][0], b = coeff.RowPtr[1][0];
+
+    // The ends lie at the feet of the first and the last point, moved out
+    // along the independent coordinate v to the extreme values of all
+    // points, keeping the direction of the point order.
+    const auto v = [xOfY](const TImgPoint& p) { return xOfY ? p.Y : p.X; };
+    double vMin = v(points[0]), vMax = vMin;
+    for (const TImgPoint& p : points) {
+        vMin = std::min(vMin, v(p));
+        vMax = std::max(vMax, v(p));
+    }
+    const bool ascending = v(points.front()) <= v(points.back());
+    TImgPoint first = points.front(), last = points.back();
+    (xOfY ? first.Y : first.X) = ascending ? vMin : vMax;
+    (xOfY ? last.Y : last.X) = ascending ? vMax : vMin;
+
+    const auto foot = [xOfY, a, b](const TImgPoint& p, TImgPoint& out) {
+        const double aa = a * a + 1.0;
+        if (!xOfY) {
+            if (std::fabs(a) >= 0.001) {
+                const double c = p.X / a + p.Y;
+                out.X = (c - b) * a / aa;
+                out.Y = (a * a * c + b) / aa;
+            } else {
+                out.X = p.X;
+                out.Y = b;
+            }
+        } else {
+            if (std::fabs(a) > 0.001) {
+                const double c = a * p.X + p.Y;
+                out.X = (a * c + b) / aa;
+                out.Y = (c - a * b) / aa;
+            } else {
+                out.X = b;
+                out.Y = p.Y;
+            }
+        }
+    };
+    foot(first, ResultLine.Start);
+    foot(last, ResultLine.End);
+    return true;
+}
+
+void MLLineMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& width)
+{
+    EndPoints = HandleBackup;
+    width = MLTrunc(BandHalfWidth);
+    if (EndPoints.size() < 2 || !Bound()) return;
+    first.PixelX = EndPoints[0].PixelX;
+    first.PixelY = EndPoints[0].PixelY;
+    second.PixelX = EndPoints[1].PixelX;
+    second.PixelY = EndPoints[1].PixelY;
+    Calib->ImageToMachine(first);
+    Calib->ImageToMachine(second);
+}
+
+void MLLineMeasure::DrawScanArrow(bool onPlusEdge)
+{
+    TImgPoint& c1 = Corners[onPlusEdge ? 0 : 1];
+    TImgPoint& c2 = Corners[onPlusEdge ? 2 : 3];
+    Calib->MachineToImage(c1);
+    Calib->MachineToImage(c2);
+    TImgPoint& a = EndPoints[0];
+    TImgPoint& b = EndPoints[1];
+    Calib->MachineToImage(a);
+    Calib->MachineToImage(b);
+    const double angle = onPlusEdge ? -std::atan2(a.PixelY - b.PixelY, a.PixelX - b.PixelX) * 180.0 / MLPi
+                                    : -std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi;
+    DrawArrowAt((c1.PixelX + c2.PixelX) * 0.5, (c1.PixelY + c2.PixelY) * 0.5, angle);
+}
+
+void MLLineMeasure::DrawLive()
+{
+    if (!CanDraw() || EndPoints.empty()) return;
+    const bool two = EndPoints.size() >= 2;
+
+    if (EventFlags[EvPlaced]) DrawSquareAt(LivePoint, clYellow, MarkHalfSize);
+    if (two && (EventFlags[EvPlacedB] || EventFlags[EvReadyForward] || EventFlags[EvReadyReversed])) {
+        Calib->MachineToImage(EndPoints[0]);
+        Calib->MachineToImage(EndPoints[1]);
+        UpdateBand(EndPoints);
+        DrawTool(EndPoints, true, true, true, clYellow, 2);
+    }
+    if (two && (EventFlags[EvPlacedBArrow] || DragFlags[DrArrowForward] || EventFlags[EvReadyForward]))
+        DrawScanArrow(false);
+    if (two && (EventFlags[EvReadyReversed] || DragFlags[DrArrowReversed])) DrawScanArrow(true);
+    if (EventFlags[EvFound]) DrawResultLine(ResultLine);
+    if (two && EventFlags[EvMissed]) DrawTool(EndPoints, true, true, true, clRed, 2);
+    if (DragFlags[DrRubberBand]) {
+        DrawSquareAt(EndPoints[0], clYellow, MarkHalfSize);
+        DrawSegmentAt(EndPoints[0], LivePoint, clYellow);
+    }
+    if (two && DragFlags[DrHandle]) DrawTool(EndPoints, true, true, true, clYellow, 2);
+}
+
+void MLLineMeasure::DrawTool(PointVector points, bool drawPoints, bool drawSegment, bool drawBand, TColor colour,
+                             int count)
+{
+    if (!CanDraw()) return;
+    const size_t n = std::min(points.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < n; ++i) Calib->MachineToImage(points[i]);
+    if (drawPoints)
+        for (size_t i = 0; i < n; ++i) DrawSquareAt(points[i], colour, MarkHalfSize);
+    if (points.size() < 2) return;
+    if (drawSegment) DrawSegmentAt(points[0], points[1], colour);
+    if (drawBand) {
+        for (TImgPoint& c : Corners) Calib->MachineToImage(c);
+        DrawDashedQuad(View, Corners[0], Corners[1], Corners[2], Corners[3], colour);
+    }
+}
+
+void MLLineMeasure::DrawResultLine(TImgLine line)
+{
+    if (!CanDraw()) return;
+    Calib->LineToImage(line);
+    DrawLineMark(View, MLRound(line.Start.PixelX), MLRound(line.Start.PixelY), MLRound(line.End.PixelX),
+                 MLRound(line.End.PixelY), clBlue);
+    DrawCrossAt(line.Start);
+    DrawCrossAt(line.End);
+}

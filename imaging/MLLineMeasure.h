@@ -1,0 +1,99 @@
+// The line tool (tool kind 26): a straight edge across a search band.
+//
+// Two left clicks place the ends A and B of a segment; around it lies a band
+// of half-width BandHalfWidth (6 pixels after every reset). With the normal
+// n = (-dy, dx) / L of the direction A to B (the right-hand side on the
+// screen), the band's corners are C0 = A + w n, C1 = A - w n, C2 = B + w n,
+// C3 = B - w n. Either end and either long edge of the band can be dragged;
+// grabbing an edge also makes the scan start from that edge. A right release
+// lays a caliper across the band every 2 pixels, takes on each the edge
+// nearest the scan's start side, fits a line to the edges in machine
+// coordinates, drops the edges farther from it than half the band's
+// half-width and fits again.
+#pragma once
+
+#include "imaging/MLMeasureTool.h"
+
+class MLLineMeasure : public MLMeasureTool {
+public:
+    // Flags of EventFlags ...
+    static constexpr int EvPlaced = 0;  // a release placed a point
+    static constexpr int EvPlacedB = 1;  // the release placed B: the tool
+    static constexpr int EvPlacedBArrow = 2;  // ... with A and B distinct: the arrow on the -n edge
+    static constexpr int EvReadyForward = 3;  // a left release with two distinct ends, scan from -n
+    static constexpr int EvReadyReversed = 4;  // the same, scan from +n
+    static constexpr int EvFound = 5;
+    static constexpr int EvMissed = 6;
+    // ... and of DragFlags.
+    static constexpr int DrRubberBand = 0;
+    static constexpr int DrHandle = 1;
+    static constexpr int DrArrowForward = 2;
+    static constexpr int DrArrowReversed = 3;
+    // What a drag moves.
+    static constexpr int GrabA = 1;
+    static constexpr int GrabB = 2;
+    static constexpr int GrabBandEdge = 3;
+
+    MLLineMeasure() = default;
+
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
+    void Select();
+    void MouseDown(int x, int y, BYTE button);
+    void MouseMove(int x, int y);
+    // True when a right release measured the line; ResultLine then holds it.
+    bool MouseUp(int x, int y, BYTE button);
+    void DrawLive();
+    // A and B as last placed or dragged (pixels and machine coordinates now)
+    // and the band's half-width truncated to whole pixels.
+    void GetResult(TImgPoint& first, TImgPoint& second, int& width);
+
+    // The corners of the band about A and B, pixel and machine.
+    void UpdateBand(PointVector points);
+    // One edge point per caliper into EdgePoints; the first caliper lies
+    // firstOffset pixels from the band's start.
+    void Detect(int firstOffset);
+    // Line through EdgePoints, outliers dropped, line through KeptPoints, and
+    // the figures of ResultLine.
+    bool FitLine();
+    // Least-squares line through the machine positions into the start and
+    // end of ResultLine.
+    bool LeastSquaresLine(PointVector points);
+    // KeptPoints: the edge points no farther from ResultLine than the limit
+    // (machine units).
+    void RejectOutliers(double limit);
+    // Distance of a machine position from the line through ResultLine's
+    // start and end.
+    double DistanceFromResult(const TImgPoint& p) const;
+    void DrawTool(PointVector points, bool drawPoints, bool drawSegment, bool drawBand, TColor colour, int count);
+    void DrawResultLine(TImgLine line);
+
+    // Start and end (machine) and the figures: Length, then in the second
+    // figure the straightness (largest minus smallest distance of the kept
+    // points from the line), MaxDeviation and MinDeviation. Pixel positions
+    // and the mid point are not written.
+    TImgLine ResultLine;
+    int ClickCount = 0;     // ends placed, 0 to 2
+    int GrabbedHandle = 0;  // GrabA, GrabB or GrabBandEdge
+    PointVector EdgePoints;  // one per caliper that found an edge
+    PointVector KeptPoints;  // those that passed the outlier test
+    std::array<std::array<double, 2>, 4> CornerXY{};  // pixel C0 .. C3
+    std::array<TImgPoint, 4> Corners;                 // C0 .. C3, pixel and machine
+    double BandHalfWidth = 6.0;  // pixels
+    bool Placing = false;
+    bool Dragging = false;
+    bool ResetPending = false;
+    TImgPoint LivePoint;  // the point just placed, or the rubber band's end
+    double OutlierFactor = 0.5;
+    bool Reversed = false;  // true: the scan runs from the +n edge to the -n edge
+    PointVector EndPoints;  // A and B
+
+private:
+    void Reset();
+    bool EndsDistinct() const;
+    // 1 for A, 2 for B within 4 pixels of (x, y), else 0.
+    int EndHit(double x, double y) const;
+    bool BandEdgeHit(double x, double y) const;
+    // Distance of (x, y) from the straight line through A and B, in pixels.
+    double DistanceFromSegmentLine(double x, double y) const;
+    void DrawScanArrow(bool onPlusEdge);
+};

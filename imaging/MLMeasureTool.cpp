@@ -1,0 +1,256 @@
+#include "imaging/MLMeasureTool.h"
+
+#include "geometry/Matrix.h"
+
+#include <climits>
+#include <cmath>
+
+int MLTrunc(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+double MLArrowAngle(double dx, double dy) { return 90.0 - std::atan2(dy, dx) * 180.0 / MLPi; }
+
+void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target)
+{
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    target.Resize(w, h);
+    if (w <= 0 || h <= 0 || target.GetWidth() != w || target.GetHeight() != h) return;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* s = source.PixelAddress(0, y);
+        unsigned char* t = target.PixelAddress(0, y);
+        for (int x = 0; x < w; ++x, s += 3)
+            t[x] = static_cast<unsigned char>((s[0] + s[1] + s[2]) / 3);
+    }
+}
+
+namespace {
+
+// Solves the circle's normal equations for coordinates picked by `coord`;
+// false for too few points or a singular system.
+template <typename Coord>
+bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, double& cy, double& r)
+{
+    const int n = static_cast<int>(points.size());
+    if (n < 3) return false;
+    Matrix a(n, 3);
+    Matrix b(n, 1);
+    for (int i = 0; i < n; ++i) {
+        double u = 0.0, v = 0.0;
+        coord(points[i], u, v);
+        a.RowPtr[i][0] = u;
+        a.RowPtr[i][1] = v;
+        a.RowPtr[i][2] = 1.0;
+        b.RowPtr[i][0] = u * u + v * v;
+    }
+    const Matrix at = a.Transpose();
+    const Matrix m = at * a;
+    if (std::fabs(m.Determinant(3)) < 1e-6) return false;
+    const Matrix inverse = m.Inverse();
+    if (inverse.InverseFailed()) return false;
+    const Matrix p = (inverse * at) * b;
+    const double p0 = p.RowPtr[0][0], p1 = p.RowPtr[1][0], p2 = p.RowPtr[2][0];
+    const double rr = 0.25 * p0 * p0 + p2 + 0.25 * p1 * p1;
+    if (!(rr >= 0.0)) return false;
+    cx = p0 * 0.5;
+    cy = p1 * 0.5;
+    r = std::sqrt(rr);
+    return true;
+}
+
+}  // namespace
+
+bool FitCircleInPixels(const PointVector& points, TImgCircle& circle)
+{
+    double cx = 0.0, cy = 0.0, r = 0.0;
+    if (!FitCircleCoefficients(
+            points, [](const TImgPoint& p, double& u, double& v) { u = p.PixelX; v = p.PixelY; }, cx, cy, r))
+        return false;
+    circle.Centre.PixelX = cx;
+    circle.Centre.PixelY = cy;
+    circle.PixelRadius = r;
+    return true;
+}
+
+bool FitCircleInMachine(const PointVector& points, TImgCircle& circle)
+{
+    double cx = 0.0, cy = 0.0, r = 0.0;
+    if (!FitCircleCoefficients(
+            points, [](const TImgPoint& p, double& u, double& v) { u = p.X; v = p.Y; }, cx, cy, r))
+        return false;
+    circle.Centre.X = cx;
+    circle.Centre.Y = cy;
+    circle.Radius = r;
+    return true;
+}
+
+void RotateOffset(double cx, double cy, double& dx, double& dy, double angle)
+{
+    const double a = angle * MLPi / 180.0;
+    const double rx = dx * std::cos(a) + dy * std::sin(a);
+    const double ry = -dx * std::sin(a) + dy * std::cos(a);
+    dx = rx + std::trunc(cx);
+    dy = ry + std::trunc(cy);
+}
+
+namespace {
+
+TCanvas* CanvasOf(TImage* image) { return image ? image->Canvas() : nullptr; }
+
+// Solid pen of width 1 in the colour, clear brush, copy mode.
+void SetMarkPen(TCanvas* c, TColor colour)
+{
+    c->Pen()->SetColor(colour);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetMode(pmCopy);
+    c->Brush()->SetStyle(bsClear);
+}
+
+}  // namespace
+
+void DrawSquareMark(TImage* image, int x, int y, TColor colour, int halfSize)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    SetMarkPen(c, colour);
+    c->Rectangle(x - halfSize, y - halfSize, x + halfSize, y + halfSize);
+}
+
+void DrawLineMark(TImage* image, int x1, int y1, int x2, int y2, TColor colour)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    SetMarkPen(c, colour);
+    c->MoveTo(x1, y1);
+    c->LineTo(x2, y2);
+}
+
+void DrawPlainLine(TImage* image, int x1, int y1, int x2, int y2)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    c->MoveTo(x1, y1);
+    c->LineTo(x2, y2);
+}
+
+void DrawCrossMark(TImage* image, int x, int y, TColor colour, int halfSize)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    SetMarkPen(c, colour);
+    c->MoveTo(x - halfSize, y);
+    c->LineTo(x + halfSize, y);
+    c->MoveTo(x, y - halfSize);
+    c->LineTo(x, y + halfSize);
+}
+
+void DrawArrowLines(TImage* image, const TImgPoint& p1, const TImgPoint& p2, const TImgPoint& p3,
+                    const TImgPoint& p4, TColor colour)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    c->Pen()->SetColor(colour);
+    c->MoveTo(MLTrunc(p1.PixelX), MLTrunc(p1.PixelY));
+    c->LineTo(MLTrunc(p2.PixelX), MLTrunc(p2.PixelY));
+    c->LineTo(MLTrunc(p3.PixelX), MLTrunc(p3.PixelY));
+    c->MoveTo(MLTrunc(p2.PixelX), MLTrunc(p2.PixelY));
+    c->LineTo(MLTrunc(p4.PixelX), MLTrunc(p4.PixelY));
+}
+
+void DrawDashedQuad(TImage* image, const TImgPoint& p1, const TImgPoint& p2, const TImgPoint& p3,
+                    const TImgPoint& p4, TColor colour)
+{
+    TCanvas* c = CanvasOf(image);
+    if (!c) return;
+    c->Pen()->SetColor(colour);
+    c->Pen()->SetStyle(psDash);
+    c->Pen()->SetWidth(1);
+    const auto side = [c](const TImgPoint& a, const TImgPoint& b) {
+        c->MoveTo(MLTrunc(a.PixelX), MLTrunc(a.PixelY));
+        c->LineTo(MLTrunc(b.PixelX), MLTrunc(b.PixelY));
+    };
+    side(p1, p2);
+    side(p3, p4);
+    side(p1, p3);
+    side(p2, p4);
+}
+
+void ClampToView(int& x, int& y, int maxX, int maxY)
+{
+    if (x < 4) x = 4;
+    if (y < 4) y = 4;
+    if (x > maxX) x = maxX;
+    if (y > maxY) y = maxY;
+}
+
+// --- MLMeasureTool ----------------------------------------------------------
+
+void MLMeasureTool::Bind(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor)
+{
+    Frame = frame;
+    View = view;
+    Calib = calib;
+    CursorRef = cursor;
+}
+
+void MLMeasureTool::SetScreenCursor(TCursor cursor) const
+{
+    if (CursorRef && CursorRef->Cursor() != cursor) CursorRef->SetCursor(cursor);
+}
+
+bool MLMeasureTool::GrabGrey()
+{
+    if (!Frame || Frame->GetWidth() <= 0 || Frame->GetHeight() <= 0) return false;
+    ConvertC24ToBW8(*Frame, Grey);
+    return Grey.GetWidth() == Frame->GetWidth() && Grey.GetHeight() == Frame->GetHeight();
+}
+
+void MLMeasureTool::DrawSquareAt(TImgPoint point, TColor colour, int halfSize) const
+{
+    if (!CanDraw()) return;
+    Calib->MachineToImage(point);
+    DrawSquareMark(View, MLTrunc(point.PixelX), MLTrunc(point.PixelY), colour, halfSize);
+}
+
+void MLMeasureTool::DrawCrossAt(TImgPoint point) const
+{
+    if (!CanDraw()) return;
+    Calib->MachineToImage(point);
+    DrawCrossMark(View, MLRound(point.PixelX), MLRound(point.PixelY), clRed, 3);
+}
+
+void MLMeasureTool::DrawSegmentAt(TImgPoint first, TImgPoint second, TColor colour) const
+{
+    if (!CanDraw()) return;
+    Calib->MachineToImage(first);
+    Calib->MachineToImage(second);
+    DrawLineMark(View, MLTrunc(first.PixelX), MLTrunc(first.PixelY), MLTrunc(second.PixelX),
+                 MLTrunc(second.PixelY), colour);
+}
+
+void MLMeasureTool::DrawArrowAt(double x, double y, double angle) const
+{
+    if (!View) return;
+    // Foot, tip and the two barb ends, turned about (x, y).
+    static constexpr double Offsets[4][2] = {{0, 0}, {0, 10}, {-5, 5}, {5, 5}};
+    TImgPoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        double dx = Offsets[i][0], dy = Offsets[i][1];
+        RotateOffset(x, y, dx, dy, angle);
+        p[i].PixelX = dx;
+        p[i].PixelY = dy;
+    }
+    DrawArrowLines(View, p[0], p[1], p[2], p[3], clRed);
+}
+
+void MLMeasureTool::ClearEventFlags()
+{
+    EventFlags.fill(0);
+    DragFlags.fill(0);
+}

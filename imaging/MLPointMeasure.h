@@ -1,0 +1,58 @@
+// The point tool (tool kind 25): one edge point along a search segment.
+//
+// Two left clicks place the segment's ends (each where the button is
+// released); a left press within 4 pixels of an end grabs it, and the grabbed
+// end becomes the start of the search. A right release searches the current
+// frame along the segment from its start end and takes the edge nearest that
+// end, of either polarity.
+#pragma once
+
+#include "imaging/MLMeasureTool.h"
+
+class MLPointMeasure : public MLMeasureTool {
+public:
+    // Flags of EventFlags (what the last release did) ...
+    static constexpr int EvPlaced = 0;
+    static constexpr int EvReadyForward = 1;
+    static constexpr int EvReadyReversed = 2;
+    static constexpr int EvFound = 3;
+    static constexpr int EvMissed = 4;
+    // ... and of DragFlags (what the last move did).
+    static constexpr int DrRubberBand = 0;
+    static constexpr int DrFirstEnd = 1;
+    static constexpr int DrSecondEnd = 2;
+    static constexpr int DrSegment = 3;
+
+    MLPointMeasure() = default;
+
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
+    void Select();
+    void MouseDown(int x, int y, BYTE button);
+    void MouseMove(int x, int y);
+    // True when a right release found an edge; ResultPoint then holds it.
+    bool MouseUp(int x, int y, BYTE button);
+    void DrawLive();
+    // The two end points as last placed or dragged, in pixels and machine
+    // coordinates at the current stage position.
+    void GetResult(TImgPoint& first, TImgPoint& second);
+
+    // The search along the segment; beeps and fills ResultPoint.
+    bool Detect();
+
+    TImgPoint ResultPoint;  // the edge found, pixel and machine; all 0 after a miss
+    int ClickCount = 0;     // end points placed, 0 to 2
+    int GrabbedEnd = 0;     // 1 the first end, 2 the second
+    bool Placing = false;   // the next release places an end point
+    bool Dragging = false;  // an end point follows the mouse
+    bool ResetPending = false;  // a search ran; the next press starts over
+    TImgPoint LivePoint;    // point just placed, rubber band end or dragged end
+    bool Reversed = false;  // the search runs from the second end to the first
+    PointVector EndPoints;  // the segment's ends in placing order
+
+private:
+    void Reset();
+    // Pixel distances of (x, y) from the two ends as they were last placed.
+    double DistanceToEnd(int index, int x, int y) const;
+    bool EndsDistinct() const;
+    void DrawArrowBetween(const TImgPoint& foot, const TImgPoint& toward) const;
+};

@@ -1,0 +1,324 @@
+// The circle tool as the operator uses it: three clicks, drags of the points
+// and rings, a right release, on frames with dark discs of known geometry.
+#include "ToolScene.h"
+
+#include "imaging/MLCircleMeasure.h"
+
+using namespace tooltest;
+
+namespace {
+
+class CircleTool : public ToolScene {
+protected:
+    CircleTool() { tool.Init(&Frame, &View, &Calib, Screen); }
+
+    // Three clicks on the circle about (cx, cy) of radius r, at the right,
+    // the left and the top, with moves between them, and the frame drawn.
+    void PlaceCircle(double cx, double cy, double r)
+    {
+        const int px[3] = {static_cast<int>(std::lround(cx + r)), static_cast<int>(std::lround(cx - r)),
+                           static_cast<int>(std::lround(cx))};
+        const int py[3] = {static_cast<int>(std::lround(cy)), static_cast<int>(std::lround(cy)),
+                           static_cast<int>(std::lround(cy - r))};
+        for (int i = 0; i < 3; ++i) {
+            tool.MouseMove(px[i], py[i]);
+            LeftClick(tool, px[i], py[i]);
+        }
+        tool.MouseMove(px[2], py[2] - 1);
+        tool.DrawLive();
+    }
+
+    // The tool circle of radius 50 about (320, 240), its points on exact pixels.
+    void PlaceToolCircle50() { PlaceCircle(320, 240, 50); }
+
+    void ExpectCircle(double cx, double cy, double r, double slackPixels)
+    {
+        const TImgCircle& c = tool.ResultCircle;
+        EXPECT_NEAR(c.Centre.X, MachineX(cx), slackPixels * MmPerPixel) << cx << "," << cy << " r " << r;
+        EXPECT_NEAR(c.Centre.Y, MachineY(cy), slackPixels * MmPerPixel) << cx << "," << cy << " r " << r;
+        EXPECT_NEAR(c.Radius, r * MmPerPixel, slackPixels * MmPerPixel) << cx << "," << cy << " r " << r;
+    }
+
+    MLCircleMeasure tool;
+};
+
+}  // namespace
+
+TEST_F(CircleTool, FindsDiscFromThreeClicksAndRightRelease)
+{
+    struct Case { double cx, cy, r; };
+    const Case cases[] = {{320.3, 240.6, 50.0}, {300.5, 250.25, 150.0}, {330.8, 220.4, 20.2}, {250.1, 260.7, 97.3}};
+    for (const Case& c : cases) {
+        Paint(Frame, Disc(c.cx, c.cy, c.r));
+        ClearRecordedBeeps();
+        // The operator clicks a little outside the disc's edge.
+        PlaceCircle(c.cx + 0.4, c.cy - 0.3, c.r + 1.5);
+        ASSERT_TRUE(tool.MouseUp(static_cast<int>(c.cx), static_cast<int>(c.cy), mbRight)) << c.r;
+        EXPECT_EQ(BeepTones(), Tones({1000}));
+        ExpectCircle(c.cx, c.cy, c.r, 0.1);
+        const TImgCircle& res = tool.ResultCircle;
+        EXPECT_DOUBLE_EQ(res.Diameter, 2.0 * res.Radius);
+        EXPECT_DOUBLE_EQ(res.Area, res.Radius * res.Radius * 3.1415926);
+        EXPECT_NEAR(res.Deviation, res.MaxDistance - res.MinDistance, 1e-12);
+        // The caliper samples oblique lines at the nearest pixels, which
+        // leaves the single edges some tenths of a pixel off the circle.
+        EXPECT_LT(res.Deviation, 1.0 * MmPerPixel) << c.r;
+        EXPECT_LE(res.MinDistance, res.Radius);
+        EXPECT_GE(res.MaxDistance, res.Radius);
+        EXPECT_NEAR(res.PixelRadius, c.r, 0.1);
+        EXPECT_EQ(tool.ClickCount, 0);
+        EXPECT_EQ(tool.HandlePoints.size(), 3u);  // kept for the picture until the next press
+        tool.MouseDown(5, 5, mbLeft);
+        EXPECT_TRUE(tool.HandlePoints.empty());
+        tool.MouseUp(5, 5, mbLeft);
+        tool.Select();
+    }
+}
+
+TEST_F(CircleTool, SharpDiscGivesSeventyThreeEdgesWithZeroSearchedTwice)
+{
+    Paint(Frame, Disc(320.5, 240.3, 60.0));
+    for (auto [x, y] : {std::pair{383, 240}, {259, 241}, {321, 178}}) {
+        tool.MouseMove(x, y);
+        LeftClick(tool, x, y);
+    }
+    ASSERT_TRUE(tool.Detect());
+    ASSERT_EQ(tool.EdgePoints.size(), 73u);
+    EXPECT_EQ(tool.KeptPoints.size(), 73u);
+    EXPECT_NEAR(tool.EdgePoints[0].PixelX, tool.EdgePoints[72].PixelX, 0.01);
+    EXPECT_NEAR(tool.EdgePoints[0].PixelY, tool.EdgePoints[72].PixelY, 0.01);
+    EXPECT_NEAR(tool.AngleStep, 5.0 * 3.1415926 / 180.0, 1e-15);
+}
+
+TEST_F(CircleTool, EdgesFartherThanHalfTheBandFromTheFirstCircleAreDropped)
+{
+    // A small dark speck right of the disc, 12.5 pixels beyond its edge on
+    // the calipers at 0 and 360 degrees, inside a band widened to 14 pixels
+    // outside the tool circle (limit (7 + 14) / 2 pixels).
+    Paint(Frame, Union({Disc(320, 240, 50.0), Disc(379.5, 240, 3.0)}));
+    PlaceCircle(320, 240, 52);
+    Drag(tool, 379, 241, 386, 241);
+    ASSERT_NEAR(tool.OuterWidth, 7.0 + std::hypot(66, 1) - 59.0, 1e-6);
+    ASSERT_TRUE(tool.Detect());
+    ASSERT_EQ(tool.EdgePoints.size(), 73u);
+    EXPECT_NEAR(tool.EdgePoints[0].PixelX, 382.5, 0.1);
+    EXPECT_EQ(tool.KeptPoints.size(), 71u);
+    ExpectCircle(320, 240, 50, 0.1);
+}
+
+TEST_F(CircleTool, RingGrabbedLastSetsTheSearchDirection)
+{
+    // A dark disc of radius 48 and a dark ring from 53 to 60 about it: the
+    // band of the tool circle of radius 50 holds the edges at 48 and 53.
+    Paint(Frame, [](double x, double y) {
+        const double d = std::hypot(x - 320, y - 240);
+        return std::min(d - 48.0, std::max(53.0 - d, d - 60.0));
+    });
+    PlaceToolCircle50();
+    ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
+    EXPECT_NEAR(tool.ResultCircle.Radius / MmPerPixel, 53.0, 0.1);  // inward from the outer ring
+
+    PlaceToolCircle50();
+    tool.MouseMove(363, 240);  // on the inner ring
+    LeftClick(tool, 363, 240);
+    EXPECT_EQ(tool.SearchSide, 1);
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvInnerReleased], 1);
+    // Dragging a point keeps the direction.
+    Drag(tool, 370, 240, 371, 240);
+    EXPECT_EQ(tool.SearchSide, 1);
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvPointOutward], 1);
+    ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
+    EXPECT_NEAR(tool.ResultCircle.Radius / MmPerPixel, 48.0, 0.1);  // outward from the inner ring
+
+    PlaceToolCircle50();
+    tool.MouseMove(377, 240);  // on the outer ring
+    LeftClick(tool, 377, 240);
+    EXPECT_EQ(tool.SearchSide, 0);
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvOuterReleased], 1);
+}
+
+TEST_F(CircleTool, PressGrabsAPointBelowTwentySquaredPixelsOrARingWithinThree)
+{
+    struct Case { int x, y, grabbed; };
+    const Case cases[] = {
+        {366, 241, 1},  // 17 squared pixels from (370, 240)
+        {367, 243, 1},  // 18
+        {366, 238, 0},  // 20, and just over 3 pixels off the inner ring
+        {366, 243, 0},  // 25
+        {379, 240, MLCircleMeasure::GrabOuterRing},  // 2 pixels off the outer ring at 57
+        {381, 240, 0},                               // 4 pixels off
+        {361, 240, MLCircleMeasure::GrabInnerRing},  // 2 pixels off the inner ring at 43
+        {359, 240, 0},
+        {320, 296, MLCircleMeasure::GrabOuterRing},
+    };
+    for (const Case& c : cases) {
+        tool.Select();
+        PlaceToolCircle50();
+        tool.MouseMove(c.x, c.y);
+        tool.MouseDown(c.x, c.y, mbLeft);
+        EXPECT_EQ(tool.GrabbedHandle, c.grabbed) << c.x << "," << c.y;
+        EXPECT_EQ(tool.Dragging, c.grabbed != 0) << c.x << "," << c.y;
+        tool.MouseUp(c.x, c.y, mbLeft);
+    }
+}
+
+TEST_F(CircleTool, FirstPointInReachWins)
+{
+    const int pts[3][2] = {{300, 200}, {304, 200}, {302, 260}};
+    for (const auto& p : pts) LeftClick(tool, p[0], p[1]);
+    tool.MouseMove(302, 200);
+    EXPECT_EQ(Screen->Cursor(), crCross);
+    tool.MouseDown(302, 200, mbLeft);
+    EXPECT_EQ(tool.GrabbedHandle, 1);
+}
+
+TEST_F(CircleTool, CursorOverARingRunsAcrossIt)
+{
+    struct Case { int x, y; TCursor cursor; };
+    const Case cases[] = {
+        {377, 240, crSizeWE},   {360, 280, crSizeNWSE}, {320, 297, crSizeNS}, {280, 280, crSizeNESW},
+        {320, 183, crSizeNS},   {263, 240, crSizeWE},   {373, 261, crSizeWE},  // 21.6 degrees below +x
+        {373, 262, crSizeNWSE},                                                // 22.5 degrees
+        {370, 241, crCross},    {320, 240, crDefault},  {330, 240, crDefault},
+    };
+    PlaceToolCircle50();
+    for (const Case& c : cases) {
+        tool.MouseMove(c.x, c.y);
+        EXPECT_EQ(Screen->Cursor(), c.cursor) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(CircleTool, RingDragsAreHeldBetweenTheirLimits)
+{
+    // Grabbed a row below the axis, 56.01 pixels from the centre (outer ring
+    // at 57) or 44.01 (inner ring at 43): the width moves with the distance
+    // gained or lost since the grab, whole pixels at the grab.
+    struct Case { int pressX; int toX; bool outer; double width; };
+    const auto d = [](int x) { return std::hypot(x - 320, 1); };
+    const Case cases[] = {
+        {376, 380, true, 7 + d(380) - 56},  {376, 372, true, 4.0},  {376, 600, true, 54.0},   // R + 4
+        {364, 361, false, 7 - d(361) + 44}, {364, 368, false, 4.0}, {364, 325, false, 42.0},  // R - 8
+    };
+    for (const Case& c : cases) {
+        tool.Select();
+        PlaceToolCircle50();
+        Drag(tool, c.pressX, 241, c.toX, 241);
+        EXPECT_NEAR(c.outer ? tool.OuterWidth : tool.InnerWidth, c.width, 1e-6) << c.pressX << "->" << c.toX;
+        EXPECT_EQ(tool.SearchSide, c.outer ? 0 : 1);
+    }
+}
+
+TEST_F(CircleTool, InnerRingOfASmallCircleEndsInsideFourPixels)
+{
+    PlaceCircle(320, 240, 10);
+    Drag(tool, 323, 241, 322, 241);  // the inner ring, about 3 pixels from the centre
+    EXPECT_NEAR(tool.InnerWidth, 2.0, 1e-6);  // raised to 4, then held at R - 8
+}
+
+TEST_F(CircleTool, DraggedPointIsHeldInsideTheView)
+{
+    PlaceToolCircle50();
+    Drag(tool, 370, 240, 700, -50);
+    EXPECT_EQ(tool.HandlePoints[0].PixelX, 640.0);
+    EXPECT_EQ(tool.HandlePoints[0].PixelY, 2.0);
+    EXPECT_EQ(tool.HandleBackup[0].PixelX, 640.0);
+}
+
+TEST_F(CircleTool, BlankFrameFailsAndShowsTheToolInRedUntilTheNextPress)
+{
+    PlaceToolCircle50();
+    EXPECT_FALSE(tool.MouseUp(320, 240, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvMissed], 1);
+    EXPECT_EQ(tool.ClickCount, 0);
+    ForgetCalls();
+    tool.DrawLive();
+    EXPECT_TRUE(Drew("Ellipse", {270, 190, 370, 290}, clRed));
+    EXPECT_TRUE(Drew("Ellipse", {263, 183, 377, 297}, clRed));
+    EXPECT_TRUE(Drew("Ellipse", {277, 197, 363, 283}, clRed));
+
+    tool.MouseDown(100, 100, mbLeft);
+    ForgetCalls();
+    tool.DrawLive();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(CircleTool, OnlyARightReleaseWithThreePointsMeasures)
+{
+    Paint(Frame, Disc(320, 240, 50));
+    LeftClick(tool, 370, 240);
+    LeftClick(tool, 270, 240);
+    EXPECT_FALSE(tool.MouseUp(320, 190, mbRight));  // two points: nothing to measure
+    EXPECT_TRUE(BeepTones().empty());
+    LeftClick(tool, 320, 190);
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvDefined], 1);
+    // Further plain releases with three points raise nothing.
+    tool.ClearEventFlags();
+    LeftClick(tool, 100, 100);
+    for (BYTE f : tool.EventFlags) EXPECT_EQ(f, 0);
+    EXPECT_TRUE(BeepTones().empty());
+    EXPECT_TRUE(tool.MouseUp(320, 240, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({1000}));
+}
+
+TEST_F(CircleTool, DefinedToolShowsItsRingsAndAnInwardArrowOnTheOuterRing)
+{
+    PlaceToolCircle50();
+    ForgetCalls();
+    tool.DrawLive();
+    EXPECT_TRUE(Drew("Ellipse", {270, 190, 370, 290}, clYellow));
+    EXPECT_TRUE(Drew("Ellipse", {263, 183, 377, 297}, clYellow));
+    // The third point was released at the top: the arrow stands on the outer
+    // ring above it and points down to the centre.
+    EXPECT_TRUE(DrewLineNear(320, 183, 320, 193, clRed, 2));
+}
+
+TEST_F(CircleTool, ResultIsDrawnAsAGreenOutlineWithARedCentreCross)
+{
+    Paint(Frame, Disc(320.3, 240.6, 50.0));
+    PlaceCircle(320, 240, 51);
+    ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
+    ForgetCalls();
+    tool.DrawLive();
+    // Segments of about 3 pixels: 2 pi 50 / 3 gives 104 and the closing one.
+    EXPECT_NEAR(CountCalls("LineTo", clGreen), 105, 1);
+    EXPECT_TRUE(Drew("MoveTo", {370, 241}));
+    EXPECT_TRUE(DrewLine(317, 240, 323, 240, clRed));
+    EXPECT_TRUE(DrewLine(320, 237, 320, 243, clRed));
+}
+
+TEST_F(CircleTool, ToolAndResultFollowThePartWhenTheStageMoves)
+{
+    Paint(Frame, Disc(320.3, 240.6, 50.0));
+    PlaceCircle(320, 240, 51);
+    // The stage moves 0.5 mm in +X: the part, and the tool on it, are seen
+    // 32 pixels to the left.
+    MoveStage(0.5, 0.0);
+    Paint(Frame, Disc(288.3, 240.6, 50.0));
+    tool.MouseMove(100, 100);
+    ForgetCalls();
+    tool.DrawLive();
+    EXPECT_TRUE(Drew("Ellipse", {237, 189, 339, 291}, clYellow));
+    ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
+    ExpectCircle(320.3, 240.6, 50.0, 0.1);
+    EXPECT_NEAR(tool.ResultCircle.Centre.X, MachineX(288.3) + 0.5, 0.1 * MmPerPixel);
+}
+
+TEST_F(CircleTool, RecordedPointsAndRingWidths)
+{
+    Paint(Frame, Disc(320, 240, 50));
+    PlaceToolCircle50();
+    ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
+    tool.InnerWidth = 7.2;
+    tool.OuterWidth = 9.6;
+    MoveStage(0.25, 0.0);
+    PointVector recorded{TImgPoint(1, 1)};
+    int inner = 0, outer = 0;
+    tool.GetResult(recorded, inner, outer);
+    ASSERT_EQ(recorded.size(), 4u);
+    EXPECT_EQ(recorded[1].PixelX, 370.0);
+    EXPECT_EQ(recorded[3].PixelY, 190.0);
+    EXPECT_DOUBLE_EQ(recorded[1].X, MachineX(370.0) + 0.25);
+    EXPECT_EQ(inner, 7);
+    EXPECT_EQ(outer, 9);
+}

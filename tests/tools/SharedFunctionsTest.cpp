@@ -1,0 +1,176 @@
+// The functions every measuring tool uses: grey copy, circle fits, clamp,
+// turned offsets and the marks at machine positions.
+#include "ToolScene.h"
+
+#include "imaging/MLPointMeasure.h"
+
+using namespace tooltest;
+
+namespace {
+
+PointVector PixelPoints(std::initializer_list<std::pair<double, double>> xy)
+{
+    PointVector points;
+    for (auto [x, y] : xy) points.emplace_back(x, y);
+    return points;
+}
+
+PointVector MachinePoints(std::initializer_list<std::pair<double, double>> xy)
+{
+    PointVector points;
+    for (auto [x, y] : xy) {
+        TImgPoint p;
+        p.X = x;
+        p.Y = y;
+        points.push_back(p);
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(MeasureToolShared, GreyCopyDropsTheRemainderOfTheMeanAndTakesTheFrameSize)
+{
+    struct Case { unsigned char b, g, r; int grey; };
+    const Case cases[] = {{10, 20, 31, 20}, {2, 2, 2, 2}, {1, 1, 0, 0}, {255, 255, 255, 255}, {0, 0, 2, 0}};
+    QevImageC24 frame;
+    frame.Resize(5, 3);
+    for (int i = 0; i < 5; ++i) {
+        unsigned char* p = frame.PixelAddress(i, 2);
+        p[0] = cases[i].b;
+        p[1] = cases[i].g;
+        p[2] = cases[i].r;
+    }
+    QevImageBW8 grey;
+    grey.Resize(9, 9);
+    ConvertC24ToBW8(frame, grey);
+    ASSERT_EQ(grey.GetWidth(), 5);
+    ASSERT_EQ(grey.GetHeight(), 3);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(*grey.PixelAddress(i, 2), cases[i].grey) << i;
+}
+
+TEST(MeasureToolShared, CircleFitThroughThreePixelPointsIsTheCircleThroughThem)
+{
+    TImgCircle circle;
+    circle.Centre.X = 77.0;
+    circle.Radius = 9.0;
+    ASSERT_TRUE(FitCircleInPixels(PixelPoints({{0, 0}, {2, 0}, {1, 1}}), circle));
+    EXPECT_NEAR(circle.Centre.PixelX, 1.0, 1e-9);
+    EXPECT_NEAR(circle.Centre.PixelY, 0.0, 1e-9);
+    EXPECT_NEAR(circle.PixelRadius, 1.0, 1e-9);
+    // The machine values are not touched.
+    EXPECT_EQ(circle.Centre.X, 77.0);
+    EXPECT_EQ(circle.Radius, 9.0);
+}
+
+TEST(MeasureToolShared, CircleFitInMachineFitsManyPointsAndTouchesOnlyMachineValues)
+{
+    PointVector points;
+    for (int i = 0; i < 12; ++i) {
+        TImgPoint p;
+        p.X = 3.0 + 1.5 * std::cos(i * Pi / 6.0);
+        p.Y = -2.0 + 1.5 * std::sin(i * Pi / 6.0);
+        points.push_back(p);
+    }
+    TImgCircle circle;
+    circle.Centre.PixelX = 5.0;
+    circle.PixelRadius = 6.0;
+    circle.Diameter = 7.0;
+    ASSERT_TRUE(FitCircleInMachine(points, circle));
+    EXPECT_NEAR(circle.Centre.X, 3.0, 1e-9);
+    EXPECT_NEAR(circle.Centre.Y, -2.0, 1e-9);
+    EXPECT_NEAR(circle.Radius, 1.5, 1e-9);
+    EXPECT_EQ(circle.Centre.PixelX, 5.0);
+    EXPECT_EQ(circle.PixelRadius, 6.0);
+    EXPECT_EQ(circle.Diameter, 7.0);
+}
+
+TEST(MeasureToolShared, CircleFitsRefuseTooFewOrDegeneratePointsAndLeaveTheCircle)
+{
+    const std::vector<PointVector> refused = {
+        MachinePoints({{0, 0}, {2, 0}}),
+        MachinePoints({{0, 0}, {1, 1}, {2, 2}}),          // on one line
+        MachinePoints({{1, 1}, {1, 1}, {1, 1}, {1, 1}}),  // one point repeated
+    };
+    for (const PointVector& points : refused) {
+        TImgCircle circle;
+        circle.Centre.X = 4.0;
+        circle.Radius = 2.0;
+        EXPECT_FALSE(FitCircleInMachine(points, circle)) << points.size();
+        EXPECT_EQ(circle.Centre.X, 4.0);
+        EXPECT_EQ(circle.Radius, 2.0);
+    }
+    TImgCircle circle;
+    EXPECT_FALSE(FitCircleInPixels(PixelPoints({{0, 0}, {5, 5}, {10, 10}}), circle));
+    EXPECT_EQ(circle.PixelRadius, 0.0);
+}
+
+TEST(MeasureToolShared, ClampKeepsDraggedPositionsFourPixelsInside)
+{
+    struct Case { int x, y, maxX, maxY, wantX, wantY; };
+    const Case cases[] = {
+        {2, 500, 636, 476, 4, 476},  {1, 2000, 636, 476, 4, 476}, {320, 240, 636, 476, 320, 240},
+        {700, -3, 636, 476, 636, 4}, {5, 5, 2, 3, 2, 3},  // a view narrower than 8: the upper bound wins
+    };
+    for (const Case& c : cases) {
+        int x = c.x, y = c.y;
+        ClampToView(x, y, c.maxX, c.maxY);
+        EXPECT_EQ(x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+TEST(MeasureToolShared, TurnedOffsetAddsTheTruncatedCentre)
+{
+    double dx = 0.0, dy = 10.0;
+    RotateOffset(100.9, -20.7, dx, dy, 0.0);
+    EXPECT_DOUBLE_EQ(dx, 100.0);
+    EXPECT_DOUBLE_EQ(dy, -10.0);
+    dx = 0.0, dy = 10.0;
+    RotateOffset(0.0, 0.0, dx, dy, 90.0);
+    EXPECT_NEAR(dx, 10.0, 1e-6);
+    EXPECT_NEAR(dy, 0.0, 1e-6);
+}
+
+class MeasureToolMarks : public ToolScene {
+protected:
+    MeasureToolMarks() { tool.Init(&Frame, &View, &Calib, Screen); }
+    MLPointMeasure tool;
+};
+
+TEST_F(MeasureToolMarks, ArrowPointingRightHasItsBarbsOnePixelApart)
+{
+    ForgetCalls();
+    tool.DrawArrowAt(100, 100, MLArrowAngle(5, 0));
+    EXPECT_TRUE(DrewLine(100, 100, 110, 100, clRed));
+    EXPECT_TRUE(DrewLine(110, 100, 104, 105, clRed));
+    EXPECT_TRUE(DrewLine(110, 100, 105, 95, clRed));
+}
+
+TEST_F(MeasureToolMarks, ArrowAngleZeroPointsDownTheImage)
+{
+    ForgetCalls();
+    tool.DrawArrowAt(50, 60, MLArrowAngle(0, 3));
+    // The inexact pi turns the tip a hair to the left of the column, and
+    // truncation takes it to the pixel there.
+    EXPECT_TRUE(DrewLine(50, 60, 49, 70, clRed));
+}
+
+TEST_F(MeasureToolMarks, MarksStandAtTheMachinePositionSeenFromTheCurrentStage)
+{
+    TImgPoint p(10.5, 7.49);
+    Calib.ImageToMachine(p);
+    ForgetCalls();
+    tool.DrawCrossAt(p);
+    EXPECT_TRUE(DrewLine(8, 7, 14, 7, clRed));
+    EXPECT_TRUE(DrewLine(11, 4, 11, 10, clRed));
+
+    // The stage moves 1 mm in +X: the same part point is seen 64 pixels to
+    // the left.
+    TImgPoint q(200.0, 100.0);
+    Calib.ImageToMachine(q);
+    MoveStage(1.0, 0.0);
+    ForgetCalls();
+    tool.DrawSquareAt(q, clYellow, 4);
+    EXPECT_TRUE(Drew("Rectangle", {132, 96, 140, 104}, clYellow));
+}
