@@ -200,6 +200,39 @@ TEST_F(LineTool, EdgesMoreThanHalfTheHalfWidthOffTheLineAreDropped)
     EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(100.4), 0.05 * MmPerPixel);
 }
 
+TEST_F(LineTool, BlankFrameFailsWithTheLowBeepAndTheToolInRed)
+{
+    PlaceSegment(100, 100, 200, 100);
+    EXPECT_FALSE(tool.MouseUp(200, 100, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.ClickCount, 0);
+    ForgetCalls();
+    tool.DrawLive();
+    EXPECT_TRUE(DrewLine(100, 100, 200, 100, clRed));
+    EXPECT_TRUE(DrewLine(100, 106, 200, 106, clRed));  // the band's +n edge
+    EXPECT_TRUE(DrewLine(100, 94, 200, 94, clRed));
+}
+
+TEST_F(LineTool, FiguresOfTheFittedLine)
+{
+    // Edges 0.002, 0.004 and 0.002 mm off the line Y = 5 that fits them.
+    for (auto [x, y] : {std::pair{3.0, 5.002}, {4.0, 4.996}, {5.0, 5.002}}) {
+        TImgPoint p;
+        p.X = x;
+        p.Y = y;
+        tool.EdgePoints.push_back(p);
+    }
+    ASSERT_TRUE(tool.FitLine());
+    EXPECT_EQ(tool.KeptPoints.size(), 3u);
+    EXPECT_NEAR(tool.ResultLine.Start.X, 3.0, 1e-9);
+    EXPECT_NEAR(tool.ResultLine.Start.Y, 5.0, 1e-9);
+    EXPECT_NEAR(tool.ResultLine.End.X, 5.0, 1e-9);
+    EXPECT_NEAR(tool.ResultLine.Length, 2.0, 1e-9);
+    EXPECT_NEAR(tool.ResultLine.MeanDeviation, 0.002, 1e-9);  // straightness
+    EXPECT_NEAR(tool.ResultLine.MaxDeviation, 0.004, 1e-9);
+    EXPECT_NEAR(tool.ResultLine.MinDeviation, 0.002, 1e-9);
+}
+
 TEST_F(LineTool, OutlierLimitKeepsAnEdgeRightAtIt)
 {
     tool.ResultLine.Start.X = 0.0;
