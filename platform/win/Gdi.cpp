@@ -126,6 +126,17 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     return part.Height();
 }
 
+int GetClipBox(HDC hdc, RECT* rect)
+{
+    if (!hdc || !rect) return RGN_ERROR;
+    *rect = RECT{0, 0, 0, 0};
+    const QImage* image = hdc->Image();
+    if (!image || image->isNull()) return NULLREGION;
+    rect->right = image->width();
+    rect->bottom = image->height();
+    return SIMPLEREGION;
+}
+
 BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
 {
     if (!hdc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE)) return FALSE;

@@ -59,6 +59,23 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+// Kinds of clipping region GetClipBox reports.
+inline constexpr int RGN_ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+
+// The rectangle that can be drawn in: the whole picture of the canvas.
+// NULLREGION with an empty rectangle for a canvas without picture,
+// RGN_ERROR for a missing context or rectangle.
+int GetClipBox(HDC hdc, RECT* rect);
+
 // Fills with the device context's brush from (x, y): up to the pixels of the
 // colour (FLOODFILLBORDER) or over them (FLOODFILLSURFACE). FALSE when
 // nothing could be filled, as for a start on the border colour itself.

@@ -219,3 +219,20 @@ TEST(PaletteHandle, KeepsItsEntriesUntilDeleted)
     EXPECT_EQ(CreatePalette(&lp), nullptr);
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
 }
+
+TEST(ClipBox, IsTheWholePictureOfTheCanvas)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(40, 25);
+    RECT box{9, 9, 9, 9};
+    EXPECT_EQ(GetClipBox(bitmap.Canvas()->Handle(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 40);
+    EXPECT_EQ(box.bottom, 25);
+
+    TCanvas bare;
+    EXPECT_EQ(GetClipBox(&bare, &box), NULLREGION);
+    EXPECT_EQ(box.right, 0);
+    EXPECT_EQ(GetClipBox(nullptr, &box), RGN_ERROR);
+}

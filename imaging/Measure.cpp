@@ -1,0 +1,148 @@
+#include "imaging/Measure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The tools RunTool runs, by kind: the standard variant, and the one run
+// while AlternateVariant is set (the same for kinds without one).
+struct TToolEntry {
+    int8_t Kind;
+    void (*Standard)(TMeasure&);
+    void (*Alternate)(TMeasure&);
+};
+
+constexpr TToolEntry ToolTable[] = {
+    {1, [](TMeasure& m) { m.PointInRectangle(); }, [](TMeasure& m) { m.PointInRectangle(); }},
+    {2, [](TMeasure& m) { m.LineInRectangle(); }, [](TMeasure& m) { m.LineInRectangleAccumulate(); }},
+    // The standard circle in rectangle measures the circles of the window
+    // with the engine's automatic tools; until then only the collecting
+    // variant runs.
+    {5, nullptr, [](TMeasure& m) { m.CircleInRectangleAccumulate(); }},
+};
+
+}  // namespace
+
+TMeasure::TMeasure() = default;
+
+// The members go in reverse order of declaration, each freeing what it owns.
+TMeasure::~TMeasure() = default;
+
+void TMeasure::SetWindow(TPoint first, TPoint second)
+{
+    RawCorner1 = first;
+    RawCorner2 = second;
+    int left = std::min(first.x, second.x);
+    int right = std::max(first.x, second.x);
+    int top = std::min(first.y, second.y);
+    int bottom = std::max(first.y, second.y);
+    const int width = GrayCopy.GetWidth();
+    const int height = GrayCopy.GetHeight();
+    // Compared as unsigned numbers, so a negative corner is pulled back too.
+    if (static_cast<unsigned>(right) >= static_cast<unsigned>(width)) right = width - 1;
+    if (static_cast<unsigned>(bottom) >= static_cast<unsigned>(height)) bottom = height - 1;
+    // The smaller corner stays inside the image as well: a mouse released
+    // left of or above the picture (or a window wholly beside it) must not
+    // make the window reach outside WorkImage.
+    left = std::max(0, std::min(left, right));
+    top = std::max(0, std::min(top, bottom));
+    WindowMin = TPoint(left, top);
+    WindowMax = TPoint(right, bottom);
+    WindowWidth = right - left;
+    WindowHeight = bottom - top;
+}
+
+void TMeasure::PlaceWindowRoi()
+{
+    if ((WindowWidth == 0 && WindowHeight == 0) || ToolKind == 9)
+        WindowRoi.SetPlacement(0, 0, WorkImage.GetWidth(), WorkImage.GetHeight());
+    else
+        WindowRoi.SetPlacement(WindowMin.x, WindowMin.y, WindowWidth, WindowHeight);
+}
+
+int TMeasure::ChooseThreshold(bool automatic)
+{
+    int t = 128;
+    if (automatic) {
+        switch (ThresholdMethod) {
+        case -1: t = ThresholdIterative(&WindowRoi); break;
+        case -2: t = ThresholdOtsu(&WindowRoi); break;
+        case -3: t = ThresholdPeakSpacing(&WindowRoi); break;
+        case -4: t = ThresholdEntropy(&WindowRoi); break;
+        default: t = ThresholdMethod; break;
+        }
+    }
+    if (t < 20 || t > 230) t = 128;
+    return t;
+}
+
+void TMeasure::BinarizeWindowRoi(int threshold, bool invert)
+{
+    if (WindowWidth == 0 || WindowHeight == 0 || !BinarizeMode) return;
+    QevImage op;
+    op.Threshold(&WindowRoi, 1, threshold, threshold);
+    if (invert) op.Invert(&WindowRoi, &WindowRoi);
+}
+
+void TMeasure::BinarizeWindow(const QevImageC24& frame, bool invert)
+{
+    CopyColourToGrey(frame, WorkImage);
+    QevImage op;
+    op.CopyBW8(&WorkImage, &GrayCopy);
+    SetWindow(RawCorner1, RawCorner2);
+    WindowRoi.AttachToParent(&WorkImage);
+    if (WindowWidth == 0 && WindowHeight != 0) WindowWidth = 1;
+    if (WindowWidth != 0 && WindowHeight == 0) WindowHeight = 1;
+    PlaceWindowRoi();
+    Threshold = ChooseThreshold(BinarizeMode);
+    BinarizeWindowRoi(Threshold, invert);
+}
+
+void TMeasure::BinarizeImage(const QevImageBW8& grey, bool invert)
+{
+    QevImage op;
+    // CopyBW8 only reads its source.
+    op.CopyBW8(const_cast<QevImageBW8*>(&grey), &WorkImage);
+    op.CopyBW8(&WorkImage, &GrayCopy);
+    WindowRoi.AttachToParent(&WorkImage);
+    PlaceWindowRoi();
+    Threshold = ChooseThreshold(BinarizeMode || UseMask);
+    BinarizeWindowRoi(Threshold, invert);
+}
+
+void TMeasure::CopyBinaryImage(const QevImageBW8& mask)
+{
+    QevImage op;
+    op.CopyBW8(const_cast<QevImageBW8*>(&mask), &MaskImage);
+}
+
+void TMeasure::RunTool()
+{
+    for (const TToolEntry& e : ToolTable) {
+        if (e.Kind != ToolKind) continue;
+        void (*run)(TMeasure&) = AlternateVariant ? e.Alternate : e.Standard;
+        if (run) run(*this);
+        return;
+    }
+}
+
+void TMeasure::SetObjectPoint(double x, double y)
+{
+    ObjectPoint = TPoint(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
+}
+
+void TMeasure::BeginDrag(int x, int y)
+{
+    DragPoint = TPoint(x, y);
+    Dragging = true;
+}
+
+void TMeasure::MouseMove(int x, int y)
+{
+    if (!MlToolActive || ToolKind < 25 || ToolKind > 31) return;
+    // The interactive tools of kinds 25 to 31 take the move here as each of
+    // them joins the engine.
+    (void)x;
+    (void)y;
+}

@@ -1,0 +1,347 @@
+#include "imaging/QevObject.h"
+
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+int32_t Since(DWORD start) { return static_cast<int32_t>(GetTickCount() - start); }
+
+// Position of a flag in the feature array; -1 for an unknown flag.
+int FeatureSlot(uint16_t flag)
+{
+    for (int i = 0; i < 9; ++i)
+        if (flag == (1u << i)) return i;
+    return -1;
+}
+
+// Follows the parents to the root label.
+int32_t FindRoot(const std::vector<int32_t>& parents, int32_t label)
+{
+    while (parents[static_cast<size_t>(label)] >= 0) label = parents[static_cast<size_t>(label)];
+    return label;
+}
+
+// Joins the components of two labels: the larger root goes under the smaller
+// one, and every label on the way from b to its root points straight at the
+// smaller root.
+void Join(std::vector<int32_t>& parents, int32_t a, int32_t b)
+{
+    const int32_t ra = FindRoot(parents, a);
+    const int32_t rb = FindRoot(parents, b);
+    if (ra == rb) return;
+    const int32_t small = std::min(ra, rb);
+    int32_t from = ra > rb ? a : b;
+    while (parents[static_cast<size_t>(from)] >= 0) {
+        const int32_t next = parents[static_cast<size_t>(from)];
+        parents[static_cast<size_t>(from)] = small;
+        from = next;
+    }
+    parents[static_cast<size_t>(from)] = small;
+}
+
+}  // namespace
+
+// ---- QevBlob ----
+
+float QevBlob::GetFeature(uint16_t flag) const
+{
+    const int slot = FeatureSlot(flag);
+    return Features[slot < 0 ? 0 : slot];
+}
+
+void QevBlob::Reset()
+{
+    RunIndices.clear();
+    RunCount = 0;
+    PixelCount = 0;
+    PixelList.clear();
+    Contour.clear();
+    std::fill(std::begin(Features), std::end(Features), 0.0f);
+}
+
+void QevBlob::ComputeFeatures(uint16_t flags)
+{
+    if (RunCount == 0 || !Runs) return;
+    const std::vector<QevRun>& runs = *Runs;
+    const double area = PixelCount;
+    double sumX = 0.0, sumY = 0.0;
+    uint32_t minX = UINT32_MAX, maxX = 0, minY = UINT32_MAX, maxY = 0;
+    for (uint32_t i = 0; i < RunCount; ++i) {
+        const QevRun& r = runs[RunIndices[i]];
+        sumX += r.Length * (static_cast<double>(r.StartX) + r.EndX) * 0.5;
+        sumY += static_cast<double>(r.Y) * r.Length;
+        minX = std::min(minX, r.StartX);
+        maxX = std::max(maxX, r.EndX);
+        minY = std::min(minY, r.Y);
+        maxY = std::max(maxY, r.Y);
+    }
+    if (flags & QevArea) Features[0] = static_cast<float>(area);
+    if (flags & QevCentroidX) Features[1] = static_cast<float>(sumX / area);
+    if (flags & QevCentroidY) Features[2] = static_cast<float>(sumY / area);
+    if (flags & (QevGreyCentroidX | QevGreyCentroidY)) {
+        double weight = 0.0, gx = 0.0, gy = 0.0;
+        for (const BlobPoint& p : PixelList) {
+            weight += p.Grey[0];
+            gx += static_cast<double>(p.X) * p.Grey[0];
+            gy += static_cast<double>(p.Y) * p.Grey[0];
+        }
+        // A blob whose pixels are all 0 has no grey weight: its plain
+        // centroid stands in.
+        if (weight == 0.0) {
+            gx = sumX;
+            gy = sumY;
+            weight = area;
+        }
+        if (flags & QevGreyCentroidX) Features[3] = static_cast<float>(gx / weight);
+        if (flags & QevGreyCentroidY) Features[4] = static_cast<float>(gy / weight);
+    }
+    if (flags & QevMinX) Features[5] = static_cast<float>(minX);
+    if (flags & QevMinY) Features[6] = static_cast<float>(minY);
+    if (flags & QevWidth) Features[7] = static_cast<float>(maxX - minX + 1);
+    if (flags & QevHeight) Features[8] = static_cast<float>(maxY - minY + 1);
+}
+
+// ---- QevObject ----
+
+void QevObject::SetMode(unsigned char mode)
+{
+    Mode = mode == 1 ? TMode::Bright : mode == 3 ? TMode::Band : TMode::Dark;
+}
+
+bool QevObject::IsObjectPixel(unsigned char v) const
+{
+    switch (Mode) {
+    case TMode::Bright: return v > Upper;
+    case TMode::Band: return Lower < v && v < Upper;
+    case TMode::Dark: return v < Lower;
+    }
+    return false;
+}
+
+void QevObject::Analyze(QevROIBW8* image)
+{
+    const DWORD start = GetTickCount();
+    if (!image) {
+        ElapsedMs = Since(start);
+        return;
+    }
+    Image = image;
+    Width = std::max(image->GetWidth(), 0);
+    Height = std::max(image->GetHeight(), 0);
+    OriginX = image->AbsoluteX();
+    OriginY = image->AbsoluteY();
+    ExtractRuns();
+    LabelRuns();
+    BuildBlobs();
+    ElapsedMs = Since(start);
+}
+
+void QevObject::ExtractRuns()
+{
+    RunTable.clear();
+    const size_t rows = static_cast<size_t>(Height);
+    RowFirst.assign(rows, 0);
+    RowLast.assign(rows, 0);
+    RowRuns.assign(rows, 0);
+    unsigned char* row = Image->PixelAddress(0, 0);
+    if (!row || Width == 0) return;
+    const int stride = Image->LineBytes();
+    for (int32_t y = 0; y < Height; ++y, row += stride) {
+        const size_t first = RunTable.size();
+        int32_t x = 0;
+        while (x < Width) {
+            while (x < Width && !IsObjectPixel(row[x])) ++x;
+            if (x == Width) break;
+            const int32_t begin = x;
+            while (x < Width && IsObjectPixel(row[x])) ++x;
+            QevRun r;
+            r.StartX = static_cast<uint32_t>(begin);
+            r.EndX = static_cast<uint32_t>(x - 1);
+            r.Length = r.EndX - r.StartX + 1;
+            r.Y = static_cast<uint32_t>(y);
+            r.Pixels = row + begin;
+            RunTable.push_back(r);
+        }
+        const size_t count = RunTable.size() - first;
+        if (count > 0) {
+            RowFirst[static_cast<size_t>(y)] = static_cast<uint32_t>(first);
+            RowLast[static_cast<size_t>(y)] = static_cast<uint32_t>(RunTable.size() - 1);
+            RowRuns[static_cast<size_t>(y)] = static_cast<uint32_t>(count);
+        }
+    }
+}
+
+void QevObject::LabelRuns()
+{
+    Parents.clear();
+    auto newLabel = [this](QevRun& r) {
+        r.Label = static_cast<int32_t>(Parents.size());
+        Parents.push_back(-1);
+    };
+    // Eight neighbours widen the touch test by one column on each side.
+    const int64_t reach = Connectivity == 1 ? 1 : 0;
+    for (int32_t y = 0; y < Height; ++y) {
+        const size_t count = RowRuns[static_cast<size_t>(y)];
+        if (count == 0) continue;
+        const size_t first = RowFirst[static_cast<size_t>(y)];
+        const size_t prevCount = y > 0 ? RowRuns[static_cast<size_t>(y - 1)] : 0;
+        if (prevCount == 0) {
+            for (size_t i = first; i < first + count; ++i) newLabel(RunTable[i]);
+            continue;
+        }
+        const size_t prevFirst = RowFirst[static_cast<size_t>(y - 1)];
+        const size_t prevEnd = prevFirst + prevCount;
+        // Runs of a row are in column order, so the runs of the row above that
+        // touch a run form one stretch, and the stretch only moves right.
+        size_t lo = prevFirst;
+        for (size_t i = first; i < first + count; ++i) {
+            QevRun& r = RunTable[i];
+            const int64_t left = static_cast<int64_t>(r.StartX) - reach;
+            const int64_t right = static_cast<int64_t>(r.EndX) + reach;
+            while (lo < prevEnd && static_cast<int64_t>(RunTable[lo].EndX) < left) ++lo;
+            r.Label = -1;
+            for (size_t j = lo; j < prevEnd && static_cast<int64_t>(RunTable[j].StartX) <= right; ++j) {
+                if (r.Label < 0)
+                    r.Label = RunTable[j].Label;
+                else
+                    Join(Parents, r.Label, RunTable[j].Label);
+            }
+            if (r.Label < 0) newLabel(r);
+        }
+    }
+}
+
+void QevObject::BuildBlobs()
+{
+    // Roots in label order become the blobs 0, 1, 2 ...; a component's root
+    // is its smallest label, so blobs come in the raster order of their
+    // first runs.
+    // A label's parent is always a smaller label (a join points labels at the
+    // smaller root), so one pass in label order finds every label's blob.
+    std::vector<int32_t> blobOfLabel(Parents.size(), -1);
+    uint32_t blobs = 0;
+    for (size_t l = 0; l < Parents.size(); ++l)
+        blobOfLabel[l] = Parents[l] < 0 ? static_cast<int32_t>(blobs++) : blobOfLabel[static_cast<size_t>(Parents[l])];
+    BlobCount = blobs;
+    while (BlobTable.size() < blobs) BlobTable.emplace_back(&RunTable);
+    for (uint32_t b = 0; b < blobs; ++b) BlobTable[b].Reset();
+    CurrentList.resize(blobs);
+    AllList.resize(blobs);
+    for (uint32_t b = 0; b < blobs; ++b) CurrentList[b] = AllList[b] = b;
+
+    for (size_t i = 0; i < RunTable.size(); ++i) {
+        QevBlob& blob = BlobTable[static_cast<size_t>(blobOfLabel[static_cast<size_t>(RunTable[i].Label)])];
+        blob.RunIndices.push_back(static_cast<uint32_t>(i));
+        ++blob.RunCount;
+        blob.PixelCount += RunTable[i].Length;
+    }
+    for (uint32_t b = 0; b < blobs; ++b) {
+        QevBlob& blob = BlobTable[b];
+        blob.PixelList.resize(blob.PixelCount);
+        size_t k = 0;
+        for (uint32_t idx : blob.RunIndices) {
+            const QevRun& r = RunTable[idx];
+            for (uint32_t c = 0; c < r.Length; ++c) {
+                BlobPoint& p = blob.PixelList[k++];
+                const unsigned char g = r.Pixels[c];
+                p.Grey[0] = p.Grey[1] = p.Grey[2] = g;
+                p.Mark = 0;
+                p.X = static_cast<float>(r.StartX + c);
+                p.Y = static_cast<float>(r.Y);
+            }
+        }
+    }
+}
+
+void QevObject::ComputeFeatures(uint16_t flags, int index)
+{
+    const DWORD start = GetTickCount();
+    if (index < 0) {
+        for (uint32_t b : CurrentList) BlobTable[b].ComputeFeatures(flags);
+    } else if (static_cast<uint32_t>(index) < BlobCount) {
+        BlobTable[CurrentList[static_cast<size_t>(index)]].ComputeFeatures(flags);
+    }
+    ElapsedMs = Since(start);
+}
+
+void QevObject::Filter(uint16_t flag, int mode, float value)
+{
+    const DWORD start = GetTickCount();
+    auto feature = [&](uint32_t b) { return BlobTable[b].GetFeature(flag); };
+    switch (mode) {
+    case 0:
+        std::erase_if(CurrentList, [&](uint32_t b) { return feature(b) < value; });
+        break;
+    case 1:
+        std::erase_if(CurrentList, [&](uint32_t b) { return feature(b) > value; });
+        break;
+    case 2:
+    case 3: {
+        std::vector<bool> listed(AllList.size(), false);
+        for (uint32_t b : CurrentList) listed[b] = true;
+        for (uint32_t b : AllList) {
+            const bool take = mode == 2 ? feature(b) < value : feature(b) > value;
+            if (take && !listed[b]) CurrentList.push_back(b);
+        }
+        break;
+    }
+    default: break;
+    }
+    BlobCount = static_cast<uint32_t>(CurrentList.size());
+    ElapsedMs = Since(start);
+}
+
+void QevObject::Sort(int order, uint16_t flag)
+{
+    auto feature = [&](uint32_t b) { return BlobTable[b].GetFeature(flag); };
+    if (order == 0)
+        std::stable_sort(CurrentList.begin(), CurrentList.end(),
+                         [&](uint32_t a, uint32_t b) { return feature(a) < feature(b); });
+    else if (order == 1)
+        std::stable_sort(CurrentList.begin(), CurrentList.end(),
+                         [&](uint32_t a, uint32_t b) { return feature(a) > feature(b); });
+}
+
+QevBlob* QevObject::GetBlob(uint32_t i)
+{
+    if (i >= BlobCount) return nullptr;
+    return &BlobTable[CurrentList[i]];
+}
+
+void QevObject::ExtractContour(uint32_t i)
+{
+    const DWORD start = GetTickCount();
+    QevBlob* blob = GetBlob(i);
+    if (!blob || !Image) {
+        ElapsedMs = Since(start);
+        return;
+    }
+    // The image as it stands now: its size and pixels are read again.
+    const int w = Image->GetWidth();
+    const int h = Image->GetHeight();
+    const int stride = Image->LineBytes();
+    const unsigned char* origin = Image->PixelAddress(0, 0);
+    if (!origin) {
+        ElapsedMs = Since(start);
+        return;
+    }
+    auto at = [&](int x, int y) { return origin[static_cast<ptrdiff_t>(y) * stride + x]; };
+    for (const BlobPoint& p : blob->PixelList) {
+        const int x = static_cast<int>(p.X);
+        const int y = static_cast<int>(p.Y);
+        // A pixel the image no longer holds cannot be tested.
+        if (x >= w || y >= h) continue;
+        bool contour = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        for (int dy = -1; dy <= 1 && !contour; ++dy)
+            for (int dx = -1; dx <= 1 && !contour; ++dx)
+                if ((dx != 0 || dy != 0) && at(x + dx, y + dy) == 0) contour = true;
+        if (!contour) continue;
+        BlobPoint c = p;
+        c.Mark = 255;
+        blob->Contour.push_back(c);
+    }
+    ElapsedMs = Since(start);
+}

@@ -1,0 +1,306 @@
+// Run-length blob analysis: runs by polarity, labelling under four and eight
+// neighbours, blob order, features, filter, sort and contours.
+#include "EngineImages.h"
+
+#include "imaging/QevObject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Bright objects above 128, eight neighbours unless told otherwise.
+void AnalyzeBright(QevObject& blobs, QevROIBW8& image, uint16_t connectivity = 1)
+{
+    blobs.SetUpper(128);
+    blobs.SetMode(1);
+    blobs.SetConnectivity(connectivity);
+    blobs.Analyze(&image);
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> RunsOf(const QevObject& blobs)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const QevRun& r : blobs.GetRuns()) runs.emplace_back(r.StartX, r.EndX);
+    return runs;
+}
+
+}  // namespace
+
+TEST(BlobAnalysis, DarkModeCutsRowIntoRunsUpToTheLastColumn)
+{
+    QevImageBW8 image;
+    const int row[] = {10, 200, 10, 10, 200, 200, 10};
+    FillGrey(image, 7, 1, [&](int x, int) { return row[x]; });
+    QevObject blobs;
+    blobs.SetLower(128);
+    blobs.SetMode(2);
+    blobs.Analyze(&image);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{0, 0}, {2, 3}, {6, 6}};
+    EXPECT_EQ(RunsOf(blobs), expected);
+    EXPECT_EQ(blobs.GetRuns()[2].Length, 1u);
+    EXPECT_EQ(blobs.GetRuns()[1].Length, 2u);
+}
+
+TEST(BlobAnalysis, BandModeTakesOnlyLevelsStrictlyBetweenTheBounds)
+{
+    QevImageBW8 image;
+    const int row[] = {50, 51, 99, 100, 75, 20};
+    FillGrey(image, 6, 1, [&](int x, int) { return row[x]; });
+    QevObject blobs;
+    blobs.SetLower(50);
+    blobs.SetUpper(100);
+    blobs.SetMode(3);
+    blobs.Analyze(&image);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{1, 2}, {4, 4}};
+    EXPECT_EQ(RunsOf(blobs), expected);
+}
+
+TEST(BlobAnalysis, NewAnalyserFindsNoObjectUntilThresholdsAreSet)
+{
+    QevImageBW8 image;
+    FillGrey(image, 8, 8, [](int x, int) { return x * 36; });
+    QevObject blobs;
+    blobs.Analyze(&image);
+    EXPECT_EQ(blobs.GetBlobCount(), 0u);
+    EXPECT_EQ(blobs.GetBlob(0), nullptr);
+}
+
+TEST(BlobAnalysis, DiagonalNeighboursJoinOnlyWithEightConnectivity)
+{
+    QevImageBW8 image;
+    DrawRows(image, {
+                        ".....",
+                        ".#...",
+                        "..#..",
+                        ".....",
+                    });
+    const struct {
+        uint16_t connectivity;
+        uint32_t blobs;
+    } cases[] = {{1, 1}, {0, 2}, {7, 2}};  // any other code means four neighbours
+    for (const auto& c : cases) {
+        QevObject blobs;
+        AnalyzeBright(blobs, image, c.connectivity);
+        EXPECT_EQ(blobs.GetBlobCount(), c.blobs) << "connectivity " << c.connectivity;
+    }
+}
+
+TEST(BlobAnalysis, UShapeIsOneBlobPlacedByItsLeftArm)
+{
+    // The arms start in row 1 with a dot between them; the right arm is
+    // labelled after the dot but joins the left arm below.
+    QevImageBW8 image;
+    DrawRows(image, {
+                        ".........",
+                        ".#..#..#.",
+                        ".#.....#.",
+                        ".#.....#.",
+                        ".#######.",
+                        ".........",
+                    });
+    for (uint16_t connectivity : {0, 1}) {
+        QevObject blobs;
+        AnalyzeBright(blobs, image, connectivity);
+        ASSERT_EQ(blobs.GetBlobCount(), 2u);
+        EXPECT_EQ(blobs.GetBlob(0)->PixelCount, 13u);
+        EXPECT_EQ(blobs.GetBlob(1)->PixelCount, 1u);
+        EXPECT_EQ(blobs.GetBlob(1)->PixelList[0].X, 4.0f);
+        // Runs and pixels of a blob come in raster order.
+        const QevBlob* u = blobs.GetBlob(0);
+        EXPECT_EQ(u->RunCount, 7u);
+        EXPECT_EQ(u->PixelList.front().X, 1.0f);
+        EXPECT_EQ(u->PixelList[1].X, 7.0f);
+        EXPECT_EQ(u->PixelList.back().Y, 4.0f);
+    }
+}
+
+TEST(BlobAnalysis, SquareOfNineHasItsFeaturesAndAnEightPixelContour)
+{
+    QevImageBW8 image;
+    DrawRows(image, {
+                        "......",
+                        "......",
+                        "..###.",
+                        "..###.",
+                        "..###.",
+                        "......",
+                    });
+    QevObject blobs;
+    AnalyzeBright(blobs, image);
+    ASSERT_EQ(blobs.GetBlobCount(), 1u);
+    blobs.ComputeFeatures(511, -1);
+    const QevBlob* square = blobs.GetBlob(0);
+    EXPECT_EQ(square->GetFeature(QevArea), 9.0f);
+    EXPECT_EQ(square->GetFeature(QevCentroidX), 3.0f);
+    EXPECT_EQ(square->GetFeature(QevCentroidY), 3.0f);
+    EXPECT_EQ(square->GetFeature(QevGreyCentroidX), 3.0f);
+    EXPECT_EQ(square->GetFeature(QevMinX), 2.0f);
+    EXPECT_EQ(square->GetFeature(QevMinY), 2.0f);
+    EXPECT_EQ(square->GetFeature(QevWidth), 3.0f);
+    EXPECT_EQ(square->GetFeature(QevHeight), 3.0f);
+    EXPECT_EQ(square->GetFeature(512), 9.0f);  // an unknown flag gives the area
+
+    blobs.ExtractContour(0);
+    ASSERT_EQ(square->Contour.size(), 8u);
+    for (const BlobPoint& p : square->Contour) {
+        EXPECT_FALSE(p.X == 3.0f && p.Y == 3.0f);
+        EXPECT_EQ(p.Mark, 255);
+        EXPECT_EQ(p.Grey[0], 255);
+    }
+    // A second extraction lists the pixels again.
+    blobs.ExtractContour(0);
+    EXPECT_EQ(square->Contour.size(), 16u);
+}
+
+TEST(BlobAnalysis, PixelsOnTheImageBorderAreContourPixels)
+{
+    QevImageBW8 image;
+    DrawRows(image, {
+                        "###.",
+                        "###.",
+                        "###.",
+                    });
+    QevObject blobs;
+    AnalyzeBright(blobs, image);
+    blobs.ExtractContour(0);
+    // Only the centre (1, 1) has all eight neighbours set inside the image,
+    // and it lies on no image border: it alone is left out.
+    EXPECT_EQ(blobs.GetBlob(0)->Contour.size(), 8u);
+}
+
+TEST(BlobAnalysis, GreyCentroidWeighsPixelsByTheirGreyValue)
+{
+    // Pixels of 50 and 150 in one blob: the weighted centroid leans to the
+    // brighter one.
+    QevImageBW8 pair;
+    FillGrey(pair, 4, 1, [](int x, int) { return x == 1 ? 50 : x == 2 ? 150 : 0; });
+    QevObject blobs;
+    blobs.SetUpper(10);
+    blobs.SetMode(1);
+    blobs.Analyze(&pair);
+    blobs.ComputeFeatures(QevGreyCentroidX | QevCentroidX, 0);
+    EXPECT_FLOAT_EQ(blobs.GetBlob(0)->GetFeature(QevGreyCentroidX), 1.75f);
+    EXPECT_FLOAT_EQ(blobs.GetBlob(0)->GetFeature(QevCentroidX), 1.5f);
+
+    // A blob of grey 0 (dark mode) has no weight: its plain centroid stands in.
+    QevImageBW8 dark;
+    FillGrey(dark, 5, 1, [](int x, int) { return x >= 1 && x <= 3 ? 0 : 200; });
+    QevObject darkBlobs;
+    darkBlobs.SetLower(10);
+    darkBlobs.SetMode(0);
+    darkBlobs.Analyze(&dark);
+    darkBlobs.ComputeFeatures(QevGreyCentroidX | QevGreyCentroidY, -1);
+    EXPECT_EQ(darkBlobs.GetBlob(0)->GetFeature(QevGreyCentroidX), 2.0f);
+    EXPECT_EQ(darkBlobs.GetBlob(0)->GetFeature(QevGreyCentroidY), 0.0f);
+}
+
+class BlobListTest : public ::testing::Test {
+protected:
+    // Blobs of 3, 9, 6 and 4 pixels in label order.
+    void SetUp() override
+    {
+        DrawRows(image, {
+                            "###.........",
+                            "............",
+                            "###.###.##..",
+                            "###.###.##..",
+                            "###.........",
+                        });
+        AnalyzeBright(blobs, image, 0);
+        blobs.ComputeFeatures(QevArea, -1);
+    }
+    std::vector<float> Areas()
+    {
+        std::vector<float> areas;
+        for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) areas.push_back(blobs.GetBlob(i)->GetFeature(QevArea));
+        return areas;
+    }
+    QevImageBW8 image;
+    QevObject blobs;
+};
+
+TEST_F(BlobListTest, FilterDropsSmallBlobsAndSortPutsTheLargestFirst)
+{
+    ASSERT_EQ(Areas(), (std::vector<float>{3, 9, 6, 4}));
+    blobs.Filter(QevArea, 0, 5.0f);
+    EXPECT_EQ(Areas(), (std::vector<float>{9, 6}));
+    blobs.Sort(0, QevArea);
+    EXPECT_EQ(Areas(), (std::vector<float>{6, 9}));
+    blobs.Sort(1, QevArea);
+    EXPECT_EQ(Areas(), (std::vector<float>{9, 6}));
+    EXPECT_EQ(blobs.GetBlob(2), nullptr);
+}
+
+TEST_F(BlobListTest, FilterModesRemoveAboveAndPutBlobsBack)
+{
+    const struct {
+        int mode;
+        float value;
+        std::vector<float> areas;
+    } steps[] = {
+        {1, 5.0f, {3, 4}},        // drop those above 5
+        {3, 8.0f, {3, 4, 9}},     // put back those above 8
+        {2, 7.0f, {3, 4, 9, 6}},  // put back those below 7 not yet listed
+        {0, 4.0f, {4, 9, 6}},     // drop those below 4
+        {5, 100.0f, {4, 9, 6}},   // an unknown mode changes nothing
+    };
+    for (const auto& s : steps) {
+        blobs.Filter(QevArea, s.mode, s.value);
+        EXPECT_EQ(Areas(), s.areas) << "mode " << s.mode;
+        EXPECT_EQ(blobs.GetBlobCount(), s.areas.size());
+    }
+}
+
+TEST_F(BlobListTest, FeaturesOfOneListedBlobAndIndexesBeyondTheList)
+{
+    QevObject fresh;
+    AnalyzeBright(fresh, image, 0);
+    fresh.ComputeFeatures(QevWidth, 1);
+    fresh.ComputeFeatures(QevWidth, 4);  // beyond the list: nothing
+    fresh.ExtractContour(4);
+    EXPECT_EQ(fresh.GetBlob(1)->GetFeature(QevWidth), 3.0f);
+    EXPECT_EQ(fresh.GetBlob(0)->GetFeature(QevWidth), 0.0f);
+    EXPECT_EQ(fresh.GetBlob(3)->GetFeature(QevWidth), 0.0f);
+}
+
+TEST(BlobAnalysis, RegionIsAnalysedInItsOwnCoordinates)
+{
+    QevImageBW8 image;
+    DrawRows(image, {
+                        "##......",
+                        "........",
+                        "....##..",
+                        "....##..",
+                    });
+    QevROIBW8 region;
+    region.AttachToParent(&image);
+    region.SetPlacement(3, 1, 4, 3);
+    QevObject blobs;
+    AnalyzeBright(blobs, region);
+    ASSERT_EQ(blobs.GetBlobCount(), 1u);
+    EXPECT_EQ(blobs.GetOriginX(), 3);
+    EXPECT_EQ(blobs.GetOriginY(), 1);
+    const QevBlob* b = blobs.GetBlob(0);
+    EXPECT_EQ(b->PixelCount, 4u);
+    EXPECT_EQ(b->PixelList[0].X, 1.0f);
+    EXPECT_EQ(b->PixelList[0].Y, 1.0f);
+}
+
+TEST(BlobAnalysis, AnalysingAgainReplacesTheBlobs)
+{
+    QevImageBW8 image;
+    DrawRows(image, {"#.#.#"});
+    QevObject blobs;
+    AnalyzeBright(blobs, image);
+    ASSERT_EQ(blobs.GetBlobCount(), 3u);
+    DrawRows(image, {"##..."});
+    blobs.Analyze(&image);
+    ASSERT_EQ(blobs.GetBlobCount(), 1u);
+    EXPECT_EQ(blobs.GetBlob(0)->PixelCount, 2u);
+    EXPECT_TRUE(blobs.GetBlob(0)->Contour.empty());
+    blobs.Analyze(nullptr);  // only the time is recorded
+    EXPECT_EQ(blobs.GetBlobCount(), 1u);
+}
