@@ -22,6 +22,18 @@ constexpr TToolEntry ToolTable[] = {
     {5, nullptr, [](TMeasure& m) { m.CircleInRectangleAccumulate(); }},
 };
 
+// The interactive tool that takes the mouse moves of each kind.
+struct TMoveEntry {
+    int8_t Kind;
+    void (*Move)(TMeasure&, int, int);
+};
+
+constexpr TMoveEntry MoveTable[] = {
+    {25, [](TMeasure& m, int x, int y) { m.PointTool.MouseMove(x, y); }},
+    {26, [](TMeasure& m, int x, int y) { m.LineTool.MouseMove(x, y); }},
+    {27, [](TMeasure& m, int x, int y) { m.CircleTool.MouseMove(x, y); }},
+};
+
 }  // namespace
 
 TMeasure::TMeasure() = default;
@@ -141,8 +153,9 @@ void TMeasure::BeginDrag(int x, int y)
 void TMeasure::MouseMove(int x, int y)
 {
     if (!MlToolActive || ToolKind < 25 || ToolKind > 31) return;
-    // The interactive tools of kinds 25 to 31 take the move here as each of
-    // them joins the engine.
-    (void)x;
-    (void)y;
+    for (const TMoveEntry& e : MoveTable)
+        if (e.Kind == ToolKind) {
+            e.Move(*this, x, y);
+            return;
+        }
 }

@@ -15,6 +15,9 @@
 
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "imaging/QevImage.h"
 #include "imaging/QevImageBW8.h"
 #include "imaging/QevImageC24.h"
@@ -211,9 +214,12 @@ public:
     bool ShowDetectArea = false;
     PointVector AutoPoints;
     TImgPoint AutoPoint;
-    // The seven interactive tools (kinds 25 to 31) join here, by value, in
-    // this order: PointTool, LineTool, CircleTool, ArcTool, EllipseTool,
-    // PointGroupTool, EdgePointTool; MouseMove hands them the moves.
+    // The interactive tools, kinds 25 to 31; MouseMove hands them the moves.
+    // ArcTool, EllipseTool, PointGroupTool and EdgePointTool follow
+    // CircleTool, in this order, as they are built.
+    MLPointMeasure PointTool;
+    MLLineMeasure LineTool;
+    MLCircleMeasure CircleTool;
     bool MlToolActive = false;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;

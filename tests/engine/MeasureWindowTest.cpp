@@ -239,3 +239,27 @@ TEST_F(MeasureWindowTest, KindsWithoutToolChangeNothing)
             EXPECT_TRUE(engine->LineResults.empty()) << kind;
         }
 }
+
+TEST_F(MeasureWindowTest, MouseMovesGoToTheActiveInteractiveTool)
+{
+    TCalibrate calibrate;
+    engine->Calibrate = &calibrate;
+    engine->PointTool.Init(&frame, nullptr, &calibrate, nullptr);
+    // One end placed: the rubber band follows every move the tool gets.
+    engine->PointTool.MouseDown(100, 100, mbLeft);
+    engine->PointTool.MouseUp(100, 100, mbLeft);
+    ASSERT_EQ(engine->PointTool.ClickCount, 1);
+    const struct {
+        bool active;
+        int kind;
+        bool forwarded;
+    } cases[] = {{true, 24, false}, {false, 25, false}, {true, 26, false}, {true, 25, true}};
+    int x = 150;
+    for (const auto& c : cases) {
+        engine->MlToolActive = c.active;
+        engine->ToolKind = static_cast<int8_t>(c.kind);
+        const double before = engine->PointTool.LivePoint.PixelX;
+        engine->MouseMove(++x, 120);
+        EXPECT_EQ(engine->PointTool.LivePoint.PixelX, c.forwarded ? x : before) << c.kind << " " << c.active;
+    }
+}
