@@ -106,4 +106,21 @@ BENCHMARK_CAPTURE(BM_Threshold, Otsu, &TMeasure::ThresholdOtsu);
 BENCHMARK_CAPTURE(BM_Threshold, PeakSpacing, &TMeasure::ThresholdPeakSpacing);
 BENCHMARK_CAPTURE(BM_Threshold, Entropy, &TMeasure::ThresholdEntropy);
 
+// The live loop turns every colour frame into the engine's grey image.
+void BM_ColourFrameToGrey(benchmark::State& state)
+{
+    QevImageC24 frame;
+    frame.Resize(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width * 3; ++x) frame.PixelAddress(0, y)[x] = static_cast<unsigned char>(x * 7 + y);
+    const auto engine = std::make_unique<TMeasure>();
+    QevImageBW8 grey;
+    for (auto _ : state) {
+        engine->CopyColourToGrey(frame, grey);
+        benchmark::DoNotOptimize(grey.PixelAddress(0, 0));
+    }
+    state.SetBytesProcessed(state.iterations() * Width * Height * 3);
+}
+BENCHMARK(BM_ColourFrameToGrey);
+
 }  // namespace
