@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/sim/SimCaptureDevice.h"
 #include "platform/sim/SimPciCounterCard.h"
+#include "platform/sim/SimPicoloBoard.h"
 #include "platform/sim/SimUsbCounterBox.h"
 #include "platform/win/WinError.h"
 
@@ -46,6 +48,8 @@ void SimMachine::PlugStandardDevices()
 {
     Plug<SimUsbCounterBox>(0);
     Plug<SimPciCounterCard>(0);
+    Plug<SimCaptureDevice>(0);
+    Plug<SimPicoloBoard>(0);
 }
 
 void SimMachine::Reset()
@@ -61,6 +65,9 @@ void SimMachine::Reset()
         scale.position_ = position_[axis];
     }
     inputs_[0] = inputs_[1] = false;
+    light_ = DefaultLightLevel;
+    zoom_ = 0.0;
+    camera_.Reset();
     PlugStandardDevices();
 }
 
@@ -160,6 +167,30 @@ void SimMachine::FireFootSwitch()
     std::lock_guard lock(mutex_);
     PressFootSwitch();
     ReleaseFootSwitch();
+}
+
+void SimMachine::SetLightLevel(double level)
+{
+    std::lock_guard lock(mutex_);
+    light_ = std::clamp(level, 0.0, 1.0);
+}
+
+double SimMachine::LightLevel() const
+{
+    std::lock_guard lock(mutex_);
+    return light_;
+}
+
+void SimMachine::SetZoom(double position)
+{
+    std::lock_guard lock(mutex_);
+    zoom_ = std::clamp(position, 0.0, SimCamera::MaxZoom);
+}
+
+double SimMachine::Zoom() const
+{
+    std::lock_guard lock(mutex_);
+    return zoom_;
 }
 
 void SimMachine::Attach(std::shared_ptr<SimDevice> device)

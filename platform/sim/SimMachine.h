@@ -13,7 +13,10 @@
 //   - the devices plugged into it (SimDevice). Reset plugs the standard set:
 //     the USB counter box on driver instance "ezusb-0" (SimUsbCounterBox)
 //     and the PCI counter card as member 0 of its interface class
-//     (SimPciCounterCard).
+//     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice)
+//     and the Picolo board 0 (SimPicoloBoard);
+//   - the camera above the stage (SimCamera), the light on the part and
+//     the zoom position of the lens.
 //
 // How it is used:
 //   SimMachine& m = SimMachine::Instance();
@@ -51,6 +54,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sim/SimCamera.h"
 #include "platform/sim/SimDevice.h"
 #include "platform/sim/SimScale.h"
 #include "platform/sim/SimTypes.h"
@@ -68,7 +72,8 @@ public:
     SimMachine& operator=(const SimMachine&) = delete;
 
     // Power-on state: every device unplugged, stage at StartPosition, scales
-    // at their default resolution and marks, inputs released,
+    // at their default resolution and marks, inputs released, default light,
+    // zoom 0, the camera at power-up (SimCamera::Reset),
     // OnDeviceRequest cleared, then the standard devices plugged in anew
     // (their counters start at 0 where the stage stands).
     void Reset();
@@ -100,6 +105,17 @@ public:
     void FireFootSwitch();
     void TouchProbe() { SetInput(SimInput::Probe, true); }
     void ReleaseProbe() { SetInput(SimInput::Probe, false); }
+
+    // --- camera, light and zoom -------------------------------------------
+    static constexpr double DefaultLightLevel = 0.8;
+    SimCamera& Camera() { return camera_; }
+    // The light on the part, 0 (off) to 1 (full), clamped.
+    void SetLightLevel(double level);
+    double LightLevel() const;
+    // The zoom lens's position in zoom-motor steps, 0 (lowest
+    // magnification) to SimCamera::MaxZoom, clamped.
+    void SetZoom(double position);
+    double Zoom() const;
 
     // --- devices -------------------------------------------------------
     // Creates a device with (machine, args...) and plugs it in; the
@@ -159,5 +175,8 @@ private:
     // Fixed in place: counter channels keep pointers to them.
     std::array<SimScale, SimAxisCount> scales_;
     bool inputs_[2] = {false, false};
+    double light_ = DefaultLightLevel;
+    double zoom_ = 0.0;
+    SimCamera camera_{*this};
     std::vector<std::shared_ptr<SimDevice>> devices_;
 };

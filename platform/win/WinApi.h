@@ -48,6 +48,15 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// A message box. One without owner window (hWnd null) is shown as the
+// application's own box (TApplication::MessageBox, so tests answer it through
+// the responder); the result is the ID code of the button pressed.
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    return MessageBoxA(hWnd, lpText, lpCaption, uType);
+}
+
 // Virtual key codes of the keys the program handles; letters and digits are
 // their upper-case ASCII codes.
 inline constexpr WORD VK_BACK = 0x08;

@@ -1,0 +1,3 @@
+#include "machine/DravoFrameGrabber.h"
+
+TDravoFrameGrabber::~TDravoFrameGrabber() = default;
