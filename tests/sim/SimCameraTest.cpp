@@ -97,6 +97,8 @@ const EdgeCase EdgeCases[] = {
     {"slot's rounded end", 144.0, 87.995, true, 88.0, 144.0, 146.5, 145.0},
     {"centre hole", 150.0, 99.995, true, 100.0, 150.0, 152.0, 151.0},
     {"calibration circle R2 on the insert", 168.5, 110.995, true, 111.0, 166.0, 169.0, 168.0},
+    {"notch, the arc in the top side", 127.995, 117.5, false, 128.0, 116.0, 119.0, 117.5},
+    {"corner arc at the bottom left", 121.0, 81.005, true, 81.0, 119.5, 122.5, 123.0 - std::sqrt(5.0)},
 };
 
 }  // namespace
