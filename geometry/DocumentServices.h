@@ -9,6 +9,7 @@
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Point2D.h"
+#include "geometry/RegressionLine.h"
 #include "reports/ExportItemFlags.h"
 
 #include <memory>
@@ -64,4 +65,7 @@ public:
     TImgEllipse ImgEllipse;
     TImgBSpline ImgBSpline;
     TImgPointGroup ImgPointGroup;
+    // The regression-line prototype; the circle, arc and ellipse pick inputs
+    // fit their picks with it for their collinearity test.
+    TRegressionLine RegressionLinePrototype;
 };

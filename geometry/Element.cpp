@@ -98,15 +98,15 @@ void TElement::DrawNumberLabel(TCanvas* canvas, int index, int x, int y)
 }
 
 void TElement::AddCaptionedTreeNode(TCanvas* canvas, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
-                                    int index, const AnsiString& classCaption)
+                                    int index, const AnsiString& classCaption, int imageIndex)
 {
     NumberPoints();
     DrawLabel(canvas, index);
     if (!treeView) return;
     TTreeNode* node = treeView->Items()->Add(nullptr, "[ " + IntToStr(index + 1) + " ] " + classCaption);
     nodeList.push_back(node);
-    node->SetImageIndex(1);
-    node->SetSelectedIndex(1);
+    node->SetImageIndex(imageIndex);
+    node->SetSelectedIndex(imageIndex);
     node->SetStateIndex(2);
     node->SetSelected(true);
 }

@@ -140,9 +140,10 @@ protected:
     // The number label index + 1 with its box's top left corner 3 pixels right
     // of and below (x, y); nothing when ShowNumbers is off.
     void DrawNumberLabel(TCanvas* canvas, int index, int x, int y);
-    // The tree node of AddTreeNode with the class caption.
+    // The tree node of AddTreeNode with the class caption; image and
+    // selected index are the class's icon in the tree's image list.
     void AddCaptionedTreeNode(TCanvas* canvas, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
-                              int index, const AnsiString& classCaption);
+                              int index, const AnsiString& classCaption, int imageIndex = 1);
     // "Object n : caption" on the caption control; nothing without one.
     static void SetGridCaption(TControl* caption, int index, const AnsiString& classCaption);
 };

@@ -1,6 +1,9 @@
 #include "geometry/ElementRegistry.h"
 
+#include "geometry/Circle.h"
+#include "geometry/Line.h"
 #include "geometry/Point2D.h"
+#include "geometry/RegressionLine.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ std::unique_ptr<TElement> Make()
 // classes' own TypeName.
 constexpr TElementClass Classes[] = {
     {"Point2D", &Make<TPoint2D>},
+    {"Line", &Make<TLine>},
+    {"Circle", &Make<TCircle>},
+    {"RegressionLine", &Make<TRegressionLine>},
 };
 
 }  // namespace

@@ -101,6 +101,18 @@ bool ReadRecordValue(std::istream& in, double& value) { return ReadNumber(in, va
 
 bool ReadRecordValue(std::istream& in, int& value) { return ReadNumber(in, value); }
 
+bool ReadRecordCount(std::istream& in, int& count)
+{
+    int v = 0;
+    if (!ReadNumber(in, v)) return false;
+    if (v < 0 || v > MaxRecordCount) {
+        Fail(in);
+        return false;
+    }
+    count = v;
+    return true;
+}
+
 bool ReadRecordFlag(std::istream& in, bool& flag)
 {
     int v = 0;

@@ -16,6 +16,8 @@
 #include <iosfwd>
 
 inline constexpr int MaxRecordWordLength = 256;
+// Largest number of entries (points and the like) a record may announce.
+inline constexpr int MaxRecordCount = 1000000;
 
 // Switches the stream to the C locale unless it is in it already; the
 // precision and the format flags stay as the caller set them.
@@ -30,6 +32,9 @@ void WriteRecordFlag(std::ostream& out, bool flag);
 bool ReadRecordWord(std::istream& in, AnsiString& word);
 bool ReadRecordValue(std::istream& in, double& value);
 bool ReadRecordValue(std::istream& in, int& value);
+// The number of entries that follow in the record: an integer from 0 to
+// MaxRecordCount; anything else fails the stream.
+bool ReadRecordCount(std::istream& in, int& count);
 // An integer; any value other than 0 means set.
 bool ReadRecordFlag(std::istream& in, bool& flag);
 // Reads the record's first word and fails the stream when it is not the

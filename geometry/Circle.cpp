@@ -1,0 +1,705 @@
+#include "geometry/Circle.h"
+
+#include "geometry/Calibrate.h"
+#include "geometry/DocumentServices.h"
+#include "geometry/Grid.h"
+#include "geometry/ImageElement.h"
+#include "geometry/Line.h"
+#include "geometry/Matrix.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/RecordStream.h"
+#include "geometry/RegressionLine.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/Grids.h"
+#include "reports/ExportItemFlags.h"
+#include "texts/VmMessage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <string_view>
+
+namespace {
+
+constexpr int SlotCaption = 569;        // "Circle "
+constexpr int SlotSamePoints = 445;     // "Same Points Exsist in Data Structure!!"
+constexpr int SlotDataError = 446;      // "Data Structure Error!!"
+constexpr int SlotSameLine = 452;       // "Same Line!!"
+
+// Value-grid labels of rows 1 to 12.
+constexpr int RowLabelSlots[] = {
+    618,  // " Center X "
+    619,  // " Center Y "
+    570,  // " Diameter "
+    571,  // " Radius "
+    572,  // " Large Radius "
+    573,  // " Small Radius "
+    575,  // " Area "
+    641,  // " Position tolerance "
+    574,  // " Roundness "
+    642,  // " Concentricity "
+    651,  // " Large Diameter "
+    652,  // " Small Diameter "
+};
+constexpr int GridRowCount = 13;
+constexpr int TreeImageIndex = 4;
+constexpr TColor DrawColor = RGB(0, 255, 0);
+constexpr TColor DrawOnBothColor = RGB(0, 128, 0);
+// Machine positions closer than this in X and in Y are the same pick.
+constexpr double SamePointEps = 1e-10;
+// Reserve no more than this many points ahead of reading them.
+constexpr int PointReserve = 4096;
+
+// The point whose part-system position a concentricity is measured from,
+// by the datum's type name.
+const TPoint2D* PointItself(const TElement& e) { return dynamic_cast<const TPoint2D*>(&e); }
+const TPoint2D* CircleCentre(const TElement& e)
+{
+    const auto* c = dynamic_cast<const TCircle*>(&e);
+    return c ? &c->Center : nullptr;
+}
+struct TConcentricityDatum {
+    std::string_view TypeName;
+    const TPoint2D* (*Reference)(const TElement&);
+};
+// The arc and the ellipse are measured from their centres as well; their
+// rows join this table with their classes.
+constexpr TConcentricityDatum ConcentricityData[] = {
+    {"Point2D", &PointItself},
+    {"TwoLineCrossPoint", &PointItself},
+    {"Circle", &CircleCentre},
+};
+
+}  // namespace
+
+bool FitCircleCentre(const std::vector<double>& x, const std::vector<double>& y, double& cx, double& cy,
+                     double& r2)
+{
+    const int n = static_cast<int>(x.size());
+    if (n < 3 || y.size() != x.size()) return false;
+    // About the mean the normal equations stay well conditioned however far
+    // the circle lies from the machine origin and however small it is; the
+    // circle found is the same.
+    double mx = 0.0;
+    double my = 0.0;
+    for (int i = 0; i < n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= n;
+    my /= n;
+    Matrix m(n, 3);
+    Matrix rhs(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const double u = x[i] - mx;
+        const double v = y[i] - my;
+        m.RowPtr[i][0] = u;
+        m.RowPtr[i][1] = v;
+        m.RowPtr[i][2] = 1.0;
+        rhs.RowPtr[i][0] = -(u * u + v * v);
+    }
+    const Matrix mt = m.Transpose();
+    const Matrix inverse = (mt * m).Inverse();
+    // All positions in one place or on one line: no circle.
+    if (inverse.InverseFailed()) return false;
+    const Matrix p = (inverse * mt) * rhs;
+    const double u0 = -p.RowPtr[0][0] / 2.0;
+    const double v0 = -p.RowPtr[1][0] / 2.0;
+    const double f = p.RowPtr[2][0];
+    if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(f)) return false;
+    cx = mx + u0;
+    cy = my + v0;
+    r2 = u0 * u0 + v0 * v0 - f;
+    return true;
+}
+
+TCircle::TCircle()
+    : Area(0.0),
+      MaxRadius(0.0),
+      MinRadius(0.0),
+      Roundness(0.0),
+      Diameter(0.0),
+      PixelRadius(0.0),
+      TypeName("Circle"),
+      Radius(0.0),
+      LargeDiameter(0.0),
+      SmallDiameter(0.0),
+      PointCount(0),
+      RefitResult(false)
+{
+}
+
+TCircle::TCircle(const TCircle& other) : TCircle()
+{
+    Assign(other);
+}
+
+TCircle& TCircle::operator=(const TCircle& other)
+{
+    Assign(other);
+    return *this;
+}
+
+void TCircle::Assign(const TCircle& other)
+{
+    if (&other == this) return;
+    TypeName = "Circle";
+    Center = other.Center;
+    Radius = other.Radius;
+    PixelRadius = other.PixelRadius;
+    Diameter = other.Diameter;
+    SetPointCount(other.PointCount);
+    for (int i = 0; i < PointCount; ++i) Points[i] = other.Points[i];
+    Area = other.Area;
+    MaxRadius = other.MaxRadius;
+    MinRadius = other.MinRadius;
+    Roundness = other.Roundness;
+    PixelBounds = other.PixelBounds;
+    WorldBounds = other.WorldBounds;
+    CopyTolerances(other);
+    Checked = other.Checked;
+}
+
+void TCircle::CopyTolerances(const TCircle& other)
+{
+    for (int i = 0; i < ToleranceCount; ++i) Tolerances[i] = other.Tolerances[i];
+}
+
+void TCircle::SetPointCount(int n)
+{
+    PointCount = std::max(n, 0);
+    Points = PointCount > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(PointCount)) : nullptr;
+}
+
+void TCircle::SetFromImgCircle(const TImgCircle& circle)
+{
+    SetPointCount(1);
+    Points[0].SetFromImgPoint(circle.Centre);
+    Center.SetFromImgPoint(circle.Centre);
+    Radius = circle.Radius;
+    Diameter = circle.Diameter;
+    Area = circle.Area;
+    MaxRadius = circle.MaxDistance;
+    MinRadius = circle.MinDistance;
+    Roundness = MaxRadius - MinRadius;
+}
+
+void TCircle::CopyToImgCircle(TImgCircle& circle, bool usePartSystem) const
+{
+    Center.CopyToImgPoint(circle.Centre, usePartSystem);
+    circle.Radius = Radius;
+    circle.Diameter = Diameter;
+    circle.Area = Area;
+    circle.MaxDistance = MaxRadius;
+    circle.MinDistance = MinRadius;
+    circle.Deviation = Roundness;
+}
+
+bool TCircle::FitLeastSquares()
+{
+    std::vector<double> xs(static_cast<size_t>(PointCount));
+    std::vector<double> ys(static_cast<size_t>(PointCount));
+    for (int i = 0; i < PointCount; ++i) {
+        xs[i] = Points[i].X;
+        ys[i] = Points[i].Y;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    double r2 = 0.0;
+    if (!FitCircleCentre(xs, ys, cx, cy, r2)) {
+        ShowMessageText(VmMessage->Slot(SlotDataError));
+        return false;
+    }
+    Center.X = cx;
+    Center.Y = cy;
+    Radius = std::sqrt(std::fabs(r2));
+    Diameter = 2.0 * Radius;
+    if (!(ViewScale >= MinViewScale)) return false;
+    PixelRadius = Radius / ViewScale;
+    if (!(Radius > 0.0 && Radius <= MaxFitRadius && r2 > 0.0)) {
+        ShowMessageText(VmMessage->Slot(SlotDataError));
+        return false;
+    }
+    if (PointCount == 3) {
+        MaxRadius = Radius;
+        MinRadius = Radius;
+        Roundness = 0.0;
+    } else {
+        for (int i = 0; i < PointCount; ++i) {
+            const double dx = Points[i].X - Center.X;
+            const double dy = Points[i].Y - Center.Y;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (i == 0 || d < MinRadius) MinRadius = d;
+            if (i == 0 || d > MaxRadius) MaxRadius = d;
+        }
+        Roundness = MaxRadius - MinRadius;
+    }
+    Area = Radius * Radius * Pi;
+    return true;
+}
+
+bool TCircle::FitPixelCircle()
+{
+    std::vector<double> xs(static_cast<size_t>(PointCount));
+    std::vector<double> ys(static_cast<size_t>(PointCount));
+    for (int i = 0; i < PointCount; ++i) {
+        xs[i] = Points[i].PixelX;
+        ys[i] = Points[i].PixelY;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    double r2 = 0.0;
+    if (!FitCircleCentre(xs, ys, cx, cy, r2)) {
+        ShowMessageText(VmMessage->Slot(SlotDataError));
+        return false;
+    }
+    Center.PixelX = TruncToPixel(cx);
+    Center.PixelY = TruncToPixel(cy);
+    PixelRadius = std::sqrt(std::fabs(r2));
+    if (!(PixelRadius > 0.0 && PixelRadius <= MaxFitRadius && r2 > 0.0)) {
+        ShowMessageText(VmMessage->Slot(SlotDataError));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Among the first `count` points, how many repeat an earlier point that is
+// still counted.
+template <class Same>
+int CountDuplicates(const TPoint2D* points, int count, Same same)
+{
+    std::vector<bool> removed(static_cast<size_t>(count), false);
+    int duplicates = 0;
+    for (int i = 0; i < count; ++i) {
+        if (removed[i]) continue;
+        for (int j = i + 1; j < count; ++j)
+            if (!removed[j] && same(points[i], points[j])) {
+                removed[j] = true;
+                ++duplicates;
+            }
+    }
+    return duplicates;
+}
+
+}  // namespace
+
+bool TCircle::HasThreeDistinctPoints() const
+{
+    // The picks counted are the first PointsToPick points; a circle holding
+    // fewer is judged on the points it has.
+    const int count = std::clamp(PointsToPick, 0, PointCount);
+    const int duplicates = CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) {
+        return std::fabs(a.X - b.X) <= SamePointEps && std::fabs(a.Y - b.Y) <= SamePointEps;
+    });
+    return count - duplicates >= 3;
+}
+
+bool TCircle::HasThreePixelDistinctPoints() const
+{
+    const int count = std::clamp(PointsToPick, 0, PointCount);
+    const int duplicates =
+        CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) { return a.IsSamePixel(b); });
+    return count - duplicates >= 3;
+}
+
+bool TCircle::AllPointsOnLine(const TLine& line) const
+{
+    for (int i = 0; i < PointCount; ++i)
+        if (!PointOnLine(Points[i], line)) return false;
+    return true;
+}
+
+void TCircle::EvaluateTolerances(const std::vector<std::unique_ptr<TElement>>& elements)
+{
+    const double measured[] = {Center.LocalX, Center.LocalY, Diameter, Radius, MaxRadius, MinRadius, Area};
+    for (int i = 0; i <= AreaTolerance; ++i) Tolerances[i].Evaluate(measured[i]);
+    EvaluatePosition();
+    EvaluateRoundness();
+    TStandardValue_Tolerance& record = Tolerances[ConcentricityTolerance];
+    if (!record.HasDatum) return;
+    // The datum index comes from the file or the tolerance form; one outside
+    // the list names no element.
+    if (record.DatumIndex < 0 || static_cast<size_t>(record.DatumIndex) >= elements.size()) {
+        record.Datum = nullptr;
+        return;
+    }
+    record.Datum = elements[static_cast<size_t>(record.DatumIndex)].get();
+    EvaluateConcentricity();
+}
+
+void TCircle::EvaluatePosition()
+{
+    const double dx = Center.LocalX - Tolerances[CenterXTolerance].Nominal;
+    const double dy = Center.LocalY - Tolerances[CenterYTolerance].Nominal;
+    Tolerances[CenterXTolerance].Deviation = dx;
+    Tolerances[CenterYTolerance].Deviation = dy;
+    Tolerances[PositionTolerance].EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+}
+
+void TCircle::EvaluateRoundness()
+{
+    Tolerances[RoundnessTolerance].EvaluateZone(Roundness);
+}
+
+void TCircle::EvaluateConcentricity()
+{
+    TStandardValue_Tolerance& record = Tolerances[ConcentricityTolerance];
+    if (!record.Datum) return;
+    const AnsiString name = record.Datum->GetTypeName();
+    const TPoint2D* reference = nullptr;
+    for (const TConcentricityDatum& d : ConcentricityData)
+        if (d.TypeName == name.str()) reference = d.Reference(*record.Datum);
+    if (!reference) return;
+    const double dx = std::fabs(reference->LocalX - Center.LocalX);
+    const double dy = std::fabs(reference->LocalY - Center.LocalY);
+    record.EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+}
+
+void TCircle::SetDefaultNominals()
+{
+    const double measured[] = {Center.LocalX, Center.LocalY, Diameter, Radius, MaxRadius, MinRadius, Area};
+    for (int i = 0; i <= AreaTolerance; ++i)
+        if (!Tolerances[i].HasNominal) Tolerances[i].Nominal = measured[i];
+}
+
+TRect TCircle::PixelBox() const
+{
+    const double cx = Center.PixelX;
+    const double cy = Center.PixelY;
+    return TRect(TruncToPixel(cx - PixelRadius), TruncToPixel(cy - PixelRadius), TruncToPixel(cx + PixelRadius),
+                 TruncToPixel(cy + PixelRadius));
+}
+
+void TCircle::SetPen(TCanvas* canvas, TColor color, int width) const
+{
+    canvas->Pen()->SetStyle(PenStyle);
+    canvas->Pen()->SetColor(color);
+    canvas->Pen()->SetWidth(width);
+    canvas->Brush()->SetStyle(bsClear);
+}
+
+void TCircle::Draw(TCanvas* canvas)
+{
+    if (!canvas) {
+        ShowNoCanvasMessage();
+        return;
+    }
+    SetPen(canvas, DrawColor, PenWidth);
+    if (IsInView()) {
+        canvas->Ellipse(PixelBox());
+        for (int i = 0; i < PointCount; ++i) Points[i].Draw(canvas);
+    }
+    Center.Draw(canvas);
+}
+
+void TCircle::DrawOnBoth(TCanvas* firstCanvas, TCanvas* secondCanvas)
+{
+    if (!firstCanvas) {
+        ShowNoCanvasMessage();
+        return;
+    }
+    SetPen(firstCanvas, DrawOnBothColor, PenWidth);
+    firstCanvas->Ellipse(PixelBox());
+    for (int i = 0; i < PointCount; ++i) Points[i].DrawOnBoth(firstCanvas, secondCanvas);
+    Center.Draw(firstCanvas);
+    if (!secondCanvas) return;
+    SetPen(secondCanvas, clBlack, PenWidth);
+    secondCanvas->Ellipse(PixelBox());
+}
+
+void TCircle::DrawWithPen(TCanvas* canvas, TColor color, int width)
+{
+    if (!canvas) {
+        ShowNoCanvasMessage();
+        return;
+    }
+    SetPen(canvas, color, width);
+    if (IsInView()) {
+        canvas->Ellipse(PixelBox());
+        for (int i = 0; i < PointCount; ++i) Points[i].DrawWithPen(canvas, color, width);
+    }
+    Center.DrawWithPen(canvas, color, width);
+}
+
+std::unique_ptr<TElement> TCircle::CreateNew() const
+{
+    return std::make_unique<TCircle>();
+}
+
+bool TCircle::SetFromPixel(int x, int y, TDocumentServices& document, const TCalibrate& calibration)
+{
+    const int wanted = PointsToPick;
+    TImgPoint imagePoint;
+    auto pick = [&]() {
+        TPoint2D p(x, y, clRed);
+        PointPixelToMachine(imagePoint, p, calibration);
+        document.PickedPoints.push_back(p);
+    };
+    if (PickCount >= 1 && PickCount <= wanted - 1) pick();
+    if (PickCount > wanted) PickCount = wanted;
+    if (PickCount != wanted) return false;
+
+    pick();
+    const int taken = static_cast<int>(std::min(document.PickedPoints.size(), static_cast<size_t>(std::max(wanted, 0))));
+    SetPointCount(taken);
+    for (int i = 0; i < taken; ++i) {
+        Points[i] = document.PickedPoints[static_cast<size_t>(i)];
+        // Picks made at other stage positions are placed in the current image.
+        PointMachineToPixel(imagePoint, Points[i], calibration);
+    }
+    auto endInput = [&document]() {
+        document.PickedPoints.clear();
+        PickCount = 0;
+        return false;
+    };
+    auto refuse = [&](int slot) {
+        ShowMessageText(VmMessage->Slot(slot));
+        return endInput();
+    };
+    if (!HasThreeDistinctPoints()) return refuse(SlotSamePoints);
+
+    TRegressionLine& collinearity = document.RegressionLinePrototype;
+    collinearity.Points.assign(Points.get(), Points.get() + taken);
+    // Distinct picks that still give no line lie too close together to fix
+    // a circle either.
+    if (!collinearity.Fit()) return refuse(SlotSamePoints);
+    collinearity.Refresh(document.Grid);
+    const TLine reference(collinearity);
+    if (AllPointsOnLine(reference)) return refuse(SlotSameLine);
+
+    // A fit that fails has shown its message; no circle is added from it.
+    if (!FitLeastSquares()) return endInput();
+    FitPixelCircle();
+    PointMachineToPixel(imagePoint, Center, calibration);
+    document.PickedPoints.clear();
+
+    TImgCircle& scratch = document.ImgCircle;
+    scratch.Centre.X = Center.X;
+    scratch.Centre.Y = Center.Y;
+    scratch.Radius = Radius;
+    scratch.Diameter = Diameter;
+    scratch.Area = Area;
+    scratch.MaxDistance = MaxRadius;
+    scratch.MinDistance = MinRadius;
+    scratch.Deviation = Roundness;
+    document.AddImageElement(&scratch);
+    PickCount = 0;
+    return true;
+}
+
+void TCircle::PixelToWorld(const TGrid& grid)
+{
+    for (int i = 0; i < PointCount; ++i) Points[i].PixelToWorld(grid);
+    RefitResult = FitLeastSquares();
+    if (RefitResult) {
+        Center.Refresh(grid);
+        UpdateWorldBounds();
+    }
+}
+
+void TCircle::WorldToPixel(const TGrid& grid)
+{
+    for (int i = 0; i < PointCount; ++i) Points[i].WorldToPixel(grid);
+    Center.WorldToPixel(grid);
+    UpdatePixelBounds();
+    if (ViewScale >= MinViewScale) PixelRadius = Radius / ViewScale;
+}
+
+void TCircle::ConvertUnit(double factor)
+{
+    Area *= factor * factor;
+    MaxRadius *= factor;
+    MinRadius *= factor;
+    Roundness *= factor;
+    Diameter *= factor;
+    Radius *= factor;
+    for (int i = 0; i < ToleranceCount; ++i)
+        Tolerances[i].ConvertUnit(i == AreaTolerance ? factor * factor : factor);
+}
+
+void TCircle::ToInch()
+{
+    for (int i = 0; i < PointCount; ++i) Points[i].ToInch();
+    Center.ToInch();
+    ConvertUnit(MillimetreToInch);
+}
+
+void TCircle::ToMillimetre()
+{
+    for (int i = 0; i < PointCount; ++i) Points[i].ToMillimetre();
+    Center.ToMillimetre();
+    ConvertUnit(InchToMillimetre);
+}
+
+void TCircle::WriteToStream(std::ostream& out) const
+{
+    WriteRecordWord(out, TypeName);
+    Center.WriteToStream(out);
+    WriteRecordValue(out, Radius);
+    WriteRecordValue(out, Area);
+    WriteRecordValue(out, MaxRadius);
+    WriteRecordValue(out, MinRadius);
+    WriteRecordValue(out, Roundness);
+    WriteRecordValue(out, Diameter);
+    WriteRecordValue(out, PointCount);
+    for (int i = 0; i < PointCount; ++i) Points[i].WriteToStream(out);
+    for (const TStandardValue_Tolerance& record : Tolerances) record.WriteToStream(out);
+    WriteRecordValue(out, Number);
+    WriteRecordFlag(out, Checked);
+}
+
+void TCircle::ReadFromStream(std::istream& in)
+{
+    if (!ReadRecordTypeName(in, TypeName)) return;
+    Center.ReadFromStream(in);
+    ReadRecordValue(in, Radius);
+    ReadRecordValue(in, Area);
+    ReadRecordValue(in, MaxRadius);
+    ReadRecordValue(in, MinRadius);
+    ReadRecordValue(in, Roundness);
+    ReadRecordValue(in, Diameter);
+    int count = 0;
+    if (!ReadRecordCount(in, count)) return;
+    // The points replace the old ones only when all of them could be read;
+    // what is allocated follows what the file holds, not the count it
+    // announces.
+    std::vector<TPoint2D> points;
+    points.reserve(static_cast<size_t>(std::min(count, PointReserve)));
+    for (int i = 0; i < count; ++i) {
+        TPoint2D p;
+        p.ReadFromStream(in);
+        if (!in) return;
+        points.push_back(p);
+    }
+    SetPointCount(count);
+    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    for (TStandardValue_Tolerance& record : Tolerances) record.ReadFromStream(in);
+    ReadRecordValue(in, Number);
+    ReadRecordFlag(in, Checked);
+}
+
+void TCircle::DrawLabel(TCanvas* canvas, int index)
+{
+    if (PointCount == 0) return;
+    Points[0].DrawLabel(canvas, index);
+    LabelRect = Points[0].LabelRect;
+}
+
+void TCircle::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+                          int index)
+{
+    AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);
+}
+
+void TCircle::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
+                               const ExportItemFlags& flags)
+{
+    MachineToLocal(grid);
+    if (!stringGrid) return;
+    stringGrid->SetRowCount(GridRowCount);
+    // Rows 11 and 12 have no output items of their own: they follow the
+    // flags after the circle's ten.
+    ApplyOutputRowRule(stringGrid, GridRowCount, flags, OutputFlagsFirst);
+    SetGridCaption(caption, index, VmMessage->Slot(SlotCaption));
+    for (int row = 1; row < GridRowCount; ++row)
+        stringGrid->SetCell(0, row, VmMessage->Slot(RowLabelSlots[row - 1]));
+
+    const double measured[] = {Center.LocalX, Center.LocalY, Diameter, Radius, MaxRadius, MinRadius, Area};
+    for (int i = 0; i <= AreaTolerance; ++i) {
+        const TStandardValue_Tolerance& record = Tolerances[i];
+        stringGrid->SetCell(1, i + 1, FormatGridValue(measured[i]));
+        stringGrid->SetCell(2, i + 1, FormatGridValue(record.Nominal));
+        if (record.OutOfTolerance) stringGrid->SetCell(3, i + 1, FormatGridValue(record.Excess));
+    }
+    for (int i = PositionTolerance; i < ToleranceCount; ++i) {
+        const TStandardValue_Tolerance& record = Tolerances[i];
+        if (i == ConcentricityTolerance && !record.HasDatum) continue;
+        stringGrid->SetCell(1, i + 1, FormatGridValue(record.Nominal));
+        if (record.OutOfTolerance) stringGrid->SetCell(3, i + 1, FormatGridValue(record.Excess));
+    }
+    LargeDiameter = 2.0 * MaxRadius;
+    SmallDiameter = 2.0 * MinRadius;
+    for (auto [row, value] : {std::pair{11, LargeDiameter}, {12, SmallDiameter}}) {
+        stringGrid->SetCell(1, row, FormatGridValue(value));
+        stringGrid->SetCell(2, row, FormatGridValue(value));
+    }
+}
+
+void TCircle::MachineToLocal(const TGrid& grid)
+{
+    Center.MachineToLocal(grid);
+    for (int i = 0; i < PointCount; ++i) Points[i].MachineToLocal(grid);
+    SetDefaultNominals();
+    EvaluateRoundness();
+}
+
+bool TCircle::HitTest(const TPoint2D& probe, TPoint2D& hit)
+{
+    if (Center.HitTest(probe, hit)) return true;
+    for (int i = 0; i < PointCount; ++i)
+        if (Points[i].HitTest(probe, hit)) {
+            hit.PointIndex = i + 1;
+            return true;
+        }
+    return false;
+}
+
+void TCircle::UpdateWorldBounds()
+{
+    WorldBounds.Left = Center.X - Radius;
+    WorldBounds.Right = Center.X + Radius;
+    WorldBounds.Top = Center.Y + Radius;
+    WorldBounds.Bottom = Center.Y - Radius;
+}
+
+void TCircle::UpdatePixelBounds()
+{
+    if (!(ViewScale >= MinViewScale)) return;
+    PixelRadius = Radius / ViewScale;
+    PixelBounds = PixelBox();
+}
+
+void TCircle::Refresh(const TGrid& grid)
+{
+    WorldToPixel(grid);
+    for (int i = 0; i < PointCount; ++i) Points[i].Refresh(grid);
+    Center.Refresh(grid);
+    UpdatePixelBounds();
+}
+
+void TCircle::NumberPoints()
+{
+    Center.PointIndex = 0;
+    for (int i = 0; i < PointCount; ++i) Points[i].PointIndex = i + 1;
+}
+
+void TCircle::LocalToMachine(const TGrid& grid)
+{
+    Center.LocalToMachine(grid);
+    for (int i = 0; i < PointCount; ++i) Points[i].LocalToMachine(grid);
+}
+
+void TCircle::Translate(double dx, double dy)
+{
+    Center.Translate(dx, dy);
+    for (int i = 0; i < PointCount; ++i) Points[i].Translate(dx, dy);
+}
+
+void TCircle::Rotate(double angle)
+{
+    Center.Rotate(angle);
+    for (int i = 0; i < PointCount; ++i) Points[i].Rotate(angle);
+}
+
+void TCircle::RotateInGrid(const TGrid& grid, double angle)
+{
+    Center.RotateInGrid(grid, angle);
+    for (int i = 0; i < PointCount; ++i) Points[i].RotateInGrid(grid, angle);
+}
+
+bool IsSameCircle(const TCircle& a, const TCircle& b)
+{
+    return IsSamePosition(a.Center, b.Center) && a.Radius == b.Radius;
+}
