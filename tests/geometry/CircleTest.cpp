@@ -6,6 +6,7 @@
 #include "geometry/ElementRegistry.h"
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -606,4 +607,23 @@ TEST_F(ElementTest, CircleAssignmentCopiesThePointsAndKeepsTheTargetsPen)
     EXPECT_TRUE(IsSameCircle(source, target));
     target.Radius = 2.5000001;
     EXPECT_FALSE(IsSameCircle(source, target));
+}
+
+TEST_F(ElementTest, CircleTreeNodeCarriesTheCircleIconAndLabelsTheFirstPoint)
+{
+    TTreeView tree(nullptr);
+    std::vector<TTreeNode*> nodes;
+    TCircle circle = WithPoints({{0, 0}, {1, 1}});
+    circle.Points[0].PixelX = 30;
+    circle.Points[0].PixelY = 40;
+    TBitmap view;
+    view.SetSize(60, 60);
+    circle.AddTreeNode(view.Canvas(), nullptr, &tree, nodes, 0);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]->Text(), "[ 1 ] Circle ");
+    EXPECT_EQ(nodes[0]->ImageIndex(), 4);
+    EXPECT_EQ(nodes[0]->SelectedIndex(), 4);
+    EXPECT_EQ(nodes[0]->StateIndex(), 2);
+    EXPECT_EQ(circle.Points[1].PointIndex, 2);
+    EXPECT_EQ(circle.LabelRect, TRect(33, 43, 39, 55));
 }

@@ -6,6 +6,7 @@
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
 #include "geometry/RegressionLine.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Responder.h"
@@ -374,6 +375,12 @@ TEST_F(ElementTest, RegressionValueGridHasItsOwnLabelsAndTheShifts)
     for (int i = 63; i <= 75; ++i) flags[i] = false;
     line.FillPropertyGrid(TGrid(), &sg, &caption, 4, flags);
     EXPECT_EQ(caption.Caption(), "Object 5 : Regression Line");
+    TTreeView tree(nullptr);
+    std::vector<TTreeNode*> nodes;
+    line.AddTreeNode(nullptr, nullptr, &tree, nodes, 4);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]->Text(), "[ 5 ] Regression Line");
+    EXPECT_EQ(nodes[0]->ImageIndex(), 2);
     EXPECT_EQ(sg.RowCount(), 15);
     const std::vector<std::pair<int, std::vector<std::string>>> expected = {
         {1, {" Length ", "4.000", "4.000", ""}},
