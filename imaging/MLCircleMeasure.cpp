@@ -270,38 +270,10 @@ bool MLCircleMeasure::Detect()
         const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
         const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
-        Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
-        Caliper.Measure(&Grey, true, true);
-
-        // Nearest edge of each polarity to the start (a later edge wins at
-        // equal distance); the rising one wins between them at equal distance.
-        constexpr int Rising = 0, Falling = 1;
-        bool have[2] = {false, false};
-        double best[2] = {0.0, 0.0};
-        double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
-        for (int polarity : {Falling, Rising}) {
-            const int count = Caliper.GetPeakCount(polarity);
-            for (int i = 0; i < count; ++i) {
-                const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
-                if (!peak) continue;
-                const double d = std::hypot(peak->X - sx, peak->Y - sy);
-                if (!have[polarity] || d <= best[polarity]) {
-                    have[polarity] = true;
-                    best[polarity] = d;
-                    px[polarity] = peak->X;
-                    py[polarity] = peak->Y;
-                }
-            }
-        }
-        int pick = -1;
-        if (have[Rising] && have[Falling])
-            pick = best[Rising] <= best[Falling] ? Rising : Falling;
-        else if (have[Rising])
-            pick = Rising;
-        else if (have[Falling])
-            pick = Falling;
-        if (pick < 0) continue;
-        TImgPoint edge(px[pick], py[pick]);
+        // The edge nearest the start; the rising one wins at equal distance.
+        double px = 0.0, py = 0.0;
+        if (!NearestEdge(sx, sy, ex, ey, EdgeRising, px, py)) continue;
+        TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);
     }

@@ -58,10 +58,7 @@ public:
     TImgCircle ResultCircle;
     TImgCircle ToolCircle;  // through the handle points; pixel values as last projected
     double AngleStep = 0.0;  // radians between calipers
-    int ClickCount = 0;      // handle points placed, 0 to 3
-    bool Placing = false;
-    bool Dragging = false;
-    bool ResetPending = false;
+    // ClickCount runs from 0 to 3 handle points.
     double InnerWidth = 7.0;  // pixels inside the tool circle
     double OuterWidth = 7.0;  // pixels outside the tool circle
     int GrabBaseA = 0;  // at the grab: the point's pixel x, or the ring's width
@@ -71,7 +68,6 @@ public:
     PointVector HandlePoints;
     PointVector EdgePoints;  // edges of the current measurement
     PointVector KeptPoints;  // those within the band about the first fit
-    TImgPoint LivePoint;     // the position of the last release or drag that raised an event
     double OutlierFactor = 0.5;
     BYTE SearchSide = 0;     // 0 from the outer ring inward, 1 from the inner ring outward
     int ReleaseCount = 0;    // releases with three points since the last measurement

@@ -75,12 +75,6 @@ void MLLineMeasure::Reset()
     Reversed = false;
 }
 
-bool MLLineMeasure::EndsDistinct() const
-{
-    return EndPoints.size() >= 2 &&
-           (EndPoints[0].PixelX != EndPoints[1].PixelX || EndPoints[0].PixelY != EndPoints[1].PixelY);
-}
-
 void MLLineMeasure::UpdateBand(PointVector points)
 {
     if (points.size() < 2 || !Bound()) return;
@@ -178,11 +172,7 @@ void MLLineMeasure::MouseMove(int x, int y)
 {
     if (!Bound()) return;
     if (ClickCount == 1) {
-        ClearEventFlags();
-        LivePoint.PixelX = x;
-        LivePoint.PixelY = y;
-        Calib->ImageToMachine(LivePoint);
-        DragFlags[DrRubberBand] = 1;
+        FollowRubberBand(x, y, DrRubberBand);
         return;
     }
     if (ClickCount != 2 || EndPoints.size() < 2) return;
@@ -194,13 +184,13 @@ void MLLineMeasure::MouseMove(int x, int y)
     } else if (BandEdgeHit(x, y)) {
         const double theta = std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi;
         SetScreenCursor(CursorForDirection(theta));
-        if (!EndsDistinct()) return;
+        if (!EndsDistinct(EndPoints)) return;
     } else {
         SetScreenCursor(crDefault);
     }
     if (!Dragging) return;
 
-    ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
+    ClampToViewMargin(x, y);
     switch (GrabbedHandle) {
     case GrabA:
         a.PixelX = x;
@@ -228,7 +218,7 @@ void MLLineMeasure::MouseMove(int x, int y)
     HandleBackup = EndPoints;
     ClearEventFlags();
     DragFlags[DrHandle] = 1;
-    if (EndsDistinct()) DragFlags[Reversed ? DrArrowReversed : DrArrowForward] = 1;
+    if (EndsDistinct(EndPoints)) DragFlags[Reversed ? DrArrowReversed : DrArrowForward] = 1;
 }
 
 bool MLLineMeasure::MouseUp(int x, int y, BYTE button)
@@ -245,10 +235,10 @@ bool MLLineMeasure::MouseUp(int x, int y, BYTE button)
         if (ClickCount == 2) {
             ClearEventFlags();
             EventFlags[EvPlacedB] = 1;
-            if (EndsDistinct()) EventFlags[EvPlacedBArrow] = 1;
+            if (EndsDistinct(EndPoints)) EventFlags[EvPlacedBArrow] = 1;
         }
     }
-    if (button == mbLeft && ClickCount == 2 && EndsDistinct()) {
+    if (button == mbLeft && ClickCount == 2 && EndsDistinct(EndPoints)) {
         ClearEventFlags();
         EventFlags[Reversed ? EvReadyReversed : EvReadyForward] = 1;
     }
@@ -301,40 +291,12 @@ void MLLineMeasure::Detect(int firstOffset)
         const double ox = Reversed ? sx : ex, oy = Reversed ? sy : ey;
         const double fx = Reversed ? ex : sx, fy = Reversed ? ey : sy;
 
+        // The edge nearest the scan origin; the falling one wins at equal
+        // distance.
         Caliper.SetThreshold(MLEdgeThreshold);
-        Caliper.SetWindow(MLTrunc(ox), MLTrunc(oy), MLTrunc(fx), MLTrunc(fy));
-        Caliper.Measure(&Grey, true, true);
-
-        // The nearest edge of each polarity to the scan origin (a later edge
-        // wins at equal distance, and an edge right at the origin counts);
-        // between them the falling one wins at equal distance.
-        constexpr int Rising = 0, Falling = 1;
-        bool have[2] = {false, false};
-        double best[2] = {0.0, 0.0};
-        double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
-        for (int polarity : {Rising, Falling}) {
-            const int count = Caliper.GetPeakCount(polarity);
-            for (int i = 0; i < count; ++i) {
-                const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
-                if (!peak) continue;
-                const double d = std::hypot(peak->X - ox, peak->Y - oy);
-                if (!have[polarity] || d <= best[polarity]) {
-                    have[polarity] = true;
-                    best[polarity] = d;
-                    px[polarity] = peak->X;
-                    py[polarity] = peak->Y;
-                }
-            }
-        }
-        int pick = -1;
-        if (have[Rising] && have[Falling])
-            pick = best[Falling] <= best[Rising] ? Falling : Rising;
-        else if (have[Falling])
-            pick = Falling;
-        else if (have[Rising])
-            pick = Rising;
-        if (pick < 0) continue;
-        TImgPoint edge(px[pick], py[pick]);
+        double px = 0.0, py = 0.0;
+        if (!NearestEdge(ox, oy, fx, fy, EdgeFalling, px, py)) continue;
+        TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);
     }
@@ -450,13 +412,7 @@ void MLLineMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& width)
 {
     EndPoints = HandleBackup;
     width = MLTrunc(BandHalfWidth);
-    if (EndPoints.size() < 2 || !Bound()) return;
-    first.PixelX = EndPoints[0].PixelX;
-    first.PixelY = EndPoints[0].PixelY;
-    second.PixelX = EndPoints[1].PixelX;
-    second.PixelY = EndPoints[1].PixelY;
-    Calib->ImageToMachine(first);
-    Calib->ImageToMachine(second);
+    EndsInMachine(EndPoints, first, second);
 }
 
 void MLLineMeasure::DrawScanArrow(bool onPlusEdge)
@@ -491,10 +447,7 @@ void MLLineMeasure::DrawLive()
     if (two && (EventFlags[EvReadyReversed] || DragFlags[DrArrowReversed])) DrawScanArrow(true);
     if (EventFlags[EvFound]) DrawResultLine(ResultLine);
     if (two && EventFlags[EvMissed]) DrawTool(EndPoints, true, true, true, clRed, 2);
-    if (DragFlags[DrRubberBand]) {
-        DrawSquareAt(EndPoints[0], clYellow, MarkHalfSize);
-        DrawSegmentAt(EndPoints[0], LivePoint, clYellow);
-    }
+    if (DragFlags[DrRubberBand]) DrawRubberBand(EndPoints[0], MarkHalfSize);
     if (two && DragFlags[DrHandle]) DrawTool(EndPoints, true, true, true, clYellow, 2);
 }
 

@@ -72,24 +72,19 @@ public:
     // points from the line), MaxDeviation and MinDeviation. Pixel positions
     // and the mid point are not written.
     TImgLine ResultLine;
-    int ClickCount = 0;     // ends placed, 0 to 2
+    // ClickCount runs from 0 to 2 ends placed.
     int GrabbedHandle = 0;  // GrabA, GrabB or GrabBandEdge
     PointVector EdgePoints;  // one per caliper that found an edge
     PointVector KeptPoints;  // those that passed the outlier test
     std::array<std::array<double, 2>, 4> CornerXY{};  // pixel C0 .. C3
     std::array<TImgPoint, 4> Corners;                 // C0 .. C3, pixel and machine
     double BandHalfWidth = 6.0;  // pixels
-    bool Placing = false;
-    bool Dragging = false;
-    bool ResetPending = false;
-    TImgPoint LivePoint;  // the point just placed, or the rubber band's end
     double OutlierFactor = 0.5;
     bool Reversed = false;  // true: the scan runs from the +n edge to the -n edge
     PointVector EndPoints;  // A and B
 
 private:
     void Reset();
-    bool EndsDistinct() const;
     // 1 for A, 2 for B within 4 pixels of (x, y), else 0.
     int EndHit(double x, double y) const;
     bool BandEdgeHit(double x, double y) const;

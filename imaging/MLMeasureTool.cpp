@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 int MLTrunc(double v)
 {
@@ -253,4 +254,77 @@ void MLMeasureTool::ClearEventFlags()
 {
     EventFlags.fill(0);
     DragFlags.fill(0);
+}
+
+void MLMeasureTool::ClampToViewMargin(int& x, int& y) const
+{
+    ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
+}
+
+bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
+                                double& y)
+{
+    Caliper.SetWindow(MLTrunc(fromX), MLTrunc(fromY), MLTrunc(toX), MLTrunc(toY));
+    Caliper.Measure(&Grey, true, true);
+
+    bool have[2] = {false, false};
+    double best[2] = {0.0, 0.0};
+    double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
+    for (int polarity : {EdgeRising, EdgeFalling}) {
+        const int count = Caliper.GetPeakCount(polarity);
+        for (int i = 0; i < count; ++i) {
+            const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
+            if (!peak) continue;
+            const double d = std::hypot(peak->X - fromX, peak->Y - fromY);
+            if (!have[polarity] || d <= best[polarity]) {
+                have[polarity] = true;
+                best[polarity] = d;
+                px[polarity] = peak->X;
+                py[polarity] = peak->Y;
+            }
+        }
+    }
+    const int other = tieWinner == EdgeRising ? EdgeFalling : EdgeRising;
+    int pick = -1;
+    if (have[tieWinner] && have[other])
+        pick = best[tieWinner] <= best[other] ? tieWinner : other;
+    else if (have[tieWinner])
+        pick = tieWinner;
+    else if (have[other])
+        pick = other;
+    if (pick < 0) return false;
+    x = px[pick];
+    y = py[pick];
+    return true;
+}
+
+bool MLMeasureTool::EndsDistinct(const PointVector& ends)
+{
+    return ends.size() >= 2 && (ends[0].PixelX != ends[1].PixelX || ends[0].PixelY != ends[1].PixelY);
+}
+
+void MLMeasureTool::FollowRubberBand(int x, int y, int dragSlot)
+{
+    ClearEventFlags();
+    DragFlags[static_cast<size_t>(dragSlot)] = 1;
+    LivePoint.PixelX = x;
+    LivePoint.PixelY = y;
+    Calib->ImageToMachine(LivePoint);
+}
+
+void MLMeasureTool::DrawRubberBand(const TImgPoint& firstEnd, int halfSize) const
+{
+    DrawSquareAt(firstEnd, clYellow, halfSize);
+    DrawSegmentAt(firstEnd, LivePoint, clYellow);
+}
+
+void MLMeasureTool::EndsInMachine(const PointVector& ends, TImgPoint& first, TImgPoint& second) const
+{
+    if (ends.size() < 2 || !Bound()) return;
+    first.PixelX = ends[0].PixelX;
+    first.PixelY = ends[0].PixelY;
+    second.PixelX = ends[1].PixelX;
+    second.PixelY = ends[1].PixelY;
+    Calib->ImageToMachine(first);
+    Calib->ImageToMachine(second);
 }

@@ -128,6 +128,14 @@ public:
     std::array<BYTE, 10> EventFlags{};
     std::array<BYTE, 10> DragFlags{};
 
+    int ClickCount = 0;         // handle points placed
+    bool Placing = false;       // the next release places a handle point
+    bool Dragging = false;      // a handle follows the mouse
+    bool ResetPending = false;  // a search ran; the next press starts over
+    // Where the live marks of the last event or drag are drawn: the point
+    // just placed, the rubber band's end or the dragged handle.
+    TImgPoint LivePoint;
+
 protected:
     MLMeasureTool() = default;
     ~MLMeasureTool() = default;
@@ -138,4 +146,28 @@ protected:
     void SetScreenCursor(TCursor cursor) const;
     // Refreshes Grey from Frame; false when there is no frame to search.
     bool GrabGrey();
+    // A dragged position held 4 pixels inside the view (ClampToView).
+    void ClampToViewMargin(int& x, int& y) const;
+
+    // Lays Caliper from (fromX, fromY) to (toX, toY), both truncated to
+    // pixels, over Grey and takes the edge nearest the start of either
+    // polarity: within a polarity a later edge wins at equal distance (an
+    // edge right at the start counts), between the two tieWinner
+    // (EdgeRising or EdgeFalling) does. False when the caliper found none.
+    static constexpr int EdgeRising = 0;
+    static constexpr int EdgeFalling = 1;
+    bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y);
+
+    // For the tools whose handles are the two ends of a segment: the ends
+    // have two distinct pixel positions ...
+    static bool EndsDistinct(const PointVector& ends);
+    // ... the mouse at (x, y) becomes the rubber band's end LivePoint, with
+    // the drag flag of the slot the only flag raised ...
+    void FollowRubberBand(int x, int y, int dragSlot);
+    // ... the band drawn yellow from the first end's square to LivePoint ...
+    void DrawRubberBand(const TImgPoint& firstEnd, int halfSize) const;
+    // ... and the first two ends' pixel positions written to first and
+    // second with their machine positions at the current stage position;
+    // nothing is written with fewer than two ends or no calibration.
+    void EndsInMachine(const PointVector& ends, TImgPoint& first, TImgPoint& second) const;
 };

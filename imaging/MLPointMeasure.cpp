@@ -36,12 +36,6 @@ double MLPointMeasure::DistanceToEnd(int index, int x, int y) const
     return std::hypot(x - p.PixelX, y - p.PixelY);
 }
 
-bool MLPointMeasure::EndsDistinct() const
-{
-    return EndPoints.size() >= 2 &&
-           (EndPoints[0].PixelX != EndPoints[1].PixelX || EndPoints[0].PixelY != EndPoints[1].PixelY);
-}
-
 void MLPointMeasure::MouseDown(int x, int y, BYTE button)
 {
     if (!Bound()) return;
@@ -73,11 +67,7 @@ void MLPointMeasure::MouseMove(int x, int y)
 {
     if (!Bound()) return;
     if (ClickCount == 1) {
-        ClearEventFlags();
-        DragFlags[DrRubberBand] = 1;
-        LivePoint.PixelX = x;
-        LivePoint.PixelY = y;
-        Calib->ImageToMachine(LivePoint);
+        FollowRubberBand(x, y, DrRubberBand);
         return;
     }
     if (ClickCount != 2 || EndPoints.size() != 2) return;
@@ -86,7 +76,7 @@ void MLPointMeasure::MouseMove(int x, int y)
     SetScreenCursor(overEnd ? crCross : crDefault);
     if (!Dragging) return;
 
-    ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
+    ClampToViewMargin(x, y);
     if (GrabbedEnd == 1 || GrabbedEnd == 2) {
         TImgPoint& grabbed = EndPoints[static_cast<size_t>(GrabbedEnd - 1)];
         TImgPoint& other = EndPoints[static_cast<size_t>(2 - GrabbedEnd)];
@@ -122,7 +112,7 @@ bool MLPointMeasure::MouseUp(int x, int y, BYTE button)
         ClearEventFlags();
         EventFlags[EvPlaced] = 1;
     }
-    if (button == mbLeft && ClickCount == 2 && EndsDistinct()) {
+    if (button == mbLeft && ClickCount == 2 && EndsDistinct(EndPoints)) {
         ClearEventFlags();
         EventFlags[Reversed ? EvReadyReversed : EvReadyForward] = 1;
     }
@@ -148,39 +138,13 @@ bool MLPointMeasure::Detect()
         Caliper.SetThreshold(MLEdgeThreshold);
         const TImgPoint& start = EndPoints[Reversed ? 1 : 0];
         const TImgPoint& end = EndPoints[Reversed ? 0 : 1];
-        Caliper.SetWindow(MLTrunc(start.PixelX), MLTrunc(start.PixelY), MLTrunc(end.PixelX), MLTrunc(end.PixelY));
-        Caliper.Measure(&Grey, true, true);
-
-        // Nearest edge of each polarity to the start end; a later edge wins
-        // at equal distance, and the rising one between the polarities.
-        constexpr int Rising = 0, Falling = 1;
-        bool have[2] = {false, false};
-        double best[2] = {0.0, 0.0};
-        QevPeak chosen[2];
-        for (int polarity : {Rising, Falling}) {
-            const int count = Caliper.GetPeakCount(polarity);
-            for (int i = 0; i < count; ++i) {
-                const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
-                if (!peak) continue;
-                const double d = std::hypot(peak->X - start.PixelX, peak->Y - start.PixelY);
-                if (!have[polarity] || d <= best[polarity]) {
-                    have[polarity] = true;
-                    best[polarity] = d;
-                    chosen[polarity] = *peak;
-                }
-            }
-        }
-        int pick = -1;
-        if (have[Rising] && have[Falling])
-            pick = best[Rising] <= best[Falling] ? Rising : Falling;
-        else if (have[Rising])
-            pick = Rising;
-        else if (have[Falling])
-            pick = Falling;
-        if (pick >= 0) {
+        // The edge nearest the start end; the rising one wins at equal
+        // distance.
+        double x = 0.0, y = 0.0;
+        if (NearestEdge(start.PixelX, start.PixelY, end.PixelX, end.PixelY, EdgeRising, x, y)) {
             found = true;
-            ResultPoint.PixelX = chosen[pick].X;
-            ResultPoint.PixelY = chosen[pick].Y;
+            ResultPoint.PixelX = x;
+            ResultPoint.PixelY = y;
             Calib->ImageToMachine(ResultPoint);
         }
     }
@@ -221,10 +185,7 @@ void MLPointMeasure::DrawLive()
         DrawSquareAt(EndPoints[1], clRed, MarkHalfSize);
         DrawSegmentAt(EndPoints[0], EndPoints[1], clRed);
     }
-    if (DragFlags[DrRubberBand]) {
-        DrawSquareAt(EndPoints[0], clYellow, MarkHalfSize);
-        DrawSegmentAt(EndPoints[0], LivePoint, clYellow);
-    }
+    if (DragFlags[DrRubberBand]) DrawRubberBand(EndPoints[0], MarkHalfSize);
     if (two && (DragFlags[DrFirstEnd] || DragFlags[DrSecondEnd])) {
         Calib->MachineToImage(LivePoint);
         Calib->MachineToImage(EndPoints[0]);
@@ -247,11 +208,5 @@ void MLPointMeasure::DrawLive()
 void MLPointMeasure::GetResult(TImgPoint& first, TImgPoint& second)
 {
     EndPoints = HandleBackup;
-    if (EndPoints.size() < 2 || !Bound()) return;
-    first.PixelX = EndPoints[0].PixelX;
-    first.PixelY = EndPoints[0].PixelY;
-    second.PixelX = EndPoints[1].PixelX;
-    second.PixelY = EndPoints[1].PixelY;
-    Calib->ImageToMachine(first);
-    Calib->ImageToMachine(second);
+    EndsInMachine(EndPoints, first, second);
 }

@@ -40,12 +40,8 @@ public:
     bool Detect();
 
     TImgPoint ResultPoint;  // the edge found, pixel and machine; all 0 after a miss
-    int ClickCount = 0;     // end points placed, 0 to 2
+    // ClickCount runs from 0 to 2 end points placed.
     int GrabbedEnd = 0;     // 1 the first end, 2 the second
-    bool Placing = false;   // the next release places an end point
-    bool Dragging = false;  // an end point follows the mouse
-    bool ResetPending = false;  // a search ran; the next press starts over
-    TImgPoint LivePoint;    // point just placed, rubber band end or dragged end
     bool Reversed = false;  // the search runs from the second end to the first
     PointVector EndPoints;  // the segment's ends in placing order
 
@@ -53,6 +49,5 @@ private:
     void Reset();
     // Pixel distances of (x, y) from the two ends as they were last placed.
     double DistanceToEnd(int index, int x, int y) const;
-    bool EndsDistinct() const;
     void DrawArrowBetween(const TImgPoint& foot, const TImgPoint& toward) const;
 };
