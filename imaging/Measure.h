@@ -239,4 +239,10 @@ private:
     bool IsBorderPixel(double x, double y) const;
     // Appends the point unless a point of the same machine position is there.
     static void AddUnique(PointVector& points, const TImgPoint& point);
+    // The collecting variants' step: the outline pixels of the window's
+    // largest object, off the window's border, added to CollectedPoints in
+    // machine coordinates; with refine each is first moved to its refined
+    // edge, and dropped where there is none. Outlines of 50 pixels or fewer
+    // add nothing.
+    void CollectLargestOutline(bool refine);
 };

@@ -233,26 +233,31 @@ void TMeasure::LineInRectangle()
     }
 }
 
+void TMeasure::CollectLargestOutline(bool refine)
+{
+    QevImage operation;
+    QevObject blobs;
+    QevImageBW8 outline;
+    int32_t count = 0;
+    ExtractWindowOutlines(operation, blobs, outline, count, true, false);
+    if (count == 0) return;
+    blobs.ExtractContour(0);
+    const QevBlob* largest = blobs.GetBlob(0);
+    if (largest->Contour.size() <= MinOutlinePixels) return;
+    for (const BlobPoint& p : largest->Contour) {
+        if (IsBorderPixel(p.X, p.Y)) continue;
+        TImgPoint point(WindowMin.x + static_cast<double>(p.X), WindowMin.y + static_cast<double>(p.Y));
+        if (refine && !RefineEdgePoint(point, 2)) continue;
+        Calibrate->ImageToMachine(point);
+        AddUnique(CollectedPoints, point);
+    }
+}
+
 void TMeasure::LineInRectangleAccumulate()
 {
     if (!AlternateVariant) return;
     if (CollectPoints) {
-        QevImage operation;
-        QevObject blobs;
-        QevImageBW8 outline;
-        int32_t count = 0;
-        ExtractWindowOutlines(operation, blobs, outline, count, true, false);
-        if (count == 0) return;
-        blobs.ExtractContour(0);
-        const QevBlob* largest = blobs.GetBlob(0);
-        if (largest->Contour.size() <= MinOutlinePixels) return;
-        for (const BlobPoint& p : largest->Contour) {
-            if (IsBorderPixel(p.X, p.Y)) continue;
-            TImgPoint edge(WindowMin.x + static_cast<double>(p.X), WindowMin.y + static_cast<double>(p.Y));
-            if (!RefineEdgePoint(edge, 2)) continue;
-            Calibrate->ImageToMachine(edge);
-            AddUnique(CollectedPoints, edge);
-        }
+        CollectLargestOutline(true);
         return;
     }
     if (FitLineNoPixels(CollectedPoints, FittedLine, FitTolerance)) {
@@ -272,21 +277,7 @@ void TMeasure::CircleInRectangleAccumulate()
 {
     if (!AlternateVariant) return;
     if (CollectPoints) {
-        QevImage operation;
-        QevObject blobs;
-        QevImageBW8 outline;
-        int32_t count = 0;
-        ExtractWindowOutlines(operation, blobs, outline, count, true, false);
-        if (count == 0) return;
-        blobs.ExtractContour(0);
-        const QevBlob* largest = blobs.GetBlob(0);
-        if (largest->Contour.size() <= MinOutlinePixels) return;
-        for (const BlobPoint& p : largest->Contour) {
-            if (IsBorderPixel(p.X, p.Y)) continue;
-            TImgPoint point(WindowMin.x + static_cast<double>(p.X), WindowMin.y + static_cast<double>(p.Y));
-            Calibrate->ImageToMachine(point);
-            AddUnique(CollectedPoints, point);
-        }
+        CollectLargestOutline(false);
         return;
     }
     if (FitCircle(CollectedPoints, FittedCircle, FitTolerance, true)) {

@@ -19,6 +19,16 @@ TGreyHistogram HistogramOf(TMeasure& engine, QevROIBW8* region)
     return h;
 }
 
+// The level of 1 .. 254 where a method's criterion is greatest; the lowest
+// such level wins a tie.
+int BestLevel(const double (&criterion)[256])
+{
+    int best = 1;
+    for (int t = 2; t <= 254; ++t)
+        if (criterion[t] > criterion[best]) best = t;
+    return best;
+}
+
 }  // namespace
 
 uint32_t TMeasure::GreyHistogram(QevROIBW8* region, TGreyHistogram* histogram, bool draw, HDC dc)
@@ -133,14 +143,7 @@ int TMeasure::ThresholdEntropy(QevROIBW8* region)
     double F[256];
     for (int t = 0; t < 256; ++t)
         F[t] = entropy(lowerCount[t], lower[t]) + entropy(upperCount[t], upper[t]);
-    int best = 1;
-    double fmax = F[1];
-    for (int t = 2; t <= 254; ++t)
-        if (F[t] > fmax) {
-            best = t;
-            fmax = F[t];
-        }
-    return best;
+    return BestLevel(F);
 }
 
 int TMeasure::ThresholdOtsu(QevROIBW8* region)
@@ -161,14 +164,7 @@ int TMeasure::ThresholdOtsu(QevROIBW8* region)
         countBelow += h.Bins[t];
         sumBelow += static_cast<int64_t>(t) * h.Bins[t];
     }
-    int best = 1;
-    double smax = sigma[1];
-    for (int t = 2; t <= 254; ++t)
-        if (sigma[t] > smax) {
-            best = t;
-            smax = sigma[t];
-        }
-    return best;
+    return BestLevel(sigma);
 }
 
 int TMeasure::ThresholdPeakSpacing(QevROIBW8* region)
