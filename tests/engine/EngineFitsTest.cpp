@@ -1,8 +1,8 @@
 // The engine's line, circle, arc and rectangle fits and its angle helpers,
 // on machine (and pixel) points given directly.
-#include "imaging/Measure.h"
+#include "EngineTones.h"
 
-#include "platform/win/WinApi.h"
+#include "imaging/Measure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,6 @@
 #include <memory>
 
 namespace {
-
-const TBeepRecord Success{1000, 50, 0};
-const TBeepRecord Failure{700, 50, 0};
-
-// The tones asked for since the last call, without their ticks.
-std::vector<TBeepRecord> Tones()
-{
-    std::vector<TBeepRecord> tones = RecordedBeeps();
-    for (TBeepRecord& t : tones) t.Tick = 0;
-    ClearRecordedBeeps();
-    return tones;
-}
 
 TImgPoint Machine(double x, double y)
 {

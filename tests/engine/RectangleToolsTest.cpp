@@ -2,6 +2,7 @@
 // interactive measuring object runs them: tool kind, threshold choice,
 // window from the press and release points, binarisation, RunTool.
 #include "EngineImages.h"
+#include "EngineTones.h"
 
 #include "imaging/Measure.h"
 #include "platform/win/WinApi.h"
@@ -12,17 +13,6 @@
 #include <memory>
 
 namespace {
-
-const TBeepRecord Success{1000, 50, 0};
-const TBeepRecord Failure{700, 50, 0};
-
-std::vector<TBeepRecord> Tones()
-{
-    std::vector<TBeepRecord> tones = RecordedBeeps();
-    for (TBeepRecord& t : tones) t.Tick = 0;
-    ClearRecordedBeeps();
-    return tones;
-}
 
 class RectangleToolTest : public ::testing::Test {
 protected:

@@ -9,21 +9,6 @@
 
 namespace {
 
-// A plane frame at Z = 5 (reference (10, 10, 5), first axis along the
-// diagonal), as the plane calibration leaves it.
-void CalibrateHorizontalPlane(TCounterCard& card)
-{
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {0.0, 80.0}}) {
-        TImgPoint p;
-        p.X = x;
-        p.Y = y;
-        p.Z = 5.0;
-        card.PlaneTransform.Points.push_back(p);
-    }
-    ASSERT_TRUE(card.PlaneTransform.Solve());
-    card.PlaneTransform.Enabled = true;
-}
-
 void CompensateX(TCounterCard& card)
 {
     card.Compensation.RulerReadouts[0] = {0, 100};

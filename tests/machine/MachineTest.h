@@ -1,7 +1,9 @@
-// Shared pieces of the machine tests: the message table in English and the
-// texts of the message boxes shown, each checked for its caption.
+// Shared pieces of the machine tests: the message table in English, the
+// texts of the message boxes shown, each checked for its caption, and a
+// calibrated plane.
 #pragma once
 
+#include "machine/CounterCard.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class EnglishMessages : public ::testing::Test {
@@ -35,4 +38,19 @@ inline void AnswerOk(int n = 1)
 {
     for (int i = 0; i < n; ++i)
         Responder().Answer(TDialogKind::MessageBox, IDOK);
+}
+
+// A plane frame at Z = 5 (reference (10, 10, 5), first axis along the
+// diagonal), as the plane calibration leaves it, switched on.
+inline void CalibrateHorizontalPlane(TCounterCard& card)
+{
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {0.0, 80.0}}) {
+        TImgPoint p;
+        p.X = x;
+        p.Y = y;
+        p.Z = 5.0;
+        card.PlaneTransform.Points.push_back(p);
+    }
+    ASSERT_TRUE(card.PlaneTransform.Solve());
+    card.PlaneTransform.Enabled = true;
 }

@@ -21,20 +21,6 @@ protected:
         MachineAtPowerUp();
     }
 
-    // The plane of Z = 5, as the plane calibration leaves it.
-    void CalibrateHorizontalPlane()
-    {
-        for (auto [x, y] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {0.0, 80.0}}) {
-            TImgPoint p;
-            p.X = x;
-            p.Y = y;
-            p.Z = 5.0;
-            card.PlaneTransform.Points.push_back(p);
-        }
-        ASSERT_TRUE(card.PlaneTransform.Solve());
-        card.PlaneTransform.Enabled = true;
-    }
-
     // Moves the stage so that the counters, zero at the start position, count
     // these millimetres.
     void CountsAt(double x, double y, double z)
@@ -74,7 +60,7 @@ TEST_F(PciCounter, PlaneReadoutReadsEachAxisFromItsOwnCounter)
 {
     for (bool& sign : card.AxisSign)
         sign = false;
-    CalibrateHorizontalPlane();
+    CalibrateHorizontalPlane(card);
     ASSERT_TRUE(card.Open(0.001f));
     CountsAt(20.0, 10.0, 5.0);
     EXPECT_NEAR(card.Readout(0), 10 / std::sqrt(2.0), 1e-5);
@@ -93,7 +79,7 @@ TEST_F(PciCounter, ClearedYSignLeavesYPositiveWithAndWithoutThePlane)
     EXPECT_NEAR(card.Readout(0), 20.0, 1e-5);
     EXPECT_NEAR(card.Readout(1), 10.0, 1e-5);
     EXPECT_NEAR(card.Readout(2), 5.0, 1e-5);
-    CalibrateHorizontalPlane();
+    CalibrateHorizontalPlane(card);
     // (20, 10, 5) in the plane frame, as in the example of the plane.
     EXPECT_NEAR(card.Readout(0), 10 / std::sqrt(2.0), 1e-5);
     EXPECT_NEAR(card.Readout(1), -10 / std::sqrt(2.0), 1e-5);
@@ -120,7 +106,7 @@ TEST_F(PciCounter, TheTwoInputsAreReportedSeparately)
 
 TEST_F(PciCounter, LatchedReadGivesTheFootSwitchPositionWithoutThePlane)
 {
-    CalibrateHorizontalPlane();
+    CalibrateHorizontalPlane(card);
     ASSERT_TRUE(card.Open(0.001f));
     ASSERT_TRUE(card.ExternalReadEnable1());
     CountsAt(12.0, -4.0, 2.5);
