@@ -16,6 +16,21 @@ namespace {
 // Minimum outline pixels for an object's outline to count.
 constexpr size_t MinOutlinePixels = 50;
 
+// The objects of the image at the grey level, as the rectangle tools analyse
+// it both times (mode 1, connectivity 1), with their areas; those of at
+// least minArea pixels are kept, the largest first.
+void FindObjects(QevObject& blobs, QevROIBW8* image, unsigned char level, float minArea)
+{
+    blobs.SetUpper(level);
+    blobs.SetLower(level);
+    blobs.SetMode(1);
+    blobs.SetConnectivity(1);
+    blobs.Analyze(image);
+    blobs.ComputeFeatures(QevArea, -1);
+    blobs.Filter(QevArea, 0, minArea);
+    blobs.Sort(1, QevArea);
+}
+
 // The fitted line of both line fits, in machine coordinates.
 bool FitLineCore(const PointVector& points, TImgLine& line)
 {
@@ -126,14 +141,7 @@ void TMeasure::ExtractWindowOutlines(QevImage& operation, QevObject& blobs, QevI
     const int outlineHeight = outline.GetHeight();
 
     const int t = useStoredThreshold ? Threshold : ThresholdIterative(&WindowRoi);
-    blobs.SetUpper(static_cast<unsigned char>(std::clamp(t, 0, 255)));
-    blobs.SetLower(static_cast<unsigned char>(std::clamp(t, 0, 255)));
-    blobs.SetMode(1);
-    blobs.SetConnectivity(1);
-    blobs.Analyze(&WindowRoi);
-    blobs.ComputeFeatures(QevArea, -1);
-    blobs.Filter(QevArea, 0, MinObjectArea);
-    blobs.Sort(1, QevArea);
+    FindObjects(blobs, &WindowRoi, static_cast<unsigned char>(std::clamp(t, 0, 255)), MinObjectArea);
 
     const int maskWidth = MaskImage.GetWidth();
     const int maskHeight = MaskImage.GetHeight();
@@ -163,14 +171,7 @@ void TMeasure::ExtractWindowOutlines(QevImage& operation, QevObject& blobs, QevI
         }
     }
 
-    blobs.SetUpper(128);
-    blobs.SetLower(128);
-    blobs.SetMode(1);
-    blobs.SetConnectivity(1);
-    blobs.Analyze(&outline);
-    blobs.ComputeFeatures(QevArea, -1);
-    blobs.Filter(QevArea, 0, 5.0f);
-    blobs.Sort(1, QevArea);
+    FindObjects(blobs, &outline, 128, 5.0f);
     count = static_cast<int32_t>(blobs.GetBlobCount());
 }
 
