@@ -50,26 +50,9 @@ SimPictureLevels SimCaptureDevice::Levels() const
     return levels;
 }
 
-void SimCaptureDevice::FailCall(std::string_view function, bool failing)
-{
-    if (failing)
-        failing_.emplace(function);
-    else if (auto it = failing_.find(function); it != failing_.end())
-        failing_.erase(it);
-}
-
-bool SimCaptureDevice::Fails(std::string_view function) const
-{
-    return failing_.find(function) != failing_.end();
-}
-
 bool SimCaptureDevice::Admit(std::string_view function, const std::string& arguments, bool needsConnection)
 {
-    std::string call(function);
-    if (!arguments.empty())
-        call += " " + arguments;
-    calls_.push_back(call);
-    if (!Plugged() || Fails(function))
+    if (!LogCall(function, arguments) || !Plugged())
         return false;
     return connected_ || !needsConnection;
 }

@@ -26,16 +26,16 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/sim/SimCamera.h"
 #include "platform/sim/SimDevice.h"
+#include "platform/sim/SimLibraryCalls.h"
 #include "platform/win/WinTypes.h"
 
-class SimCaptureDevice : public SimDevice {
+class SimCaptureDevice : public SimDevice, public SimLibraryCalls {
 public:
     static constexpr int CameraPin = 1;
     static constexpr int InputPins = 3;
@@ -69,14 +69,9 @@ public:
     // The picture settings its properties give.
     SimPictureLevels Levels() const;
 
-    // Faults: while set, calls to the library function of that name
-    // ("DSStream_SetVideoStandard", ...) fail, changing nothing.
-    void FailCall(std::string_view function, bool failing = true);
-    bool Fails(std::string_view function) const;
-    // Every library call that reached the device, oldest first, as
-    // "DSStream_SetVideoPropertyValue 1 5000" (name and arguments).
-    const std::vector<std::string>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    // FailCall, Fails and Calls (SimLibraryCalls) take the library's
+    // function names ("DSStream_SetVideoStandard", ...); calls are logged as
+    // "DSStream_SetVideoPropertyValue 1 5000".
 
     // --- what the library calls: 0 on success, negative on failure ------
     int Initialize();
@@ -120,6 +115,4 @@ private:
     std::array<int, PropertyCount> values_{NeutralValue, NeutralValue, NeutralValue, NeutralValue};
     std::array<int, PropertyCount> min_{DefaultMin, DefaultMin, DefaultMin, DefaultMin};
     std::array<int, PropertyCount> max_{DefaultMax, DefaultMax, DefaultMax, DefaultMax};
-    std::set<std::string, std::less<>> failing_;
-    std::vector<std::string> calls_;
 };

@@ -31,26 +31,9 @@ SimPictureLevels SimPicoloBoard::Levels() const
     return levels;
 }
 
-void SimPicoloBoard::FailCall(std::string_view function, bool failing)
-{
-    if (failing)
-        failing_.emplace(function);
-    else if (auto it = failing_.find(function); it != failing_.end())
-        failing_.erase(it);
-}
-
-bool SimPicoloBoard::Fails(std::string_view function) const
-{
-    return failing_.find(function) != failing_.end();
-}
-
 bool SimPicoloBoard::Admit(std::string_view function, const std::string& arguments, bool needsStart)
 {
-    std::string call(function);
-    if (!arguments.empty())
-        call += " " + arguments;
-    calls_.push_back(call);
-    if (!Plugged() || Fails(function))
+    if (!LogCall(function, arguments) || !Plugged())
         return false;
     return started_ || !needsStart;
 }

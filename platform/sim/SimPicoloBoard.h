@@ -21,15 +21,15 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/sim/SimCamera.h"
 #include "platform/sim/SimDevice.h"
+#include "platform/sim/SimLibraryCalls.h"
 
-class SimPicoloBoard : public SimDevice {
+class SimPicoloBoard : public SimDevice, public SimLibraryCalls {
 public:
     static constexpr int CameraInput = 2;
     static constexpr int Inputs = 5;
@@ -54,15 +54,9 @@ public:
     float VGain() const { return vGain_; }
     SimPictureLevels Levels() const;
 
-    // Faults: while set, calls to the library function of that name fail,
-    // changing nothing (PicoloSetImageBuffer then gives a negative
-    // identifier).
-    void FailCall(std::string_view function, bool failing = true);
-    bool Fails(std::string_view function) const;
-    // Every library call that reached the board, oldest first, as
-    // "PicoloSelectVideoInput 2 1" (name and arguments, the handle left out).
-    const std::vector<std::string>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    // FailCall, Fails and Calls (SimLibraryCalls): a failing
+    // PicoloSetImageBuffer gives a negative identifier; calls are logged as
+    // "PicoloSelectVideoInput 2 1" (the handle left out).
 
     // --- what the library calls: 0 on success, negative on failure ------
     int Start();  // the handle
@@ -110,7 +104,5 @@ private:
     float hue_ = 0.0f;
     float uGain_ = 1.0f;
     float vGain_ = 1.0f;
-    std::set<std::string, std::less<>> failing_;
-    std::vector<std::string> calls_;
     std::vector<uint8_t> scratch_;
 };
