@@ -596,28 +596,19 @@ void TCircle::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::
 void TCircle::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
                                const ExportItemFlags& flags)
 {
-    MachineToLocal(grid);
-    if (!stringGrid) return;
-    stringGrid->SetRowCount(GridRowCount);
     // Rows 11 and 12 have no output items of their own: they follow the
     // flags after the circle's ten.
-    ApplyOutputRowRule(stringGrid, GridRowCount, flags, OutputFlagsFirst);
-    SetGridCaption(caption, index, VmMessage->Slot(SlotCaption));
+    if (!BeginPropertyGrid(grid, stringGrid, caption, index, flags, GridRowCount, OutputFlagsFirst,
+                           VmMessage->Slot(SlotCaption)))
+        return;
     for (int row = 1; row < GridRowCount; ++row)
         stringGrid->SetCell(0, row, VmMessage->Slot(RowLabelSlots[row - 1]));
 
     const double measured[] = {Center.LocalX, Center.LocalY, Diameter, Radius, MaxRadius, MinRadius, Area};
-    for (int i = 0; i <= AreaTolerance; ++i) {
-        const TStandardValue_Tolerance& record = Tolerances[i];
-        stringGrid->SetCell(1, i + 1, FormatGridValue(measured[i]));
-        stringGrid->SetCell(2, i + 1, FormatGridValue(record.Nominal));
-        if (record.OutOfTolerance) stringGrid->SetCell(3, i + 1, FormatGridValue(record.Excess));
-    }
+    for (int i = 0; i <= AreaTolerance; ++i) FillValueRow(stringGrid, i + 1, measured[i], Tolerances[i]);
     for (int i = PositionTolerance; i < ToleranceCount; ++i) {
-        const TStandardValue_Tolerance& record = Tolerances[i];
-        if (i == ConcentricityTolerance && !record.HasDatum) continue;
-        stringGrid->SetCell(1, i + 1, FormatGridValue(record.Nominal));
-        if (record.OutOfTolerance) stringGrid->SetCell(3, i + 1, FormatGridValue(record.Excess));
+        if (i == ConcentricityTolerance && !Tolerances[i].HasDatum) continue;
+        FillZoneRow(stringGrid, i + 1, Tolerances[i]);
     }
     LargeDiameter = 2.0 * MaxRadius;
     SmallDiameter = 2.0 * MinRadius;

@@ -1,6 +1,7 @@
 #include "geometry/Element.h"
 
 #include "geometry/RecordStream.h"
+#include "geometry/StandardValueTolerance.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
@@ -115,6 +116,31 @@ void TElement::SetGridCaption(TControl* caption, int index, const AnsiString& cl
 {
     if (!caption) return;
     caption->SetCaption(AnsiString(VmMessage->Slot(SlotObject)) + IntToStr(index + 1) + " : " + classCaption);
+}
+
+bool TElement::BeginPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
+                                 const ExportItemFlags& flags, int rowCount, int firstFlag,
+                                 const AnsiString& classCaption)
+{
+    MachineToLocal(grid);
+    if (!stringGrid) return false;
+    stringGrid->SetRowCount(rowCount);
+    ApplyOutputRowRule(stringGrid, rowCount, flags, firstFlag);
+    SetGridCaption(caption, index, classCaption);
+    return true;
+}
+
+void FillValueRow(TStringGrid* stringGrid, int row, double value, const TStandardValue_Tolerance& record)
+{
+    stringGrid->SetCell(1, row, FormatGridValue(value));
+    stringGrid->SetCell(2, row, FormatGridValue(record.Nominal));
+    if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
+}
+
+void FillZoneRow(TStringGrid* stringGrid, int row, const TStandardValue_Tolerance& record)
+{
+    stringGrid->SetCell(1, row, FormatGridValue(record.Nominal));
+    if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
 }
 
 void ApplyOutputRowRule(TStringGrid* stringGrid, int rowCount, const ExportItemFlags& flags, int firstFlag)

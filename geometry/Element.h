@@ -27,6 +27,7 @@ class TControl;
 class TDocumentServices;
 class TGrid;
 class TPoint2D;
+class TStandardValue_Tolerance;
 class TStringGrid;
 class TTreeNode;
 class TTreeView;
@@ -146,6 +147,11 @@ protected:
                               int index, const AnsiString& classCaption, int imageIndex = 1);
     // "Object n : caption" on the caption control; nothing without one.
     static void SetGridCaption(TControl* caption, int index, const AnsiString& classCaption);
+    // The common start of FillPropertyGrid: MachineToLocal, then the row
+    // count, the row heights by the output flags and the caption. False when
+    // there is no string grid to fill.
+    bool BeginPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
+                           const ExportItemFlags& flags, int rowCount, int firstFlag, const AnsiString& classCaption);
 };
 
 // Row heights of a value grid of rowCount rows (row 0 the header, not touched)
@@ -160,3 +166,10 @@ int LabelBoxWidth(int number);
 
 // A number of a value grid in the message table's number pattern.
 AnsiString FormatGridValue(double value);
+
+// A value-grid row of a dimensional quantity: the measured value, the
+// record's nominal and, when out of tolerance, the excess.
+void FillValueRow(TStringGrid* stringGrid, int row, double value, const TStandardValue_Tolerance& record);
+// A value-grid row of a zone quantity: the zone value (kept in the record's
+// nominal field) and, when out of tolerance, the excess.
+void FillZoneRow(TStringGrid* stringGrid, int row, const TStandardValue_Tolerance& record);

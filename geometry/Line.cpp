@@ -455,32 +455,27 @@ void TLine::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::ve
 void TLine::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
                              const ExportItemFlags& flags)
 {
-    MachineToLocal(grid);
-    if (!stringGrid) return;
-    stringGrid->SetRowCount(GridRowCount);
-    ApplyOutputRowRule(stringGrid, GridRowCount, flags, OutputFlagsFirst);
-    SetGridCaption(caption, index, VmMessage->Slot(SlotLineCaption));
+    if (!BeginPropertyGrid(grid, stringGrid, caption, index, flags, GridRowCount, OutputFlagsFirst,
+                           VmMessage->Slot(SlotLineCaption)))
+        return;
 
     const double measured[] = {Length, Start.LocalX, Start.LocalY, End.LocalX, End.LocalY, DeltaX, DeltaY};
     for (int i = 0; i < ToleranceCount; ++i) {
         const int row = i + 1;
         const TStandardValue_Tolerance& record = Tolerances[i];
         stringGrid->SetCell(0, row, VmMessage->Slot(RowLabelSlots[i]));
-        if (i <= DeltaYTolerance) {
-            stringGrid->SetCell(1, row, FormatGridValue(measured[i]));
-            stringGrid->SetCell(2, row, FormatGridValue(record.Nominal));
-        } else {
-            // The form values stand in the nominal fields; the orientation
-            // ones only mean something against a datum (and, for
-            // angularity, an angle).
-            bool shown = true;
-            if (i != StraightnessTolerance) shown = record.HasDatum;
-            if (i == AngularityTolerance) shown = shown && record.HasReferenceAngle;
-            if (!shown) continue;
-            stringGrid->SetCell(1, row, FormatGridValue(record.Nominal));
-        }
-        if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
+        if (i <= DeltaYTolerance)
+            FillValueRow(stringGrid, row, measured[i], record);
+        else if (FormRowShown(i, record))
+            FillZoneRow(stringGrid, row, record);
     }
+}
+
+bool TLine::FormRowShown(int tolerance, const TStandardValue_Tolerance& record)
+{
+    if (tolerance == StraightnessTolerance) return true;
+    if (tolerance == AngularityTolerance) return record.HasDatum && record.HasReferenceAngle;
+    return record.HasDatum;
 }
 
 void TLine::MachineToLocal(const TGrid& grid)

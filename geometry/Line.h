@@ -101,6 +101,11 @@ public:
     // could be made.
     TLine* BuildAngularityReference(const TLine& datum);
 
+    // Whether a form-tolerance row of the value grid shows its zone:
+    // straightness always, the orientation tolerances only against a datum
+    // (angularity also needs its reference angle).
+    static bool FormRowShown(int tolerance, const TStandardValue_Tolerance& record);
+
     void Draw(TCanvas* canvas) override;
     void DrawOnBoth(TCanvas* viewCanvas, TCanvas* sheetCanvas) override;
     void DrawWithPen(TCanvas* canvas, TColor color, int width) override;

@@ -277,22 +277,15 @@ void TPoint2D::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std:
 void TPoint2D::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
                                 const ExportItemFlags& flags)
 {
-    MachineToLocal(grid);
-    if (!stringGrid) return;
-    stringGrid->SetRowCount(GridRowCount);
-    ApplyOutputRowRule(stringGrid, GridRowCount, flags, OutputFlagsFirst);
-    SetGridCaption(caption, index, VmMessage->Slot(SlotPointCaption));
-
-    auto fill = [stringGrid](int row, int labelSlot, double value, const TStandardValue_Tolerance* nominal,
-                             const TStandardValue_Tolerance& record) {
-        stringGrid->SetCell(0, row, VmMessage->Slot(labelSlot));
-        stringGrid->SetCell(1, row, FormatGridValue(value));
-        if (nominal) stringGrid->SetCell(2, row, FormatGridValue(nominal->Nominal));
-        if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
-    };
-    fill(1, SlotX, LocalX, &XTolerance, XTolerance);
-    fill(2, SlotY, LocalY, &YTolerance, YTolerance);
-    fill(3, SlotPositionTolerance, PositionTolerance.Nominal, nullptr, PositionTolerance);
+    if (!BeginPropertyGrid(grid, stringGrid, caption, index, flags, GridRowCount, OutputFlagsFirst,
+                           VmMessage->Slot(SlotPointCaption)))
+        return;
+    stringGrid->SetCell(0, 1, VmMessage->Slot(SlotX));
+    stringGrid->SetCell(0, 2, VmMessage->Slot(SlotY));
+    stringGrid->SetCell(0, 3, VmMessage->Slot(SlotPositionTolerance));
+    FillValueRow(stringGrid, 1, LocalX, XTolerance);
+    FillValueRow(stringGrid, 2, LocalY, YTolerance);
+    FillZoneRow(stringGrid, 3, PositionTolerance);
 }
 
 void TPoint2D::MachineToLocal(const TGrid& grid)

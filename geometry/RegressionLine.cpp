@@ -336,34 +336,18 @@ void TRegressionLine::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeVie
 void TRegressionLine::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
                                        const ExportItemFlags& flags)
 {
-    MachineToLocal(grid);
-    if (!stringGrid) return;
-    stringGrid->SetRowCount(GridRowCount);
-    ApplyOutputRowRule(stringGrid, GridRowCount, flags, OutputFlagsFirst);
-    SetGridCaption(caption, index, VmMessage->Slot(SlotCaption));
-
-    auto dimensional = [stringGrid](int row, double value, const TStandardValue_Tolerance& record) {
-        stringGrid->SetCell(1, row, FormatGridValue(value));
-        stringGrid->SetCell(2, row, FormatGridValue(record.Nominal));
-        if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
-    };
+    if (!BeginPropertyGrid(grid, stringGrid, caption, index, flags, GridRowCount, OutputFlagsFirst,
+                           VmMessage->Slot(SlotCaption)))
+        return;
     for (int row = 1; row < GridRowCount; ++row)
         stringGrid->SetCell(0, row, VmMessage->Slot(RowLabelSlots[row - 1]));
     const double measured[] = {Length, Start.LocalX, Start.LocalY, End.LocalX, End.LocalY, DeltaX, DeltaY};
-    for (int i = 0; i <= DeltaYTolerance; ++i) dimensional(i + 1, measured[i], Tolerances[i]);
-    dimensional(8, AverageShift, AverageShiftTolerance);
-    dimensional(9, MaxShift, MaxShiftTolerance);
-    dimensional(10, MinShift, MinShiftTolerance);
-    for (int i = StraightnessTolerance; i < ToleranceCount; ++i) {
-        const TStandardValue_Tolerance& record = Tolerances[i];
-        bool shown = true;
-        if (i != StraightnessTolerance) shown = record.HasDatum;
-        if (i == AngularityTolerance) shown = shown && record.HasReferenceAngle;
-        if (!shown) continue;
-        const int row = i + 4;
-        stringGrid->SetCell(1, row, FormatGridValue(record.Nominal));
-        if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
-    }
+    for (int i = 0; i <= DeltaYTolerance; ++i) FillValueRow(stringGrid, i + 1, measured[i], Tolerances[i]);
+    FillValueRow(stringGrid, 8, AverageShift, AverageShiftTolerance);
+    FillValueRow(stringGrid, 9, MaxShift, MaxShiftTolerance);
+    FillValueRow(stringGrid, 10, MinShift, MinShiftTolerance);
+    for (int i = StraightnessTolerance; i < ToleranceCount; ++i)
+        if (FormRowShown(i, Tolerances[i])) FillZoneRow(stringGrid, i + 4, Tolerances[i]);
 }
 
 void TRegressionLine::MachineToLocal(const TGrid& grid)
