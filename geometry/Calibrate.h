@@ -8,9 +8,11 @@
 
 #include "geometry/ImageElement.h"
 #include "geometry/Matrix.h"
+#include "platform/vcl/AnsiString.h"
 #include "platform/win/WinTypes.h"
 
 #include <array>
+#include <iosfwd>
 
 // One stored coefficient set: a model and the five coefficient vectors.
 class TCalibrateCoeff {
@@ -78,6 +80,49 @@ public:
     // Divides the ratios of steps first to last (1-based) by the divisor;
     // nothing outside 1 <= first <= last <= 12 or with a divisor of 0.
     void ScaleZoomSteps(unsigned first, unsigned last, double divisor);
+
+    // Ends a reference-point calibration: mirrors the pairs' stage positions
+    // about the first pair's (so each pair holds where its pixel must map with
+    // the stage at the first position), fits the current model, tells the
+    // operator "Calibration suceed" or "Calibration fail" and empties the
+    // pairs. Only a successful fit ends the calibration (Calibrating cleared).
+    void CalibrateFromPoints();
+    // Least-squares fits of the model from pairs of pixel position and machine
+    // position. Each needs at least 3, 5 or 6 pairs and fails, changing
+    // nothing, with fewer or when the pairs do not fix the mapping (all on one
+    // line, the same position repeated). A success replaces the model's
+    // vectors (projective and second order: forward and inverse) and takes
+    // the first pair's X and Y as InitialPoint.
+    bool FitAffine(const PointVector& pairs);
+    bool FitProjective(const PointVector& pairs);
+    bool FitSecondOrder(const PointVector& pairs);
+    // The lens centre as the crossing of the line through picks 0 and 2 with
+    // the line through picks 1 and 3 of CenterCircles; false, LenCenter
+    // unchanged, unless there are exactly four picks and the lines cross.
+    bool LensCentreFromFourPoints();
+    // Copies the current model and its vectors into set index (0 to 12), or
+    // that set's model and vectors into the current ones (then, with
+    // bLenCenter, the lens centre becomes the image origin). False, nothing
+    // changed, for any other index; recalling also refuses a set whose model
+    // is none of the three.
+    bool StoreCoefficients(int index);
+    bool RecallCoefficients(int index);
+
+    // The calibration record: the model number, that model's vectors and
+    // InitialPoint X and Y, one value a line ended by a line feed, numbers in
+    // the C locale with the 17 significant digits that read back exactly.
+    // False when the stream is not usable or the write fails.
+    bool WriteToStream(std::ostream& out) const;
+    // Reads a record into the model's vectors and InitialPoint; the current
+    // model stays. A record that ends early, holds a value that is not a
+    // finite number or names an unknown model is refused whole: false and
+    // nothing changed.
+    bool ReadFromStream(std::istream& in);
+    // The record as a file; a bare name resolves against the program folder.
+    // Saving replaces the file atomically (a failed save leaves it as it was).
+    // False when the file cannot be written, opened or read.
+    bool SaveToFile(const AnsiString& fileName) const;
+    bool LoadFromFile(const AnsiString& fileName);
 
     PointVector CalibrationPoints;  // pixel position with the stage X, Y where it was seen
     bool Calibrating = false;       // a reference-point calibration is running
