@@ -53,6 +53,14 @@ public:
     void SetRefusingClose(bool refusing) { refusingClose_ = refusing; }
     bool RefusingClose() const { return refusingClose_; }
 
+    // A device that takes one handle at a time (a serial port): a second
+    // CreateFileA fails with ERROR_ACCESS_DENIED while a handle is open.
+    virtual bool ExclusiveOpen() const { return false; }
+    // Told when CreateFileA hands out a handle on it and when CloseHandle
+    // closes one, with the machine's lock held.
+    virtual void HandleOpened() {}
+    virtual void HandleClosed() {}
+
 private:
     std::string path_;
     std::optional<GUID> interfaceClass_;

@@ -6,8 +6,16 @@
 #include "platform/sim/SimCaptureDevice.h"
 #include "platform/sim/SimPciCounterCard.h"
 #include "platform/sim/SimPicoloBoard.h"
+#include "platform/sim/SimSerialPeers.h"
+#include "platform/sim/SimSerialPort.h"
+#include "platform/sim/SimUsbJoystick.h"
 #include "platform/sim/SimUsbCounterBox.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/ProgramFolder.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinSerial.h"
 
 namespace {
 
@@ -50,6 +58,90 @@ void SimMachine::PlugStandardDevices()
     Plug<SimPciCounterCard>(0);
     Plug<SimCaptureDevice>(0);
     Plug<SimPicoloBoard>(0);
+    Plug<SimUsbJoystick>();
+    PlugSerialPorts();
+}
+
+namespace {
+
+struct SerialWiring {
+    std::string Port;
+    std::string Device;
+};
+
+// The default wiring of the serial ports.
+const SerialWiring DefaultWiring[] = {{"COM1", "Led"}, {"COM2", "FootSwitch"}, {"COM3", "Led"}, {"COM4", "Joystick6"}};
+
+std::vector<SerialWiring> ReadSerialWiring()
+{
+    std::vector<SerialWiring> wiring(std::begin(DefaultWiring), std::end(DefaultWiring));
+    try {
+        const AnsiString file = ProgramFile("DravoSim.ini");
+        if (!FileExists(file))
+            return wiring;
+        TIniFile ini(file);
+        if (!ini.SectionExists("Serial"))
+            return wiring;
+        TStringList keys;
+        ini.ReadSection("Serial", &keys);
+        wiring.clear();
+        for (int i = 0; i < keys.Count(); ++i) {
+            const std::string port = SerialPortName(keys[i].str());
+            if (port.empty())
+                continue;
+            const std::string device = Trim(ini.ReadString("Serial", keys[i], "None")).str();
+            std::erase_if(wiring, [&](const SerialWiring& w) { return w.Port == port; });
+            wiring.push_back({port, device});
+        }
+    } catch (const Exception&) {
+        // An unreadable settings file leaves the default wiring.
+    }
+    return wiring;
+}
+
+void AttachSerialDevice(SimSerialPort& port, const std::string& device)
+{
+    auto is = [&](const char* name) { return SamePath(device, name); };
+    if (is("FootSwitch"))
+        port.Attach<SimSerialFootSwitch>();
+    else if (is("Led"))
+        port.Attach<SimLedController>();
+    else if (is("Joystick6"))
+        port.Attach<SimSixByteJoystick>();
+    else if (is("Joystick4"))
+        port.Attach<SimFourByteJoystick>();
+    // "None" and anything else: a port with nothing on it.
+}
+
+}  // namespace
+
+void SimMachine::PlugSerialPorts()
+{
+    for (const SerialWiring& w : ReadSerialWiring())
+        AttachSerialDevice(Plug<SimSerialPort>(w.Port), w.Device);
+    Plug<SimSerialPort>(0);
+    Plug<SimSerialPort>(1).Attach<SimLampController>();
+}
+
+SimSerialPort* SimMachine::SerialPort(std::string_view name) const
+{
+    const std::string canonical = SerialPortName(name);
+    if (canonical.empty())
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    for (const auto& d : devices_)
+        if (auto* port = dynamic_cast<SimSerialPort*>(d.get()); port && port->LampIndex() < 0 && SamePath(port->Name(), canonical))
+            return port;
+    return nullptr;
+}
+
+std::shared_ptr<SimSerialPort> SimMachine::LampPort(int index) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& d : devices_)
+        if (auto port = std::dynamic_pointer_cast<SimSerialPort>(d); port && index >= 0 && port->LampIndex() == index)
+            return port;
+    return nullptr;
 }
 
 void SimMachine::Reset()
@@ -210,6 +302,8 @@ void SimMachine::Unplug(SimDevice& device)
 std::shared_ptr<SimKernelDevice> SimMachine::KernelDevice(std::string_view path) const
 {
     std::lock_guard lock(mutex_);
+    if (path.empty())
+        return nullptr;
     for (const auto& d : devices_)
         if (auto kernel = std::dynamic_pointer_cast<SimKernelDevice>(d); kernel && SamePath(kernel->Path(), path))
             return kernel;

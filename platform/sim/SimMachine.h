@@ -16,7 +16,15 @@
 //     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice)
 //     and the Picolo board 0 (SimPicoloBoard);
 //   - the camera above the stage (SimCamera), the light on the part and
-//     the zoom position of the lens.
+//     the zoom position of the lens;
+//   - serial ports (SimSerialPort) with the devices on their far end
+//     (platform/sim/SimSerialPeers.h), wired by the section [Serial] of
+//     "DravoSim.ini" in the program folder, one key a port:
+//       COMn=FootSwitch|Led|Joystick6|Joystick4|None
+//     read at every reset; without the file (or the section) the wiring is
+//     COM1 Led, COM2 FootSwitch, COM3 Led, COM4 Joystick6. The lamp
+//     library's two ports (index 0 and 1) have the lamp controller on 1.
+//     A USB joystick adapter (SimUsbJoystick) is always plugged.
 //
 // How it is used:
 //   SimMachine& m = SimMachine::Instance();
@@ -59,6 +67,8 @@
 #include "platform/sim/SimScale.h"
 #include "platform/sim/SimTypes.h"
 #include "platform/win/Guid.h"
+
+class SimSerialPort;
 
 class SimMachine {
 public:
@@ -149,6 +159,13 @@ public:
         return nullptr;
     }
 
+    // --- serial ports ----------------------------------------------------
+    // The port of that name ("COM2", any case, also "\\.\COM2"), or null.
+    SimSerialPort* SerialPort(std::string_view name) const;
+    // The lamp library's port 0 or 1, or null. Shared, so that a holder
+    // can tell when a reset has unplugged it.
+    std::shared_ptr<SimSerialPort> LampPort(int index) const;
+
     // --- what the kernel-facing stand-ins use ----------------------------
     // The plugged kernel device with this path (case-insensitive), or null.
     std::shared_ptr<SimKernelDevice> KernelDevice(std::string_view path) const;
@@ -168,6 +185,7 @@ private:
     SimMachine();
     void Attach(std::shared_ptr<SimDevice> device);
     void PlugStandardDevices();
+    void PlugSerialPorts();
     void MoveTo(const SimPosition& target);
 
     mutable std::recursive_mutex mutex_;

@@ -9,6 +9,8 @@
 
 #include "platform/sim/SimMachine.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinHandles.h"
+#include "platform/win/WinSerial.h"
 
 struct WinDeviceHandle {
     std::shared_ptr<SimKernelDevice> device;
@@ -55,21 +57,35 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
             SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
         }
-        auto device = SimMachine::Instance().KernelDevice(fileName);
+        // A serial port name reaches only a serial port; no name is ever
+        // taken as a file path.
+        const std::string port = SerialPortName(fileName);
+        auto device = SimMachine::Instance().KernelDevice(port.empty() ? std::string(fileName) : port);
         if (!device) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
-        WinDeviceHandleTable& table = WinDeviceHandles();
-        std::lock_guard lock(table.mutex);
-        for (const auto& [handleKey, open] : table.handles)
-            if (open.device == device && !SharingAllows(open, desiredAccess, shareMode)) {
-                SetLastError(ERROR_SHARING_VIOLATION);
-                return INVALID_HANDLE_VALUE;
+        uintptr_t key = 0;
+        {
+            WinDeviceHandleTable& table = WinDeviceHandles();
+            std::lock_guard lock(table.mutex);
+            for (const auto& [handleKey, open] : table.handles) {
+                if (open.device != device)
+                    continue;
+                if (device->ExclusiveOpen()) {
+                    SetLastError(ERROR_ACCESS_DENIED);
+                    return INVALID_HANDLE_VALUE;
+                }
+                if (!SharingAllows(open, desiredAccess, shareMode)) {
+                    SetLastError(ERROR_SHARING_VIOLATION);
+                    return INVALID_HANDLE_VALUE;
+                }
             }
-        const uintptr_t key = table.next;
-        table.next += 4;
-        table.handles.emplace(key, WinDeviceHandle{std::move(device), desiredAccess, shareMode});
+            key = table.next;
+            table.next += 4;
+            table.handles.emplace(key, WinDeviceHandle{device, desiredAccess, shareMode});
+        }
+        device->HandleOpened();
         SetLastError(ERROR_SUCCESS);
         return reinterpret_cast<HANDLE>(key);
     } catch (...) {
@@ -82,7 +98,7 @@ BOOL CloseHandle(HANDLE handle) noexcept
 {
     try {
         WinDeviceHandleTable& table = WinDeviceHandles();
-        std::lock_guard lock(table.mutex);
+        std::unique_lock lock(table.mutex);
         const auto it = table.handles.find(Key(handle));
         if (it == table.handles.end()) {
             SetLastError(ERROR_INVALID_HANDLE);
@@ -92,7 +108,10 @@ BOOL CloseHandle(HANDLE handle) noexcept
             SetLastError(ERROR_GEN_FAILURE);
             return FALSE;
         }
+        const std::shared_ptr<SimKernelDevice> device = it->second.device;
         table.handles.erase(it);
+        lock.unlock();
+        device->HandleClosed();
         return TRUE;
     } catch (...) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -136,5 +155,17 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
     } catch (...) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
+    }
+}
+
+std::shared_ptr<SimKernelDevice> WinHandleDevice(HANDLE handle) noexcept
+{
+    try {
+        WinDeviceHandleTable& table = WinDeviceHandles();
+        std::lock_guard lock(table.mutex);
+        const auto it = table.handles.find(Key(handle));
+        return it == table.handles.end() ? nullptr : it->second.device;
+    } catch (...) {
+        return nullptr;
     }
 }
