@@ -47,146 +47,112 @@ std::shared_ptr<SimSerialPort> PortOf(HANDLE file)
     return port;
 }
 
+// Runs a serial call on the port behind the handle, as the system calls do:
+// no exception leaves it, and a failure sets the last error.
+template <class Body>
+BOOL OnPort(HANDLE file, Body body) noexcept
+{
+    try {
+        const auto port = PortOf(file);
+        return port ? body(*port) : FALSE;
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+}
+
+BOOL InvalidParameter()
+{
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
 }  // namespace
 
 BOOL GetCommState(HANDLE file, LPDCB dcb) noexcept
 {
-    try {
-        if (!dcb) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
-        *dcb = port->State();
+    if (!dcb)
+        return InvalidParameter();
+    return OnPort(file, [&](SimSerialPort& port) {
+        *dcb = port.State();
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
 
 BOOL SetCommState(HANDLE file, LPDCB dcb) noexcept
 {
-    try {
-        if (!dcb) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
-        if (!port->SetState(*dcb)) {
-            SetLastError(ERROR_GEN_FAILURE);
-            return FALSE;
-        }
-        return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (!dcb)
+        return InvalidParameter();
+    return OnPort(file, [&](SimSerialPort& port) {
+        if (port.SetState(*dcb))
+            return TRUE;
+        SetLastError(ERROR_GEN_FAILURE);
         return FALSE;
-    }
+    });
 }
 
 BOOL PurgeComm(HANDLE file, DWORD flags) noexcept
 {
-    try {
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
+    return OnPort(file, [&](SimSerialPort& port) {
         if (flags & (PURGE_RXCLEAR | PURGE_RXABORT))
-            port->PurgeReceive();
+            port.PurgeReceive();
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
 
 BOOL ClearCommError(HANDLE file, LPDWORD errors, LPCOMSTAT status) noexcept
 {
-    try {
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
-        const DWORD e = port->TakeErrors();
+    return OnPort(file, [&](SimSerialPort& port) {
+        const DWORD e = port.TakeErrors();
         if (errors)
             *errors = e;
         if (status) {
             *status = COMSTAT{};
-            status->cbInQue = port->Waiting();
+            status->cbInQue = port.Waiting();
         }
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
 
 BOOL GetCommModemStatus(HANDLE file, LPDWORD modemStatus) noexcept
 {
-    try {
-        if (!modemStatus) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
+    if (!modemStatus)
+        return InvalidParameter();
+    return OnPort(file, [&](SimSerialPort& port) {
         uint32_t status = 0;
-        if (!port->ModemStatus(status)) {
+        if (!port.ModemStatus(status)) {
             SetLastError(ERROR_GEN_FAILURE);
             return FALSE;
         }
         *modemStatus = status;
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) noexcept
 {
-    try {
-        if (read)
-            *read = 0;
-        if (overlapped || (!buffer && toRead)) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
-        const size_t n = toRead ? port->Read(static_cast<uint8_t*>(buffer), toRead) : 0;
+    if (read)
+        *read = 0;
+    if (overlapped || (!buffer && toRead))
+        return InvalidParameter();
+    return OnPort(file, [&](SimSerialPort& port) {
+        const size_t n = toRead ? port.Read(static_cast<uint8_t*>(buffer), toRead) : 0;
         if (read)
             *read = static_cast<DWORD>(n);
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) noexcept
 {
-    try {
-        if (written)
-            *written = 0;
-        if (overlapped || (!buffer && toWrite)) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const auto port = PortOf(file);
-        if (!port)
-            return FALSE;
-        const auto* bytes = static_cast<const uint8_t*>(buffer);
-        port->Write(std::span<const uint8_t>(bytes, toWrite));
+    if (written)
+        *written = 0;
+    if (overlapped || (!buffer && toWrite))
+        return InvalidParameter();
+    return OnPort(file, [&](SimSerialPort& port) {
+        port.Write(std::span<const uint8_t>(static_cast<const uint8_t*>(buffer), toWrite));
         if (written)
             *written = toWrite;
         return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    });
 }
