@@ -160,20 +160,21 @@ public:
     // subgroup size, element number, nominal, the two tolerances, the two
     // limits, value count, out-of-limit count, number of complete subgroups,
     // the subgroups' values, the open values. Doubles are written as the
-    // shortest text that reads back as the same number. A name or key that would not read back as the one line it is
-    // written on (empty, with blanks at either end, with a line break, or
-    // starting with a double quote) is written in double quotes with \" \\ \n
-    // and \r escapes; other texts are written as they stand.
+    // shortest text that reads back as the same number. A name or key that
+    // would not read back as the one line it is written on (empty, with
+    // blanks at either end, with a line break, or starting with a double
+    // quote) is written in double quotes with \" \\ \n and \r escapes; other
+    // texts are written as they stand.
     void Write(std::ostream& out) const;
     // Reads a record written by Write (or by earlier versions, which wrote
     // every text as it stands) and rebuilds every result from the values, as
-    // AddValue leaves them, in time linear in the number of values. The stream may stand at the end of the previous
-    // line (after a count read with >>): blank lines before the name are
-    // skipped. Throws ESpcError on a damaged or hostile record (a missing
-    // line, a field that is no number of its kind, a subgroup size outside
-    // 1..6, a negative element number or count, more out-of-limit values than
-    // values, a subgroup count that does not match the value count); the item
-    // is then left exactly as it was. OverallCapability is not stored: the
+    // AddValue leaves them, in time linear in the number of values. The
+    // stream may stand at the end of the previous line (after a count read
+    // with >>): blank lines before the name are skipped. Throws ESpcError on
+    // a damaged or hostile record (a missing line, a field that is no number
+    // of its kind, a subgroup size outside 1..6, a negative element number or
+    // count, more out-of-limit values than values, a subgroup count that does
+    // not match the value count); the item is then left exactly as it was. OverallCapability is not stored: the
     // item's own flag is kept and used for the rebuild.
     void Read(std::istream& in);
 
