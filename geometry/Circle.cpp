@@ -340,7 +340,9 @@ void TCircle::EvaluatePosition()
 
 void TCircle::EvaluateRoundness()
 {
-    Tolerances[RoundnessTolerance].EvaluateZone(Roundness);
+    // The nominal flag stays as it stands; the circle's own record keeps the
+    // roundness.
+    Tolerances[RoundnessTolerance].EvaluateZone(Roundness, TStandardValue_Tolerance::ZoneNominal::LeaveFlag);
 }
 
 void TCircle::EvaluateConcentricity()

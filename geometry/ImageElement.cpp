@@ -1,8 +1,8 @@
 #include "geometry/ImageElement.h"
 
+#include "geometry/RecordStream.h"
 #include "platform/vcl/CLocale.h"
 
-#include <cctype>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -19,12 +19,10 @@ void EnsureClassic(Stream& s)
 
 void WriteValue(std::ostream& out, double v) { out << v << '\n'; }
 
-// Reads one number; the target changes only when it was read whole.
-void ReadValue(std::istream& in, double& target)
-{
-    double v = 0.0;
-    if (in >> v) target = v;
-}
+// Reads one number with the record rules of the element records: the whole
+// token must be a finite number, or the stream fails; the target changes only
+// when it was read.
+void ReadValue(std::istream& in, double& target) { ReadRecordValue(in, target); }
 
 }  // namespace
 
@@ -137,21 +135,23 @@ void TImgPointGroup::WriteToStream(std::ostream& out) const
 void TImgPointGroup::ReadFromStream(std::istream& in)
 {
     EnsureClassic(in);
-    // The count must be a whole number in range, followed by white space or
-    // the end: a damaged count must not make the reader append without bound
-    // or read the rest of the file out of step.
-    long long count = 0;
-    if (!(in >> count)) return;
-    const int next = in.peek();
-    if (count < 0 || count > MaxRecordPoints ||
-        (next != std::char_traits<char>::eof() && !std::isspace(static_cast<unsigned char>(next)))) {
+    // The count must be a whole number in range: a damaged count must not make
+    // the reader append without bound or read the rest of the file out of
+    // step.
+    int count = 0;
+    if (!ReadRecordValue(in, count)) return;
+    if (count < 0 || count > MaxRecordPoints) {
         in.setstate(std::ios::failbit);
         return;
     }
-    for (long long i = 0; i < count; ++i) {
+    // The points are gathered apart and appended only once the whole record
+    // has been read: a damaged record adds nothing.
+    PointVector read;
+    for (int i = 0; i < count; ++i) {
         TImgPoint p;
         p.ReadFromStream(in);
-        if (!in) return;  // a point cut short is not appended
-        Points.push_back(p);
+        if (!in) return;
+        read.push_back(p);
     }
+    Points.insert(Points.end(), read.begin(), read.end());
 }

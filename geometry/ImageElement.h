@@ -25,8 +25,9 @@ public:
     // Text record, one value per line in the stream's number format. Numbers
     // always go in the C locale; the caller sets the precision.
     virtual void WriteToStream(std::ostream& out) const = 0;
-    // Reads the record written by WriteToStream. A damaged record sets the
-    // stream's fail state; values not yet read keep what they held.
+    // Reads the record written by WriteToStream. A damaged record (a value
+    // that is not a whole finite number, a cut record) sets the stream's fail
+    // state; values not yet read keep what they held.
     virtual void ReadFromStream(std::istream& in) = 0;
     virtual AnsiString GetTypeName() const = 0;
     // A new default element of the same class; the caller owns it.
@@ -158,8 +159,9 @@ public:
     TImgPointGroup() : TImageElement("PointGroup") {}
 
     // The count, then every point's record. Reading appends to the points
-    // already held; a count that is not a whole number from 0 to
-    // MaxRecordPoints is refused with the stream failed and nothing appended.
+    // already held, and only once the whole record was read: a count that is
+    // not a whole number from 0 to MaxRecordPoints, or a damaged or missing
+    // point, fails the stream and appends nothing.
     void WriteToStream(std::ostream& out) const override;
     void ReadFromStream(std::istream& in) override;
     AnsiString GetTypeName() const override { return TypeName; }

@@ -572,8 +572,9 @@ const TLine* TLine::DatumLine(const TStandardValue_Tolerance& record)
 
 void TLine::EvaluateStraightness()
 {
-    // Two points always lie on their own line.
-    Tolerances[StraightnessTolerance].EvaluateZone(0.0);
+    // Two points always lie on their own line. The nominal flag stays as it
+    // stands.
+    Tolerances[StraightnessTolerance].EvaluateZone(0.0, TStandardValue_Tolerance::ZoneNominal::LeaveFlag);
 }
 
 void TLine::EvaluateParallelism()
@@ -604,6 +605,9 @@ void TLine::EvaluatePerpendicularity()
     TPointLineDis fromPerpendicular;
     fromPerpendicular.Compute(End, perpendicular);
     fromPerpendicular.UpdateLength();
+    // The verdict and the excess are set as for every other zone: left alone
+    // they would keep whatever an earlier evaluation or the file held, and a
+    // line far out of square would pass.
     Tolerances[PerpendicularityTolerance].EvaluateZone(fromPerpendicular.Length);
 }
 

@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -44,6 +46,12 @@ bool ParseWhole(const std::string& token, T& value)
     const char* last = first + token.size();
     const auto [end, error] = std::from_chars(first, last, v);
     if (error != std::errc() || end != last) return false;
+    // "nan" and "inf" parse as doubles, but no record holds them: a
+    // coordinate or tolerance that is not finite spoils every figure built
+    // on it.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) return false;
+    }
     value = v;
     return true;
 }

@@ -3,7 +3,8 @@
 // document sets them before writing), flags as 0 or 1.
 //
 // Readers take one whitespace-delimited token per item and accept it only
-// when the whole token is a value of the item's kind. A token that is not,
+// when the whole token is a value of the item's kind; a double must be finite
+// ("nan" and "inf" are refused). A token that is not,
 // an overlong token (a word is at most MaxRecordWordLength bytes, so a
 // damaged file never makes the reader allocate without bound) or the end of
 // the stream fails the stream; a failed stream reads nothing more, so the

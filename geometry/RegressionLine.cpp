@@ -441,10 +441,14 @@ bool TRegressionLine::Zone(const TLine& line, bool withEnds, double& zone) const
     return true;
 }
 
+// Straightness, parallelism and angularity of the point cloud store their zone
+// without marking the nominal as given; perpendicularity marks it.
+constexpr auto KeepFlag = TStandardValue_Tolerance::ZoneNominal::LeaveFlag;
+
 void TRegressionLine::EvaluateStraightness()
 {
     double zone = 0.0;
-    if (Zone(*this, false, zone)) Tolerances[StraightnessTolerance].EvaluateZone(zone);
+    if (Zone(*this, false, zone)) Tolerances[StraightnessTolerance].EvaluateZone(zone, KeepFlag);
 }
 
 void TRegressionLine::EvaluateParallelism()
@@ -452,7 +456,7 @@ void TRegressionLine::EvaluateParallelism()
     const TLine* datum = DatumLine(Tolerances[ParallelismTolerance]);
     if (!datum) return;
     double zone = 0.0;
-    if (Zone(*datum, true, zone)) Tolerances[ParallelismTolerance].EvaluateZone(zone);
+    if (Zone(*datum, true, zone)) Tolerances[ParallelismTolerance].EvaluateZone(zone, KeepFlag);
 }
 
 void TRegressionLine::EvaluateAngularity()
@@ -462,7 +466,7 @@ void TRegressionLine::EvaluateAngularity()
     const TLine* reference = BuildAngularityReference(*datum);
     if (!reference) return;
     double zone = 0.0;
-    if (Zone(*reference, true, zone)) Tolerances[AngularityTolerance].EvaluateZone(zone);
+    if (Zone(*reference, true, zone)) Tolerances[AngularityTolerance].EvaluateZone(zone, KeepFlag);
 }
 
 void TRegressionLine::EvaluatePerpendicularity()

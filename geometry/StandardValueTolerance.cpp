@@ -120,10 +120,10 @@ void TStandardValue_Tolerance::Evaluate(double value)
     }
 }
 
-void TStandardValue_Tolerance::EvaluateZone(double value)
+void TStandardValue_Tolerance::EvaluateZone(double value, ZoneNominal nominal)
 {
     Nominal = value;
-    HasNominal = true;
+    if (nominal == ZoneNominal::Mark) HasNominal = true;
     if (!HasUpperTolerance) {
         OutOfTolerance = false;
         Excess = 0.0;

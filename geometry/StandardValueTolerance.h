@@ -37,12 +37,19 @@ public:
     // and the record holds no verdict.
     void Evaluate(double value);
 
+    // Whether storing a zone value marks the nominal as given. Most zone
+    // quantities do; straightness, roundness and the regression line's
+    // parallelism and angularity leave the flag as it stands, so their zone
+    // value is written with the record only once a nominal was given.
+    enum class ZoneNominal { Mark, LeaveFlag };
+
     // Stores a zone value (true position, roundness, straightness and the
-    // like): the nominal field takes it and is marked given. With an upper
-    // tolerance the excess is value - tolerance, negative inside the zone, and
-    // the record is out of tolerance when the value exceeds the tolerance;
-    // without one the record holds no verdict.
-    void EvaluateZone(double value);
+    // like): the nominal field takes it (and is marked given unless told to
+    // leave the flag). With an upper tolerance the excess is value -
+    // tolerance, negative inside the zone, and the record is out of tolerance
+    // when the value exceeds the tolerance; without one the record holds no
+    // verdict.
+    void EvaluateZone(double value, ZoneNominal nominal = ZoneNominal::Mark);
 
     // Multiplies the nominal, tolerances, limits, deviation and excess by the
     // factor: the unit switch of a length quantity.

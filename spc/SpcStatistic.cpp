@@ -111,12 +111,13 @@ void WriteLine(std::ostream& out, std::string_view text)
 
 void WriteIntLine(std::ostream& out, int v) { WriteLine(out, std::to_string(v)); }
 
-// Six significant digits in general notation, as a stream writes a double by
-// default, but always with a '.' whatever the locale.
+// The shortest text that reads back as the same double, always with a '.'
+// whatever the locale: ordinary values stay short (150.1234), none loses a
+// digit.
 void WriteDoubleLine(std::ostream& out, double v)
 {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
     WriteLine(out, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
@@ -311,7 +312,79 @@ std::vector<double> TSpcStatistic::AllValues(bool withOpen) const
     return all;
 }
 
+// Sums over the values an item has taken, each added in arrival order. A new
+// value needs sums over every earlier one: AddValue gathers them from the
+// subgroups, Read carries them along while it rebuilds an item, so a record
+// loads in time linear in its values. Both add the same terms in the same
+// order, so both give the same figures to the last bit.
+struct TSpcStatistic::RunningSums {
+    double CompleteSum = 0.0;     // the values of the complete subgroups
+    double MovingRangeSum = 0.0;  // their moving ranges but the very first
+    double MeanSum = 0.0;         // Mean, Range, Median and StdDev over the subgroups
+    double RangeSum = 0.0;
+    double MedianSum = 0.0;
+    double StdDevSum = 0.0;
+    // Welford's running mean and sum of squared deviations over the values of
+    // the complete subgroups.
+    double CompleteCount = 0.0;
+    double CompleteMean = 0.0;
+    double CompleteSquares = 0.0;
+    // Every value taken, the open ones too, rounded to the display format:
+    // their sum and sum of squares. AddValue works them out only when a
+    // capability index needs them; Read keeps them from the start.
+    bool RoundedKnown = false;
+    double RoundedSum = 0.0;
+    double RoundedSquares = 0.0;
+
+    void AddRounded(double value)
+    {
+        const double x = RoundToDisplay(value);
+        RoundedSum += x;
+        RoundedSquares += x * x;
+    }
+};
+
+void TSpcStatistic::AddCompleteSubgroup(RunningSums& sums, const TSpcBasicStatistic& group, bool first) const
+{
+    for (int j = 0; j < SubgroupSize; ++j) {
+        const double x = group.Values[j];
+        sums.CompleteSum += x;
+        sums.CompleteCount += 1.0;
+        const double delta = x - sums.CompleteMean;
+        sums.CompleteMean += delta / sums.CompleteCount;
+        sums.CompleteSquares += delta * (x - sums.CompleteMean);
+        if (!first || j > 0) sums.MovingRangeSum += group.MovingRanges[j];
+    }
+    sums.MeanSum += group.Mean;
+    sums.RangeSum += group.Range;
+    sums.MedianSum += group.Median;
+    sums.StdDevSum += group.StdDev;
+}
+
+TSpcStatistic::RunningSums TSpcStatistic::SumsOfValues() const
+{
+    RunningSums sums;
+    for (size_t g = 0; g < Subgroups.size(); ++g) AddCompleteSubgroup(sums, Subgroups[g], g == 0);
+    return sums;
+}
+
+void TSpcStatistic::RoundedSums(RunningSums& sums, double& s1, double& s2) const
+{
+    if (!sums.RoundedKnown) {
+        for (double v : AllValues(true)) sums.AddRounded(v);
+        sums.RoundedKnown = true;
+    }
+    s1 = sums.RoundedSum;
+    s2 = sums.RoundedSquares;
+}
+
 bool TSpcStatistic::AddValue(double value)
+{
+    RunningSums sums = SumsOfValues();
+    return AddValueWith(value, sums);
+}
+
+bool TSpcStatistic::AddValueWith(double value, RunningSums& sums)
 {
     if (SubgroupSize < 1 || SubgroupSize > SpcMaxSubgroupSize)
         throw ESpcError(AnsiString("SPC item \"" + Name.str() + "\": subgroup size " + std::to_string(SubgroupSize) +
@@ -325,9 +398,10 @@ bool TSpcStatistic::AddValue(double value)
     if (ValueCount == 0) ComputeTolerances();
     ++ValueCount;
     Values[p] = value;
+    if (sums.RoundedKnown) sums.AddRounded(value);
     if (value > UpperLimit || value < LowerLimit) ++OutOfLimitCount;
     OutRatio = static_cast<double>(OutOfLimitCount) / ValueCount;
-    UpdateOpenSubgroup(p);
+    UpdateOpenSubgroup(p, sums.CompleteSum);
 
     if (p == n - 1) {
         OpenCount = 0;
@@ -335,11 +409,13 @@ bool TSpcStatistic::AddValue(double value)
         Size = n;
         Compute();
         Subgroups.push_back(static_cast<const TSpcBasicStatistic&>(*this));
+        const RunningSums before = sums;
+        AddCompleteSubgroup(sums, Subgroups.back(), Subgroups.size() == 1);
         if (!OverallCapability) {
             if (n == 1)
-                UpdateOverallStatistics();
+                UpdateOverallStatistics(sums);
             else
-                UpdateSubgroupStatistics();
+                UpdateSubgroupStatistics(before, sums);
             return true;
         }
     } else {
@@ -347,16 +423,15 @@ bool TSpcStatistic::AddValue(double value)
     }
 
     if (!OverallCapability) return false;
-    UpdateOverallStatistics();
+    UpdateOverallStatistics(sums);
     return ValueCount > 1;
 }
 
-void TSpcStatistic::UpdateOpenSubgroup(int p)
+void TSpcStatistic::UpdateOpenSubgroup(int p, double completeSum)
 {
     if (!Subgroups.empty()) {
         MovingRanges[p] = p > 0 ? std::fabs(Values[p] - Values[p - 1]) : std::fabs(Values[0] - Subgroups.back().LastValue);
-        double sum = 0.0;
-        for (double v : AllValues(false)) sum += v;
+        double sum = completeSum;
         for (int i = 0; i <= p; ++i) sum += Values[i];
         const double count = static_cast<double>(Subgroups.size()) * SubgroupSize + p + 1;
         PointLimits[p].CLX = sum / count;
@@ -372,38 +447,26 @@ void TSpcStatistic::UpdateOpenSubgroup(int p)
     PointLimits[p].CLX = sum / (p + 1);
 }
 
-void TSpcStatistic::UpdateSubgroupStatistics()
+void TSpcStatistic::UpdateSubgroupStatistics(const RunningSums& before, RunningSums& sums)
 {
     ComputeFirstPointLimits();
 
     const int n = SubgroupSize;
     const double k = static_cast<double>(Subgroups.size());
-    const std::vector<double> all = AllValues(false);
-    double sum = 0.0;
-    for (double v : all) sum += v;
-    const double grandMean = sum / (n * k);
+    const double grandMean = sums.CompleteSum / (n * k);
 
     TSpcBasicStatistic& newest = Subgroups.back();
     if (Subgroups.size() >= 2) {
-        double means = 0.0, ranges = 0.0, medians = 0.0, deviations = 0.0;
-        for (const TSpcBasicStatistic& group : Subgroups) {
-            means += group.Mean;
-            ranges += group.Range;
-            medians += group.Median;
-            deviations += group.StdDev;
-        }
-        newest.CenterMean = means / k;
-        newest.CenterRange = ranges / k;
-        newest.CenterMedian = medians / k;
-        newest.CenterStdDev = deviations / k;
-        ComputeLastPointLimits();
-        double squares = 0.0;
-        for (double v : all) squares += (v - grandMean) * (v - grandMean);
-        newest.OverallStdDev = std::sqrt(std::fabs(squares) / (n * k - 1));
+        newest.CenterMean = sums.MeanSum / k;
+        newest.CenterRange = sums.RangeSum / k;
+        newest.CenterMedian = sums.MedianSum / k;
+        newest.CenterStdDev = sums.StdDevSum / k;
+        ComputeLastPointLimits(before.CompleteSum, before.MovingRangeSum);
+        newest.OverallStdDev = std::sqrt(std::fabs(sums.CompleteSquares) / (n * k - 1));
         newest.SelectFactors();
         newest.Pp = newest.Ca = newest.Cp = newest.Cpk = newest.Ppk = 0.0;
     }
-    ComputeCapability(grandMean, newest);
+    ComputeCapability(grandMean, newest, sums);
 }
 
 void TSpcStatistic::ComputeFirstPointLimits()
@@ -422,25 +485,15 @@ void TSpcStatistic::ComputeFirstPointLimits()
     FirstLimitsDone = true;
 }
 
-void TSpcStatistic::ComputeLastPointLimits()
+void TSpcStatistic::ComputeLastPointLimits(double valueSum, double rangeSum)
 {
     const int n = SubgroupSize;
-    std::vector<double> values, ranges;
-    for (const TSpcBasicStatistic& group : Subgroups) {
-        values.insert(values.end(), group.Values.begin(), group.Values.begin() + n);
-        ranges.insert(ranges.end(), group.MovingRanges.begin(), group.MovingRanges.begin() + n);
-    }
     const size_t firstOfNewest = (Subgroups.size() - 1) * static_cast<size_t>(n);
-    double valueSum = 0.0, rangeSum = 0.0;
-    for (size_t i = 0; i < firstOfNewest; ++i) {
-        valueSum += values[i];
-        if (i > 0) rangeSum += ranges[i];
-    }
     TSpcBasicStatistic& newest = Subgroups.back();
     for (int j = 0; j < n; ++j) {
         const size_t m = firstOfNewest + static_cast<size_t>(j);
-        valueSum += values[m];
-        rangeSum += ranges[m];
+        valueSum += newest.Values[j];
+        rangeSum += newest.MovingRanges[j];
         const double cl = valueSum / static_cast<double>(m + 1);
         const double mr = rangeSum / static_cast<double>(m);
         newest.PointLimits[j] = MakeLimits(cl, cl + E2 * mr, cl - E2 * mr, mr, D4 * mr, D3 * mr);
@@ -470,18 +523,14 @@ void TSpcStatistic::ComputeCpk(double center, TSpcBasicStatistic& subgroup)
     subgroup.Cpk = Cpk;
 }
 
-void TSpcStatistic::ComputePp()
+void TSpcStatistic::ComputePp(RunningSums& sums)
 {
     if (ValueCount < 2) {
         Pp = 0.0;
         return;
     }
     double s1 = 0.0, s2 = 0.0;
-    for (double v : AllValues(true)) {
-        const double x = RoundToDisplay(v);
-        s1 += x;
-        s2 += x * x;
-    }
+    RoundedSums(sums, s1, s2);
     const double count = ValueCount;
     const double s = std::sqrt(std::fabs(count * s2 - s1 * s1) / (count * (count - 1.0)));
     const double s3 = RoundToThree(s);
@@ -490,24 +539,20 @@ void TSpcStatistic::ComputePp()
 
 void TSpcStatistic::ComputePpk() { Ppk = RoundToThree((1.0 - std::fabs(Ca)) * Pp); }
 
-void TSpcStatistic::ComputeCapability(double center, TSpcBasicStatistic& subgroup)
+void TSpcStatistic::ComputeCapability(double center, TSpcBasicStatistic& subgroup, RunningSums& sums)
 {
     ComputeCa(center, subgroup);
     ComputeCp(subgroup);
     ComputeCpk(center, subgroup);
-    ComputePp();
+    ComputePp(sums);
     ComputePpk();
 }
 
-void TSpcStatistic::UpdateOverallStatistics()
+void TSpcStatistic::UpdateOverallStatistics(RunningSums& sums)
 {
     if (ValueCount > 1) {
         double s1 = 0.0, s2 = 0.0;
-        for (double v : AllValues(true)) {
-            const double x = RoundToDisplay(v);
-            s1 += x;
-            s2 += x * x;
-        }
+        RoundedSums(sums, s1, s2);
         const double count = ValueCount;
         const double band = UpperLimit - LowerLimit;
         const double mean = s1 / count;
@@ -517,7 +562,7 @@ void TSpcStatistic::UpdateOverallStatistics()
         Cp = s5 == 0.0 ? 0.0 : band / (6.0 * s5);
         Cpk = (1.0 - std::fabs(Ca)) * Cp;
     }
-    ComputePp();
+    ComputePp(sums);
     ComputePpk();
 }
 
@@ -598,7 +643,10 @@ void TSpcStatistic::Read(std::istream& in)
     item.OverallCapability = OverallCapability;
     item.ComputeTolerances();
     item.CopyFactors(n);
-    for (double v : values) item.AddValue(v);
+    item.Subgroups.reserve(static_cast<size_t>(subgroupCount));
+    RunningSums sums;
+    sums.RoundedKnown = true;
+    for (double v : values) item.AddValueWith(v, sums);
     // The two counters stand as stored.
     item.ValueCount = valueCount;
     item.OutOfLimitCount = outCount;

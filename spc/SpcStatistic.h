@@ -98,7 +98,8 @@ public:
     // Moving range per value position: the distance to the previous value.
     std::array<double, SpcMaxSubgroupSize> MovingRanges{};
     // Two-pass sample standard deviation; in the newest subgroup of an item
-    // that of all values of all complete subgroups.
+    // that of all values of all complete subgroups, from Welford's running
+    // mean and sum of squared deviations.
     double OverallStdDev = 0.0;
     // The factor row in use.
     double A2 = 0.0;
@@ -158,21 +159,22 @@ public:
     // The item record of the SPC file, one field per line: name, key,
     // subgroup size, element number, nominal, the two tolerances, the two
     // limits, value count, out-of-limit count, number of complete subgroups,
-    // the subgroups' values, the open values. Doubles carry six significant
-    // digits. A name or key that would not read back as the one line it is
-    // written on (empty, with blanks at either end, with a line break, or
-    // starting with a double quote) is written in double quotes with \" \\ \n
-    // and \r escapes; other texts are written as they stand.
+    // the subgroups' values, the open values. Doubles are written as the
+    // shortest text that reads back as the same number. A name or key that
+    // would not read back as the one line it is written on (empty, with
+    // blanks at either end, with a line break, or starting with a double
+    // quote) is written in double quotes with \" \\ \n and \r escapes; other
+    // texts are written as they stand.
     void Write(std::ostream& out) const;
     // Reads a record written by Write (or by earlier versions, which wrote
     // every text as it stands) and rebuilds every result from the values, as
-    // AddValue leaves them. The stream may stand at the end of the previous
-    // line (after a count read with >>): blank lines before the name are
-    // skipped. Throws ESpcError on a damaged or hostile record (a missing
-    // line, a field that is no number of its kind, a subgroup size outside
-    // 1..6, a negative element number or count, more out-of-limit values than
-    // values, a subgroup count that does not match the value count); the item
-    // is then left exactly as it was. OverallCapability is not stored: the
+    // AddValue leaves them, in time linear in the number of values. The
+    // stream may stand at the end of the previous line (after a count read
+    // with >>): blank lines before the name are skipped. Throws ESpcError on
+    // a damaged or hostile record (a missing line, a field that is no number
+    // of its kind, a subgroup size outside 1..6, a negative element number or
+    // count, more out-of-limit values than values, a subgroup count that does
+    // not match the value count); the item is then left exactly as it was. OverallCapability is not stored: the
     // item's own flag is kept and used for the rebuild.
     void Read(std::istream& in);
 
@@ -199,18 +201,28 @@ public:
     std::vector<TSpcBasicStatistic> Subgroups;
 
 private:
+    struct RunningSums;
     void ComputeTolerances();
-    void UpdateOpenSubgroup(int p);
-    void UpdateSubgroupStatistics();
-    void UpdateOverallStatistics();
+    // AddValue with the sums over the values taken so far, which it brings up
+    // to date.
+    bool AddValueWith(double value, RunningSums& sums);
+    RunningSums SumsOfValues() const;
+    void AddCompleteSubgroup(RunningSums& sums, const TSpcBasicStatistic& group, bool first) const;
+    void RoundedSums(RunningSums& sums, double& s1, double& s2) const;
+    // completeSum: the sum of the values of the complete subgroups.
+    void UpdateOpenSubgroup(int p, double completeSum);
+    // before: the sums as they stood before the newest subgroup completed.
+    void UpdateSubgroupStatistics(const RunningSums& before, RunningSums& sums);
+    void UpdateOverallStatistics(RunningSums& sums);
     void ComputeFirstPointLimits();
-    void ComputeLastPointLimits();
+    // The sums of the values and of the moving ranges before the newest subgroup.
+    void ComputeLastPointLimits(double valueSum, double rangeSum);
     void ComputeCa(double center, TSpcBasicStatistic& subgroup);
     void ComputeCp(TSpcBasicStatistic& subgroup);
     void ComputeCpk(double center, TSpcBasicStatistic& subgroup);
-    void ComputePp();
+    void ComputePp(RunningSums& sums);
     void ComputePpk();
-    void ComputeCapability(double center, TSpcBasicStatistic& subgroup);
+    void ComputeCapability(double center, TSpcBasicStatistic& subgroup, RunningSums& sums);
     // Every value of the complete subgroups in order, then the open values.
     std::vector<double> AllValues(bool withOpen) const;
 };

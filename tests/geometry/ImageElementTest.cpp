@@ -180,14 +180,24 @@ TEST(ImgPointGroupRecord, DamagedCountIsRefusedWithoutAppending)
     }
 }
 
-TEST(ImgPointGroupRecord, RecordCutShortKeepsOnlyTheWholePoints)
+TEST(ImgPointGroupRecord, DamagedRecordAppendsNothing)
 {
-    TImgPointGroup group;
-    std::istringstream in("3\n1\n2\n3\n4\n5\n6\n7\n");
-    group.ReadFromStream(in);
-    EXPECT_TRUE(in.fail());
-    ASSERT_EQ(group.Points.size(), 1u);
-    ExpectSamePoint(group.Points[0], Point(1, 2, 3, 4, 5));
+    const char* const records[] = {
+        "3\n1\n2\n3\n4\n5\n6\n7\n",                  // cut in the second point
+        "2\n1\n2\n3\n4\n5\n",                          // the second point missing
+        "2\n1\n2\n3\n4\n5\n6\n7\nx\n9\n10\n",         // a word in the second point
+        "2\n1\n2\n3\n4\n5\n6\n7\n8mm\n9\n10\n",       // a number run into a word
+    };
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        TImgPointGroup group;
+        group.Points = {Point(0, 0, 0.5, 0, 0)};
+        std::istringstream in(record);
+        group.ReadFromStream(in);
+        EXPECT_TRUE(in.fail());
+        ASSERT_EQ(group.Points.size(), 1u);
+        EXPECT_EQ(group.Points[0].X, 0.5);
+    }
 }
 
 TEST(ImageElementRecord, ArcEllipseRegressionLineBSplineAndRectangleWriteAndReadNothing)

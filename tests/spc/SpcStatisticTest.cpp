@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -443,13 +446,141 @@ TEST_F(SpcItem, RecordHoldsOneFieldPerLine)
               "9.9\n");
 }
 
-TEST_F(SpcItem, RecordKeepsSixSignificantDigits)
+TEST_F(SpcItem, RecordKeepsEveryDigitAndOrdinaryValuesStayShort)
 {
-    TSpcStatistic item = Define(2, 10, 11, 9);
-    AddAll(item, {10.1234567, 9.87654321});
-    const TSpcStatistic back = ReadBack(Record(item));
-    EXPECT_EQ(back.Subgroups[0].Values[0], 10.1235);
-    EXPECT_EQ(back.Subgroups[0].Values[1], 9.87654);
+    struct Case {
+        double value;
+        const char* text;  // as the record line holds it
+    };
+    const Case cases[] = {
+        {150.1234, "150.1234"},
+        {10.1234567, "10.1234567"},
+        {9.87654321, "9.87654321"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-149.5, "-149.5"},
+        {1e-05, "1e-05"},
+        {1e21, "1e+21"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {DBL_TRUE_MIN, "5e-324"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // The value as nominal, as both limits and as the one value of a
+        // subgroup of one.
+        TSpcStatistic item = Define(1, c.value, c.value, c.value);
+        item.AddValue(c.value);
+        const std::string record = Record(item);
+        EXPECT_NE(record.find(std::string("\n") + c.text + "\n"), std::string::npos) << record;
+        const TSpcStatistic back = ReadBack(record);
+        EXPECT_EQ(back.Nominal, c.value);
+        EXPECT_EQ(back.UpperLimit, c.value);
+        EXPECT_EQ(back.LowerLimit, c.value);
+        EXPECT_EQ(back.Subgroups[0].Values[0], c.value);
+        EXPECT_EQ(Record(back), record);
+    }
+}
+
+// Values with four decimals and a last digit that is not 0, around 150 mm:
+// each line is already the shortest text of its number.
+std::string FourDecimals(int i)
+{
+    const int tenThousandths = 1 + (i * 7919) % 3000;  // 0.0001 to 0.3000
+    const int tail = tenThousandths % 10 == 0 ? tenThousandths + 1 : tenThousandths;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%04d", 149 + tail % 2, tail);
+    return text;
+}
+
+TEST_F(SpcItem, LargeRecordReadsAndWritesBackByteForByte)
+{
+    // 16,000 values of subgroup size 5 with three open values, a tolerance
+    // band that some values leave, and quoted texts.
+    const int count = 16003;
+    std::string record = "\" Bore 1\"\nCircle_Diameter\n5\n12\n150\n0.125\n-0.875\n150.125\n149.125\n" +
+                         std::to_string(count) + "\n";
+    std::string values;
+    int out = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string v = FourDecimals(i);
+        const double x = std::stod(v);
+        out += x > 150.125 || x < 149.125;
+        values += v + "\n";
+    }
+    ASSERT_GT(out, 0);
+    record += std::to_string(out) + "\n" + std::to_string(count / 5) + "\n" + values;
+
+    const TSpcStatistic item = ReadBack(record);
+    EXPECT_EQ(item.ValueCount, count);
+    EXPECT_EQ(item.OutOfLimitCount, out);
+    EXPECT_EQ(item.Subgroups.size(), 3200u);
+    EXPECT_EQ(item.OpenCount, 3);
+    EXPECT_EQ(item.Name, " Bore 1");
+    EXPECT_EQ(Record(item), record);
+}
+
+// Reading a record rebuilds what adding its values one by one leaves, to the
+// last bit, for every subgroup size, with and without capability from all
+// values, at a subgroup boundary and with open values.
+void ExpectSameMember(const TSpcBasicMember& a, const TSpcBasicMember& b)
+{
+    const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const auto sameLimits = [&](const TSpcLimits& x, const TSpcLimits& y) {
+        return same(x.CLX, y.CLX) && same(x.UCLX, y.UCLX) && same(x.LCLX, y.LCLX) && same(x.CLR, y.CLR) &&
+               same(x.UCLR, y.UCLR) && same(x.LCLR, y.LCLR);
+    };
+    const struct {
+        const char* name;
+        double x, y;
+    } fields[] = {
+        {"Max", a.Max, b.Max}, {"Min", a.Min, b.Min}, {"Mean", a.Mean, b.Mean}, {"Median", a.Median, b.Median},
+        {"CenterMedian", a.CenterMedian, b.CenterMedian}, {"CenterMean", a.CenterMean, b.CenterMean},
+        {"Range", a.Range, b.Range}, {"CenterRange", a.CenterRange, b.CenterRange}, {"StdDev", a.StdDev, b.StdDev},
+        {"CenterStdDev", a.CenterStdDev, b.CenterStdDev}, {"OverallStdDev", a.OverallStdDev, b.OverallStdDev},
+        {"Pp", a.Pp, b.Pp}, {"Ca", a.Ca, b.Ca}, {"Cp", a.Cp, b.Cp}, {"Cpk", a.Cpk, b.Cpk},
+        {"Ppk", a.Ppk, b.Ppk}, {"LastValue", a.LastValue, b.LastValue},
+    };
+    for (const auto& f : fields) EXPECT_TRUE(same(f.x, f.y)) << f.name << ": " << f.x << " vs " << f.y;
+    EXPECT_EQ(a.Size, b.Size);
+    EXPECT_TRUE(sameLimits(a.LimitsXR, b.LimitsXR));
+    EXPECT_TRUE(sameLimits(a.LimitsXmR, b.LimitsXmR));
+    EXPECT_TRUE(sameLimits(a.LimitsXS, b.LimitsXS));
+    for (int j = 0; j < SpcMaxSubgroupSize; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_TRUE(same(a.Values[j], b.Values[j]));
+        EXPECT_TRUE(same(a.MovingRanges[j], b.MovingRanges[j]));
+        EXPECT_TRUE(sameLimits(a.PointLimits[j], b.PointLimits[j]));
+    }
+}
+
+TEST_F(SpcItem, ReadingRebuildsExactlyWhatAddingLeaves)
+{
+    VmMessage->DroFormat = "0.0000";
+    for (int n = 1; n <= SpcMaxSubgroupSize; ++n) {
+        for (bool overall : {false, true}) {
+            for (int count : {1, n, 3 * n + 1, 12 * n + n - 1}) {
+                SCOPED_TRACE("n " + std::to_string(n) + (overall ? " overall" : "") + " count " +
+                             std::to_string(count));
+                TSpcStatistic added = Define(n, 150, 150.05, 149.98);
+                added.OverallCapability = overall;
+                for (int i = 0; i < count; ++i) added.AddValue(150 + 0.03 * std::sin(i * 1.7) + 0.00001 * i);
+
+                std::istringstream in(Record(added));
+                TSpcStatistic read;
+                read.OverallCapability = overall;
+                read.Read(in);
+                ExpectSameMember(read, added);
+                EXPECT_EQ(read.OpenCount, added.OpenCount);
+                EXPECT_EQ(read.FirstLimitsDone, added.FirstLimitsDone);
+                ASSERT_EQ(read.Subgroups.size(), added.Subgroups.size());
+                for (size_t g = 0; g < added.Subgroups.size(); ++g) {
+                    SCOPED_TRACE("subgroup " + std::to_string(g));
+                    ExpectSameMember(read.Subgroups[g], added.Subgroups[g]);
+                    EXPECT_EQ(read.Subgroups[g].FirstLimitsDone, added.Subgroups[g].FirstLimitsDone);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SpcWorkedItem, ReadingTheRecordRebuildsEveryResult)

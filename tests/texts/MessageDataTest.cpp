@@ -144,4 +144,34 @@ TEST(MessageData, UntranslatedSlotsReadTheSameAndHoldNoWords)
     }
 }
 
+TEST(MessageData, EachChineseColumnQuotesInItsOwnStyle)
+{
+    // Taiwan text quotes with corner brackets, mainland text with curved
+    // double quotes; each opening mark has its closing one.
+    struct Style {
+        const char* name;
+        const char* TMessageRow::*column;
+        std::string open, close;    // the column's own marks
+        std::string wrongOpen, wrongClose;
+    };
+    const Style styles[] = {
+        {"Traditional", &TMessageRow::TraditionalChinese, "\u300C", "\u300D", "\u201C", "\u201D"},
+        {"Simplified", &TMessageRow::SimplifiedChinese, "\u201C", "\u201D", "\u300C", "\u300D"},
+    };
+    const auto occurrences = [](const std::string& text, const std::string& mark) {
+        size_t n = 0;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size())) ++n;
+        return n;
+    };
+    for (const Style& style : styles) {
+        for (int slot = 0; slot < MessageSlotCount; ++slot) {
+            const char* text = MessageRows[slot].*style.column;
+            if (!text) continue;
+            SCOPED_TRACE(std::string(style.name) + " slot " + std::to_string(slot) + " \"" + text + "\"");
+            EXPECT_EQ(occurrences(text, style.wrongOpen) + occurrences(text, style.wrongClose), 0u);
+            EXPECT_EQ(occurrences(text, style.open), occurrences(text, style.close));
+        }
+    }
+}
+
 }  // namespace
