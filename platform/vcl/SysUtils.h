@@ -43,6 +43,8 @@ AnsiString FormatFloat(const AnsiString& format, double value);
 
 // Conversions that throw EConvertError on text that is not a number. Integers
 // may be hexadecimal with "$" or "0x" (up to 32 bits, "$FFFFFFFF" is -1).
+// Floats take every text FloatToStr gives: the largest doubles, whose 15 digits
+// round up past the largest double, read back as the largest double.
 int StrToInt(const AnsiString& text);
 int StrToIntDef(const AnsiString& text, int def);
 double StrToFloat(const AnsiString& text);
