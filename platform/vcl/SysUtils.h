@@ -59,7 +59,9 @@ AnsiString UpperCase(const AnsiString& s);
 AnsiString LowerCase(const AnsiString& s);
 
 // File names. Both '\' and '/' separate folders, so names stored with Windows
-// separators work here; functions that touch the file system convert them.
+// separators work here; functions that touch the file system convert them,
+// and take a name with a drive letter ("C:\Dravo\XY.ocf") as its bare file
+// name in the program folder (NativePath), never in the working folder.
 AnsiString ExtractFilePath(const AnsiString& fileName);  // folder with its trailing separator
 AnsiString ExtractFileDir(const AnsiString& fileName);   // folder without it (a root keeps it)
 AnsiString ExtractFileName(const AnsiString& fileName);  // name and extension

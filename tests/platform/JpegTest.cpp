@@ -158,13 +158,16 @@ TEST(JpegImage, APictureBeyondTheMemoryBoundIsRefusedFromItsHeader)
     EXPECT_EQ(picture.Graphic(), nullptr);
 }
 
-TEST(JpegImage, OnlyRegularFilesAreRead)
+TEST(Picture, OnlyRegularFilesAreRead)
 {
     TempFolder dir;
-    ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0644), 0);
     TJPEGImage jpeg;
-    for (const std::string& path : {dir / "pipe.jpg", std::string("/dev/zero"), dir.Path()})
-        EXPECT_THROW(jpeg.LoadFromFile(AnsiString(path)), EFOpenError) << path;
+    TBitmap bitmap;
+    for (const char* name : {"pipe.jpg", "pipe.bmp"}) ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+    for (const char* device : {"zero.jpg", "zero.bmp"}) std::filesystem::create_symlink("/dev/zero", dir / device);
+    for (const char* name : {"pipe.jpg", "zero.jpg"}) EXPECT_THROW(jpeg.LoadFromFile(dir / name), EFOpenError) << name;
+    for (const char* name : {"pipe.bmp", "zero.bmp"}) EXPECT_THROW(bitmap.LoadFromFile(dir / name), EFOpenError) << name;
+    EXPECT_THROW(jpeg.LoadFromFile(dir.Path()), EFOpenError);
 }
 
 TEST(JpegImage, FailedSavesLeaveTheOldFile)
