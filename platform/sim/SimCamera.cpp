@@ -603,10 +603,15 @@ bool SimCamera::ShowStillImage(const std::string& path)
 {
     StillImage image;
     try {
-        TPicture picture;
-        picture.LoadFromFile(path);
+        // The picture loaders refuse pictures beyond the picture bound from
+        // their headers; the loaded picture goes before the copy is made, so
+        // at most two forms of the picture are held at once.
         TBitmap bitmap;
-        bitmap.Assign(picture.Graphic());
+        {
+            TPicture picture;
+            picture.LoadFromFile(path);
+            bitmap.Assign(picture.Graphic());
+        }
         bitmap.SetPixelFormat(pf24bit);
         image.Width = bitmap.Width();
         image.Height = bitmap.Height();

@@ -1,11 +1,10 @@
 #include "platform/vcl/BmpCodec.h"
 
 #include "platform/vcl/FileUtil.h"
+#include "platform/vcl/PictureLimits.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -14,9 +13,6 @@ constexpr size_t kInfoHeaderBytes = 40;
 // Larger headers (version 4 and 5) start with the same 40 bytes.
 constexpr uint32_t kKnownHeaderSizes[] = {40, 52, 56, 108, 124};
 constexpr int kSupportedBitCounts[] = {8, 24, 32};
-// Pixel data of more than this is refused rather than allocated.
-constexpr uint64_t kMaxPixelBytes = 512ull << 20;
-constexpr uint64_t kMaxFileBytes = kMaxPixelBytes + (1u << 20);
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p)
@@ -90,9 +86,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpImage& image, std::string* e
     if (paletteEnd > size) return Fail(error, "file shorter than its colour table");
     if (offBits < paletteEnd) return Fail(error, "pixel data overlaps the headers");
 
+    // Bounded by the memory the picture takes once loaded, not by its file:
+    // an 8-bit file holds a quarter of that.
+    if (!PictureFitsInMemory(static_cast<uint64_t>(width), static_cast<uint64_t>(height)))
+        return Fail(error, "picture too large");
     const uint64_t rowBytes = BmpImage::RowBytesFor(width, bitCount);
     const uint64_t pixelBytes = rowBytes * static_cast<uint64_t>(height);
-    if (pixelBytes > kMaxPixelBytes) return Fail(error, "picture too large");
     if (static_cast<uint64_t>(offBits) + pixelBytes > size) return Fail(error, "file shorter than its pixel data");
 
     BmpImage out;
@@ -114,17 +113,13 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpImage& image, std::string* e
 
 bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error)
 {
-    const std::string native = NativePath(path);
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0) return Fail(error, "cannot open the file");
-    if (!S_ISREG(st.st_mode)) return Fail(error, "not a file");
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) return Fail(error, "picture too large");
-    std::ifstream in(native, std::ios::binary);
-    if (!in) return Fail(error, "cannot open the file");
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return DecodeBmp(bytes.data(), bytes.size(), image, error);
+    std::string bytes;
+    FileReadError why = FileReadError::None;
+    if (!ReadFileBytes(AnsiString(path), bytes, &why, kMaxPictureFileBytes))
+        return Fail(error, why == FileReadError::TooLarge ? "picture too large"
+                           : why == FileReadError::NotAFile ? "not a file"
+                                                            : "cannot open the file");
+    return DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error);
 }
 
 std::vector<uint8_t> EncodeBmp(const BmpImage& image)

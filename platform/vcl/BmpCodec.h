@@ -43,10 +43,11 @@ struct BmpImage {
 inline constexpr int kBmpMaxSide = 32768;
 
 // Reads a BMP file. A damaged or unsupported file (bad signature, header
-// size, plane or bit count, compression, a size out of range, a palette or
-// pixel offset that does not fit, fewer bytes than the header promises) is
-// refused: the result is false, image is left as it was, and error (when
-// given) says why.
+// size, plane or bit count, compression, a size out of range or beyond the
+// picture bound of PictureLimits.h, a palette or pixel offset that does not
+// fit, fewer bytes than the header promises) is refused: the result is false,
+// image is left as it was, and error (when given) says why. Only regular
+// files are read.
 bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error = nullptr);
 bool DecodeBmp(const uint8_t* data, size_t size, BmpImage& image, std::string* error = nullptr);
 

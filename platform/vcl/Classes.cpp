@@ -90,8 +90,7 @@ void TStrings::AddStrings(const TStrings& strings)
 void TStrings::Assign(const TStrings& source)
 {
     if (&source == this) return;
-    Clear();
-    AddStrings(source);
+    ReplaceAll([&] { AddStrings(source); });
 }
 
 int TStrings::CompareStrings(const AnsiString& a, const AnsiString& b) const { return CompareNoCase(a.str(), b.str()); }
@@ -145,7 +144,28 @@ AnsiString TStrings::Text() const
 
 void TStrings::SetText(const AnsiString& text)
 {
+    ReplaceAll([&] { AddLines(text); });
+}
+
+void TStrings::ReplaceAll(const std::function<void()>& fill)
+{
+    // The old lines are put back when the new ones are refused (a sorted list
+    // that allows no duplicates), so a refusal leaves the list as it was.
+    std::vector<std::pair<AnsiString, void*>> old;
+    old.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) old.emplace_back(Strings(i), Objects(i));
     Clear();
+    try {
+        fill();
+    } catch (...) {
+        Clear();
+        for (const auto& [s, object] : old) AddObject(s, object);
+        throw;
+    }
+}
+
+void TStrings::AddLines(const AnsiString& text)
+{
     const std::string& s = text.str();
     size_t i = 0;
     while (i < s.size()) {
@@ -178,7 +198,11 @@ AnsiString TStrings::JoinDelimited(char delimiter, char quote) const
 
 void TStrings::SplitDelimited(const AnsiString& text, char delimiter, char quote)
 {
-    Clear();
+    ReplaceAll([&] { AddDelimited(text, delimiter, quote); });
+}
+
+void TStrings::AddDelimited(const AnsiString& text, char delimiter, char quote)
+{
     const std::string& s = text.str();
     // The text ends at a NUL byte, as the class library's C strings do.
     const size_t n = std::min(s.size(), s.find('\0'));
@@ -271,7 +295,9 @@ AnsiString TStrings::ValueFromIndex(int index) const
 void TStrings::LoadFromFile(const AnsiString& fileName)
 {
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    FileReadError error = FileReadError::None;
+    if (!ReadFileBytes(fileName, bytes, &error))
+        throw EFOpenError("Cannot open file \"" + fileName + "\": " + AnsiString(FileReadErrorText(error)));
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     SetText(AnsiString(std::move(bytes)));
 }
@@ -380,6 +406,18 @@ void TStringList::SetSorted(bool sorted)
 {
     if (sorted && !sorted_) Sort();
     sorted_ = sorted;
+}
+
+void TStringList::ReplaceAll(const std::function<void()>& fill)
+{
+    std::vector<Item> old;
+    old.swap(items_);
+    try {
+        fill();
+    } catch (...) {
+        items_.swap(old);
+        throw;
+    }
 }
 
 void TStringList::SetCaseSensitive(bool on)

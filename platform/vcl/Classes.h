@@ -8,6 +8,7 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <functional>
 #include <vector>
 
 class EStringListError : public Exception {
@@ -68,6 +69,10 @@ public:
 
     // Every line followed by "\r\n". Setting splits at "\r\n", "\n" or "\r"; a
     // last line without a line break counts, an empty last line does not.
+    // Setting the text, the delimited or comma text, assigning and loading
+    // replace every line or none: when the list refuses a new line (a sorted
+    // list that allows no duplicates) it keeps its old lines and the error
+    // goes on to the caller.
     AnsiString Text() const;
     virtual void SetText(const AnsiString& text);
 
@@ -95,7 +100,8 @@ public:
     AnsiString ValueFromIndex(int index) const;  // "" for a line without '='
 
     // UTF-8 text files. Loading takes "\r\n", "\n" or "\r" line ends and drops
-    // a byte-order mark; it throws EFOpenError when the file cannot be read.
+    // a byte-order mark; it throws EFOpenError, saying why, when the file is
+    // missing, is not a regular file, is larger than 64 MB or cannot be read.
     // Saving writes every line with "\r\n" through the atomic writer and throws
     // EFCreateError when the file cannot be written (the old file stays).
     void LoadFromFile(const AnsiString& fileName);
@@ -107,10 +113,15 @@ protected:
     virtual int CompareStrings(const AnsiString& a, const AnsiString& b) const;
     // Throws EStringListError unless 0 <= index < limit.
     static void CheckIndex(int index, int limit);
+    // Empties the list and lets fill add the new lines; when fill throws, the
+    // list gets its old lines and objects back and the error goes on.
+    virtual void ReplaceAll(const std::function<void()>& fill);
 
 private:
     AnsiString JoinDelimited(char delimiter, char quote) const;
     void SplitDelimited(const AnsiString& text, char delimiter, char quote);
+    void AddLines(const AnsiString& text);
+    void AddDelimited(const AnsiString& text, char delimiter, char quote);
 
     char delimiter_ = ',';
     char quoteChar_ = '"';
@@ -158,6 +169,7 @@ public:
 
 protected:
     int CompareStrings(const AnsiString& a, const AnsiString& b) const override;
+    void ReplaceAll(const std::function<void()>& fill) override;
 
 private:
     struct Item {

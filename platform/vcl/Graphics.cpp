@@ -4,6 +4,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/Jpeg.h"
+#include "platform/vcl/PictureLimits.h"
 #include "platform/win/Gdi.h"
 
 #include <QFont>
@@ -1201,10 +1202,18 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) const
 
 void TBitmap::LoadFromFile(const AnsiString& fileName)
 {
-    if (!FileExists(fileName)) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    std::string file;
+    FileReadError why = FileReadError::None;
+    if (!ReadFileBytes(fileName, file, &why, kMaxPictureFileBytes)) {
+        const AnsiString reason(FileReadErrorText(why, kMaxPictureFileBytes));
+        if (why == FileReadError::TooLarge) throw EInvalidGraphic("Cannot load " + fileName + ": " + reason);
+        throw EFOpenError("Cannot open file \"" + fileName + "\": " + reason);
+    }
     BmpImage bmp;
     std::string error;
-    if (!ReadBmpFile(fileName.str(), bmp, &error)) throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
+    if (!DecodeBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size(), bmp, &error))
+        throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
+    std::string().swap(file);
     QImage img;
     if (bmp.BitCount == 8) {
         img = QImage(bmp.Width, bmp.Height, QImage::Format_Indexed8);

@@ -308,6 +308,9 @@ public:
 
     void Assign(const TGraphic* source) override;
     // Reads a BMP file (8-bit palettised, 24-bit or 32-bit, uncompressed).
+    // Throws EFOpenError for a missing file or one that is no regular file,
+    // EInvalidGraphic for a damaged one or a picture beyond the picture bound
+    // (PictureLimits.h); the bitmap keeps its picture.
     void LoadFromFile(const AnsiString& fileName) override;
     // Writes a BMP file: 8 bits with the palette for 1-bit and 8-bit
     // bitmaps, 32 bits for 32-bit ones, 24 bits otherwise.

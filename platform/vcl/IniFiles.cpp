@@ -4,6 +4,7 @@
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/ProgramFolder.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -96,19 +97,32 @@ void TIniFile::Load() const
 {
     Stamp now;
     struct stat st {};
+    bool unreadable = false;
     if (::stat(path_.c_str(), &st) == 0) {
         now.exists = true;
         now.device = st.st_dev;
         now.inode = st.st_ino;
         now.size = static_cast<uint64_t>(st.st_size);
         now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        now.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        // Something stands at the path that cannot even be looked at.
+        unreadable = true;
+        readError_ = FileReadError::Unreadable;
     }
-    if (loaded_ && now == stamp_) return;
+    if (loaded_ && now == stamp_ && !unreadable && !unreadable_) return;
 
     std::string bytes;
-    if (now.exists && !ReadFileBytes(AnsiString(path_), bytes)) bytes.clear();
+    if (now.exists) {
+        FileReadError error = FileReadError::None;
+        if (!ReadFileBytes(AnsiString(path_), bytes, &error) && error != FileReadError::Missing) {
+            unreadable = true;
+            readError_ = error;
+        }
+    }
     stamp_ = now;
     loaded_ = true;
+    unreadable_ = unreadable;
     loadedBytes_ = bytes;
     byteOrderMark_ = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (byteOrderMark_) bytes.erase(0, 3);
@@ -118,6 +132,12 @@ void TIniFile::Load() const
 
 void TIniFile::Save()
 {
+    // What is written is the whole file, so a file whose content could not be
+    // read is never replaced by the few lines known here.
+    if (unreadable_) {
+        loaded_ = false;
+        throw EIniFileException("Unable to write to " + fileName_ + ": " + AnsiString(FileReadErrorText(readError_)));
+    }
     std::string bytes = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
     for (const Line& line : lines_) {
         bytes += line.text;

@@ -8,15 +8,19 @@
 //
 // Every read looks at the file as it is now and every write changes the file
 // at once, through the atomic writer, so two objects on one file never undo
-// each other's writes and a crash never leaves half a file. A missing or
-// unreadable file reads as empty; a file that cannot be written makes the
-// write throw EIniFileException and stays as it was.
+// each other's writes and a crash never leaves half a file. A missing file
+// reads as empty. A file that exists but cannot be read (no permission, a
+// folder or a special file at the path, larger than the bound of whole-file
+// reading) reads as empty too, giving the defaults, and is never written: a
+// write to it throws EIniFileException, as a write does when the file cannot
+// be replaced, and the file stays as it was.
 //
 // A relative file name is taken in the program folder, never in the working
 // folder. Numbers are read and written in the C locale.
 #pragma once
 
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/FileUtil.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <cstdint>
@@ -76,11 +80,12 @@ private:
         bool exists = false;
         uint64_t device = 0, inode = 0, size = 0;
         int64_t mtimeNs = 0;
+        int64_t ctimeNs = 0;  // changes with the access rights too
         bool operator==(const Stamp&) const = default;
     };
 
     void Load() const;  // brings the lines up to the file's present state
-    void Save();        // writes the lines; throws EIniFileException on failure
+    void Save();        // writes the lines; throws EIniFileException on failure or when unreadable
     int FindSection(const std::string& section) const;           // header line, -1 when none
     int SectionEnd(int header) const;                             // the line after the section
     int FindKey(int header, const std::string& ident) const;      // key line, -1 when none
@@ -94,4 +99,6 @@ private:
     mutable std::string loadedBytes_;
     mutable Stamp stamp_;
     mutable bool loaded_ = false;
+    mutable bool unreadable_ = false;  // the file exists but its content is unknown
+    mutable FileReadError readError_ = FileReadError::None;
 };

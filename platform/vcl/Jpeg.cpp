@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/FileUtil.h"
+#include "platform/vcl/PictureLimits.h"
 
 #include <QImage>
 
@@ -10,9 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,12 +19,11 @@
 namespace {
 
 constexpr int kMaxSide = 32768;
-constexpr unsigned long long kMaxPixelBytes = 512ull << 20;
 
 // libjpeg reports a fatal error through error_exit, which must not return:
 // it jumps back to the call that started the work, which cleans up and
-// refuses the file. Warnings (corrupt or truncated data) are counted, not
-// printed, and refuse the file as well.
+// refuses the file. A warning (corrupt or truncated data) ends the work the
+// same way, at once, so a damaged file is not decoded to its end.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -41,6 +39,11 @@ struct ErrorManager {
 
 void SilentMessage(j_common_ptr) {}
 
+void StopAtWarning(j_common_ptr info, int level)
+{
+    if (level < 0) ErrorExit(info);
+}
+
 struct Pixels {
     int width = 0;
     int height = 0;
@@ -48,48 +51,60 @@ struct Pixels {
     std::vector<uint8_t> bytes;
 };
 
-bool Decode(const uint8_t* data, size_t size, Pixels& out, std::string& error)
+// Decodes straight into a 32-bit picture, one row at a time, so the decoded
+// picture is the only large block of memory. The size the header declares is
+// checked before any of it is taken.
+bool Decode(const uint8_t* data, size_t size, QImage& out, std::string& error)
 {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = SilentMessage;
+    err.pub.emit_message = StopAtWarning;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
+        out = QImage();
         error = err.message;
         return false;
     }
     jpeg_create_decompress(&info);
+    // The library's own buffers (those of progressive files) stay within the
+    // bound as well.
+    info.mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
-    const unsigned long long need = static_cast<unsigned long long>(info.output_width) * info.output_height *
-                                    static_cast<unsigned>(info.output_components);
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide ||
-        info.output_height > kMaxSide || need > kMaxPixelBytes) {
-        jpeg_destroy_decompress(&info);
-        error = "unsupported picture size";
-        return false;
+        info.output_height > kMaxSide || !PictureFitsInMemory(info.output_width, info.output_height)) {
+        std::snprintf(err.message, sizeof err.message, "a picture of %u x %u pixels is larger than %llu MB",
+                      static_cast<unsigned>(info.output_width), static_cast<unsigned>(info.output_height),
+                      static_cast<unsigned long long>(kMaxPictureBytes >> 20));
+        std::longjmp(err.jump, 1);
+    }
+    out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+    if (out.isNull()) {
+        std::snprintf(err.message, sizeof err.message, "out of memory");
+        std::longjmp(err.jump, 1);
     }
     jpeg_start_decompress(&info);
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.components = info.output_components;
-    out.bytes.assign(static_cast<size_t>(need), 0);
-    const size_t stride = static_cast<size_t>(out.width) * static_cast<size_t>(out.components);
+    const int components = info.output_components;
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                info.output_width * static_cast<JDIMENSION>(components), 1);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.bytes.data() + static_cast<size_t>(info.output_scanline) * stride;
-        jpeg_read_scanlines(&info, &row, 1);
+        const int y = static_cast<int>(info.output_scanline);
+        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+            std::snprintf(err.message, sizeof err.message, "damaged JPEG data");
+            std::longjmp(err.jump, 1);
+        }
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const JSAMPLE* p = row[0];
+        for (JDIMENSION x = 0; x < info.output_width; ++x, p += components)
+            dst[x] = components == 1 ? qRgb(p[0], p[0], p[0]) : qRgb(p[0], p[1], p[2]);
     }
     jpeg_finish_decompress(&info);
-    const bool damaged = err.pub.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    if (damaged) {
-        error = "damaged JPEG data";
-        return false;
-    }
     return true;
 }
 
@@ -208,30 +223,17 @@ void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect) const
 
 void TJPEGImage::LoadFromFile(const AnsiString& fileName)
 {
-    const std::string native = NativePath(fileName);
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    if (static_cast<unsigned long long>(st.st_size) > kMaxPixelBytes)
-        throw EInvalidGraphic("Cannot load " + fileName + ": picture too large");
-    std::ifstream in(native, std::ios::binary);
-    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<size_t>(in.gcount()));
-    if (!in && !in.eof()) throw EFOpenError("Cannot read file \"" + fileName + "\"");
-
-    Pixels px;
-    std::string error;
-    if (!Decode(data.data(), data.size(), px, error)) throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
-    QImage img(px.width, px.height, QImage::Format_RGB32);
-    for (int y = 0; y < px.height; ++y) {
-        const uint8_t* src = px.bytes.data() + static_cast<size_t>(y) * px.width * px.components;
-        QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < px.width; ++x) {
-            const uint8_t* p = src + x * px.components;
-            dst[x] = px.components == 1 ? qRgb(p[0], p[0], p[0]) : qRgb(p[0], p[1], p[2]);
-        }
+    std::string data;
+    FileReadError why = FileReadError::None;
+    if (!ReadFileBytes(fileName, data, &why, kMaxPictureFileBytes)) {
+        const AnsiString reason(FileReadErrorText(why, kMaxPictureFileBytes));
+        if (why == FileReadError::TooLarge) throw EInvalidGraphic("Cannot load " + fileName + ": " + reason);
+        throw EFOpenError("Cannot open file \"" + fileName + "\": " + reason);
     }
+    QImage img;
+    std::string error;
+    if (!Decode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), img, error))
+        throw EInvalidGraphic("Cannot load " + fileName + ": " + error);
     *pixels_ = std::move(img);
     Changed();
 }

@@ -27,8 +27,10 @@ public:
     void SetGrayscale(bool grayscale);
 
     void Assign(const TGraphic* source) override;
-    // Throws EFOpenError for a missing file and EInvalidGraphic for a
-    // damaged or truncated one, and keeps the picture it had.
+    // Throws EFOpenError for a missing file or one that is no regular file,
+    // and EInvalidGraphic for a damaged or truncated one and for a picture
+    // that would take more memory than the picture bound (PictureLimits.h),
+    // which is refused from its header; it keeps the picture it had.
     void LoadFromFile(const AnsiString& fileName) override;
     // Replaces the file as a whole or not at all; throws EFCreateError when
     // it cannot be written and EInvalidGraphic for an empty picture.

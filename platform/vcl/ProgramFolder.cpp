@@ -8,6 +8,15 @@
 
 namespace {
 
+// Only the separators: the program folder itself is never mapped as a stored
+// path is (NativePath resolves drive-letter names against it).
+std::string Slashes(std::string s)
+{
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
 std::string WithTrailingSlash(std::string s)
 {
     if (s.empty() || s.back() != '/') s += '/';
@@ -32,8 +41,8 @@ AnsiString ProgramFolder()
 {
     if (const char* home = std::getenv("DRAVO_HOME"); home && *home) {
         std::error_code ec;
-        const std::filesystem::path abs = std::filesystem::absolute(NativePath(home), ec);
-        return AnsiString(WithTrailingSlash(ec ? NativePath(home) : abs.string()));
+        const std::filesystem::path abs = std::filesystem::absolute(Slashes(home), ec);
+        return AnsiString(WithTrailingSlash(ec ? Slashes(home) : abs.string()));
     }
     return AnsiString(WithTrailingSlash(ExecutablePath().parent_path().string()));
 }
@@ -43,13 +52,12 @@ AnsiString ProgramExeName() { return ProgramFolder() + AnsiString(ExecutablePath
 bool IsAbsolutePath(const AnsiString& name)
 {
     const std::string& s = name.str();
-    if (!s.empty() && (s[0] == '/' || s[0] == '\\')) return true;
-    const bool letter = s.size() >= 3 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-    return letter && s[1] == ':' && (s[2] == '\\' || s[2] == '/');
+    return !s.empty() && (s[0] == '/' || s[0] == '\\');
 }
 
 AnsiString ProgramFile(const AnsiString& name)
 {
+    if (HasDriveLetter(name)) return AnsiString(NativePath(name));
     if (IsAbsolutePath(name)) return name;
     return ProgramFolder() + AnsiString(NativePath(name));
 }

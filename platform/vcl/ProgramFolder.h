@@ -16,10 +16,13 @@ AnsiString ProgramFolder();
 AnsiString ProgramExeName();
 
 // A side file ("UI.sys", "Dravo.cfg", "DravoPAR.ini", "XY.ocf", "sub\x.dat")
-// resolved against the program folder, with '/' separators. An absolute path
-// (starting with a separator or a drive letter such as "C:\") is returned
-// unchanged.
+// resolved against the program folder, with '/' separators. A path stored by
+// the Windows program with a drive letter ("C:\Dravo\XY.ocf") is its bare
+// file name in the program folder, as NativePath takes it; a path that starts
+// with a separator is returned unchanged.
 AnsiString ProgramFile(const AnsiString& name);
 
-// True when the name does not depend on a folder to be resolved against.
+// True when the name starts with a separator and so does not depend on a
+// folder to be resolved against. A drive letter does not make a name
+// absolute here: such a name is taken in the program folder.
 bool IsAbsolutePath(const AnsiString& name);

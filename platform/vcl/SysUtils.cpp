@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -216,6 +217,20 @@ bool ParseFloat(const AnsiString& text, double& out)
     const char* first = s.data() + i;
     const char* last = s.data() + s.size();
     auto [p, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && p == last) {
+        // The largest doubles written with 15 significant digits round up
+        // past the largest double ("1.79769313486232E308"); such text stands
+        // for the largest double, as it was written from it. Anything beyond
+        // that, and text below the smallest denormal, stays refused.
+        static_assert(LDBL_MAX_EXP > DBL_MAX_EXP, "the check needs a wider long double");
+        long double wide = 0;
+        const auto [q, wideEc] = std::from_chars(first, last, wide, std::chars_format::general);
+        if (wideEc != std::errc() || q != last) return false;
+        const long double largest15 = 1.79769313486232e308L;
+        if (std::fabs(wide) <= DBL_MAX || std::fabs(wide) > largest15) return false;
+        out = wide < 0 ? -DBL_MAX : DBL_MAX;
+        return true;
+    }
     if (ec != std::errc() || p != last) return false;
     out = v;
     return true;

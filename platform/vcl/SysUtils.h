@@ -43,6 +43,8 @@ AnsiString FormatFloat(const AnsiString& format, double value);
 
 // Conversions that throw EConvertError on text that is not a number. Integers
 // may be hexadecimal with "$" or "0x" (up to 32 bits, "$FFFFFFFF" is -1).
+// Floats take every text FloatToStr gives: the largest doubles, whose 15 digits
+// round up past the largest double, read back as the largest double.
 int StrToInt(const AnsiString& text);
 int StrToIntDef(const AnsiString& text, int def);
 double StrToFloat(const AnsiString& text);
@@ -57,7 +59,9 @@ AnsiString UpperCase(const AnsiString& s);
 AnsiString LowerCase(const AnsiString& s);
 
 // File names. Both '\' and '/' separate folders, so names stored with Windows
-// separators work here; functions that touch the file system convert them.
+// separators work here; functions that touch the file system convert them,
+// and take a name with a drive letter ("C:\Dravo\XY.ocf") as its bare file
+// name in the program folder (NativePath), never in the working folder.
 AnsiString ExtractFilePath(const AnsiString& fileName);  // folder with its trailing separator
 AnsiString ExtractFileDir(const AnsiString& fileName);   // folder without it (a root keeps it)
 AnsiString ExtractFileName(const AnsiString& fileName);  // name and extension

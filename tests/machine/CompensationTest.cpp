@@ -1,9 +1,12 @@
 #include "machine/OpticalRulerTableManager.h"
+#include "platform/vcl/FileUtil.h"
 
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -193,6 +196,39 @@ TEST(ScaleCompensationFile, BareFileNameIsTakenInTheProgramFolder)
 
     TOpticalRulerTableManager missing;
     EXPECT_FALSE(missing.LoadFromFile("Absent.ocf"));
+}
+
+TEST(ScaleCompensationFile, StoredDriveLetterPathIsTakenInTheProgramFolderNeverTheWorkingFolder)
+{
+    TempFolder home, work;
+    DravoHome dravoHome(home.Path());
+    TempFolder::Write(home / "XY.ocf", SampleFile);
+    // A valid table with other values where the working folder would lead.
+    std::filesystem::create_directories(work / "C:/Dravo");
+    for (const std::string& decoy : {work / "C:/Dravo/XY.ocf", work / "XY.ocf"})
+        TempFolder::Write(decoy, "0\n0\n0\n0\n1\n1\n7\n7\n");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path());
+    TOpticalRulerTableManager m;
+    const bool loaded = m.LoadFromFile("C:\\Dravo\\XY.ocf");
+    std::filesystem::current_path(saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(m.CalibratedValues[2], (VectorFloat{5.0f}));
+}
+
+TEST(ScaleCompensationFile, APipeADeviceOrAnOversizedFileIsRefusedAndTheTablesKept)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.ocf").c_str(), 0644), 0);
+    TempFolder::Write(folder / "huge.ocf", SampleFile);
+    std::filesystem::resize_file(folder / "huge.ocf", kMaxTextFileBytes + 1);
+    TOpticalRulerTableManager m;
+    TempFolder::Write(folder / "XY.ocf", SampleFile);
+    ASSERT_TRUE(m.LoadFromFile(folder / "XY.ocf"));
+    for (const std::string& bad : {folder / "pipe.ocf", std::string("/dev/zero"), folder / "huge.ocf"}) {
+        EXPECT_FALSE(m.LoadFromFile(bad)) << bad;
+        EXPECT_EQ(m.CalibratedValues[2], (VectorFloat{5.0f})) << bad;
+    }
 }
 
 TEST(ScaleCompensation, ClearEmptiesTablesButKeepsTheFlags)

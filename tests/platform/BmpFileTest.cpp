@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/mman.h>
 
 namespace {
 
@@ -146,6 +147,33 @@ TEST(BmpCodec, RefusesDamagedAndHostileHeadersWithoutTouchingTheImage)
     }
     BmpImage img;
     EXPECT_FALSE(DecodeBmp(nullptr, 100, img));
+}
+
+TEST(BmpCodec, RefusesAPictureBeyondTheMemoryBoundEvenWhenTheFileHoldsEveryPixel)
+{
+    // 8-bit files hold a pixel in a byte; stored, a pixel takes four, and
+    // 8192 x 8192 is the most a picture may take. The file's pixels stand in
+    // memory that is never touched, so they cost nothing.
+    const std::vector<uint8_t> grey = GreyFile();
+    const size_t offBits = 14 + 40 + 256 * 4;
+    const std::pair<uint32_t, uint32_t> declared[] = {{8193, 8192}, {32768, 16384}};
+    for (const auto& [width, height] : declared) {
+        const size_t size = offBits + BmpImage::RowBytesFor(static_cast<int>(width), 8) * height;
+        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(memory, MAP_FAILED);
+        auto* file = static_cast<uint8_t*>(memory);
+        std::vector<uint8_t> header(grey.begin(), grey.begin() + offBits);
+        Put32(header, 18, width);
+        Put32(header, 22, height);
+        std::memcpy(file, header.data(), offBits);
+        BmpImage img;
+        img.Width = 7;
+        std::string error;
+        EXPECT_FALSE(DecodeBmp(file, size, img, &error)) << width << " x " << height;
+        EXPECT_EQ(error, "picture too large");
+        EXPECT_EQ(img.Width, 7);
+        ::munmap(memory, size);
+    }
 }
 
 TEST(BitmapFile, EightBitRoundTripKeepsIndicesAndPalette)

@@ -3,8 +3,14 @@
 
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
+#include "support/WithoutReadRight.h"
 
+#include <cfloat>
 #include <clocale>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -255,6 +261,79 @@ TEST_F(IniFile, AFolderInPlaceOfTheFileReadsAsEmpty)
     EXPECT_THROW(ini.WriteInteger("MainForm", "Top", 5), EIniFileException);
 }
 
+TEST_F(IniFile, AFileThatCannotBeReadGivesTheDefaultsAndIsNeverOverwritten)
+{
+    const std::string settings = "[MainForm]\r\nTop=7\r\nLeft=9\r\n";
+    // The first bytes of what stands at the path now.
+    const auto head = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(settings.size(), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { ::mkfifo(path.c_str(), 0644); }, [&] { return std::filesystem::is_fifo(path); }},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(path);
+             TempFolder::Write(path + "/inner", settings);
+         },
+         [&] { return TempFolder::Read(path + "/inner") == settings; }},
+        {"a file past the bound of whole-file reading",
+         [&] {
+             Given(settings);
+             std::filesystem::resize_file(path, kMaxTextFileBytes + 1);
+         },
+         [&] { return std::filesystem::file_size(path) == kMaxTextFileBytes + 1 && head() == settings; }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make();
+        TIniFile ini{AnsiString(path)};
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Top", 4), 4) << c.what;
+        EXPECT_THROW(ini.WriteInteger("MainForm", "Width", 1020), EIniFileException) << c.what;
+        EXPECT_THROW(ini.WriteInteger("MainForm", "Top", 7), EIniFileException) << c.what;
+        EXPECT_FALSE(ini.ValueExists("MainForm", "Width")) << c.what;
+        EXPECT_TRUE(c.unchanged()) << c.what;
+    }
+}
+
+TEST_F(IniFile, AFileTheUserMayNotReadKeepsItsSettings)
+{
+    Given("[MainForm]\r\nTop=7\r\nLeft=9\r\n");
+    const auto held = HoldsWithoutReadRight(dir.Path(), path, [&] {
+        TIniFile ini{AnsiString(path)};
+        if (ini.ReadInteger("MainForm", "Top", 4) != 4) return false;
+        try {
+            ini.WriteInteger("MainForm", "Width", 1020);
+        } catch (const EIniFileException& e) {
+            return e.Message.Pos("Dravo.INI") != 0;
+        }
+        return false;
+    });
+    if (!held) GTEST_SKIP() << "root cannot give up its rights here";
+    EXPECT_TRUE(*held);
+    EXPECT_EQ(OnDisk(), "[MainForm]\r\nTop=7\r\nLeft=9\r\n");
+    TIniFile ini{AnsiString(path)};
+    ini.WriteInteger("MainForm", "Width", 1020);
+    EXPECT_EQ(OnDisk(), "[MainForm]\r\nTop=7\r\nLeft=9\r\nWidth=1020\r\n") << "readable again, written again";
+}
+
+TEST_F(IniFile, TheLargestAndSmallestFloatsReadBack)
+{
+    TIniFile ini{AnsiString(path)};
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    for (const double v : {DBL_MAX, -DBL_MAX, denormal, -3 * denormal}) {
+        ini.WriteFloat("CoeffLinear", "CoeffLinear0", v);
+        EXPECT_EQ(ini.ReadFloat("CoeffLinear", "CoeffLinear0", 0.0), v) << ini.ReadString("CoeffLinear", "CoeffLinear0", "");
+    }
+}
+
 TEST_F(IniFile, LineBreaksInAValueCannotForgeKeysOrSections)
 {
     TIniFile ini{AnsiString(path)};
@@ -295,8 +374,15 @@ TEST_F(IniFile, RelativeNameIsTakenInTheProgramFolderNotTheWorkingFolder)
     std::filesystem::current_path(elsewhere.Path());
     TIniFile ini("DravoPAR.ini");
     const int type = ini.ReadInteger("KERNEL", "CounterCardType", 0);
+    // A path the Windows program stored is taken in the program folder too,
+    // never where the working folder would put it.
+    std::filesystem::create_directories(elsewhere / "C:/Dravo");
+    TempFolder::Write(elsewhere / "C:/Dravo/DravoPAR.ini", "[KERNEL]\r\nCounterCardType=7\r\n");
+    TIniFile stored("C:\\Dravo\\DravoPAR.ini");
+    const int storedType = stored.ReadInteger("KERNEL", "CounterCardType", 0);
     std::filesystem::current_path(saved);
     EXPECT_EQ(type, 1);
+    EXPECT_EQ(storedType, 1);
     EXPECT_EQ(ini.FileName(), "DravoPAR.ini");
 }
 

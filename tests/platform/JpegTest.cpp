@@ -1,12 +1,14 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Jpeg.h"
 
+#include "support/HostilePicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +121,53 @@ TEST(JpegImage, DamagedFilesAreRefusedAndThePictureKept)
         EXPECT_EQ(jpeg.Width(), 64) << what;
     }
     EXPECT_THROW(jpeg.LoadFromFile(dir / "missing.jpg"), EFOpenError);
+}
+
+TEST(JpegImage, APictureBeyondTheMemoryBoundIsRefusedFromItsHeader)
+{
+    TempFolder dir;
+    TBitmap source;
+    FillBlocks(source);
+    TJPEGImage jpeg;
+    jpeg.Assign(&source);
+    // Stored at 4 bytes a pixel, 8192 x 8192 is the most a picture may take.
+    const std::pair<uint16_t, uint16_t> declared[] = {{32768, 16384}, {16384, 16384}, {8193, 8192}, {8192, 8193}};
+    for (const auto& [width, height] : declared) {
+        TempFolder::Write(dir / "bomb.jpg", JpegDeclaring(dir, width, height));
+        try {
+            jpeg.LoadFromFile(dir / "bomb.jpg");
+            ADD_FAILURE() << width << " x " << height << " was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(e.Message.Pos("larger than 256 MB"), 0) << e.Message;
+        }
+        EXPECT_EQ(jpeg.Width(), 64);
+    }
+    // At the bound the picture is taken for what it is: here its data end
+    // long before its rows do.
+    TempFolder::Write(dir / "short.jpg", JpegDeclaring(dir, 8192, 8192));
+    try {
+        jpeg.LoadFromFile(dir / "short.jpg");
+        ADD_FAILURE() << "a truncated picture was accepted";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message.Pos("larger than"), 0) << e.Message;
+    }
+    EXPECT_EQ(jpeg.Width(), 64);
+
+    TPicture picture;
+    EXPECT_THROW(picture.LoadFromFile(dir / "bomb.jpg"), EInvalidGraphic);
+    EXPECT_EQ(picture.Graphic(), nullptr);
+}
+
+TEST(Picture, OnlyRegularFilesAreRead)
+{
+    TempFolder dir;
+    TJPEGImage jpeg;
+    TBitmap bitmap;
+    for (const char* name : {"pipe.jpg", "pipe.bmp"}) ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0);
+    for (const char* device : {"zero.jpg", "zero.bmp"}) std::filesystem::create_symlink("/dev/zero", dir / device);
+    for (const char* name : {"pipe.jpg", "zero.jpg"}) EXPECT_THROW(jpeg.LoadFromFile(dir / name), EFOpenError) << name;
+    for (const char* name : {"pipe.bmp", "zero.bmp"}) EXPECT_THROW(bitmap.LoadFromFile(dir / name), EFOpenError) << name;
+    EXPECT_THROW(jpeg.LoadFromFile(dir.Path()), EFOpenError);
 }
 
 TEST(JpegImage, FailedSavesLeaveTheOldFile)

@@ -41,12 +41,49 @@ TEST(ProgramFolder, ResolvesSideFilesAgainstTheProgramFolderNotTheWorkingFolder)
     EXPECT_EQ(ocf, (program.Path() + "Comp/XY.ocf").c_str());
 }
 
-TEST(ProgramFolder, LeavesAbsolutePathsAlone)
+TEST(ProgramFolder, LeavesPathsFromTheRootAlone)
 {
     DravoHome home("/opt/dravo");
-    for (const char* path : {"/data/XY.ocf", "C:\\Dravo\\Dravo.cfg", "d:/spc/a.spf", "\\\\server\\share\\UI.sys"})
-        EXPECT_EQ(ProgramFile(path), path);
+    for (const char* path : {"/data/XY.ocf", "\\\\server\\share\\UI.sys"}) EXPECT_EQ(ProgramFile(path), path);
     EXPECT_EQ(ProgramFile("Dravo.cfg"), "/opt/dravo/Dravo.cfg");
+}
+
+TEST(ProgramFolder, TakesAPathWithADriveLetterAsItsBareNameInTheProgramFolder)
+{
+    DravoHome home("/opt/dravo");
+    const std::pair<const char*, const char*> stored[] = {
+        {"C:\\Dravo\\XY.ocf", "/opt/dravo/XY.ocf"},
+        {"d:/spc/a.spf", "/opt/dravo/a.spf"},
+        {"c:\\Dravo\\Setup\\Dravo.cfg", "/opt/dravo/Dravo.cfg"},
+        {"C:XY.ocf", "/opt/dravo/XY.ocf"},
+    };
+    for (const auto& [path, resolved] : stored) {
+        EXPECT_EQ(ProgramFile(path), resolved) << path;
+        EXPECT_EQ(NativePath(path), resolved) << path;
+        EXPECT_FALSE(IsAbsolutePath(path)) << path;
+    }
+}
+
+TEST(ProgramFolder, APathWithADriveLetterNeverReadsOrWritesTheWorkingFolder)
+{
+    TempFolder program, work;
+    DravoHome home(program.Path());
+    TempFolder::Write(program / "XY.ocf", "beside the program");
+    // Where the stored path would lead if the working folder decided.
+    std::filesystem::create_directories(work / "C:/Dravo");
+    TempFolder::Write(work / "C:/Dravo/XY.ocf", "working folder");
+    TempFolder::Write(work / "XY.ocf", "working folder");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path());
+    std::string bytes;
+    const bool read = ReadFileBytes("C:\\Dravo\\XY.ocf", bytes);
+    const bool written = WriteFileAtomically("C:\\Dravo\\Copy.ocf", "copy");
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(bytes, "beside the program");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(TempFolder::Read(program / "Copy.ocf"), "copy");
+    EXPECT_FALSE(std::filesystem::exists(work / "C:/Dravo/Copy.ocf"));
 }
 
 class AtomicWrite : public ::testing::Test {

@@ -1,8 +1,13 @@
 #include "platform/vcl/Classes.h"
 
+#include "platform/vcl/FileUtil.h"
+
 #include "support/TempFolder.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -281,6 +286,54 @@ TEST_F(StringListFile, MissingFileThrowsEFOpenErrorAndKeepsTheLines)
         EXPECT_NE(e.Message.Pos("UI.sys"), 0) << e.Message;
     }
     EXPECT_EQ(Lines(list), "kept");
+}
+
+TEST_F(StringListFile, APipeADeviceOrAnOversizedFileIsRefusedSayingWhy)
+{
+    ASSERT_EQ(::mkfifo((dir / "UI.sys").c_str(), 0644), 0);
+    TempFolder::Write(dir / "Huge.txt", "line\r\n");
+    std::filesystem::resize_file(dir / "Huge.txt", kMaxTextFileBytes + 1);
+    const std::pair<std::string, const char*> refused[] = {
+        {dir / "UI.sys", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "Huge.txt", "larger than 64 MB"},
+    };
+    for (const auto& [file, why] : refused) {
+        TStringList list = ListOf({"kept"});
+        try {
+            list.LoadFromFile(AnsiString(file));
+            ADD_FAILURE() << file << " was read";
+        } catch (const EFOpenError& e) {
+            EXPECT_NE(e.Message.Pos(why), 0) << e.Message;
+        }
+        EXPECT_EQ(Lines(list), "kept") << file;
+    }
+}
+
+TEST_F(StringListFile, ALineThatASortedListRefusesLeavesTheWholeListAsItWas)
+{
+    // "circle 1" repeats "Circle 1" for a list that ignores letter case.
+    TempFolder::Write(dir / "Names.txt", "Circle 1\r\nLine 2\r\ncircle 1\r\n");
+    const TStringList withRepeat = ListOf({"Line 2", "Line 2"});
+    int point = 0;
+    const std::pair<const char*, std::function<void(TStringList&)>> replacements[] = {
+        {"load", [&](TStringList& l) { l.LoadFromFile(AnsiString(dir / "Names.txt")); }},
+        {"text", [](TStringList& l) { l.SetText("b\r\na\r\nB\r\n"); }},
+        {"comma text", [](TStringList& l) { l.SetCommaText("b,a,B"); }},
+        {"delimited text", [](TStringList& l) { l.SetDelimitedText("b,a,B"); }},
+        {"assign", [&](TStringList& l) { l.Assign(withRepeat); }},
+    };
+    for (const auto& [what, replace] : replacements) {
+        TStringList list;
+        list.SetSorted(true);
+        list.SetDuplicates(dupError);
+        list.AddObject("Point 5", &point);
+        list.Add("Arc 3");
+        EXPECT_THROW(replace(list), EStringListError) << what;
+        EXPECT_EQ(Lines(list), "Arc 3|Point 5") << what;
+        EXPECT_EQ(list.Objects(1), &point) << what;
+        EXPECT_EQ(list.Add("Circle 1"), 1) << what << ": still sorted";
+    }
 }
 
 TEST_F(StringListFile, SavingWhereNoFileCanBeWrittenThrowsAndKeepsTheOldFile)

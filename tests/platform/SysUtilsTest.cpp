@@ -1,6 +1,8 @@
 #include "platform/vcl/SysUtils.h"
 
+#include <cfloat>
 #include <clocale>
+#include <limits>
 #include <gtest/gtest.h>
 
 TEST(FormatFloat, RoundsHalfAwayFromZeroAtEachPattern)
@@ -38,6 +40,24 @@ TEST(StrToFloat, ParsesInTheCLocaleAndRefusesBadText)
     EXPECT_DOUBLE_EQ(StrToFloat("+.25"), 0.25);
     for (const char* bad : {"", "abc", "1,5", "1.2.3", "inf", "nan", "0x10", "-", "+-1", "--1"})
         EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
+}
+
+TEST(StrToFloat, ReadsBackWhatFloatToStrWritesForTheExtremes)
+{
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    // Each of these is told apart from its neighbours by 15 digits, so it
+    // must come back exactly.
+    for (const double v : {DBL_MAX, -DBL_MAX, denormal, -denormal, 1000 * denormal, 1e308, -1e-300}) {
+        const AnsiString text = FloatToStr(v);
+        double back = 0.0;
+        ASSERT_TRUE(TryStrToFloat(text, back)) << text;
+        EXPECT_EQ(back, v) << text;
+    }
+    // All 309 digits of a pattern, 15 of them significant.
+    EXPECT_EQ(StrToFloat(FormatFloat("0.00", -DBL_MAX)), -DBL_MAX);
+    // What lies beyond the 15-digit text of the largest double is no double.
+    for (const char* beyond : {"1.79769313486233E308", "-1.7976931348624E308", "1E309", "1E400"})
+        EXPECT_THROW(StrToFloat(beyond), EConvertError) << beyond;
 }
 
 TEST(StrToInt, ParsesDecimalAndHexAndRefusesOverflow)

@@ -8,6 +8,7 @@
 
 #include "support/DravoHome.h"
 #include "support/FrameProbe.h"
+#include "support/HostilePicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,10 @@ TEST_F(SimCameraTest, KeepsThePartWhenThePictureCannotBeRead)
     TempFolder folder;
     TempFolder::Write(folder / "broken.bmp", "BM not a picture");
     EXPECT_FALSE(camera.ShowStillImage(folder / "broken.bmp"));
+    // A few hundred bytes that declare a picture of 32768 x 16384 pixels.
+    TempFolder::Write(folder / "bomb.jpg", JpegDeclaring(folder, 32768, 16384));
+    EXPECT_FALSE(camera.ShowStillImage(folder / "bomb.jpg"));
+    EXPECT_NE(camera.StillImageError().find("larger than"), std::string::npos) << camera.StillImageError();
     EXPECT_FALSE(camera.ShowStillImage(folder / "missing.jpg"));
     EXPECT_FALSE(camera.StillImageError().empty());
     EXPECT_FALSE(camera.ShowingStillImage());
