@@ -138,3 +138,14 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
         return FALSE;
     }
 }
+
+int OpenHandleCount(const SimKernelDevice& device) noexcept
+{
+    WinDeviceHandleTable& table = WinDeviceHandles();
+    std::lock_guard lock(table.mutex);
+    int count = 0;
+    for (const auto& [key, open] : table.handles)
+        if (open.device.get() == &device)
+            ++count;
+    return count;
+}
