@@ -44,10 +44,13 @@ constexpr uint32_t ClearEp = 0x02000000;
 constexpr int U = 3;
 constexpr SimAxis StageAxes[3] = {SimAxis::X, SimAxis::Y, SimAxis::Z};
 
+// Unique for every card made, so that two cards with one board id stay apart.
 std::string DevicePath(int boardId)
 {
-    char path[96];
-    std::snprintf(path, sizeof path, "\\\\?\\pci#motion4#%d#{fd79d321-1d48-4c12-9778-8c6d09b6ef2e}", boardId);
+    static int made = 0;
+    char path[112];
+    std::snprintf(path, sizeof path, "\\\\?\\pci#motion4#%d&%d#{fd79d321-1d48-4c12-9778-8c6d09b6ef2e}", boardId,
+                  made++);
     return path;
 }
 
@@ -327,17 +330,17 @@ void SimVandrelCard::Command(uint16_t word)
         return;
     case 0x30:
     case 0x31:
-        StartInterpolation(Path::Line, code == 0x31 ? 3 : 2);
+        StartInterpolation(Route::Line, code == 0x31 ? 3 : 2);
         return;
     case 0x32:
-        StartInterpolation(Path::Clockwise, 2);
+        StartInterpolation(Route::Clockwise, 2);
         return;
     case 0x33:
-        StartInterpolation(Path::CounterClockwise, 2);
+        StartInterpolation(Route::CounterClockwise, 2);
         return;
     case 0x34:
     case 0x35:
-        StartInterpolation(Path::BitPattern, code == 0x35 ? 3 : 2);
+        StartInterpolation(Route::BitPattern, code == 0x35 ? 3 : 2);
         return;
     case 0x36:
         patternWriting_ = true;
@@ -548,7 +551,7 @@ void SimVandrelCard::StepAxis(int axis, double dt)
         EndDrive(axis);
 }
 
-void SimVandrelCard::StartInterpolation(Path path, int count)
+void SimVandrelCard::StartInterpolation(Route path, int count)
 {
     Interpolation ip;
     ip.path = path;
@@ -561,13 +564,13 @@ void SimVandrelCard::StartInterpolation(Path path, int count)
         motion_[ip.axes[k]] = AxisMotion();
     }
     ip.speed = std::min(axes_[first].SV, axes_[first].V) * Multiplier(first);
-    if (path == Path::BitPattern) {
+    if (path == Route::BitPattern) {
         ip.speed = axes_[first].V * Multiplier(first);
         ip.active = true;
         interpolation_ = ip;
         return;
     }
-    if (path == Path::Line) {
+    if (path == Route::Line) {
         for (int k = 0; k < count; ++k) {
             ip.goal[k] = axes_[ip.axes[k]].P;
             ip.length = std::max(ip.length, static_cast<double>(std::llabs(ip.goal[k])));
@@ -581,7 +584,7 @@ void SimVandrelCard::StartInterpolation(Path path, int count)
         ip.radius = std::hypot(cx, cy);
         const double a0 = std::atan2(-cy, -cx);
         const double a1 = std::atan2(static_cast<double>(ip.goal[1]) - cy, static_cast<double>(ip.goal[0]) - cx);
-        double sweep = path == Path::CounterClockwise ? a1 - a0 : a0 - a1;
+        double sweep = path == Route::CounterClockwise ? a1 - a0 : a0 - a1;
         const double turn = 2 * std::numbers::pi;
         while (sweep <= 1e-9)
             sweep += turn;
@@ -611,7 +614,7 @@ void SimVandrelCard::StepInterpolation(double dt)
 {
     Interpolation& ip = interpolation_;
     bool limited = false;
-    if (ip.path == Path::BitPattern) {
+    if (ip.path == Route::BitPattern) {
         ip.travelled += ip.speed * dt;
         while (ip.travelled >= 1.0) {
             if (ip.bit >= 16 && !NextPatternSet()) {
@@ -653,11 +656,11 @@ void SimVandrelCard::StepInterpolation(double dt)
     long long target[3] = {0, 0, 0};
     if (end) {
         std::copy(ip.goal, ip.goal + 3, target);
-    } else if (ip.path == Path::Line) {
+    } else if (ip.path == Route::Line) {
         for (int k = 0; k < ip.count; ++k)
             target[k] = std::llround(static_cast<double>(ip.goal[k]) * ip.travelled / ip.length);
     } else {
-        const double sign = ip.path == Path::CounterClockwise ? 1.0 : -1.0;
+        const double sign = ip.path == Route::CounterClockwise ? 1.0 : -1.0;
         const double angle = ip.startAngle + sign * ip.travelled / ip.radius;
         target[0] = std::llround(ip.centre[0] + ip.radius * std::cos(angle));
         target[1] = std::llround(ip.centre[1] + ip.radius * std::sin(angle));

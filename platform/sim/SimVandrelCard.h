@@ -174,11 +174,11 @@ private:
         Drive held = Drive::None;  // a drive waiting for the release
         int heldDirection = 1;
     };
-    enum class Path { Line, Clockwise, CounterClockwise, BitPattern };
+    enum class Route { Line, Clockwise, CounterClockwise, BitPattern };
     struct Interpolation {
         bool active = false;
         bool waiting = false;  // a bit pattern that ran out of data
-        Path path = Path::Line;
+        Route path = Route::Line;
         int count = 0;
         int axes[3] = {0, 0, 0};
         long long goal[3] = {0, 0, 0};  // end point, relative to the start
@@ -199,7 +199,7 @@ private:
     int32_t Data32() const { return static_cast<int32_t>(uint32_t(dataHigh_) << 16 | dataLow_); }
     double Multiplier(int axis) const;
     void StartDrive(int axis, Drive kind, int direction);
-    void StartInterpolation(Path path, int count);
+    void StartInterpolation(Route path, int count);
     void EndDrive(int axis);
     // Gives pulses to an axis within its limits; the pulses given.
     long long Emit(int axis, long long pulses, bool& limited);
