@@ -692,8 +692,16 @@ void SimVandrelCard::AdvanceMotion(double seconds)
 void SimVandrelCard::Act(int axis, std::optional<double> at)
 {
     AxisRegisters& r = axes_[axis];
-    if (r.SyncAction & LatchEp)
-        r.SyncBuffer = EP(axis);
+    if (r.SyncAction & LatchEp) {
+        // The count where the mark or switch was, not where the last step
+        // ended.
+        long long count = EP(axis);
+        if (at && axis < 3) {
+            const SimScale& scale = machine_.Scale(StageAxes[axis]);
+            count -= scale.Ticks() - scale.Ticks(*at);
+        }
+        r.SyncBuffer = static_cast<int32_t>(count);
+    }
     if (r.SyncAction & ClearEp) {
         if (axis == U)
             zoomEp_ = 0;
