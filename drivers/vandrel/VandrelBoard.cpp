@@ -527,6 +527,8 @@ uint16_t GetID(HANDLE handle)
 uint16_t CorvaneMotDevAvailable(uint16_t* boards)
 {
     try {
+        if (boards)
+            *boards = 0;
         // Handles of an earlier search are closed first, so that searching
         // again leaves one handle per board.
         for (HANDLE& h : h314) {
