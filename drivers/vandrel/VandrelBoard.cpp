@@ -1,6 +1,7 @@
 // The board table, the port access, the register setters and conversions and
 // the generic register functions of the motion card library.
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "drivers/common/DeviceInterface.h"
@@ -20,6 +21,9 @@ uint16_t pBPD = 0;
 int32_t Flag_Thread = 0;
 int32_t RecPara = 0;
 }
+
+// Callers find the interpolation axis mask at byte 4 of the block.
+static_assert(offsetof(CorvaneVectorBlock, Axes) == 4);
 
 namespace vandrel {
 
