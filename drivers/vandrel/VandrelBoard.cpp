@@ -56,18 +56,18 @@ bool Data32(HANDLE h, int32_t v, bool highFirst)
 
 bool Set16(HANDLE h, unsigned bit, uint8_t code, int32_t value)
 {
-    return Row(bit) >= 0 && Out(h, DataLowPort, Low(value)) && Issue(h, bit, code);
+    return Row(bit) >= 0 && Out(h, DataLowPort, Low(value)) && SendCommand(h, bit, code);
 }
 
 bool Set32(HANDLE h, unsigned bit, uint8_t code, int32_t value, bool highFirst)
 {
-    return Row(bit) >= 0 && Data32(h, value, highFirst) && Issue(h, bit, code);
+    return Row(bit) >= 0 && Data32(h, value, highFirst) && SendCommand(h, bit, code);
 }
 
 bool Read32(HANDLE h, unsigned bit, uint8_t code, int32_t& value)
 {
     uint16_t low = 0, high = 0;
-    if (Row(bit) < 0 || !Issue(h, bit, code) || !In(h, ReadLowPort, low) || !In(h, ReadHighPort, high))
+    if (Row(bit) < 0 || !SendCommand(h, bit, code) || !In(h, ReadLowPort, low) || !In(h, ReadHighPort, high))
         return false;
     value = static_cast<int32_t>(uint32_t(high) << 16 | low);
     return true;
@@ -75,7 +75,7 @@ bool Read32(HANDLE h, unsigned bit, uint8_t code, int32_t& value)
 
 bool Read16(HANDLE h, unsigned bit, uint8_t code, uint16_t& value)
 {
-    return Row(bit) >= 0 && Issue(h, bit, code) && In(h, ReadLowPort, value);
+    return Row(bit) >= 0 && SendCommand(h, bit, code) && In(h, ReadLowPort, value);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ bool In(HANDLE h, uint16_t port, uint16_t& value)
     return true;
 }
 
-bool Issue(HANDLE h, unsigned mask, uint8_t code)
+bool SendCommand(HANDLE h, unsigned mask, uint8_t code)
 {
     return Out(h, CommandPort, static_cast<uint16_t>((mask & 0x0F) << 8 | code));
 }
@@ -252,7 +252,7 @@ bool SetCompMinus(HANDLE h, unsigned bit, int32_t value)
 
 bool SetMode(HANDLE h, unsigned bit, int n, uint16_t value)
 {
-    if (Row(bit) < 0 || n < 1 || n > 3 || !Issue(h, bit, SelectAxis) || !Out(h, static_cast<uint16_t>(4 * n), value))
+    if (Row(bit) < 0 || n < 1 || n > 3 || !SendCommand(h, bit, SelectAxis) || !Out(h, static_cast<uint16_t>(4 * n), value))
         return false;
     Lib().table[Row(bit)][ColMode1 + n - 1] = value;
     return true;
@@ -296,7 +296,7 @@ bool ReadAccel(HANDLE h, unsigned bit, uint16_t& value) { return Read16(h, bit, 
 
 bool ReadStatus(HANDLE h, unsigned bit, int n, uint16_t& value)
 {
-    return Row(bit) >= 0 && n >= 1 && n <= 3 && Issue(h, bit, SelectAxis) &&
+    return Row(bit) >= 0 && n >= 1 && n <= 3 && SendCommand(h, bit, SelectAxis) &&
            In(h, static_cast<uint16_t>(64 + 4 * n), value);
 }
 

@@ -151,7 +151,7 @@ HANDLE Board(unsigned board);
 // Port access.
 bool Out(HANDLE h, uint16_t port, uint16_t value);
 bool In(HANDLE h, uint16_t port, uint16_t& value);
-bool Issue(HANDLE h, unsigned mask, uint8_t code);
+bool SendCommand(HANDLE h, unsigned mask, uint8_t code);
 bool EventRequest(HANDLE h);
 
 // Conversions through the multiplier of a table row (never 0).

@@ -89,7 +89,7 @@ bool StackSet(HANDLE h)
         if (!PopWord(word) || !Out(h, static_cast<uint16_t>(8 + 4 * i), word))
             return false;
     }
-    return Issue(h, 0, 0x38);
+    return SendCommand(h, 0, 0x38);
 }
 
 }  // namespace
@@ -228,7 +228,7 @@ uint16_t CorvaneMotPtP(uint8_t board, uint16_t mask, uint16_t absoluteMask, int3
     int32_t lp[AxisCount] = {};
     if (const uint16_t r = ReadLogicalPositions(board, lp))
         return r;
-    if (!Issue(h, mask, 0x24))
+    if (!SendCommand(h, mask, 0x24))
         return CommandFailed;
     const int32_t targets[AxisCount] = {x, y, z, u};
     for (int row = 0; row < AxisCount; ++row) {
@@ -242,10 +242,10 @@ uint16_t CorvaneMotPtP(uint8_t board, uint16_t mask, uint16_t absoluteMask, int3
             return TravelTooLong;
         if (!SetPulses(h, bit, static_cast<int32_t>(travel > 0 ? travel : -travel)))
             return PWriteFailed;
-        if (!Issue(h, bit, travel > 0 ? 0x20 : 0x21))
+        if (!SendCommand(h, bit, travel > 0 ? 0x20 : 0x21))
             return CommandFailed;
     }
-    return Issue(h, mask, 0x25) ? Ok : CommandFailed;
+    return SendCommand(h, mask, 0x25) ? Ok : CommandFailed;
 }
 
 uint16_t CorvaneMotCMove(uint8_t board, uint16_t mask, uint16_t directionMask)
@@ -260,14 +260,14 @@ uint16_t CorvaneMotCMove(uint8_t board, uint16_t mask, uint16_t directionMask)
         return InputReadFailed;
     if (status & mask)
         return AxisDriving;
-    if (!Issue(h, mask, 0x24))
+    if (!SendCommand(h, mask, 0x24))
         return CommandFailed;
     for (int row = 0; row < AxisCount; ++row) {
         const unsigned bit = 1u << row;
-        if ((mask & bit) && !Issue(h, bit, (directionMask & bit) ? 0x23 : 0x22))
+        if ((mask & bit) && !SendCommand(h, bit, (directionMask & bit) ? 0x23 : 0x22))
             return CommandFailed;
     }
-    return Issue(h, mask, 0x25) ? Ok : CommandFailed;
+    return SendCommand(h, mask, 0x25) ? Ok : CommandFailed;
 }
 
 uint16_t CorvaneMotLine(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t axis3, uint16_t absoluteMask,
@@ -303,7 +303,7 @@ uint16_t CorvaneMotLine(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t 
                 return PWriteFailed;
         }
     }
-    if (!Issue(h, 0, 0x3B) || !Issue(h, 0, axis3 != 0 ? 0x31 : 0x30))
+    if (!SendCommand(h, 0, 0x3B) || !SendCommand(h, 0, axis3 != 0 ? 0x31 : 0x30))
         return CommandFailed;
     return Ok;
 }
@@ -324,7 +324,7 @@ uint16_t CorvaneMotArc(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t a
     int32_t lp[AxisCount] = {};
     if (const uint16_t r = ReadLogicalPositions(board, lp))
         return r;
-    if (!Issue(h, 0, 0x3C) || !ConstantVectorSpeed(h, 2))
+    if (!SendCommand(h, 0, 0x3C) || !ConstantVectorSpeed(h, 2))
         return CommandFailed;
     const unsigned bits[2] = {axis1, axis2};
     const int rows[2] = {LowestRow(axis1), LowestRow(axis2)};
@@ -356,7 +356,7 @@ uint16_t CorvaneMotArc(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t a
         if (!SetPulses(h, 1u << rows[k], static_cast<int32_t>(end[k])))
             return PWriteFailed;
     }
-    return Issue(h, 0, direction != 0 ? 0x33 : 0x32) ? Ok : CommandFailed;
+    return SendCommand(h, 0, direction != 0 ? 0x33 : 0x32) ? Ok : CommandFailed;
 }
 
 uint16_t CorvaneMotArcTheta(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t absoluteMask, uint16_t direction,
@@ -393,9 +393,9 @@ uint16_t CorvaneMotStop(uint8_t board, uint16_t mask, uint16_t suddenMask)
     const HANDLE h = h314[board];
     const unsigned sudden = mask & suddenMask;
     const unsigned gentle = mask & ~suddenMask & 0x0F;
-    if (sudden && !Issue(h, sudden, 0x27))
+    if (sudden && !SendCommand(h, sudden, 0x27))
         return CommandFailed;
-    if (gentle && !Issue(h, gentle, 0x26))
+    if (gentle && !SendCommand(h, gentle, 0x26))
         return CommandFailed;
     return Ok;
 }
@@ -444,7 +444,7 @@ uint16_t CorvaneMotBPSetting(uint8_t board, uint16_t axis1, uint16_t axis2, uint
         return VWriteFailed;
     if (!Lib().bitPatternEnabled) {
         const auto mode = static_cast<uint16_t>(Lib().table[VectorRow][ColInterpolation] | 0x8000);
-        if (!SetInterpolationMode(h, mode) || !Issue(h, 0, 0x39) || !Issue(h, 0, 0x36))
+        if (!SetInterpolationMode(h, mode) || !SendCommand(h, 0, 0x39) || !SendCommand(h, 0, 0x36))
             return CommandFailed;
         Lib().bitPatternEnabled = 1;
     }
@@ -477,7 +477,7 @@ uint16_t CorvaneMotBPStart(uint8_t board)
     for (int set = 0; set < (three ? 2 : 3); ++set)
         if (!StackSet(h))
             return CommandFailed;
-    return Issue(h, 0, three ? 0x35 : 0x34) ? Ok : CommandFailed;
+    return SendCommand(h, 0, three ? 0x35 : 0x34) ? Ok : CommandFailed;
 }
 
 uint16_t CorvaneMotBPConti(uint8_t board)
@@ -487,7 +487,7 @@ uint16_t CorvaneMotBPConti(uint8_t board)
     if (Lib().ringCount == 0)
         return BitPatternEmpty;
     const HANDLE h = h314[board];
-    if (!StackSet(h) || !Issue(h, 0, 0x3D))
+    if (!StackSet(h) || !SendCommand(h, 0, 0x3D))
         return CommandFailed;
     return Ok;
 }
@@ -500,7 +500,7 @@ uint16_t CorvaneMotBPDisable(uint8_t board)
         return Ok;
     const HANDLE h = h314[board];
     const int32_t* vector = Lib().table[VectorRow];
-    if (!Issue(h, 0, 0x39) || !Issue(h, 0, 0x37) ||
+    if (!SendCommand(h, 0, 0x39) || !SendCommand(h, 0, 0x37) ||
         !SetInterpolationMode(h, static_cast<uint16_t>(vector[ColInterpolation] & ~0x8000)) ||
         !SetOutput(h, static_cast<uint16_t>(vector[ColOutput])))
         return CommandFailed;

@@ -46,7 +46,7 @@ uint16_t SendExtensionMode(HANDLE h, int row)
 {
     if (const uint16_t r = WriteData(h, static_cast<uint16_t>(Lib().table[row][ColExtension]), 0))
         return r;
-    return Issue(h, 1u << row, 0x60) ? Ok : CommandFailed;
+    return SendCommand(h, 1u << row, 0x60) ? Ok : CommandFailed;
 }
 
 }  // namespace
@@ -224,10 +224,10 @@ uint16_t CorvaneMotEncoderHome(uint8_t board, uint16_t mask, uint16_t enable)
     if (!ClearData(h, error))
         return error;
     if (!enable)
-        return Issue(h, mask, 0x64) ? Ok : CommandFailed;
+        return SendCommand(h, mask, 0x64) ? Ok : CommandFailed;
     if (const uint16_t r = WriteData(h, EncoderHomeLow, EncoderHomeHigh))
         return r;
-    if (!Issue(h, mask, 0x64))
+    if (!SendCommand(h, mask, 0x64))
         return CommandFailed;
     return ClearData(h, error) ? uint16_t{Ok} : error;
 }
@@ -309,7 +309,7 @@ uint16_t CorvaneMotSynchAct(uint8_t board, uint16_t mask, uint16_t enable, uint3
         const uint32_t word = enable ? words[row] : 0;
         if (const uint16_t r = WriteData(h, static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16)))
             return r;
-        if (!Issue(h, 1u << row, 0x64))
+        if (!SendCommand(h, 1u << row, 0x64))
             return CommandFailed;
     }
     return Ok;
@@ -330,7 +330,7 @@ uint16_t CorvaneMotSynchActRB(uint8_t board, uint16_t mask, int32_t* x, int32_t*
         if (!(mask & (1u << row)))
             continue;
         uint16_t low = 0, high = 0;
-        if (!Issue(h, 1u << row, 0x14))
+        if (!SendCommand(h, 1u << row, 0x14))
             return CommandFailed;
         if (!In(h, ReadLowPort, low))
             return ReadLowFailed;
@@ -450,7 +450,7 @@ uint16_t CorvaneMotDisabledFindAxis_Middle(uint8_t board, uint16_t axis)
     uint16_t error = Ok;
     if (!ClearData(h, error))
         return error;
-    return Issue(h, axis, 0x64) ? Ok : CommandFailed;
+    return SendCommand(h, axis, 0x64) ? Ok : CommandFailed;
 }
 
 }  // extern "C"
