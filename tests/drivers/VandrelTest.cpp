@@ -179,6 +179,13 @@ TEST_F(Vandrel, SearchingAgainLeavesOneHandlePerBoard)
     EXPECT_EQ(CorvaneMotDevClose(3), 0);
     EXPECT_EQ(third.OpenHandles(), 0);
     EXPECT_EQ(CorvaneMotDevClose(3), 40);
+
+    // A card whose id cannot be read is filed as board 15.
+    third.SetFailing(true);
+    ASSERT_EQ(CorvaneMotDevAvailable(&boards), 0);
+    EXPECT_EQ(boards, 0x8001);
+    EXPECT_EQ(third.OpenHandles(), 1);
+    EXPECT_EQ(CorvaneMotDevOpen(15), 78);
 }
 
 TEST_F(Vandrel, BoardNumbersAndAbsentBoards)
