@@ -24,6 +24,12 @@ public:
     virtual void StageMoved(const SimPosition& from, const SimPosition& to);
     virtual void InputChanged(SimInput input, bool active);
 
+    // Devices that drive motors: whether any of their motors runs now, and
+    // running them on by a slice of time (at most 1 ms) of the platform clock.
+    // The machine calls these while it brings itself up to the clock's present.
+    virtual bool Driving() const;
+    virtual void AdvanceMotion(double seconds);
+
 private:
     friend class SimMachine;
     bool plugged_ = false;

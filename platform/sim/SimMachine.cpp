@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/sim/SimCaptureDevice.h"
 #include "platform/sim/SimPciCounterCard.h"
@@ -10,10 +11,13 @@
 #include "platform/sim/SimSerialPort.h"
 #include "platform/sim/SimUsbJoystick.h"
 #include "platform/sim/SimUsbCounterBox.h"
+#include "platform/sim/SimVandrelCard.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/FileUtil.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinSerial.h"
 
@@ -58,6 +62,7 @@ void SimMachine::PlugStandardDevices()
     Plug<SimPciCounterCard>(0);
     Plug<SimCaptureDevice>(0);
     Plug<SimPicoloBoard>(0);
+    Plug<SimVandrelCard>(0);
     Plug<SimUsbJoystick>();
     PlugSerialPorts();
 }
@@ -159,6 +164,9 @@ void SimMachine::Reset()
     inputs_[0] = inputs_[1] = false;
     light_ = DefaultLightLevel;
     zoom_ = 0.0;
+    zoomMotor_ = 0.0;
+    clock_ = GetTickCount();
+    LoadMotorSettings();
     camera_.Reset();
     PlugStandardDevices();
 }
@@ -176,18 +184,21 @@ double SimMachine::DefaultReferenceMark(SimAxis axis)
 SimPosition SimMachine::Position() const
 {
     std::lock_guard lock(mutex_);
+    const_cast<SimMachine*>(this)->CatchUpLocked();
     return position_;
 }
 
 double SimMachine::Position(SimAxis axis) const
 {
     std::lock_guard lock(mutex_);
+    const_cast<SimMachine*>(this)->CatchUpLocked();
     return position_[axis];
 }
 
 void SimMachine::SetPosition(SimAxis axis, double mm)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     SimPosition target = position_;
     target[axis] = mm;
     MoveTo(target);
@@ -196,12 +207,14 @@ void SimMachine::SetPosition(SimAxis axis, double mm)
 void SimMachine::SetPosition(const SimPosition& position)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     MoveTo(position);
 }
 
 void SimMachine::MoveBy(SimAxis axis, double mm)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     SimPosition target = position_;
     target[axis] += mm;
     MoveTo(target);
@@ -226,18 +239,21 @@ void SimMachine::MoveTo(const SimPosition& target)
 SimScale& SimMachine::Scale(SimAxis axis)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     return scales_[Index(axis)];
 }
 
 const SimScale& SimMachine::Scale(SimAxis axis) const
 {
     std::lock_guard lock(mutex_);
+    const_cast<SimMachine*>(this)->CatchUpLocked();
     return scales_[Index(axis)];
 }
 
 void SimMachine::SetInput(SimInput input, bool active)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     bool& level = inputs_[static_cast<int>(input)];
     if (level == active)
         return;
@@ -251,6 +267,7 @@ void SimMachine::SetInput(SimInput input, bool active)
 bool SimMachine::InputActive(SimInput input) const
 {
     std::lock_guard lock(mutex_);
+    const_cast<SimMachine*>(this)->CatchUpLocked();
     return inputs_[static_cast<int>(input)];
 }
 
@@ -276,12 +293,14 @@ double SimMachine::LightLevel() const
 void SimMachine::SetZoom(double position)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     zoom_ = std::clamp(position, 0.0, SimCamera::MaxZoom);
 }
 
 double SimMachine::Zoom() const
 {
     std::lock_guard lock(mutex_);
+    const_cast<SimMachine*>(this)->CatchUpLocked();
     return zoom_;
 }
 
@@ -325,6 +344,7 @@ SimIoResult SimMachine::Request(SimKernelDevice& device, uint32_t code, std::spa
                                 std::span<uint8_t> out)
 {
     std::lock_guard lock(mutex_);
+    CatchUpLocked();
     if (OnDeviceRequest)
         OnDeviceRequest();
     if (!device.Plugged())
@@ -332,4 +352,164 @@ SimIoResult SimMachine::Request(SimKernelDevice& device, uint32_t code, std::spa
     if (device.Failing())
         return SimIoResult::Failure(ERROR_GEN_FAILURE);
     return device.IoControl(code, in, out);
+}
+
+// --- motors, switches and time -------------------------------------------------
+
+void SimMachine::LoadMotorSettings()
+{
+    MotorSettings settings;
+    try {
+        const AnsiString file = ProgramFile("DravoSim.ini");
+        if (FileExists(file)) {
+            TIniFile ini(file);
+            const char* names[SimAxisCount] = {"X", "Y", "Z"};
+            for (int i = 0; i < SimAxisCount; ++i) {
+                settings.Pitch[i] = ini.ReadFloat("Motion", AnsiString("Pitch") + names[i], settings.Pitch[i]);
+                settings.Direction[i] =
+                    ini.ReadInteger("Motion", AnsiString("Direction") + names[i], settings.Direction[i]);
+            }
+            settings.PulsesPerTurn = ini.ReadInteger("Motion", "PulsesPerTurn", settings.PulsesPerTurn);
+        }
+    } catch (const Exception&) {
+        settings = MotorSettings();
+    }
+    motors_ = MotorSettings();
+    SetMotors(settings);
+}
+
+SimMachine::MotorSettings SimMachine::Motors() const
+{
+    std::lock_guard lock(mutex_);
+    return motors_;
+}
+
+void SimMachine::SetMotors(const MotorSettings& settings)
+{
+    std::lock_guard lock(mutex_);
+    CatchUpLocked();
+    const MotorSettings defaults;
+    for (int i = 0; i < SimAxisCount; ++i) {
+        motors_.Pitch[i] = std::isfinite(settings.Pitch[i]) && settings.Pitch[i] > 0.0 ? settings.Pitch[i]
+                                                                                      : defaults.Pitch[i];
+        motors_.Direction[i] = settings.Direction[i] > 0 ? 1 : settings.Direction[i] < 0 ? -1 : defaults.Direction[i];
+    }
+    motors_.PulsesPerTurn = settings.PulsesPerTurn > 0 ? settings.PulsesPerTurn : defaults.PulsesPerTurn;
+}
+
+double SimMachine::MotorStep(int motor) const
+{
+    std::lock_guard lock(mutex_);
+    if (motor == ZoomMotor)
+        return 1.0;
+    if (motor < 0 || motor >= SimAxisCount)
+        return 0.0;
+    return motors_.Direction[motor] * motors_.Pitch[motor] / motors_.PulsesPerTurn;
+}
+
+long long SimMachine::PulsesToLimit(int motor, int direction) const
+{
+    std::lock_guard lock(mutex_);
+    const double step = MotorStep(motor);
+    if (step == 0.0 || direction == 0)
+        return 0;
+    // The end that this direction runs into, and how far it is.
+    const bool towardsMax = (step > 0) == (direction > 0);
+    double distance = 0.0;
+    if (motor == ZoomMotor) {
+        distance = towardsMax ? ZoomTravel - zoomMotor_ : zoomMotor_;
+    } else {
+        const SimAxis axis = Axes[motor];
+        const SimTravel travel = Travel(axis);
+        distance = towardsMax ? travel.Max - position_[axis] : position_[axis] - travel.Min;
+    }
+    // A small allowance keeps rounding of the stage coordinate from losing
+    // the last pulse.
+    return std::max(0LL, static_cast<long long>(std::floor(distance / std::fabs(step) + 1e-6)));
+}
+
+bool SimMachine::LimitSwitch(int motor, int direction) const
+{
+    std::lock_guard lock(mutex_);
+    const double step = MotorStep(motor);
+    if (step == 0.0 || direction == 0)
+        return false;
+    const bool towardsMax = (step > 0) == (direction > 0);
+    const double tolerance = std::fabs(step) / 2;
+    if (motor == ZoomMotor)
+        return towardsMax ? zoomMotor_ >= ZoomTravel - tolerance : zoomMotor_ <= tolerance;
+    const SimAxis axis = Axes[motor];
+    const SimTravel travel = Travel(axis);
+    return towardsMax ? position_[axis] >= travel.Max - tolerance : position_[axis] <= travel.Min + tolerance;
+}
+
+bool SimMachine::HomeSwitch(SimAxis axis) const
+{
+    std::lock_guard lock(mutex_);
+    return position_[axis] <= Travel(axis).Min + HomeSwitchZone;
+}
+
+double SimMachine::ZoomMotorPosition() const
+{
+    std::lock_guard lock(mutex_);
+    return zoomMotor_;
+}
+
+long long SimMachine::DriveMotor(int motor, long long pulses)
+{
+    std::lock_guard lock(mutex_);
+    if (pulses == 0 || motor < 0 || motor >= MotorCount)
+        return 0;
+    const int direction = pulses > 0 ? 1 : -1;
+    const long long moved = direction * std::min(std::llabs(pulses), PulsesToLimit(motor, direction));
+    if (moved == 0)
+        return 0;
+    if (motor == ZoomMotor) {
+        zoomMotor_ = std::clamp(zoomMotor_ + static_cast<double>(moved), 0.0, ZoomTravel);
+        zoom_ = std::clamp(zoomMotor_, 0.0, SimCamera::MaxZoom);
+        return moved;
+    }
+    SimPosition target = position_;
+    target[Axes[motor]] += static_cast<double>(moved) * MotorStep(motor);
+    MoveTo(target);
+    return moved;
+}
+
+void SimMachine::CatchUp()
+{
+    std::lock_guard lock(mutex_);
+    CatchUpLocked();
+}
+
+void SimMachine::CatchUpLocked()
+{
+    if (catchingUp_)
+        return;
+    catchingUp_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{catchingUp_};
+    const uint32_t now = GetTickCount();
+    uint32_t elapsed = now - clock_;
+    // A clock that went backwards (the virtual clock reset) moves nothing.
+    if (elapsed > 0x80000000u)
+        elapsed = 0;
+    while (elapsed > 0) {
+        const auto devices = devices_;
+        bool driving = false;
+        for (const auto& d : devices)
+            if (d->Plugged() && d->Driving()) {
+                driving = true;
+                break;
+            }
+        if (!driving)
+            break;  // at rest: the rest of the time passes at once
+        for (const auto& d : devices)
+            if (d->Plugged())
+                d->AdvanceMotion(0.001);
+        ++clock_;
+        --elapsed;
+    }
+    clock_ = now;
 }

@@ -13,8 +13,14 @@
 //   - the devices plugged into it (SimDevice). Reset plugs the standard set:
 //     the USB counter box on driver instance "ezusb-0" (SimUsbCounterBox)
 //     and the PCI counter card as member 0 of its interface class
-//     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice)
-//     and the Picolo board 0 (SimPicoloBoard);
+//     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice),
+//     the Picolo board 0 (SimPicoloBoard) and the motion card as board 0
+//     (SimVandrelCard);
+//   - motors (see "Motors and time" below) that drive X, Y, Z through lead
+//     screws and the zoom lens as the fourth axis U;
+//   - switches: a limit switch at each end of every motor axis's travel and
+//     a home switch on X, Y and Z, active within HomeSwitchZone mm of the
+//     travel minimum;
 //   - the camera above the stage (SimCamera), the light on the part and
 //     the zoom position of the lens;
 //   - serial ports (SimSerialPort) with the devices on their far end
@@ -41,6 +47,31 @@
 // caller that polls a device sees the stage only where the test (or the
 // stage window of the running program) has put it. OnDeviceRequest lets a
 // test move the stage between the polls of a loop.
+//
+// Motors and time. A motor device (the motion card) sends pulses; the
+// machine turns them into stage moves through the lead screws set in
+// "DravoSim.ini" in the program folder, section [Motion], read at every
+// Reset:
+//   PitchX, PitchY, PitchZ   millimetres per screw turn (default 5)
+//   PulsesPerTurn            motor pulses per turn (default 10000), so one
+//                            pulse is 0.0005 mm: 2000 pulses per millimetre
+//   DirectionX, DirectionY, DirectionZ   1 or -1 (default -1): with -1 a
+//                            positive motor count lowers the scale count, so
+//                            that the stage controller's defaults (ruler sign
+//                            1, motor sign 0) close its correction loop
+//                            instead of running away.
+// The fourth motor axis U drives the zoom lens: one pulse is one zoom step,
+// travel 0 to ZoomTravel steps, the zoom itself clamped at
+// SimCamera::MaxZoom. A motor move is a stage move: every device hears it.
+//
+// Motion happens over the platform clock (GetTickCount: virtual in tests,
+// real in the program). Every entry point (a device request, a stage, scale,
+// input or zoom query, a camera frame, a move by a test) first calls
+// CatchUp, which runs the motors on to the clock's present in steps of at
+// most 1 ms while one of them runs, so limit hits, reference marks and input
+// edges happen in their order; with every motor at rest the time is skipped
+// at once. Nothing sleeps the caller. A clock that went backwards (a test
+// resetting the virtual clock) moves nothing.
 //
 // Adding a device: derive from SimDevice (or SimKernelDevice when a kernel
 // driver stands in front of it), take SimMachine& as the first constructor
@@ -98,6 +129,37 @@ public:
     void SetPosition(SimAxis axis, double mm);
     void SetPosition(const SimPosition& position);
     void MoveBy(SimAxis axis, double mm);
+
+    // --- motors, switches and time ----------------------------------------
+    static constexpr int MotorCount = 4;  // X, Y, Z and U (the zoom lens)
+    static constexpr int ZoomMotor = 3;
+    static constexpr double ZoomTravel = 2600.0;
+    static constexpr double HomeSwitchZone = 2.0;
+    struct MotorSettings {
+        double Pitch[SimAxisCount] = {5.0, 5.0, 5.0};  // mm per turn
+        int PulsesPerTurn = 10000;
+        int Direction[SimAxisCount] = {-1, -1, -1};
+    };
+    MotorSettings Motors() const;
+    // Settings that make no sense (a pitch or pulse count not above 0, a
+    // direction of 0) keep their defaults.
+    void SetMotors(const MotorSettings& settings);
+    // Signed millimetres (X, Y, Z) or zoom steps (U) of one positive pulse.
+    double MotorStep(int motor) const;
+    // Moves a motor axis by pulses, stopping at the end of its travel; the
+    // pulses that moved.
+    long long DriveMotor(int motor, long long pulses);
+    // Whole pulses the motor can still go in a direction (+1 or -1) before
+    // its travel ends.
+    long long PulsesToLimit(int motor, int direction) const;
+    // The limit switch that a drive in the direction runs into is pressed.
+    bool LimitSwitch(int motor, int direction) const;
+    // The home switch of a stage axis: active near the travel minimum.
+    bool HomeSwitch(SimAxis axis) const;
+    // Where the zoom motor stands, in steps (0 to ZoomTravel).
+    double ZoomMotorPosition() const;
+    // Brings the motion up to the present of the platform clock.
+    void CatchUp();
 
     // --- scales --------------------------------------------------------
     SimScale& Scale(SimAxis axis);
@@ -187,6 +249,8 @@ private:
     void PlugStandardDevices();
     void PlugSerialPorts();
     void MoveTo(const SimPosition& target);
+    void LoadMotorSettings();
+    void CatchUpLocked();
 
     mutable std::recursive_mutex mutex_;
     SimPosition position_;
@@ -197,4 +261,8 @@ private:
     double zoom_ = 0.0;
     SimCamera camera_{*this};
     std::vector<std::shared_ptr<SimDevice>> devices_;
+    MotorSettings motors_;
+    double zoomMotor_ = 0.0;
+    uint32_t clock_ = 0;        // the platform clock the motion stands at
+    bool catchingUp_ = false;   // no nested catch-up from inside a step
 };

@@ -45,6 +45,13 @@ void SimCounterChannel::Load(int32_t count)
     armed_ = false;
 }
 
+void SimCounterChannel::ZeroAt(double mm)
+{
+    zero_ = mm;
+    extra_ = 0;
+    armed_ = false;
+}
+
 void SimCounterChannel::ArmReference()
 {
     armed_ = true;

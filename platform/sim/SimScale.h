@@ -53,6 +53,9 @@ public:
     void Load(int32_t count);
     void ArmReference();
     bool ReferenceArmed() const { return armed_; }
+    // The count becomes 0 at the given stage position (where the reference
+    // mark passed, say), so here it reads the ticks from there; disarms.
+    void ZeroAt(double mm);
 
     // The owning device passes every stage move on.
     void StageMoved(const SimPosition& from, const SimPosition& to);

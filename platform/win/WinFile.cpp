@@ -169,3 +169,14 @@ std::shared_ptr<SimKernelDevice> WinHandleDevice(HANDLE handle) noexcept
         return nullptr;
     }
 }
+
+int OpenHandleCount(const SimKernelDevice& device) noexcept
+{
+    WinDeviceHandleTable& table = WinDeviceHandles();
+    std::lock_guard lock(table.mutex);
+    int count = 0;
+    for (const auto& [key, open] : table.handles)
+        if (open.device.get() == &device)
+            ++count;
+    return count;
+}

@@ -43,3 +43,8 @@ BOOL CloseHandle(HANDLE handle) noexcept;
 // Synchronous only: overlapped must be null and bytesReturned must be given.
 BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inBufferSize, LPVOID outBuffer,
                      DWORD outBufferSize, LPDWORD bytesReturned, LPOVERLAPPED overlapped) noexcept;
+
+class SimKernelDevice;
+// How many handles are open on a simulated device (opened and not yet
+// closed), for tests that check that a library closes what it opens.
+int OpenHandleCount(const SimKernelDevice& device) noexcept;
