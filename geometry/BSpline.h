@@ -60,7 +60,7 @@ public:
     static std::vector<double> BuildKnotVector(const std::vector<double>& parameters, int degree);
     // The (knots - 1 - degree) basis functions of the Cox-de Boor recursion at
     // t, spans [Ui, Ui+1) half open, a term whose knot span is at most 1e-6
-    // counted as 0.
+    // counted as 0; all 0 for knots that are not in ascending order.
     static std::vector<double> BasisFunctions(double t, const std::vector<double>& knots, int degree);
     // The n + 2 control points of the cubic B-spline through the n data
     // points at their chord-length parameters, leaving the first and

@@ -112,6 +112,11 @@ TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<
     const double halfA = scale * std::sqrt(std::fabs(g / (4.0 * c1 * a1 * a1)));
     const double halfB = scale * std::sqrt(std::fabs(g / (4.0 * a1 * c1 * c1)));
     SetAxisEnds(result, halfA, halfB);
+    // A conic next to a parabola has its centre out at infinity: there is
+    // nothing to take over.
+    bool finite = std::isfinite(result.CenterX) && std::isfinite(result.CenterY);
+    for (int i = 0; i < 4; ++i) finite = finite && std::isfinite(result.AxisEndX[i]) && std::isfinite(result.AxisEndY[i]);
+    if (!finite) return TEllipseFit::NoSolution;
 
     const double k = (e1 * e1 * 0.25) / c1 + (d1 * d1 * 0.25) / a1 + 1.0;
     if (!(std::fabs(a1) > AxisCoefficientLimit && std::fabs(c1) > AxisCoefficientLimit && k / a1 >= 0.0 &&

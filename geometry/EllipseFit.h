@@ -14,7 +14,8 @@ struct TEllipseFit {
     // How far the fit got.
     enum Outcome {
         Fitted,        // an ellipse (or, through the circle branch, a circle)
-        NoSolution,    // fewer than five positions, or normal equations that fix no conic
+        NoSolution,    // fewer than five positions, normal equations that fix no conic, or
+                       // a conic whose centre lies at infinity
         NotAnEllipse,  // the conic is a hyperbola or parabola: B^2 - 4AC > 1e-7
         NoCircle,      // taken as a circle, but the positions fix none
         NoAxes,        // |A'| or |C'| not above 1e-8, or K / A' or K / C' negative;

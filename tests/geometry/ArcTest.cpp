@@ -3,6 +3,8 @@
 #include "PickSupport.h"
 
 #include "geometry/Arc.h"
+#include "geometry/Circle.h"
+#include "geometry/Ellipse.h"
 #include "geometry/ElementRegistry.h"
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
@@ -515,4 +517,27 @@ TEST_F(ElementTest, ArcTreeNodeCarriesTheArcIcon)
     EXPECT_EQ(nodes[0]->ImageIndex(), 5);
     EXPECT_EQ(arc.Points[2].PointIndex, 3);
     EXPECT_EQ(arc.LabelRect, TRect(33, 43, 39, 55));
+}
+
+TEST_F(ElementTest, CircleConcentricityToAnArcOrAnEllipseIsMeasuredFromTheirCentres)
+{
+    auto arc = std::make_unique<TArc>();
+    arc->Center.LocalX = 1.0;
+    arc->Center.LocalY = 1.0;
+    auto ellipse = std::make_unique<TEllipse>();
+    ellipse->Center.LocalX = 1.6;
+    ellipse->Center.LocalY = 1.8;
+    std::vector<std::unique_ptr<TElement>> elements;
+    elements.push_back(std::move(arc));
+    elements.push_back(std::move(ellipse));
+    TCircle circle;
+    circle.Center.LocalX = 1.3;
+    circle.Center.LocalY = 1.4;
+    TStandardValue_Tolerance& record = circle.Tolerances[TCircle::ConcentricityTolerance];
+    record.HasDatum = true;
+    for (int index : {0, 1}) {
+        record.DatumIndex = index;
+        circle.EvaluateTolerances(elements);
+        EXPECT_NEAR(record.Nominal, 1.0, 1e-12) << index;
+    }
 }
