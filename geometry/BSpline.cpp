@@ -3,6 +3,7 @@
 #include "geometry/Calibrate.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/Grid.h"
+#include "geometry/PointBounds.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
 #include "geometry/ViewSettings.h"
@@ -590,27 +591,12 @@ bool TBSpline::HitTest(const TPoint2D& probe, TPoint2D& hit)
 
 void TBSpline::UpdateWorldBounds()
 {
-    if (PointCount == 0) return;
-    WorldBounds.Left = WorldBounds.Right = Points[0].X;
-    WorldBounds.Top = WorldBounds.Bottom = Points[0].Y;
-    for (int i = 0; i < PointCount; ++i) {
-        WorldBounds.Left = std::min(WorldBounds.Left, Points[i].X);
-        WorldBounds.Right = std::max(WorldBounds.Right, Points[i].X);
-        WorldBounds.Top = std::max(WorldBounds.Top, Points[i].Y);
-        WorldBounds.Bottom = std::min(WorldBounds.Bottom, Points[i].Y);
-    }
+    WorldBoundsOf(Points.get(), Points.get() + PointCount, WorldBounds);
 }
 
 void TBSpline::UpdatePixelBounds()
 {
-    if (PointCount == 0) return;
-    PixelBounds = TRect(Points[0].PixelX, Points[0].PixelY, Points[0].PixelX, Points[0].PixelY);
-    for (int i = 0; i < PointCount; ++i) {
-        PixelBounds.Left = std::min(PixelBounds.Left, Points[i].PixelX);
-        PixelBounds.Right = std::max(PixelBounds.Right, Points[i].PixelX);
-        PixelBounds.Top = std::min(PixelBounds.Top, Points[i].PixelY);
-        PixelBounds.Bottom = std::max(PixelBounds.Bottom, Points[i].PixelY);
-    }
+    PixelBoundsOf(Points.get(), Points.get() + PointCount, PixelBounds);
 }
 
 void TBSpline::Refresh(const TGrid& grid)

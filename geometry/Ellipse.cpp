@@ -7,6 +7,7 @@
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/PointBounds.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
 #include "geometry/RegressionLine.h"
@@ -549,27 +550,12 @@ bool TEllipse::HitTest(const TPoint2D& probe, TPoint2D& hit)
 
 void TEllipse::UpdateWorldBounds()
 {
-    if (Outline.empty()) return;
-    WorldBounds.Left = WorldBounds.Right = Outline.front().X;
-    WorldBounds.Top = WorldBounds.Bottom = Outline.front().Y;
-    for (const TPoint2D& p : Outline) {
-        WorldBounds.Left = std::min(WorldBounds.Left, p.X);
-        WorldBounds.Right = std::max(WorldBounds.Right, p.X);
-        WorldBounds.Top = std::max(WorldBounds.Top, p.Y);
-        WorldBounds.Bottom = std::min(WorldBounds.Bottom, p.Y);
-    }
+    WorldBoundsOf(Outline.begin(), Outline.end(), WorldBounds);
 }
 
 void TEllipse::UpdatePixelBounds()
 {
-    if (Outline.empty()) return;
-    PixelBounds = TRect(Outline.front().PixelX, Outline.front().PixelY, Outline.front().PixelX, Outline.front().PixelY);
-    for (const TPoint2D& p : Outline) {
-        PixelBounds.Left = std::min(PixelBounds.Left, p.PixelX);
-        PixelBounds.Right = std::max(PixelBounds.Right, p.PixelX);
-        PixelBounds.Top = std::min(PixelBounds.Top, p.PixelY);
-        PixelBounds.Bottom = std::max(PixelBounds.Bottom, p.PixelY);
-    }
+    PixelBoundsOf(Outline.begin(), Outline.end(), PixelBounds);
 }
 
 void TEllipse::Refresh(const TGrid& grid)
