@@ -190,7 +190,8 @@ std::vector<double> TBSpline::ChordLengthParameters(const PointVector& data)
 {
     std::vector<double> u;
     u.reserve(data.size());
-    for (size_t i = 0; i < data.size(); ++i) u.push_back(i == 0 ? 0.0 : u.back() + ImgPointDistance(data[i], data[i - 1]));
+    for (size_t i = 0; i < data.size(); ++i)
+        u.push_back(i == 0 ? 0.0 : u.back() + ImgPointDistance(data[i], data[i - 1]));
     return u;
 }
 

@@ -115,7 +115,8 @@ TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<
     // A conic next to a parabola has its centre out at infinity: there is
     // nothing to take over.
     bool finite = std::isfinite(result.CenterX) && std::isfinite(result.CenterY);
-    for (int i = 0; i < 4; ++i) finite = finite && std::isfinite(result.AxisEndX[i]) && std::isfinite(result.AxisEndY[i]);
+    for (int i = 0; i < 4; ++i)
+        finite = finite && std::isfinite(result.AxisEndX[i]) && std::isfinite(result.AxisEndY[i]);
     if (!finite) return TEllipseFit::NoSolution;
 
     const double k = (e1 * e1 * 0.25) / c1 + (d1 * d1 * 0.25) / a1 + 1.0;

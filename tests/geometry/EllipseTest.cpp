@@ -294,8 +294,10 @@ TEST_F(EllipsePicks, PicksThatFixNoEllipseAreRefusedWithTheirMessage)
         Responder().Reset();
         Responder().Answer(IDOK);
         PointsToPick = r.Wanted;
-        for (int k = 1; k <= r.Wanted; ++k)
-            EXPECT_FALSE(Pick(k, r.Picks[static_cast<size_t>(k - 1)].first, r.Picks[static_cast<size_t>(k - 1)].second));
+        for (int k = 1; k <= r.Wanted; ++k) {
+            const auto [x, y] = r.Picks[static_cast<size_t>(k - 1)];
+            EXPECT_FALSE(Pick(k, x, y));
+        }
         ASSERT_EQ(Responder().Shown().size(), 1u) << r.Message;
         EXPECT_EQ(Responder().Shown()[0].Request.Text, r.Message);
         EXPECT_EQ(PickCount, 0);

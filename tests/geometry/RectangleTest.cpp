@@ -174,7 +174,8 @@ TEST_F(ElementTest, RectangleDrawsCornersAndEdgesAndIsHitAtItsCorners)
     r.Draw(view.Canvas());
     std::vector<int> edges;
     for (const TCanvasCall& c : view.Canvas()->Calls())
-        if (c.Name == "LineTo" && c.PenColor == static_cast<TColor>(0xFF0000)) edges.insert(edges.end(), c.Args.begin(), c.Args.end());
+        if (c.Name == "LineTo" && c.PenColor == static_cast<TColor>(0xFF0000))
+            edges.insert(edges.end(), c.Args.begin(), c.Args.end());
     EXPECT_EQ(edges, (std::vector<int>{60, 10, 60, 60, 20, 60, 20, 10}));
     r.Draw(nullptr);  // no canvas, no message
 
