@@ -1,7 +1,9 @@
 #include "geometry/Circle.h"
 
+#include "geometry/Arc.h"
 #include "geometry/Calibrate.h"
 #include "geometry/DocumentServices.h"
+#include "geometry/Ellipse.h"
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
@@ -58,16 +60,26 @@ const TPoint2D* CircleCentre(const TElement& e)
     const auto* c = dynamic_cast<const TCircle*>(&e);
     return c ? &c->Center : nullptr;
 }
+const TPoint2D* ArcCentre(const TElement& e)
+{
+    const auto* a = dynamic_cast<const TArc*>(&e);
+    return a ? &a->Center : nullptr;
+}
+const TPoint2D* EllipseCentre(const TElement& e)
+{
+    const auto* a = dynamic_cast<const TEllipse*>(&e);
+    return a ? &a->Center : nullptr;
+}
 struct TConcentricityDatum {
     std::string_view TypeName;
     const TPoint2D* (*Reference)(const TElement&);
 };
-// The arc and the ellipse are measured from their centres as well; their
-// rows join this table with their classes.
 constexpr TConcentricityDatum ConcentricityData[] = {
     {"Point2D", &PointItself},
     {"TwoLineCrossPoint", &PointItself},
     {"Circle", &CircleCentre},
+    {"Arc", &ArcCentre},
+    {"Ellipse", &EllipseCentre},
 };
 
 }  // namespace

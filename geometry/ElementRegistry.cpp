@@ -1,8 +1,14 @@
 #include "geometry/ElementRegistry.h"
 
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
 #include "geometry/Circle.h"
+#include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
 #include "geometry/Line.h"
 #include "geometry/Point2D.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
 
 namespace {
@@ -20,6 +26,12 @@ constexpr TElementClass Classes[] = {
     {"Line", &Make<TLine>},
     {"Circle", &Make<TCircle>},
     {"RegressionLine", &Make<TRegressionLine>},
+    {"Arc", &Make<TArc>},
+    {"Ellipse", &Make<TEllipse>},
+    {"BSpline", &Make<TBSpline>},
+    {"Point2DCollect", &Make<TPoint2DCollect>},
+    {"Rectangle", &Make<TRectangle>},
+    {"Depth", &Make<TDepth>},
 };
 
 }  // namespace
