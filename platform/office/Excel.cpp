@@ -337,17 +337,17 @@ private:
     {
         TCell value;
         if (v.VType() == varString) {
-            value.Type = TCell::Text;
+            value.Type = TCell::IsText;
             value.Text = CleanUtf8(v.AsString().str(), false);
             if (Utf8Length(value.Text) > 32767)
                 RefuseValue("A cell holds at most 32,767 characters.");
         } else if (v.VType() == varInteger || v.VType() == varDouble) {
             const double d = v.AsDouble();
             if (std::isfinite(d)) {
-                value.Type = TCell::Number;
+                value.Type = TCell::IsNumber;
                 value.Number = d;
             } else {
-                value.Type = TCell::Text;
+                value.Type = TCell::IsText;
                 value.Text = std::isnan(d) ? "nan" : (d > 0 ? "inf" : "-inf");
             }
         } else {
@@ -562,7 +562,7 @@ private:
     std::shared_ptr<TSheetModel> sheet_;
 };
 
-std::shared_ptr<TSheetModel> NewSheet(TBookModel& book, const std::string& name)
+std::shared_ptr<TSheetModel> NewSheet(const std::string& name)
 {
     auto sheet = std::make_shared<TSheetModel>();
     sheet->Name = name;
@@ -592,7 +592,7 @@ private:
         do
             name = "Sheet" + std::to_string(book_->NextSheetNumber++);
         while (SheetNameTaken(*book_, nullptr, name));
-        auto sheet = NewSheet(*book_, name);
+        auto sheet = NewSheet(name);
         auto at = std::find(book_->Sheets.begin(), book_->Sheets.end(), book_->ActiveSheet);
         book_->Sheets.insert(at, sheet);
         book_->ActiveSheet = sheet;
@@ -643,7 +643,7 @@ private:
         if (!args.empty())
             ArgInt(args[0]);
         auto book = std::make_shared<TBookModel>();
-        book->Sheets.push_back(NewSheet(*book, "Sheet1"));
+        book->Sheets.push_back(NewSheet("Sheet1"));
         book->ActiveSheet = book->Sheets.front();
         session_->Books.push_back(book);
         return MakeObject<TWorkbookObject>(session_, book);

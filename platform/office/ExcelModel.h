@@ -51,7 +51,7 @@ struct TCellFormat {
 };
 
 struct TCell {
-    enum Kind { Empty, Text, Number } Type = Empty;
+    enum Kind { Empty, IsText, IsNumber } Type = Empty;
     std::string Text;
     double Number = 0;
     TCellFormat Format;

@@ -36,7 +36,7 @@ uint8_t BorderStyle(const TCellEdge& e)
 // libxlsxwriter takes colour 0 as "not set": black is its own constant.
 lxw_color_t Colour(int rgb)
 {
-    return rgb == 0 ? LXW_COLOR_BLACK : static_cast<lxw_color_t>(rgb);
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
 }
 
 class TFormats {
@@ -138,7 +138,7 @@ std::string WriteXlsx(const TBookModel& book, const std::string& path)
         for (const TCellBlock& m : sheet.Merges) {
             const auto it = sheet.Cells.find({m.Row1, m.Col1});
             const TCell* tl = it == sheet.Cells.end() ? nullptr : &it->second;
-            const std::string text = tl && tl->Type == TCell::Text ? CellText(tl->Text) : std::string();
+            const std::string text = tl && tl->Type == TCell::IsText ? CellText(tl->Text) : std::string();
             check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Row1), static_cast<lxw_col_t>(m.Col1),
                                         static_cast<lxw_row_t>(m.Row2), static_cast<lxw_col_t>(m.Col2),
                                         text.c_str(), tl ? formats.For(tl->Format) : nullptr));
@@ -150,10 +150,10 @@ std::string WriteXlsx(const TBookModel& book, const std::string& path)
             const auto col = static_cast<lxw_col_t>(at.second);
             lxw_format* f = formats.For(cell.Format);
             switch (cell.Type) {
-            case TCell::Text:
+            case TCell::IsText:
                 check(worksheet_write_string(ws, row, col, CellText(cell.Text).c_str(), f));
                 break;
-            case TCell::Number: check(worksheet_write_number(ws, row, col, cell.Number, f)); break;
+            case TCell::IsNumber: check(worksheet_write_number(ws, row, col, cell.Number, f)); break;
             case TCell::Empty:
                 if (f)
                     check(worksheet_write_blank(ws, row, col, f));
