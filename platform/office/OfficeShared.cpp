@@ -70,6 +70,24 @@ uint32_t DecodeAt(const std::string& text, size_t i, size_t& length)
     return cp;
 }
 
+// The PNG without its physical-size chunk, so every reader takes it at 96 dpi
+// and shows it at its pixel size.
+std::string WithoutPhysicalSize(const std::string& png)
+{
+    std::string out = png.substr(0, 8);
+    size_t i = 8;
+    while (i + 12 <= png.size()) {
+        const auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(png[k])); };
+        const size_t length = (b(i) << 24) | (b(i + 1) << 16) | (b(i + 2) << 8) | b(i + 3);
+        if (i + 12 + length > png.size())
+            return png;
+        if (png.compare(i + 4, 4, "pHYs") != 0)
+            out.append(png, i, 12 + length);
+        i += 12 + length;
+    }
+    return i == png.size() ? out : png;
+}
+
 std::string Reason(int error)
 {
     return std::strerror(error);
@@ -140,16 +158,13 @@ TOfficePicture ReadOfficePicture(const std::string& path)
     }
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         RefuseValue("The file \"" + path + "\" is not a BMP, JPEG or PNG picture.");
-    // 96 dpi, so the picture shows at its pixel size.
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         RefuseValue("The picture \"" + path + "\" cannot be converted.");
-    return TOfficePicture{std::string(png.constData(), static_cast<size_t>(png.size())), image.width(),
-                          image.height()};
+    return TOfficePicture{WithoutPhysicalSize(std::string(png.constData(), static_cast<size_t>(png.size()))),
+                          image.width(), image.height()};
 }
 
 void PublishReport(const std::string& stem, const std::string& ext, const std::string& caption,

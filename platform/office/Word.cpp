@@ -221,14 +221,14 @@ private:
     {
         TInsertionRangeObject* range = ArgObject<TInsertionRangeObject>(args[0]);
         const int rows = ArgInt(args[1]), cols = ArgInt(args[2]);
+        if (rows < 1 || rows > 32767 || cols < 1 || cols > 63)
+            RefuseValue("A table has 1 to 32,767 rows and 1 to 63 columns.");
         if (range->Document() != doc_)
             RefuseValue("The range lies in another document.");
         if (range->InCell)
             RefuseValue("A table cannot be added inside a table.");
         if (range->Version != doc_->Version)
             RefuseValue("The range is no longer valid.");
-        if (rows < 1 || rows > 32767 || cols < 1 || cols > 63)
-            RefuseValue("A table has 1 to 32,767 rows and 1 to 63 columns.");
         auto& body = doc_->Model.Body;
         TWordParagraph& p = body[range->Block].Paragraph;
         TWordParagraph before, after;
