@@ -294,6 +294,8 @@ TEST(ExcelStandIn, RefusalsRaiseAtTheirCallAndKeepWhatCameBefore)
         {"sheet name of 32 characters", DISP_E_EXCEPTION,
          [](Variant&, Variant& s) { s.OlePropertySet("Name", std::string(32, 'n').c_str()); }},
         {"apostrophe first", DISP_E_EXCEPTION, [](Variant&, Variant& s) { s.OlePropertySet("Name", "'x"); }},
+        {"name of another sheet in other case", DISP_E_EXCEPTION,
+         [](Variant&, Variant& s) { s.OlePropertySet("Name", "OTHER"); }},
         {"text of 32,768 characters", DISP_E_EXCEPTION,
          [](Variant&, Variant& s) {
              s.OlePropertyGet("Range", "A6").OlePropertySet("Value", std::string(32768, 'x').c_str());
@@ -312,6 +314,8 @@ TEST(ExcelStandIn, RefusalsRaiseAtTheirCallAndKeepWhatCameBefore)
          [](Variant&, Variant& s) { s.OlePropertyGet("Range", "A1").OlePropertyGet("Font").OlePropertySet("Size", 410); }},
         {"merge across a merge", DISP_E_EXCEPTION,
          [](Variant&, Variant& s) { s.OlePropertyGet("Range", "B2:D2").OleFunction("Merge"); }},
+        {"value into whole columns", DISP_E_EXCEPTION,
+         [](Variant&, Variant& s) { s.OlePropertyGet("Columns", "A:B").OlePropertySet("Value", "everywhere"); }},
         {"value read back", DISP_E_MEMBERNOTFOUND,
          [](Variant&, Variant& s) { s.OlePropertyGet("Range", "A1").OlePropertyGet("Value"); }},
         {"one argument to Cells", DISP_E_BADPARAMCOUNT, [](Variant&, Variant& s) { s.OlePropertyGet("Cells", 1); }},
@@ -328,6 +332,10 @@ TEST(ExcelStandIn, RefusalsRaiseAtTheirCallAndKeepWhatCameBefore)
         excel.OlePropertyGet("Workbooks").OleFunction("Add");
         Variant sheet = excel.OlePropertyGet("ActiveWorkBook").OlePropertyGet("ActiveSheet");
         sheet.OlePropertySet("Name", "Kept");
+        sheet.OlePropertySet("Name", "KEPT");  // its own name in another case
+        sheet.OlePropertySet("Name", "Kept");
+        excel.OlePropertyGet("ActiveWorkBook").OlePropertyGet("Worksheets").OleFunction("Add").OlePropertySet(
+            "Name", "Other");
         sheet.OlePropertyGet("Range", "A1").OlePropertySet("Value", "before");
         sheet.OlePropertyGet("Range", "A2:C2").OleFunction("Merge");
         for (const Case& c : cases) {
@@ -345,8 +353,9 @@ TEST(ExcelStandIn, RefusalsRaiseAtTheirCallAndKeepWhatCameBefore)
     ASSERT_EQ(folder.Files().size(), 1u);
     const XlsxBook book = ReadXlsx(folder.Files()[0]);
     EXPECT_TRUE(book.Problems.empty());
-    ASSERT_EQ(book.Sheets.size(), 1u);
-    const XlsxSheet& s = book.Sheets[0];
+    ASSERT_EQ(book.Sheets.size(), 2u);
+    EXPECT_EQ(book.Sheets[0].Name, "Other");
+    const XlsxSheet& s = book.Sheets[1];
     EXPECT_EQ(s.Name, "Kept");
     ASSERT_TRUE(s.Cell("A1"));
     EXPECT_EQ(s.Cell("A1")->Text, "before");

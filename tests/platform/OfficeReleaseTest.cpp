@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -96,18 +97,30 @@ TEST(OfficeRelease, ACallFailingMidReportKeepsWhatCameBefore)
     }
 }
 
+// A regular file where a folder must be fails for root as well, as CI runs.
 TEST(OfficeRelease, AFailedWriteShowsOneBoxNamingTheFileAndThrowsNothing)
 {
-    OfficeReportsFolder folder;
-    TempFolder::Write(folder.Reports(), "a file where the folder should be");
-    Responder().Answer(IDOK);
-    EXPECT_NO_THROW({ Variant excel = VisibleExcelWithValue("x"); });
-    ASSERT_EQ(Responder().Shown().size(), 1u);
-    const TDialogRecord& box = Responder().Shown()[0];
-    EXPECT_NE(box.Request.Text.Pos(folder.Reports().c_str()), 0) << box.Request.Text.str();
-    EXPECT_NE(box.Request.Text.Pos(".xlsx"), 0);
-    EXPECT_TRUE(RecordedOpenedDocuments().empty());
-    EXPECT_EQ(TempFolder::Read(folder.Reports()), "a file where the folder should be");
+    for (const bool homeIsAFile : {false, true}) {
+        SCOPED_TRACE(homeIsAFile ? "program folder is a file" : "Reports is a file");
+        Responder().Reset();
+        ClearRecordedOpenedDocuments();
+        OfficeReportsFolder folder;
+        const std::string blocker = homeIsAFile ? folder.Home() + "home" : folder.Reports();
+        TempFolder::Write(blocker, "a file where a folder should be");
+        std::optional<DravoHome> home;
+        if (homeIsAFile)
+            home.emplace(blocker);
+        Responder().Answer(IDOK);
+        EXPECT_NO_THROW({ Variant excel = VisibleExcelWithValue("x"); });
+        ASSERT_EQ(Responder().Shown().size(), 1u);
+        const TDialogRecord& box = Responder().Shown()[0];
+        const std::string reports = homeIsAFile ? blocker + "/Reports/Book-" : folder.Reports() + "/Book-";
+        EXPECT_NE(box.Request.Text.Pos(reports.c_str()), 0) << box.Request.Text.str();
+        EXPECT_NE(box.Request.Text.Pos(".xlsx"), 0);
+        EXPECT_NE(box.Request.Text.Pos("Not a directory"), 0);
+        EXPECT_TRUE(RecordedOpenedDocuments().empty());
+        EXPECT_EQ(TempFolder::Read(blocker), "a file where a folder should be");
+    }
 }
 
 TEST(OfficeRelease, ReportsOfTheSameSecondGetTheirOwnFiles)
