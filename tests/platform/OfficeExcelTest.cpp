@@ -261,6 +261,7 @@ TEST(ExcelStandIn, MemberNamesIgnoreCaseAndGetsEqualCalls)
         cell = cell.OlePropertyGet("NEXT");
         cell.OlePropertySet("value", "right of B2");
         excel.OlePropertyGet("activecell").OlePropertySet("Value", 7);
+        excel.OlePropertyGet("Range", "D1:E2").OlePropertySet("Value", 5);
     }
     ASSERT_EQ(folder.Files().size(), 1u);
     const XlsxBook book = ReadXlsx(folder.Files()[0]);
@@ -268,6 +269,10 @@ TEST(ExcelStandIn, MemberNamesIgnoreCaseAndGetsEqualCalls)
     ASSERT_TRUE(book.Sheets[0].Cell("C2") && book.Sheets[0].Cell("A1"));
     EXPECT_EQ(book.Sheets[0].Cell("C2")->Text, "right of B2");
     EXPECT_DOUBLE_EQ(book.Sheets[0].Cell("A1")->Number, 7);
+    for (const char* address : {"D1", "E1", "D2", "E2"}) {
+        ASSERT_TRUE(book.Sheets[0].Cell(address)) << address;
+        EXPECT_DOUBLE_EQ(book.Sheets[0].Cell(address)->Number, 5) << address;
+    }
 }
 
 // Each refusal raises at its call with its code and changes nothing; what was

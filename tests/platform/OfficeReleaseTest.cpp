@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,32 @@ TEST(OfficeRelease, TheFileIsWrittenWhenTheLastReferenceGoes)
     EXPECT_TRUE(folder.Files().empty());  // the cell still refers to the application
     cell = Unassigned;
     EXPECT_EQ(folder.Files().size(), 1u);
+}
+
+TEST(OfficeRelease, EveryWorkbookAndDocumentBecomesItsOwnFile)
+{
+    OfficeReportsFolder folder;
+    {
+        Variant excel = VisibleExcelWithValue("first book");
+        excel.OlePropertyGet("Workbooks").OleFunction("Add");
+        excel.OlePropertyGet("Range", "A1").OlePropertySet("Value", "second book");
+        Variant word = CreateOleObject("Word.Application");
+        word.OlePropertySet("Visible", true);
+        for (const char* text : {"first document", "second document"}) {
+            word.OlePropertyGet("Documents").OleFunction("Add");
+            word.OlePropertyGet("Selection").OleProcedure("TypeText", text);
+        }
+    }
+    std::vector<std::string> texts;
+    for (const AnsiString& file : RecordedOpenedDocuments()) {
+        if (file.Pos(".xlsx"))
+            texts.push_back(ReadXlsx(file.str()).Sheets.at(0).Cell("A1")->Text);
+        else
+            texts.push_back(ReadDocx(file.str()).Paragraphs.at(0).Text());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first book", "first document", "second book", "second document"}));
+    EXPECT_EQ(folder.Files().size(), 4u);
 }
 
 TEST(OfficeRelease, AnInvisibleApplicationLeavesNoFile)
