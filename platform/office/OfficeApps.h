@@ -19,9 +19,10 @@ std::string CleanUtf8(const std::string& text, bool dropControls);
 // Number of characters (code points) of valid UTF-8.
 size_t Utf8Length(const std::string& text);
 
-// A picture read from a file at once: a BMP, JPEG or PNG picture, kept as PNG
-// at 96 dpi. Refuses (DISP_E_EXCEPTION) a missing file or one that is not a
-// readable picture of those kinds.
+// A picture read from a file at once: a BMP, JPEG or PNG picture, kept as a
+// PNG without a physical size, so readers take it at 96 dpi (its pixel size).
+// Refuses (DISP_E_EXCEPTION) a missing file or one that is not a readable
+// picture of those kinds.
 struct TOfficePicture {
     std::string Png;
     int Width = 0;
