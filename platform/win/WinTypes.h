@@ -20,6 +20,8 @@ using LPSTR = char*;
 using PCSTR = const char*;
 using LPDWORD = DWORD*;
 using PDWORD = DWORD*;
+using HRESULT = LONG;
+using HINSTANCE = void*;
 
 // Handles of the drawing objects (pens, brushes, fonts, palettes, bitmaps),
 // made and deleted by the drawing functions of platform/win/Gdi.h.

@@ -1,7 +1,9 @@
 #include "PlatformTestMode.h"
 
+#include "platform/office/Variant.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
+#include "platform/win/ShellApi.h"
 #include "platform/win/WinApi.h"
 
 void EnablePlatformTestMode()
@@ -10,6 +12,7 @@ void EnablePlatformTestMode()
     UseVirtualClock(true);
     SetBeepSound(false);
     SetExitRecording(true);
+    SetOpenedDocumentRecording(true);
 }
 
 void ResetPlatformForTest()
@@ -18,6 +21,8 @@ void ResetPlatformForTest()
     ClearRecordedBeeps();
     ResetVirtualClock(0);
     ClearExitRequest();
+    ResetOfficeForTest();
+    ClearRecordedOpenedDocuments();
     Screen->SetCursor(crDefault);
 }
 
