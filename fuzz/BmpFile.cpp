@@ -36,11 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!file.empty());
     BmpImage again;
     FUZZ_CHECK(DecodeBmp(file.data(), file.size(), again));
-    // The written colour table always has 256 entries: the picture's, then black.
+    // The written colour table always has 256 entries: the picture's colours
+    // (the unused fourth byte written as 0), then black.
     FUZZ_CHECK(again.Width == image.Width && again.Height == image.Height && again.BitCount == image.BitCount);
     FUZZ_CHECK(again.Pixels == image.Pixels);
-    for (size_t i = 0; i < again.Palette.size(); ++i)
-        FUZZ_CHECK(again.Palette[i] == (i < image.Palette.size() ? image.Palette[i] : BmpColor{}));
+    for (size_t i = 0; i < again.Palette.size(); ++i) {
+        BmpColor expected = i < image.Palette.size() ? image.Palette[i] : BmpColor{};
+        expected.Reserved = 0;
+        FUZZ_CHECK(again.Palette[i] == expected);
+    }
     FUZZ_CHECK(EncodeBmp(again) == file);
     return 0;
 }

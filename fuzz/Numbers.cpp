@@ -30,7 +30,7 @@ void CheckInteger(const AnsiString& text)
         return;
     }
     FUZZ_CHECK(converted == value);
-    FUZZ_CHECK(StrToIntDef(text, value + 1) == value);
+    FUZZ_CHECK(StrToIntDef(text, ~value) == value);
     FUZZ_CHECK(StrToInt(IntToStr(value)) == value);
 }
 
