@@ -4,6 +4,10 @@
 // side meets.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <string>
+
 #include "drivers/korrin/Korrin.h"
 #include "drivers/tessal/Tessal.h"
 #include "platform/sim/SimMachine.h"
@@ -63,6 +67,32 @@ TEST_F(OneMachine, DevicesHeldOrUnpluggedOnOneSideAreSoOnTheOther)
     Machine().UnplugAll<SimUsbCounterBox>();
     int count = 0;
     EXPECT_EQ(zel_Read_X_Position(&count), 0);
+}
+
+// The object file that holds the code at an address.
+std::string LibraryOf(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+TEST(OnePlatform, DriverLibrariesUseThePlatformCodeOfTheProgram)
+{
+    // What the program calls and what each driver library finds for the same
+    // names is one and the same code, in the platform library.
+    const std::string platform = LibraryOf(reinterpret_cast<const void*>(&SimMachine::Instance));
+    EXPECT_NE(platform.find("libdravo_platform.so"), std::string::npos) << platform;
+    EXPECT_EQ(LibraryOf(reinterpret_cast<const void*>(&CreateFileA)), platform);
+    for (const char* driver : {"libkorrin.so", "libtessal.so"}) {
+        void* library = dlopen(driver, RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(library, nullptr) << driver;
+        for (const char* name : {"_ZN10SimMachine8InstanceEv", "_Z11CreateFileAPKcjjP19SECURITY_ATTRIBUTESjjPv"}) {
+            void* code = dlsym(library, name);
+            ASSERT_NE(code, nullptr) << driver << " " << name;
+            EXPECT_EQ(LibraryOf(code), platform) << driver << " " << name;
+        }
+        dlclose(library);
+    }
 }
 
 }  // namespace
