@@ -1,9 +1,13 @@
-// BMP files (the class library's bitmaps and the image library): a refused
-// file leaves the picture as it was; an accepted one is written and read back
-// to the same pixels and the same file bytes.
+// BMP files, through the codec the image library reads with and through the
+// class library's bitmap: a refused file leaves the picture as it was; an
+// accepted one is written and read back to the same pixels (and, through the
+// codec, the same file bytes).
 #include "FuzzSupport.h"
 
 #include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/Graphics.h"
+
+#include <cstring>
 
 namespace {
 
@@ -11,6 +15,44 @@ bool Same(const BmpImage& a, const BmpImage& b)
 {
     return a.Width == b.Width && a.Height == b.Height && a.BitCount == b.BitCount && a.Palette == b.Palette &&
            a.Pixels == b.Pixels;
+}
+
+bool SameRows(TBitmap& a, TBitmap& b, size_t rowBytes)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+// The class library's bitmap loads what the codec accepts, keeps its picture
+// when the file is refused, and saves what it loaded so that it loads again
+// to the same rows.
+void CheckBitmap(const uint8_t* data, size_t size, const BmpImage* decoded)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(4, 3);
+    const std::string path = FuzzScratchFile("bitmap.bmp", FuzzBytes(data, size));
+    try {
+        bitmap.LoadFromFile(path.c_str());
+    } catch (const EInvalidGraphic&) {
+        FUZZ_CHECK(!decoded);
+        FUZZ_CHECK(bitmap.Width() == 4 && bitmap.Height() == 3 && bitmap.PixelFormat() == pf24bit);
+        return;
+    }
+    FUZZ_CHECK(decoded);
+    FUZZ_CHECK(bitmap.Width() == decoded->Width && bitmap.Height() == decoded->Height);
+    const size_t rowBytes = static_cast<size_t>(decoded->Width) * (decoded->BitCount / 8);
+    for (int y = 0; y < decoded->Height && decoded->BitCount != 32; ++y)
+        FUZZ_CHECK(std::memcmp(bitmap.ScanLine(y), decoded->Row(y), rowBytes) == 0);
+    const std::string saved = FuzzScratchFile("saved.bmp", "");
+    bitmap.SaveToFile(saved.c_str());
+    TBitmap again;
+    again.LoadFromFile(saved.c_str());
+    FUZZ_CHECK(SameRows(bitmap, again, rowBytes));
 }
 
 }  // namespace
@@ -27,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!DecodeBmp(data, size, image, &error)) {
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(Same(image, before));
+        CheckBitmap(data, size, nullptr);
         return 0;
     }
+    CheckBitmap(data, size, &image);
     FUZZ_CHECK(image.Width > 0 && image.Height > 0);
     FUZZ_CHECK(image.Pixels.size() == image.RowBytes() * static_cast<size_t>(image.Height));
 
