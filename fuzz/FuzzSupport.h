@@ -31,6 +31,7 @@ inline std::string FuzzBytes(const uint8_t* data, size_t size)
 }
 
 // For readers that take a file name: writes the bytes into a file of this
-// process's own scratch folder (made once, removed at exit) and returns its
-// absolute path. Each name is one file, rewritten by each call.
+// process's own scratch folder (made once, removed at exit, and by a later run
+// when a crash left it) and returns its absolute path. Each name is one file,
+// rewritten by each call.
 std::string FuzzScratchFile(const std::string& name, const std::string& bytes);
