@@ -1,7 +1,8 @@
 # The texts of the message table live in messages.tsv, one row per slot with
 # its three languages side by side. A small tool, built first, checks the file
 # and turns it into the C++ array MessageRows that the fillers read.
-add_executable(dravo_make_message_rows ${CMAKE_SOURCE_DIR}/texts/generator/MakeMessageRows.cpp)
+add_executable(dravo_make_message_rows ${CMAKE_SOURCE_DIR}/texts/generator/MakeMessageRows.cpp
+  ${CMAKE_SOURCE_DIR}/texts/generator/MessageTable.cpp)
 target_include_directories(dravo_make_message_rows PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(dravo_make_message_rows PRIVATE dravo_warnings)
 set_target_properties(dravo_make_message_rows PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/buildtools)

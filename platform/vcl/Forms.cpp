@@ -18,24 +18,33 @@
 namespace {
 
 class FormWidget : public TControlWidget<QWidget> {
+public:
+    // The form, set once it is wholly built and cleared when its destruction
+    // begins: while only the control part exists, the widget's events (shown,
+    // moved, activated) must not reach the form's members.
+    void SetForm(TForm* form) { form_ = form; }
+
 protected:
     void closeEvent(QCloseEvent* e) override
     {
         // The form decides through OnCloseQuery and OnClose.
         e->ignore();
-        if (auto* form = static_cast<TForm*>(Control()))
-            form->CloseRequested();
+        if (form_)
+            form_->CloseRequested();
     }
     bool event(QEvent* e) override
     {
-        if (auto* form = static_cast<TForm*>(Control())) {
+        if (form_) {
             if (e->type() == QEvent::WindowActivate)
-                form->WindowActivated(true);
+                form_->WindowActivated(true);
             else if (e->type() == QEvent::WindowDeactivate)
-                form->WindowActivated(false);
+                form_->WindowActivated(false);
         }
         return TControlWidget<QWidget>::event(e);
     }
+
+private:
+    TForm* form_ = nullptr;
 };
 
 // Forms released and not yet destroyed.
@@ -92,11 +101,13 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget())
     SetVisible(false);
     SetBounds(0, 0, 640, 480);
     Screen->AddForm(this);
+    static_cast<FormWidget*>(Widget())->SetForm(this);
 }
 
 TForm::~TForm()
 {
     BeforeDestruction();
+    static_cast<FormWidget*>(Widget())->SetForm(nullptr);
     BeginDestroy();
     if (loop_)
         loop_->Loop.quit();

@@ -26,7 +26,8 @@ struct Quiet {
 // grid's canvas.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    explicit GridDelegate(TStringGrid* grid) : grid_(grid) {}
+    // Owned by the grid's table, which deletes it with itself.
+    GridDelegate(TStringGrid* grid, QObject* table) : QStyledItemDelegate(table), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -74,7 +75,7 @@ TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent)
       canvas_(std::make_unique<TCanvas>(cellImage_.get()))
 {
     QTableWidget* table = Table();
-    table->setItemDelegate(new GridDelegate(this));  // owned by the table
+    table->setItemDelegate(new GridDelegate(this, table));
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->horizontalHeader()->setMinimumSectionSize(1);

@@ -2,6 +2,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 
+#include <QAbstractItemDelegate>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -162,4 +164,12 @@ TEST_F(StringGridTest, FixedCellsCannotBecomeCurrent)
     grid->SetCol(3);
     grid->SetColCount(2);  // the current cell moves into what is left
     EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(StringGridTest, DestroyingTheGridDestroysItsCellPainter)
+{
+    QPointer<QAbstractItemDelegate> painter = Table()->itemDelegate();
+    ASSERT_FALSE(painter.isNull());
+    delete grid;
+    EXPECT_TRUE(painter.isNull());
 }
