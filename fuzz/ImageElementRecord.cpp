@@ -2,7 +2,8 @@
 // classes with an empty record). The first byte chooses the class, the rest
 // is the record. An accepted record is written back and read back to the
 // same record; a refused one (the stream failed) leaves an element that still
-// writes a record that reads back.
+// writes a record that reads back. A point group takes its points only from a
+// whole record, so a refused one leaves it as it was.
 #include "FuzzSupport.h"
 
 #include "geometry/ImageElement.h"
@@ -48,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::unique_ptr<TImageElement> element = prototype.CreateNew();
     std::istringstream in(FuzzBytes(data + 1, size - 1));
+    const std::string before = Record(*element);
     element->ReadFromStream(in);
     const std::string record = Record(*element);
+    if (in.fail() && dynamic_cast<const TImgPointGroup*>(&prototype))
+        FUZZ_CHECK(record == before);
 
     std::unique_ptr<TImageElement> again = prototype.CreateNew();
     std::istringstream back(record);

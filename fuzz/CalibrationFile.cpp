@@ -2,6 +2,8 @@
 // record. A refused record must leave the calibration exactly as it was; an
 // accepted one must keep the current model and, written back for each model,
 // read back to the same values.
+#include "FuzzSupport.h"
+
 #include "geometry/Calibrate.h"
 
 #include <cstddef>
@@ -15,7 +17,7 @@ namespace {
 
 void Require(bool condition)
 {
-    if (!condition) std::abort();
+    FUZZ_CHECK(condition);
 }
 
 std::vector<const Matrix*> Vectors(const TCalibrate& c)
@@ -48,7 +50,7 @@ std::vector<double> RecordValues(const TCalibrate& c, BYTE model)
 
 }  // namespace
 
-int FuzzCalibrationFile(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TCalibrate c;
     double v = 0.5;
