@@ -32,34 +32,50 @@ void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target)
 
 namespace {
 
-// Solves the circle's normal equations for coordinates picked by `coord`;
-// false for too few points or a singular system.
+// Solves the circle's normal equations for coordinates picked by `coord`,
+// taken about the points' mean: far from the origin the raw squares would
+// swamp the circle's own size in the sums and cost digits of the radius. The
+// least-squares circle is the same (exactly so on exact data). False only for
+// too few points or a normal matrix whose inverse stops (points on one line,
+// repeated points); no absolute limit on its determinant, which scales with
+// the fourth power of the circle's size.
 template <typename Coord>
 bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, double& cy, double& r)
 {
     const int n = static_cast<int>(points.size());
     if (n < 3) return false;
+    double mu = 0.0, mv = 0.0;
+    for (const TImgPoint& p : points) {
+        double u = 0.0, v = 0.0;
+        coord(p, u, v);
+        mu += u;
+        mv += v;
+    }
+    mu /= n;
+    mv /= n;
     Matrix a(n, 3);
     Matrix b(n, 1);
     for (int i = 0; i < n; ++i) {
         double u = 0.0, v = 0.0;
-        coord(points[i], u, v);
+        coord(points[static_cast<size_t>(i)], u, v);
+        u -= mu;
+        v -= mv;
         a.RowPtr[i][0] = u;
         a.RowPtr[i][1] = v;
         a.RowPtr[i][2] = 1.0;
         b.RowPtr[i][0] = u * u + v * v;
     }
     const Matrix at = a.Transpose();
-    const Matrix m = at * a;
-    if (std::fabs(m.Determinant(3)) < 1e-6) return false;
-    const Matrix inverse = m.Inverse();
+    const Matrix inverse = (at * a).Inverse();
     if (inverse.InverseFailed()) return false;
     const Matrix p = (inverse * at) * b;
     const double p0 = p.RowPtr[0][0], p1 = p.RowPtr[1][0], p2 = p.RowPtr[2][0];
     const double rr = 0.25 * p0 * p0 + p2 + 0.25 * p1 * p1;
+    // The squared radius is the mean squared distance from the centre; only
+    // positions that are not numbers make it fail.
     if (!(rr >= 0.0)) return false;
-    cx = p0 * 0.5;
-    cy = p1 * 0.5;
+    cx = mu + p0 * 0.5;
+    cy = mv + p1 * 0.5;
     r = std::sqrt(rr);
     return true;
 }
@@ -261,15 +277,23 @@ void MLMeasureTool::ClampToViewMargin(int& x, int& y) const
     ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
 }
 
+bool MLMeasureTool::IsTruncated(const QevPeak& peak) const
+{
+    const double count = Caliper.GetAverageProfile().GetCount();
+    const double start = peak.Start;
+    const double end = start + static_cast<double>(peak.Width);
+    return start < 1.0 || end > count - 2.0;
+}
+
 bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
-                                double& y)
+                                double& y, bool dropTruncated)
 {
     Caliper.SetWindow(MLTrunc(fromX), MLTrunc(fromY), MLTrunc(toX), MLTrunc(toY));
     Caliper.Measure(&Grey, true, true);
 
     bool have[2] = {false, false};
     double best[2] = {0.0, 0.0};
-    double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
+    QevPeak nearest[2];
     for (int polarity : {EdgeRising, EdgeFalling}) {
         const int count = Caliper.GetPeakCount(polarity);
         for (int i = 0; i < count; ++i) {
@@ -279,8 +303,7 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
             if (!have[polarity] || d <= best[polarity]) {
                 have[polarity] = true;
                 best[polarity] = d;
-                px[polarity] = peak->X;
-                py[polarity] = peak->Y;
+                nearest[polarity] = *peak;
             }
         }
     }
@@ -293,8 +316,9 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
     else if (have[other])
         pick = other;
     if (pick < 0) return false;
-    x = px[pick];
-    y = py[pick];
+    if (dropTruncated && IsTruncated(nearest[pick])) return false;
+    x = nearest[pick].X;
+    y = nearest[pick].Y;
     return true;
 }
 

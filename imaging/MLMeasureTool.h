@@ -65,9 +65,10 @@ void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target);
 // Least-squares circle x^2 + y^2 = p0 x + p1 y + p2 through the points: in
 // their pixel positions (centre pixel x, y and PixelRadius are written) or in
 // their machine positions (centre X, Y and Radius are written); nothing else
-// of the circle changes. False, with the circle untouched, for fewer than
-// three points or a singular normal matrix (points on one line, repeated
-// points).
+// of the circle changes. The fit runs about the points' mean, so it is as
+// precise far from the machine origin as near it. False, with the circle
+// untouched, for fewer than three points or a normal matrix whose inverse
+// stops (points on one line, repeated points).
 bool FitCircleInPixels(const PointVector& points, TImgCircle& circle);
 bool FitCircleInMachine(const PointVector& points, TImgCircle& circle);
 
@@ -154,9 +155,19 @@ protected:
     // polarity: within a polarity a later edge wins at equal distance (an
     // edge right at the start counts), between the two tieWinner
     // (EdgeRising or EdgeFalling) does. False when the caliper found none.
+    // With dropTruncated, also false when the nearest edge is truncated: its
+    // derivative lobe reaches the first or last sample of the profile, so
+    // the profile's end cut it off and its position is biased toward the
+    // inside. The fitting tools leave such an edge out as they leave out an
+    // outlier.
     static constexpr int EdgeRising = 0;
     static constexpr int EdgeFalling = 1;
-    bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y);
+    bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y,
+                     bool dropTruncated = false);
+    // Whether the lobe of an edge of the last caliper measurement reaches
+    // the first or last profile sample: its opening crossing lies before
+    // sample 1 or its closing one after sample count - 2.
+    bool IsTruncated(const QevPeak& peak) const;
 
     // For the tools whose handles are the two ends of a segment: the ends
     // have two distinct pixel positions ...

@@ -92,10 +92,15 @@ TEST_F(CircleTool, SharpDiscGivesSeventyThreeEdgesWithZeroSearchedTwice)
 
 TEST_F(CircleTool, EdgesFartherThanHalfTheBandFromTheFirstCircleAreDropped)
 {
-    // A small dark speck right of the disc, 12.5 pixels beyond its edge on
-    // the calipers at 0 and 360 degrees, inside a band widened to 14 pixels
-    // outside the tool circle (limit (7 + 14) / 2 pixels).
-    Paint(Frame, Union({Disc(320, 240, 50.0), Disc(379.5, 240, 3.0)}));
+    // A small dark square right of the disc, its right side 12.5 pixels
+    // beyond the disc's edge on the calipers at 0 and 360 degrees, inside a
+    // band widened to 14 pixels outside the tool circle (limit (7 + 14) / 2
+    // pixels). Its side is straight, so the edge does not depend on which of
+    // the rows next to the axis the caliper samples.
+    const TShape speck = [](double x, double y) {
+        return std::max({376.5 - x, x - 382.5, 237.0 - y, y - 243.0});
+    };
+    Paint(Frame, Union({Disc(320, 240, 50.0), speck}));
     PlaceCircle(320, 240, 52);
     Drag(tool, 379, 241, 386, 241);
     ASSERT_NEAR(tool.OuterWidth, 7.0 + std::hypot(66, 1) - 59.0, 1e-6);

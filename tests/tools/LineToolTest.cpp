@@ -188,16 +188,17 @@ TEST_F(LineTool, GrabbedBandEdgeIsWhereTheScanStarts)
 
 TEST_F(LineTool, EdgesMoreThanHalfTheHalfWidthOffTheLineAreDropped)
 {
-    // Dark below row 100.4, with a dark bump reaching up to row 95.5 about
-    // x = 150: three calipers meet the bump 4 to 5 pixels before the edge.
-    Paint(Frame, Union({[](double, double y) { return 100.4 - y; }, Disc(150, 98, 2.5)}));
+    // Dark below row 101.4, with a dark bump reaching up to row 96.5 about
+    // x = 150: three calipers meet the bump 4 to 5 pixels before the edge,
+    // and at least 2.5 pixels inside the band, which starts at row 94.
+    Paint(Frame, Union({[](double, double y) { return 101.4 - y; }, Disc(150, 99, 2.5)}));
     PlaceSegment(100, 100, 200, 100);
     tool.Detect(2);
     ASSERT_EQ(tool.EdgePoints.size(), 49u);
     ASSERT_TRUE(tool.FitLine());
     EXPECT_EQ(tool.KeptPoints.size(), 46u);
-    EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(100.4), 0.05 * MmPerPixel);
-    EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(100.4), 0.05 * MmPerPixel);
+    EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(101.4), 0.05 * MmPerPixel);
+    EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(101.4), 0.05 * MmPerPixel);
 }
 
 TEST_F(LineTool, BlankFrameFailsWithTheLowBeepAndTheToolInRed)
