@@ -2,6 +2,7 @@
 
 #include "geometry/Matrix.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -277,12 +278,22 @@ void MLMeasureTool::ClampToViewMargin(int& x, int& y) const
     ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
 }
 
-bool MLMeasureTool::IsTruncated(const QevPeak& peak) const
+bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
 {
-    const double count = Caliper.GetAverageProfile().GetCount();
+    const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+    const float* d = Caliper.GetDerivative();
+    if (count < 2) return true;
+    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    // The samples just inside the lobe's two level crossings.
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
-    return start < 1.0 || end > count - 2.0;
+    const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, 0, count - 1);
+    bool toStart = true;
+    for (int i = first; i >= 0 && toStart; --i) toStart = d[i] * sign > 0.0f;
+    bool toEnd = true;
+    for (int i = last; i < count && toEnd; ++i) toEnd = d[i] * sign > 0.0f;
+    return toStart || toEnd;
 }
 
 bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
@@ -316,7 +327,7 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
     else if (have[other])
         pick = other;
     if (pick < 0) return false;
-    if (dropTruncated && IsTruncated(nearest[pick])) return false;
+    if (dropTruncated && IsTruncated(nearest[pick], pick)) return false;
     x = nearest[pick].X;
     y = nearest[pick].Y;
     return true;

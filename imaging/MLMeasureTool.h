@@ -157,17 +157,18 @@ protected:
     // (EdgeRising or EdgeFalling) does. False when the caliper found none.
     // With dropTruncated, also false when the nearest edge is truncated: its
     // derivative lobe reaches the first or last sample of the profile, so
-    // the profile's end cut it off and its position is biased toward the
-    // inside. The fitting tools leave such an edge out as they leave out an
-    // outlier.
+    // the profile's end cut it off and its sub-pixel position is biased. The
+    // fitting tools leave such an edge out as they leave out an outlier.
     static constexpr int EdgeRising = 0;
     static constexpr int EdgeFalling = 1;
     bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y,
                      bool dropTruncated = false);
-    // Whether the lobe of an edge of the last caliper measurement reaches
-    // the first or last profile sample: its opening crossing lies before
-    // sample 1 or its closing one after sample count - 2.
-    bool IsTruncated(const QevPeak& peak) const;
+    // Whether the derivative lobe of an edge of the last caliper
+    // measurement (polarity EdgeRising or EdgeFalling) reaches the first or
+    // last profile sample: from the lobe's stretch beyond the threshold the
+    // derivative keeps the lobe's sign, without falling to 0 or turning,
+    // all the way to either end of the profile.
+    bool IsTruncated(const QevPeak& peak, int polarity) const;
 
     // For the tools whose handles are the two ends of a segment: the ends
     // have two distinct pixel positions ...

@@ -92,6 +92,9 @@ public:
     uint32_t GetElapsedMs() const { return ElapsedMs; }
     // The averaged, smoothed grey profile of the last measurement.
     const QevBW8Vector& GetAverageProfile() const { return AverageProfile; }
+    // The derivative of the averaged profile of the last measurement, one
+    // value per sample of GetAverageProfile.
+    const float* GetDerivative() const { return DerivativeValues; }
     // Number of profile lines the last measurement averaged.
     int GetProfileLineCount() const { return ProfileLineCount; }
 

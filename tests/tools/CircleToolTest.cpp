@@ -327,3 +327,43 @@ TEST_F(CircleTool, RecordedPointsAndRingWidths)
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 9);
 }
+
+TEST_F(CircleTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
+{
+    // A disc whose edge lies just outside the inner ring (at 43 pixels): the
+    // few calipers that reach it see only the start of its edge, and the
+    // two edges that are whole leave too few for a circle. The same disc
+    // inside the band of a tool circle of radius 45 gives every edge.
+    Paint(Frame, Disc(320.3, 240.2, 43.2));
+    LeftClick(tool, 370, 240);
+    LeftClick(tool, 270, 240);
+    LeftClick(tool, 320, 190);
+    EXPECT_FALSE(tool.MouseUp(320, 190, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvMissed], 1);
+
+    ClearRecordedBeeps();
+    LeftClick(tool, 365, 240);
+    LeftClick(tool, 275, 240);
+    LeftClick(tool, 320, 195);
+    ASSERT_TRUE(tool.Detect());
+    EXPECT_EQ(tool.EdgePoints.size(), 73u);
+    ExpectCircle(320.3, 240.2, 43.2, 0.1);
+}
+
+TEST_F(CircleTool, SecondSearchFindsTheSamePoints)
+{
+    Paint(Frame, Disc(320.3, 240.6, 50.0));
+    PlaceCircle(320, 240, 51);
+    ASSERT_TRUE(tool.Detect());
+    const PointVector first = tool.EdgePoints;
+    const double radius = tool.ResultCircle.Radius;
+    ASSERT_TRUE(tool.Detect());
+    ASSERT_EQ(tool.EdgePoints.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(tool.EdgePoints[i].PixelX, first[i].PixelX) << i;
+        EXPECT_EQ(tool.EdgePoints[i].PixelY, first[i].PixelY) << i;
+    }
+    EXPECT_EQ(tool.KeptPoints.size(), first.size());
+    EXPECT_EQ(tool.ResultCircle.Radius, radius);
+}

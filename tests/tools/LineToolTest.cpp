@@ -335,3 +335,44 @@ TEST_F(LineTool, ResultStaysOnThePartWhenTheStageMoves)
     EXPECT_TRUE(Drew("LineTo", {MLRound((tool.ResultLine.End.X - OriginX) / MmPerPixel), 116}, clBlue));
     EXPECT_TRUE(Drew("MoveTo", {startX, 116}));
 }
+
+TEST_F(LineTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
+{
+    // A soft edge, its grey ramp 6 pixels wide, tilted 3 degrees and
+    // reaching from row 97 to 113 across the band: the default band about
+    // row 100 (94 to 106) holds none of it whole. Only a few calipers see
+    // it end inside the band, all with their ramp cut off: no line. Widened
+    // to 12 pixels, the band holds the whole edge on every caliper.
+    for (int y = 0; y < Frame.GetHeight(); ++y)
+        for (int x = 0; x < Frame.GetWidth(); ++x) {
+            const double d = std::clamp(HalfPlane(160, 105.0, 87.0)(x, y), -3.0, 3.0);
+            SetPixel(Frame, x, y, static_cast<int>(std::lround(Dark + (Bright - Dark) * (d + 3.0) / 6.0)));
+        }
+    PlaceSegment(100, 100, 220, 100);
+    EXPECT_FALSE(tool.MouseUp(220, 100, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.EventFlags[MLLineMeasure::EvMissed], 1);
+
+    ClearRecordedBeeps();
+    PlaceSegment(100, 105, 220, 105);
+    tool.BandHalfWidth = 12.0;
+    ASSERT_TRUE(tool.MouseUp(220, 105, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({1000}));
+    const TImgLine& l = tool.ResultLine;
+    EXPECT_NEAR(std::atan2(l.End.Y - l.Start.Y, l.End.X - l.Start.X) * 180.0 / Pi, 3.0, 0.02);
+}
+
+TEST_F(LineTool, SecondSearchFindsTheSamePoints)
+{
+    PaintRowEdge(240.3);
+    PlaceSegment(100, 238, 300, 242);
+    tool.Detect(2);
+    const PointVector first = tool.EdgePoints;
+    ASSERT_FALSE(first.empty());
+    tool.Detect(2);
+    ASSERT_EQ(tool.EdgePoints.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(tool.EdgePoints[i].PixelX, first[i].PixelX) << i;
+        EXPECT_EQ(tool.EdgePoints[i].PixelY, first[i].PixelY) << i;
+    }
+}
