@@ -1,6 +1,7 @@
 #include "imaging/MLMeasureTool.h"
 
 #include "geometry/Matrix.h"
+#include "imaging/PixelKernels.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,12 +24,7 @@ void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target)
     const int h = source.GetHeight();
     target.Resize(w, h);
     if (w <= 0 || h <= 0 || target.GetWidth() != w || target.GetHeight() != h) return;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = source.PixelAddress(0, y);
-        unsigned char* t = target.PixelAddress(0, y);
-        for (int x = 0; x < w; ++x, s += 3)
-            t[x] = static_cast<unsigned char>((s[0] + s[1] + s[2]) / 3);
-    }
+    for (int y = 0; y < h; ++y) pixel::GreyFromBgr(source.PixelAddress(0, y), target.PixelAddress(0, y), w);
 }
 
 namespace {

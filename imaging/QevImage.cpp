@@ -2,6 +2,7 @@
 
 #include "imaging/QevCurveRegression.h"
 #include "imaging/QevMeasure.h"
+#include "imaging/PixelKernels.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -56,13 +57,16 @@ bool CopyImage(Image* source, Image* target)
 void QevImage::Threshold(QevROIBW8* image, int mode, int low, int high)
 {
     const DWORD start = GetTickCount();
-    if (image) {
-        const int lo = low;
-        const int hi = high;
-        auto on = [](bool b) { return static_cast<unsigned char>(b ? 255 : 0); };
-        if (mode == 1) MapPixels(image, image, [&](int v) { return on(v > hi); });
-        if (mode == 2) MapPixels(image, image, [&](int v) { return on(v < lo); });
-        if (mode == 3) MapPixels(image, image, [&](int v) { return on(lo < v && v < hi); });
+    unsigned char* row = image ? image->PixelAddress(0, 0) : nullptr;
+    if (row && (mode == 1 || mode == 2 || mode == 3)) {
+        const int width = image->GetWidth();
+        const int height = image->GetHeight();
+        const int stride = image->LineBytes();
+        for (int y = 0; y < height; ++y, row += stride) {
+            if (mode == 1) pixel::ThresholdAbove(row, width, high);
+            if (mode == 2) pixel::ThresholdBelow(row, width, low);
+            if (mode == 3) pixel::ThresholdBetween(row, width, low, high);
+        }
     }
     ElapsedMs = Since(start);
 }

@@ -174,3 +174,24 @@ TEST_F(MeasureToolMarks, MarksStandAtTheMachinePositionSeenFromTheCurrentStage)
     tool.DrawSquareAt(q, clYellow, 4);
     EXPECT_TRUE(Drew("Rectangle", {132, 96, 140, 104}, clYellow));
 }
+
+TEST(MeasureToolShared, GreyCopyOfEveryChannelSumInAWideFrame)
+{
+    // All sums 0 .. 765 of the three bytes, across rows longer than any
+    // vector of the processor and with a width that leaves a tail.
+    QevImageC24 frame;
+    frame.Resize(257, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 257; ++x) {
+            const int sum = std::min(y * 257 + x, 765);
+            unsigned char* p = frame.PixelAddress(x, y);
+            p[0] = static_cast<unsigned char>(std::min(sum, 255));
+            p[1] = static_cast<unsigned char>(std::clamp(sum - 255, 0, 255));
+            p[2] = static_cast<unsigned char>(std::clamp(sum - 510, 0, 255));
+        }
+    QevImageBW8 grey;
+    ConvertC24ToBW8(frame, grey);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 257; ++x)
+            ASSERT_EQ(*grey.PixelAddress(x, y), std::min(y * 257 + x, 765) / 3) << x << "," << y;
+}
