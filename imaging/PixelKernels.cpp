@@ -89,14 +89,15 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
     for (; x < width; ++x) ++partial[0][row[x]];
 }
 
-DRAVO_WIDE_VECTORS
 void InteriorFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
-                   const unsigned char* __restrict below, int x0, int count, unsigned char* __restrict flags)
+                   const unsigned char* __restrict below, int x0, unsigned char* __restrict flags)
 {
+    // A fixed count of one vector's width: no loop tail, no call for a
+    // stretch of a few pixels to fall back to one pixel at a time.
     const unsigned char* a = above + x0;
     const unsigned char* r = row + x0;
     const unsigned char* b = below + x0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < InteriorSpan; ++i) {
         const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
         const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
         const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];

@@ -25,9 +25,10 @@ void GreyFromBgr(const unsigned char* bgr, unsigned char* grey, int width);
 void CountLevels(const unsigned char* row, int width, uint32_t (*partial)[256]);
 
 // flags[i] = 1 where no one of the eight neighbours of pixel x0 + i in the
-// middle row is 0, for i in 0 .. count - 1; the three rows hold at least the
-// columns x0 - 1 .. x0 + count.
+// middle row is 0, for the 16 pixels i = 0 .. 15; the three rows hold at
+// least the columns x0 - 1 .. x0 + 16.
+inline constexpr int InteriorSpan = 16;
 void InteriorFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0,
-                   int count, unsigned char* flags);
+                   unsigned char* flags);
 
 }  // namespace pixel
