@@ -139,10 +139,14 @@ int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevB
     if (!base) return -1;
     const ptrdiff_t line = image->LineBytes();
     const ptrdiff_t step = image->PixelStep();
-    auto sample = [&](int x, int y) { profile.Append(base[y * line + x * step]); };
-
     const int dx = x2 - x1;
     const int dy = y2 - y1;
+    // One sample per step along the longer axis, written straight into the
+    // profile's storage.
+    profile.SetCount(static_cast<uint32_t>(std::max(std::abs(dx), std::abs(dy)) + 1));
+    unsigned char* out = profile.GetData();
+    auto sample = [&](int x, int y) { *out++ = base[y * line + x * step]; };
+
     if (dx == 0 && dy == 0) {
         sample(x1, y1);
     } else if (dx == 0) {

@@ -150,15 +150,20 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
             if (Y1 + d < h) addLine(0, d);
         }
 
-    std::fill(ProfileSums, ProfileSums + n, 0);
-    for (int l = 0; l < ProfileLineCount; ++l) {
-        const unsigned char* p = Profiles[l].GetData();
-        for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
-    }
     AverageProfile.SetCount(static_cast<uint32_t>(n));
     unsigned char* average = AverageProfile.GetData();
-    const double lines = ProfileLineCount;
-    for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+    if (ProfileLineCount == 1) {
+        // The mean of one line is the line itself.
+        std::copy(Profiles[0].GetData(), Profiles[0].GetData() + n, average);
+    } else {
+        std::fill(ProfileSums, ProfileSums + n, 0);
+        for (int l = 0; l < ProfileLineCount; ++l) {
+            const unsigned char* p = Profiles[l].GetData();
+            for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
+        }
+        const double lines = ProfileLineCount;
+        for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+    }
 
     QevImage::MovingAverage(AverageProfile, AverageProfile, Smoothing);
     QevImage::Derivative(AverageProfile, DerivativeValues);

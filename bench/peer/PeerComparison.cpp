@@ -2,7 +2,7 @@
 // program would otherwise reach for: OpenCV on one thread, for the same
 // operation on a 640 x 480 frame. Each operation runs as "<op>/ours" and
 // "<op>/opencv"; at the end a table gives both times and their ratio
-// (ours / OpenCV: below 1 is faster).
+// (ours / OpenCV: below 1 is faster), each the fastest of five repetitions.
 //
 //   fixed threshold       QevImage::Threshold          cv::threshold (binary)
 //   colour to grey        ConvertC24ToBW8              cv::cvtColor (BGR to grey)
@@ -382,15 +382,21 @@ void OpenCvCircleSearch(benchmark::State& state)
     }
 }
 
-// Prints every run as the console does and keeps each one's real time.
+// Prints every run as the console does and keeps each operation's fastest
+// repetition: on a shared machine the minimum is the steadiest figure.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            const double t = r.GetAdjustedRealTime();
+            const auto it = Times.find(name);
+            if (it == Times.end() || t < it->second) Times[name] = t;
+        }
     }
     std::map<std::string, double> Times;
 };
@@ -423,7 +429,7 @@ int main(int argc, char** argv)
         auto* ours = benchmark::RegisterBenchmark((std::string(op.Name) + "/ours").c_str(), op.Ours);
         auto* peer = benchmark::RegisterBenchmark((std::string(op.Name) + "/opencv").c_str(), op.OpenCv);
         for (auto* b : {ours, peer}) {
-            b->Unit(benchmark::kMicrosecond);
+            b->Unit(benchmark::kMicrosecond)->Repetitions(5);
             if (op.Arg >= 0) b->Arg(op.Arg);
         }
     }
