@@ -109,4 +109,10 @@ void InteriorFlags(const unsigned char* __restrict above, const unsigned char* _
     }
 }
 
+void LevelSigns(const float* __restrict values, int count, float level, signed char* __restrict signs)
+{
+    for (int i = 0; i < count; ++i)
+        signs[i] = static_cast<signed char>((values[i] > level) - (values[i] < level));
+}
+
 }  // namespace pixel

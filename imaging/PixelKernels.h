@@ -31,4 +31,8 @@ inline constexpr int InteriorSpan = 16;
 void InteriorFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0,
                    unsigned char* flags);
 
+// signs[i] = +1, 0 or -1 as values[i] lies above, at or below the level,
+// for i in 0 .. count - 1.
+void LevelSigns(const float* values, int count, float level, signed char* signs);
+
 }  // namespace pixel

@@ -271,6 +271,7 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
+    signed char signs[MaxCrossings + 1];
     double xs[MaxCrossings + 2];
     double ys[MaxCrossings + 2];
 
@@ -280,15 +281,30 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
         const double level = rising ? T : -T;
         auto beyond = [&](double v) { return rising ? v > T : v < -T; };
 
-        // Where the derivative meets or crosses the level, in order.
+        // Where the derivative meets or crosses the level, in order: from
+        // the side of the level each sample lies on (the level is a whole
+        // number, so the float comparison decides as the double one would),
+        // eight samples at a time while they all stay on one side.
+        pixel::LevelSigns(d, count, static_cast<float>(level), signs);
         int n = 0;
         for (int i = 0; i + 1 < count && n < MaxCrossings; ++i) {
-            const double a = static_cast<double>(d[i]) - level;
-            const double b = static_cast<double>(d[i + 1]) - level;
-            if (a == 0.0)
+            if (i + 9 <= count) {
+                uint64_t here = 0, next = 0;
+                std::memcpy(&here, signs + i, 8);
+                std::memcpy(&next, signs + i + 1, 8);
+                if (here == next && signs[i] != 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            const int side = signs[i];
+            if (side == 0) {
                 crossings[n++] = i;
-            else if ((a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0))
+            } else if (side == -signs[i + 1]) {
+                const double a = static_cast<double>(d[i]) - level;
+                const double b = static_cast<double>(d[i + 1]) - level;
                 crossings[n++] = i + a / (a - b);
+            }
         }
         // A crossing on the first or last sample opens no lobe unless the
         // derivative next to it lies beyond the level.
@@ -305,8 +321,11 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
             int hi = static_cast<int>(e);
             if (hi == e) --hi;
             if (lo > hi) continue;
+            // Beyond the level on the lobe's side of it: above +T rising,
+            // below -T falling.
+            const signed char side = rising ? 1 : -1;
             bool lobe = false;
-            for (int i = lo; i <= hi && !lobe; ++i) lobe = beyond(d[i]);
+            for (int i = lo; i <= hi && !lobe; ++i) lobe = signs[i] == side;
             if (!lobe) continue;
 
             // The parabola through (s, 0), the lobe's samples and (e, 0). It
