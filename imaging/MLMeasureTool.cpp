@@ -221,8 +221,42 @@ void MLMeasureTool::SetScreenCursor(TCursor cursor) const
 bool MLMeasureTool::GrabGrey()
 {
     if (!Frame || Frame->GetWidth() <= 0 || Frame->GetHeight() <= 0) return false;
-    ConvertC24ToBW8(*Frame, Grey);
+    Grey.Resize(Frame->GetWidth(), Frame->GetHeight());
     return Grey.GetWidth() == Frame->GetWidth() && Grey.GetHeight() == Frame->GetHeight();
+}
+
+void MLMeasureTool::ConvertGreyAlong(int x1, int y1, int x2, int y2)
+{
+    const int w = Grey.GetWidth(), h = Grey.GetHeight();
+    if (!Frame || Frame->GetWidth() != w || Frame->GetHeight() != h || w <= 0 || h <= 0) return;
+    if (!QevMeasure::ClipWindow(x1, y1, x2, y2, w, h)) return;
+    const auto convert = [&](int y, int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, w - 1);
+        if (y < 0 || y >= h || from > to) return;
+        pixel::GreyFromBgr(Frame->PixelAddress(from, y), Grey.PixelAddress(from, y), to - from + 1);
+    };
+    const int half = std::clamp(Caliper.GetHalfWidth(), 0, (QevMeasure::MaxProfileLines - 1) / 2);
+    const int xMin = std::min(x1, x2), xMax = std::max(x1, x2);
+    const int yMin = std::min(y1, y2), yMax = std::max(y1, y2);
+    if (x1 == x2) {
+        for (int y = yMin; y <= yMax; ++y) convert(y, x1 - half, x1 + half);
+    } else if (y1 == y2) {
+        for (int y = y1 - half; y <= y1 + half; ++y) convert(y, xMin, xMax);
+    } else {
+        // The caliper samples the pixel nearest the line in each column (or
+        // row): within half a pixel of it, so the line's columns over the
+        // rows y - 1 .. y + 1, one more on each side, hold every sample of
+        // row y.
+        const double slope = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
+        for (int y = yMin; y <= yMax; ++y) {
+            const double a = x1 + (y - 1.0 - y1) * slope;
+            const double b = x1 + (y + 1.0 - y1) * slope;
+            const int from = std::max(xMin, static_cast<int>(std::floor(std::min(a, b))) - 1);
+            const int to = std::min(xMax, static_cast<int>(std::ceil(std::max(a, b))) + 1);
+            convert(y, from, to);
+        }
+    }
 }
 
 void MLMeasureTool::DrawSquareAt(TImgPoint point, TColor colour, int halfSize) const
@@ -295,7 +329,9 @@ bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
 bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
                                 double& y, bool dropTruncated)
 {
-    Caliper.SetWindow(MLTrunc(fromX), MLTrunc(fromY), MLTrunc(toX), MLTrunc(toY));
+    const int x1 = MLTrunc(fromX), y1 = MLTrunc(fromY), x2 = MLTrunc(toX), y2 = MLTrunc(toY);
+    ConvertGreyAlong(x1, y1, x2, y2);
+    Caliper.SetWindow(x1, y1, x2, y2);
     Caliper.Measure(&Grey, true, true);
 
     bool have[2] = {false, false};

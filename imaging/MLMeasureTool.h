@@ -145,8 +145,15 @@ protected:
     bool Bound() const { return Calib != nullptr; }
     bool CanDraw() const { return View != nullptr && Calib != nullptr; }
     void SetScreenCursor(TCursor cursor) const;
-    // Refreshes Grey from Frame; false when there is no frame to search.
+    // Readies Grey for a search of Frame: Grey takes the frame's size; its
+    // pixels are converted caliper by caliper (NearestEdge), only those a
+    // caliper samples. False when there is no frame to search.
     bool GrabGrey();
+    // Converts into Grey the pixels of Frame that a caliper measurement of
+    // the window (x1, y1)-(x2, y2) samples: the clipped window's line with a
+    // pixel of margin on each side, and the parallel lines of a horizontal
+    // or vertical window with a half-width.
+    void ConvertGreyAlong(int x1, int y1, int x2, int y2);
     // A dragged position held 4 pixels inside the view (ClampToView).
     void ClampToViewMargin(int& x, int& y) const;
 

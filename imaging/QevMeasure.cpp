@@ -77,6 +77,11 @@ bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
 
 QevMeasure::QevMeasure() = default;
 
+bool QevMeasure::ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int height)
+{
+    return ClipToImage(x1, y1, x2, y2, width, height);
+}
+
 void QevMeasure::SetWindow(int x1, int y1, int x2, int y2)
 {
     X1 = x1;

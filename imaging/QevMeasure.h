@@ -37,6 +37,11 @@ public:
 
     QevMeasure();
     QevMeasure(const QevMeasure&) = delete;
+
+    // The window as a measurement clips it to an image of the size: the
+    // window's line is cut with the image border and every end point outside
+    // the image moves onto the border. False when the line misses the image.
+    static bool ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int height);
     QevMeasure& operator=(const QevMeasure&) = delete;
 
     void SetWindow(int x1, int y1, int x2, int y2);
