@@ -3,6 +3,7 @@
 #include "imaging/QevCurveRegression.h"
 #include "imaging/QevMeasure.h"
 #include "imaging/PixelKernels.h"
+#include "imaging/CaliperSteps.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -126,17 +127,16 @@ void QevImage::Invert(QevROIBW8* source, QevROIBW8* target)
 
 // ---- Profile operations ----
 
-int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
+bool calipersteps::Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
 {
-    const DWORD start = GetTickCount();
     profile.Reset();
-    if (!image) return -1;
+    if (!image) return false;
     const int w = image->GetWidth();
     const int h = image->GetHeight();
     auto inside = [&](int x, int y) { return x >= 0 && x < w && y >= 0 && y < h; };
-    if (!inside(x1, y1) || !inside(x2, y2)) return -1;
+    if (!inside(x1, y1) || !inside(x2, y2)) return false;
     const unsigned char* base = image->PixelAddress(0, 0);
-    if (!base) return -1;
+    if (!base) return false;
     const ptrdiff_t line = image->LineBytes();
     const ptrdiff_t step = image->PixelStep();
     const int dx = x2 - x1;
@@ -188,14 +188,19 @@ int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevB
             }
         }
     }
-    return Since(start);
+    return true;
 }
 
-int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
+int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
 {
     const DWORD start = GetTickCount();
+    return calipersteps::Sample(image, x1, y1, x2, y2, profile) ? Since(start) : -1;
+}
+
+void calipersteps::Smooth(QevBW8Vector& source, QevBW8Vector& target, int n)
+{
     const int len = static_cast<int>(source.GetCount());
-    if (n <= 0 || len < 2 * n + 1 || target.GetCount() != source.GetCount()) return Since(start);
+    if (n <= 0 || len < 2 * n + 1 || target.GetCount() != source.GetCount()) return;
 
     // Running sums over the source: sums[i] is the sum of the first i
     // samples. Profiles of caliper length keep them on the stack.
@@ -223,12 +228,17 @@ int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
         const int64_t sum = sums[hi + 1] - sums[lo] + before * first + after * last;
         out[i] = static_cast<unsigned char>(sum / window);
     }
+}
+
+int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::Smooth(source, target, n);
     return Since(start);
 }
 
-int QevImage::Derivative(QevBW8Vector& profile, float* values)
+void calipersteps::Differentiate(QevBW8Vector& profile, float* values)
 {
-    const DWORD start = GetTickCount();
     const int len = static_cast<int>(profile.GetCount());
     const unsigned char* p = profile.GetData();
     if (len == 1) values[0] = 0.0f;
@@ -237,6 +247,12 @@ int QevImage::Derivative(QevBW8Vector& profile, float* values)
         for (int i = 1; i < len - 1; ++i) values[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * 0.5f;
         values[len - 1] = static_cast<float>(p[len - 1]) - static_cast<float>(p[len - 2]);
     }
+}
+
+int QevImage::Derivative(QevBW8Vector& profile, float* values)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::Differentiate(profile, values);
     return Since(start);
 }
 
@@ -249,11 +265,12 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
                      minHeight, minArea, wantRising, wantFalling, parabola);
 }
 
-int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
-                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
-                        int minArea, bool wantRising, bool wantFalling, QevCurveRegression& parabola)
+void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                             QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
+                             int minHeight, int minArea, bool wantRising, bool wantFalling,
+                             QevCurveRegression& parabola)
 {
-    const DWORD start = GetTickCount();
+    constexpr int MaxCrossings = QevImage::MaxCrossings;
     risingCount = 0;
     fallingCount = 0;
     // The edge tables hold 1024 records: a longer derivative is searched
@@ -361,5 +378,14 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
             p.Y = along(y1, y2, p.Position);
         }
     }
+}
+
+int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
+                        int minArea, bool wantRising, bool wantFalling, QevCurveRegression& parabola)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::FindEdges(x1, y1, x2, y2, values, count, risingPeaks, fallingPeaks, risingCount, fallingCount,
+                            threshold, minHeight, minArea, wantRising, wantFalling, parabola);
     return Since(start);
 }
