@@ -24,13 +24,16 @@ void FitParabola(const double* ys, const double* xs, int count, double* coeffici
     double sums[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     double rhs[3] = {0.0, 0.0, 0.0};
     for (int j = 0; j < count; ++j) {
-        const double x = xs[j];
-        double power = 1.0;
-        for (int k = 0; k <= 4; ++k) {
-            sums[k] += power;
-            if (k <= 2) rhs[k] += ys[j] * power;
-            power *= x;
-        }
+        const double x = xs[j], y = ys[j];
+        const double x2 = x * x, x3 = x2 * x, x4 = x3 * x;
+        sums[0] += 1.0;
+        sums[1] += x;
+        sums[2] += x2;
+        sums[3] += x3;
+        sums[4] += x4;
+        rhs[0] += y * 1.0;
+        rhs[1] += y * x;
+        rhs[2] += y * x2;
     }
     double a[3][3], e[3][3];
     for (int i = 0; i < 3; ++i)
