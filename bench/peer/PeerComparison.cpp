@@ -2,7 +2,8 @@
 // program would otherwise reach for: OpenCV on one thread, for the same
 // operation on a 640 x 480 frame. Each operation runs as "<op>/ours" and
 // "<op>/opencv"; at the end a table gives both times and their ratio
-// (ours / OpenCV: below 1 is faster), each the fastest of five repetitions.
+// (ours / OpenCV: below 1 is faster), each the fastest of five repetitions
+// run in a random order among those of the other operations.
 //
 //   fixed threshold       QevImage::Threshold          cv::threshold (binary)
 //   colour to grey        ConvertC24ToBW8              cv::cvtColor (BGR to grey)
@@ -433,7 +434,17 @@ int main(int argc, char** argv)
             if (op.Arg >= 0) b->Arg(op.Arg);
         }
     }
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all operations run in a random order unless told
+    // otherwise, so that a change of load on a shared machine falls on both
+    // sides of a comparison alike.
+    std::vector<char*> args(argv, argv + argc);
+    bool interleavingGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0) interleavingGiven = true;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
