@@ -1,6 +1,7 @@
 // The engine's fits measured on the same edge points with the calibration's
 // offset moved far out on the stage: every position moves by exactly that
 // offset and no radius, length or angle changes.
+#include "EngineImages.h"
 #include "EngineTones.h"
 
 #include "imaging/Measure.h"
@@ -216,4 +217,48 @@ TEST_F(EngineTranslation, LineAndRectangleFitsMoveWithTheOffset)
     const PointVector upright{{100.0, 100.5}, {180.0, 100.5}, {220.5, 150.0}, {150.0, 260.5}, {80.5, 170.0}};
     ExpectTranslated(turned, rectangle, "turned rectangle");
     ExpectTranslated(upright, rectangle, "upright rectangle");
+}
+
+TEST_F(EngineTranslation, WindowToolsMoveWithTheOffset)
+{
+    // The line-in-window tool on a slanted edge, and the collecting line and
+    // circle variants (collect, then fit), on a frame seen at both offsets.
+    QevImageC24 frame;
+    FillFrame(frame, 640, 480, [](int x, int y) {
+        const bool disc = std::hypot(x - 470.3, y - 240.6) < 60.0;
+        return x < 220 || x >= 300 + 0.2 * (y - 50) ? (disc ? 50 : 200) : 50;
+    });
+    struct Case {
+        const char* name;
+        int kind;
+        bool collect;
+        TPoint press, release;
+    };
+    const Case cases[] = {{"line in window", 2, false, TPoint(150, 50), TPoint(270, 300)},
+                          {"collected line", 2, true, TPoint(150, 50), TPoint(270, 300)},
+                          {"collected circle", 5, true, TPoint(380, 150), TPoint(560, 330)}};
+    for (const Case& c : cases) {
+        const auto run = [&](TMeasure& engine, const PointVector&) {
+            engine.ToolKind = static_cast<int8_t>(c.kind);
+            engine.BinarizeMode = true;
+            engine.AlternateVariant = c.collect;
+            engine.CollectPoints = c.collect;
+            engine.SetToolOption(-1);
+            engine.SetWindow(c.press, c.release);
+            engine.BinarizeWindow(frame, false);
+            engine.RunTool();
+            engine.CollectPoints = false;
+            if (c.collect) engine.RunTool();
+            TOutcome o;
+            if (c.kind == 2) {
+                o.Ok = !engine.LineResults.empty();
+                if (o.Ok) AddLine(o, engine.LineResults[0].Line);
+            } else {
+                o.Ok = !engine.CircleResults.empty();
+                if (o.Ok) AddCircle(o, engine.CircleResults[0]);
+            }
+            return o;
+        };
+        ExpectTranslated({}, run, c.name);
+    }
 }
