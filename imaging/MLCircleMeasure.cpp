@@ -257,6 +257,9 @@ bool MLCircleMeasure::MouseUp(int x, int y, BYTE button)
 
 bool MLCircleMeasure::Detect()
 {
+    // Every search starts from no edges.
+    EdgePoints.clear();
+    KeptPoints.clear();
     if (!Bound() || !GrabGrey()) return false;
     Caliper.SetThreshold(MLEdgeThreshold);
     AngleStep = CaliperStepDegrees * MLPi / 180.0;
@@ -271,8 +274,9 @@ bool MLCircleMeasure::Detect()
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
         const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
         // The edge nearest the start; the rising one wins at equal distance.
+        // An edge cut off by the end of the profile adds no point.
         double px = 0.0, py = 0.0;
-        if (!NearestEdge(sx, sy, ex, ey, EdgeRising, px, py)) continue;
+        if (!NearestEdge(sx, sy, ex, ey, EdgeRising, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);

@@ -261,6 +261,9 @@ bool MLLineMeasure::MouseUp(int x, int y, BYTE button)
 
 void MLLineMeasure::Detect(int firstOffset)
 {
+    // Every search starts from no edges.
+    EdgePoints.clear();
+    KeptPoints.clear();
     if (!Bound() || EndPoints.size() < 2) return;
     const TImgPoint a = EndPoints[0];
     const TImgPoint b = EndPoints[1];
@@ -292,10 +295,10 @@ void MLLineMeasure::Detect(int firstOffset)
         const double fx = Reversed ? ex : sx, fy = Reversed ? ey : sy;
 
         // The edge nearest the scan origin; the falling one wins at equal
-        // distance.
+        // distance. An edge cut off by the end of the profile adds no point.
         Caliper.SetThreshold(MLEdgeThreshold);
         double px = 0.0, py = 0.0;
-        if (!NearestEdge(ox, oy, fx, fy, EdgeFalling, px, py)) continue;
+        if (!NearestEdge(ox, oy, fx, fy, EdgeFalling, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);

@@ -1,7 +1,9 @@
 #include "imaging/MLMeasureTool.h"
 
 #include "geometry/Matrix.h"
+#include "imaging/PixelKernels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -22,44 +24,55 @@ void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target)
     const int h = source.GetHeight();
     target.Resize(w, h);
     if (w <= 0 || h <= 0 || target.GetWidth() != w || target.GetHeight() != h) return;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = source.PixelAddress(0, y);
-        unsigned char* t = target.PixelAddress(0, y);
-        for (int x = 0; x < w; ++x, s += 3)
-            t[x] = static_cast<unsigned char>((s[0] + s[1] + s[2]) / 3);
-    }
+    for (int y = 0; y < h; ++y) pixel::GreyFromBgr(source.PixelAddress(0, y), target.PixelAddress(0, y), w);
 }
 
 namespace {
 
-// Solves the circle's normal equations for coordinates picked by `coord`;
-// false for too few points or a singular system.
+// Solves the circle's normal equations for coordinates picked by `coord`,
+// taken about the points' mean: far from the origin the raw squares would
+// swamp the circle's own size in the sums and cost digits of the radius. The
+// least-squares circle is the same (exactly so on exact data). False only for
+// too few points or a normal matrix whose inverse stops (points on one line,
+// repeated points); no absolute limit on its determinant, which scales with
+// the fourth power of the circle's size.
 template <typename Coord>
 bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, double& cy, double& r)
 {
     const int n = static_cast<int>(points.size());
     if (n < 3) return false;
+    double mu = 0.0, mv = 0.0;
+    for (const TImgPoint& p : points) {
+        double u = 0.0, v = 0.0;
+        coord(p, u, v);
+        mu += u;
+        mv += v;
+    }
+    mu /= n;
+    mv /= n;
     Matrix a(n, 3);
     Matrix b(n, 1);
     for (int i = 0; i < n; ++i) {
         double u = 0.0, v = 0.0;
-        coord(points[i], u, v);
+        coord(points[static_cast<size_t>(i)], u, v);
+        u -= mu;
+        v -= mv;
         a.RowPtr[i][0] = u;
         a.RowPtr[i][1] = v;
         a.RowPtr[i][2] = 1.0;
         b.RowPtr[i][0] = u * u + v * v;
     }
     const Matrix at = a.Transpose();
-    const Matrix m = at * a;
-    if (std::fabs(m.Determinant(3)) < 1e-6) return false;
-    const Matrix inverse = m.Inverse();
+    const Matrix inverse = (at * a).Inverse();
     if (inverse.InverseFailed()) return false;
     const Matrix p = (inverse * at) * b;
     const double p0 = p.RowPtr[0][0], p1 = p.RowPtr[1][0], p2 = p.RowPtr[2][0];
     const double rr = 0.25 * p0 * p0 + p2 + 0.25 * p1 * p1;
+    // The squared radius is the mean squared distance from the centre; only
+    // positions that are not numbers make it fail.
     if (!(rr >= 0.0)) return false;
-    cx = p0 * 0.5;
-    cy = p1 * 0.5;
+    cx = mu + p0 * 0.5;
+    cy = mv + p1 * 0.5;
     r = std::sqrt(rr);
     return true;
 }
@@ -208,8 +221,42 @@ void MLMeasureTool::SetScreenCursor(TCursor cursor) const
 bool MLMeasureTool::GrabGrey()
 {
     if (!Frame || Frame->GetWidth() <= 0 || Frame->GetHeight() <= 0) return false;
-    ConvertC24ToBW8(*Frame, Grey);
+    Grey.Resize(Frame->GetWidth(), Frame->GetHeight());
     return Grey.GetWidth() == Frame->GetWidth() && Grey.GetHeight() == Frame->GetHeight();
+}
+
+void MLMeasureTool::ConvertGreyAlong(int x1, int y1, int x2, int y2)
+{
+    const int w = Grey.GetWidth(), h = Grey.GetHeight();
+    if (!Frame || Frame->GetWidth() != w || Frame->GetHeight() != h || w <= 0 || h <= 0) return;
+    if (!QevMeasure::ClipWindow(x1, y1, x2, y2, w, h)) return;
+    const auto convert = [&](int y, int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, w - 1);
+        if (y < 0 || y >= h || from > to) return;
+        pixel::GreyFromBgr(Frame->PixelAddress(from, y), Grey.PixelAddress(from, y), to - from + 1);
+    };
+    const int half = std::clamp(Caliper.GetHalfWidth(), 0, (QevMeasure::MaxProfileLines - 1) / 2);
+    const int xMin = std::min(x1, x2), xMax = std::max(x1, x2);
+    const int yMin = std::min(y1, y2), yMax = std::max(y1, y2);
+    if (x1 == x2) {
+        for (int y = yMin; y <= yMax; ++y) convert(y, x1 - half, x1 + half);
+    } else if (y1 == y2) {
+        for (int y = y1 - half; y <= y1 + half; ++y) convert(y, xMin, xMax);
+    } else {
+        // The caliper samples the pixel nearest the line in each column (or
+        // row): within half a pixel of it, so the line's columns over the
+        // rows y - 1 .. y + 1, one more on each side, hold every sample of
+        // row y.
+        const double slope = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
+        for (int y = yMin; y <= yMax; ++y) {
+            const double a = x1 + (y - 1.0 - y1) * slope;
+            const double b = x1 + (y + 1.0 - y1) * slope;
+            const int from = std::max(xMin, static_cast<int>(std::floor(std::min(a, b))) - 1);
+            const int to = std::min(xMax, static_cast<int>(std::ceil(std::max(a, b))) + 1);
+            convert(y, from, to);
+        }
+    }
 }
 
 void MLMeasureTool::DrawSquareAt(TImgPoint point, TColor colour, int halfSize) const
@@ -261,15 +308,35 @@ void MLMeasureTool::ClampToViewMargin(int& x, int& y) const
     ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
 }
 
-bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
-                                double& y)
+bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
 {
-    Caliper.SetWindow(MLTrunc(fromX), MLTrunc(fromY), MLTrunc(toX), MLTrunc(toY));
+    const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+    const float* d = Caliper.GetDerivative();
+    if (count < 2) return true;
+    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    // The samples just inside the lobe's two level crossings.
+    const double start = peak.Start;
+    const double end = start + static_cast<double>(peak.Width);
+    const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, 0, count - 1);
+    bool toStart = true;
+    for (int i = first; i >= 0 && toStart; --i) toStart = d[i] * sign > 0.0f;
+    bool toEnd = true;
+    for (int i = last; i < count && toEnd; ++i) toEnd = d[i] * sign > 0.0f;
+    return toStart || toEnd;
+}
+
+bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,
+                                double& y, bool dropTruncated)
+{
+    const int x1 = MLTrunc(fromX), y1 = MLTrunc(fromY), x2 = MLTrunc(toX), y2 = MLTrunc(toY);
+    ConvertGreyAlong(x1, y1, x2, y2);
+    Caliper.SetWindow(x1, y1, x2, y2);
     Caliper.Measure(&Grey, true, true);
 
     bool have[2] = {false, false};
     double best[2] = {0.0, 0.0};
-    double px[2] = {0.0, 0.0}, py[2] = {0.0, 0.0};
+    QevPeak nearest[2];
     for (int polarity : {EdgeRising, EdgeFalling}) {
         const int count = Caliper.GetPeakCount(polarity);
         for (int i = 0; i < count; ++i) {
@@ -279,8 +346,7 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
             if (!have[polarity] || d <= best[polarity]) {
                 have[polarity] = true;
                 best[polarity] = d;
-                px[polarity] = peak->X;
-                py[polarity] = peak->Y;
+                nearest[polarity] = *peak;
             }
         }
     }
@@ -293,8 +359,9 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
     else if (have[other])
         pick = other;
     if (pick < 0) return false;
-    x = px[pick];
-    y = py[pick];
+    if (dropTruncated && IsTruncated(nearest[pick], pick)) return false;
+    x = nearest[pick].X;
+    y = nearest[pick].Y;
     return true;
 }
 

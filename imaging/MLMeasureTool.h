@@ -65,9 +65,10 @@ void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target);
 // Least-squares circle x^2 + y^2 = p0 x + p1 y + p2 through the points: in
 // their pixel positions (centre pixel x, y and PixelRadius are written) or in
 // their machine positions (centre X, Y and Radius are written); nothing else
-// of the circle changes. False, with the circle untouched, for fewer than
-// three points or a singular normal matrix (points on one line, repeated
-// points).
+// of the circle changes. The fit runs about the points' mean, so it is as
+// precise far from the machine origin as near it. False, with the circle
+// untouched, for fewer than three points or a normal matrix whose inverse
+// stops (points on one line, repeated points).
 bool FitCircleInPixels(const PointVector& points, TImgCircle& circle);
 bool FitCircleInMachine(const PointVector& points, TImgCircle& circle);
 
@@ -144,8 +145,15 @@ protected:
     bool Bound() const { return Calib != nullptr; }
     bool CanDraw() const { return View != nullptr && Calib != nullptr; }
     void SetScreenCursor(TCursor cursor) const;
-    // Refreshes Grey from Frame; false when there is no frame to search.
+    // Readies Grey for a search of Frame: Grey takes the frame's size; its
+    // pixels are converted caliper by caliper (NearestEdge), only those a
+    // caliper samples. False when there is no frame to search.
     bool GrabGrey();
+    // Converts into Grey the pixels of Frame that a caliper measurement of
+    // the window (x1, y1)-(x2, y2) samples: the clipped window's line with a
+    // pixel of margin on each side, and the parallel lines of a horizontal
+    // or vertical window with a half-width.
+    void ConvertGreyAlong(int x1, int y1, int x2, int y2);
     // A dragged position held 4 pixels inside the view (ClampToView).
     void ClampToViewMargin(int& x, int& y) const;
 
@@ -154,9 +162,20 @@ protected:
     // polarity: within a polarity a later edge wins at equal distance (an
     // edge right at the start counts), between the two tieWinner
     // (EdgeRising or EdgeFalling) does. False when the caliper found none.
+    // With dropTruncated, also false when the nearest edge is truncated: its
+    // derivative lobe reaches the first or last sample of the profile, so
+    // the profile's end cut it off and its sub-pixel position is biased. The
+    // fitting tools leave such an edge out as they leave out an outlier.
     static constexpr int EdgeRising = 0;
     static constexpr int EdgeFalling = 1;
-    bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y);
+    bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y,
+                     bool dropTruncated = false);
+    // Whether the derivative lobe of an edge of the last caliper
+    // measurement (polarity EdgeRising or EdgeFalling) reaches the first or
+    // last profile sample: from the lobe's stretch beyond the threshold the
+    // derivative keeps the lobe's sign, without falling to 0 or turning,
+    // all the way to either end of the profile.
+    bool IsTruncated(const QevPeak& peak, int polarity) const;
 
     // For the tools whose handles are the two ends of a segment: the ends
     // have two distinct pixel positions ...

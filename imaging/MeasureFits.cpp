@@ -1,10 +1,15 @@
 // The engine's circle fits, the arc one of them derives from its circle, and
 // the rectangle built from five edge points.
 //
-// Every circle fit solves a(u^2 + v^2) + d u + e v = 1 in the least-squares
-// sense through the normal equations. A point set that leaves the normal
-// matrix singular (fewer than three distinct points) has no circle: the fit
-// fails instead of going on with the partly reduced inverse.
+// Every circle fit solves u^2 + v^2 + D u + E v + F = 0 in the least-squares
+// sense through the normal equations, in coordinates taken about the points'
+// mean: in raw machine coordinates far from the origin the squares of the
+// positions swamp the circle's own size and cost digits of the radius. On
+// exact data this is the same circle as the form a(u^2 + v^2) + d u + e v = 1,
+// and unlike that form it also holds a circle through the origin. A point set
+// that leaves the normal matrix singular (fewer than three distinct points)
+// has no circle: the fit fails instead of going on with the partly reduced
+// inverse.
 #include "imaging/Measure.h"
 
 #include "platform/win/WinApi.h"
@@ -18,35 +23,42 @@ namespace {
 constexpr double MaxRadius = 10000000.0;
 
 struct TCircleSolution {
-    double A = 0.0;
     double Uc = 0.0;
     double Vc = 0.0;
     double S = 0.0;  // squared radius
 };
 
-// The algebraic circle through (u[i], v[i]); false when the normal matrix is
-// singular or the first coefficient is exactly 0.
+// The least-squares circle through (u[i], v[i]); false when the normal
+// matrix is singular.
 bool SolveCircle(const std::vector<double>& u, const std::vector<double>& v, TCircleSolution& out)
 {
-    const int n = static_cast<int>(u.size());
-    Matrix A(n, 3), At(3, n), b(n, 1);
-    for (int i = 0; i < n; ++i) {
-        const double q = u[static_cast<size_t>(i)] * u[static_cast<size_t>(i)] +
-                         v[static_cast<size_t>(i)] * v[static_cast<size_t>(i)];
-        A.RowPtr[i][0] = At.RowPtr[0][i] = q;
-        A.RowPtr[i][1] = At.RowPtr[1][i] = u[static_cast<size_t>(i)];
-        A.RowPtr[i][2] = At.RowPtr[2][i] = v[static_cast<size_t>(i)];
-        b.RowPtr[i][0] = 1.0;
+    const size_t n = u.size();
+    if (n == 0) return false;
+    double mu = 0.0, mv = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        mu += u[i];
+        mv += v[i];
+    }
+    mu /= static_cast<double>(n);
+    mv /= static_cast<double>(n);
+    const int rows = static_cast<int>(n);
+    Matrix A(rows, 3), At(3, rows), b(rows, 1);
+    for (int i = 0; i < rows; ++i) {
+        const double x = u[static_cast<size_t>(i)] - mu;
+        const double y = v[static_cast<size_t>(i)] - mv;
+        A.RowPtr[i][0] = At.RowPtr[0][i] = x;
+        A.RowPtr[i][1] = At.RowPtr[1][i] = y;
+        A.RowPtr[i][2] = At.RowPtr[2][i] = 1.0;
+        b.RowPtr[i][0] = -(x * x + y * y);
     }
     const Matrix inverse = (At * A).Inverse();
     if (inverse.InverseFailed()) return false;
     const Matrix r = (inverse * At) * b;
-    const double a = r.RowPtr[0][0];
-    if (a == 0.0) return false;
-    out.A = a;
-    out.Uc = -r.RowPtr[1][0] / (2.0 * a);
-    out.Vc = -r.RowPtr[2][0] / (2.0 * a);
-    out.S = 1.0 / a + out.Uc * out.Uc + out.Vc * out.Vc;
+    const double D = r.RowPtr[0][0], E = r.RowPtr[1][0], F = r.RowPtr[2][0];
+    const double xc = -D / 2.0, yc = -E / 2.0;
+    out.Uc = mu + xc;
+    out.Vc = mv + yc;
+    out.S = xc * xc + yc * yc - F;
     return true;
 }
 

@@ -2,6 +2,8 @@
 // it, and the colour-to-grey conversion that prepares the working image.
 #include "imaging/Measure.h"
 
+#include "imaging/PixelKernels.h"
+
 #include "platform/vcl/Graphics.h"
 #include "platform/win/WinApi.h"
 
@@ -41,10 +43,13 @@ uint32_t TMeasure::GreyHistogram(QevROIBW8* region, TGreyHistogram* histogram, b
     const int h = region->GetHeight();
     const int stride = region->LineBytes();
     const unsigned char* row = region->PixelAddress(0, 0);
-    if (row)
-        for (int y = 0; y < h; ++y, row += stride)
-            for (int x = 0; x < w; ++x) ++histogram->Bins[row[x]];
-    if (row && w > 0 && h > 0) histogram->Total = w * h;
+    if (row && w > 0 && h > 0) {
+        uint32_t partial[4][256] = {};
+        for (int y = 0; y < h; ++y, row += stride) pixel::CountLevels(row, w, partial);
+        for (int g = 0; g < 256; ++g)
+            histogram->Bins[g] = static_cast<int32_t>(partial[0][g] + partial[1][g] + partial[2][g] + partial[3][g]);
+        histogram->Total = w * h;
+    }
 
     if (draw && dc) {
         int32_t max = histogram->Bins[0];
@@ -214,6 +219,9 @@ void TMeasure::CopyColourToGrey(const QevROIC24& source, QevImageBW8& target)
         unsigned char* out = target.PixelAddress(0, y);
         if (!in || !out) return;
         // Blue, green, red.
-        for (int x = 0; x < w; ++x, in += step) out[x] = static_cast<unsigned char>((in[0] + in[1] + in[2]) / 3);
+        if (step == 3)
+            pixel::GreyFromBgr(in, out, w);
+        else
+            for (int x = 0; x < w; ++x, in += step) out[x] = static_cast<unsigned char>((in[0] + in[1] + in[2]) / 3);
     }
 }

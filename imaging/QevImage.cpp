@@ -2,6 +2,8 @@
 
 #include "imaging/QevCurveRegression.h"
 #include "imaging/QevMeasure.h"
+#include "imaging/PixelKernels.h"
+#include "imaging/CaliperSteps.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -56,13 +58,16 @@ bool CopyImage(Image* source, Image* target)
 void QevImage::Threshold(QevROIBW8* image, int mode, int low, int high)
 {
     const DWORD start = GetTickCount();
-    if (image) {
-        const int lo = low;
-        const int hi = high;
-        auto on = [](bool b) { return static_cast<unsigned char>(b ? 255 : 0); };
-        if (mode == 1) MapPixels(image, image, [&](int v) { return on(v > hi); });
-        if (mode == 2) MapPixels(image, image, [&](int v) { return on(v < lo); });
-        if (mode == 3) MapPixels(image, image, [&](int v) { return on(lo < v && v < hi); });
+    unsigned char* row = image ? image->PixelAddress(0, 0) : nullptr;
+    if (row && (mode == 1 || mode == 2 || mode == 3)) {
+        const int width = image->GetWidth();
+        const int height = image->GetHeight();
+        const int stride = image->LineBytes();
+        for (int y = 0; y < height; ++y, row += stride) {
+            if (mode == 1) pixel::ThresholdAbove(row, width, high);
+            if (mode == 2) pixel::ThresholdBelow(row, width, low);
+            if (mode == 3) pixel::ThresholdBetween(row, width, low, high);
+        }
     }
     ElapsedMs = Since(start);
 }
@@ -122,23 +127,26 @@ void QevImage::Invert(QevROIBW8* source, QevROIBW8* target)
 
 // ---- Profile operations ----
 
-int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
+bool calipersteps::Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
 {
-    const DWORD start = GetTickCount();
     profile.Reset();
-    if (!image) return -1;
+    if (!image) return false;
     const int w = image->GetWidth();
     const int h = image->GetHeight();
     auto inside = [&](int x, int y) { return x >= 0 && x < w && y >= 0 && y < h; };
-    if (!inside(x1, y1) || !inside(x2, y2)) return -1;
+    if (!inside(x1, y1) || !inside(x2, y2)) return false;
     const unsigned char* base = image->PixelAddress(0, 0);
-    if (!base) return -1;
+    if (!base) return false;
     const ptrdiff_t line = image->LineBytes();
     const ptrdiff_t step = image->PixelStep();
-    auto sample = [&](int x, int y) { profile.Append(base[y * line + x * step]); };
-
     const int dx = x2 - x1;
     const int dy = y2 - y1;
+    // One sample per step along the longer axis, written straight into the
+    // profile's storage.
+    profile.SetCount(static_cast<uint32_t>(std::max(std::abs(dx), std::abs(dy)) + 1));
+    unsigned char* out = profile.GetData();
+    auto sample = [&](int x, int y) { *out++ = base[y * line + x * step]; };
+
     if (dx == 0 && dy == 0) {
         sample(x1, y1);
     } else if (dx == 0) {
@@ -180,14 +188,19 @@ int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevB
             }
         }
     }
-    return Since(start);
+    return true;
 }
 
-int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
+int QevImage::LineProfile(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile)
 {
     const DWORD start = GetTickCount();
+    return calipersteps::Sample(image, x1, y1, x2, y2, profile) ? Since(start) : -1;
+}
+
+void calipersteps::Smooth(QevBW8Vector& source, QevBW8Vector& target, int n)
+{
     const int len = static_cast<int>(source.GetCount());
-    if (n <= 0 || len < 2 * n + 1 || target.GetCount() != source.GetCount()) return Since(start);
+    if (n <= 0 || len < 2 * n + 1 || target.GetCount() != source.GetCount()) return;
 
     // Running sums over the source: sums[i] is the sum of the first i
     // samples. Profiles of caliper length keep them on the stack.
@@ -215,12 +228,17 @@ int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
         const int64_t sum = sums[hi + 1] - sums[lo] + before * first + after * last;
         out[i] = static_cast<unsigned char>(sum / window);
     }
+}
+
+int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::Smooth(source, target, n);
     return Since(start);
 }
 
-int QevImage::Derivative(QevBW8Vector& profile, float* values)
+void calipersteps::Differentiate(QevBW8Vector& profile, float* values)
 {
-    const DWORD start = GetTickCount();
     const int len = static_cast<int>(profile.GetCount());
     const unsigned char* p = profile.GetData();
     if (len == 1) values[0] = 0.0f;
@@ -229,6 +247,12 @@ int QevImage::Derivative(QevBW8Vector& profile, float* values)
         for (int i = 1; i < len - 1; ++i) values[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * 0.5f;
         values[len - 1] = static_cast<float>(p[len - 1]) - static_cast<float>(p[len - 2]);
     }
+}
+
+int QevImage::Derivative(QevBW8Vector& profile, float* values)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::Differentiate(profile, values);
     return Since(start);
 }
 
@@ -241,11 +265,12 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
                      minHeight, minArea, wantRising, wantFalling, parabola);
 }
 
-int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
-                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
-                        int minArea, bool wantRising, bool wantFalling, QevCurveRegression& parabola)
+void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                             QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
+                             int minHeight, int minArea, bool wantRising, bool wantFalling,
+                             QevCurveRegression& parabola)
 {
-    const DWORD start = GetTickCount();
+    constexpr int MaxCrossings = QevImage::MaxCrossings;
     risingCount = 0;
     fallingCount = 0;
     // The edge tables hold 1024 records: a longer derivative is searched
@@ -263,6 +288,7 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
+    signed char signs[MaxCrossings + 1];
     double xs[MaxCrossings + 2];
     double ys[MaxCrossings + 2];
 
@@ -272,15 +298,30 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
         const double level = rising ? T : -T;
         auto beyond = [&](double v) { return rising ? v > T : v < -T; };
 
-        // Where the derivative meets or crosses the level, in order.
+        // Where the derivative meets or crosses the level, in order: from
+        // the side of the level each sample lies on (the level is a whole
+        // number, so the float comparison decides as the double one would),
+        // eight samples at a time while they all stay on one side.
+        pixel::LevelSigns(d, count, static_cast<float>(level), signs);
         int n = 0;
         for (int i = 0; i + 1 < count && n < MaxCrossings; ++i) {
-            const double a = static_cast<double>(d[i]) - level;
-            const double b = static_cast<double>(d[i + 1]) - level;
-            if (a == 0.0)
+            if (i + 9 <= count) {
+                uint64_t here = 0, next = 0;
+                std::memcpy(&here, signs + i, 8);
+                std::memcpy(&next, signs + i + 1, 8);
+                if (here == next && signs[i] != 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            const int side = signs[i];
+            if (side == 0) {
                 crossings[n++] = i;
-            else if ((a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0))
+            } else if (side == -signs[i + 1]) {
+                const double a = static_cast<double>(d[i]) - level;
+                const double b = static_cast<double>(d[i + 1]) - level;
                 crossings[n++] = i + a / (a - b);
+            }
         }
         // A crossing on the first or last sample opens no lobe unless the
         // derivative next to it lies beyond the level.
@@ -297,8 +338,11 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
             int hi = static_cast<int>(e);
             if (hi == e) --hi;
             if (lo > hi) continue;
+            // Beyond the level on the lobe's side of it: above +T rising,
+            // below -T falling.
+            const signed char side = rising ? 1 : -1;
             bool lobe = false;
-            for (int i = lo; i <= hi && !lobe; ++i) lobe = beyond(d[i]);
+            for (int i = lo; i <= hi && !lobe; ++i) lobe = signs[i] == side;
             if (!lobe) continue;
 
             // The parabola through (s, 0), the lobe's samples and (e, 0). It
@@ -334,5 +378,14 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
             p.Y = along(y1, y2, p.Position);
         }
     }
+}
+
+int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                        QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight,
+                        int minArea, bool wantRising, bool wantFalling, QevCurveRegression& parabola)
+{
+    const DWORD start = GetTickCount();
+    calipersteps::FindEdges(x1, y1, x2, y2, values, count, risingPeaks, fallingPeaks, risingCount, fallingCount,
+                            threshold, minHeight, minArea, wantRising, wantFalling, parabola);
     return Since(start);
 }

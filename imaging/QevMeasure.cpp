@@ -1,5 +1,6 @@
 #include "imaging/QevMeasure.h"
 
+#include "imaging/CaliperSteps.h"
 #include "imaging/QevImage.h"
 #include "platform/win/WinApi.h"
 
@@ -77,6 +78,11 @@ bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
 
 QevMeasure::QevMeasure() = default;
 
+bool QevMeasure::ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int height)
+{
+    return ClipToImage(x1, y1, x2, y2, width, height);
+}
+
 void QevMeasure::SetWindow(int x1, int y1, int x2, int y2)
 {
     X1 = x1;
@@ -126,7 +132,7 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
     if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return EndWithoutEdges(start);
 
     ProfileLineCount = 0;
-    QevImage::LineProfile(image, X1, Y1, X2, Y2, Profiles[0]);
+    calipersteps::Sample(image, X1, Y1, X2, Y2, Profiles[0]);
     const int n = static_cast<int>(Profiles[0].GetCount());
     if (n == 0) return EndWithoutEdges(start);
     ProfileLineCount = 1;
@@ -136,7 +142,7 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
     const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
     auto addLine = [&](int dx, int dy) {
         QevBW8Vector& line = Profiles[ProfileLineCount];
-        QevImage::LineProfile(image, X1 + dx, Y1 + dy, X2 + dx, Y2 + dy, line);
+        calipersteps::Sample(image, X1 + dx, Y1 + dy, X2 + dx, Y2 + dy, line);
         if (static_cast<int>(line.GetCount()) == n) ++ProfileLineCount;
     };
     if (IsVertical())
@@ -150,19 +156,24 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
             if (Y1 + d < h) addLine(0, d);
         }
 
-    std::fill(ProfileSums, ProfileSums + n, 0);
-    for (int l = 0; l < ProfileLineCount; ++l) {
-        const unsigned char* p = Profiles[l].GetData();
-        for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
-    }
     AverageProfile.SetCount(static_cast<uint32_t>(n));
     unsigned char* average = AverageProfile.GetData();
-    const double lines = ProfileLineCount;
-    for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+    if (ProfileLineCount == 1) {
+        // The mean of one line is the line itself.
+        std::copy(Profiles[0].GetData(), Profiles[0].GetData() + n, average);
+    } else {
+        std::fill(ProfileSums, ProfileSums + n, 0);
+        for (int l = 0; l < ProfileLineCount; ++l) {
+            const unsigned char* p = Profiles[l].GetData();
+            for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
+        }
+        const double lines = ProfileLineCount;
+        for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+    }
 
-    QevImage::MovingAverage(AverageProfile, AverageProfile, Smoothing);
-    QevImage::Derivative(AverageProfile, DerivativeValues);
-    QevImage::FindPeaks(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
+    calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
+    calipersteps::Differentiate(AverageProfile, DerivativeValues);
+    calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
                         Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
     ElapsedMs = GetTickCount() - start;
 }

@@ -37,6 +37,11 @@ public:
 
     QevMeasure();
     QevMeasure(const QevMeasure&) = delete;
+
+    // The window as a measurement clips it to an image of the size: the
+    // window's line is cut with the image border and every end point outside
+    // the image moves onto the border. False when the line misses the image.
+    static bool ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int height);
     QevMeasure& operator=(const QevMeasure&) = delete;
 
     void SetWindow(int x1, int y1, int x2, int y2);
@@ -92,6 +97,9 @@ public:
     uint32_t GetElapsedMs() const { return ElapsedMs; }
     // The averaged, smoothed grey profile of the last measurement.
     const QevBW8Vector& GetAverageProfile() const { return AverageProfile; }
+    // The derivative of the averaged profile of the last measurement, one
+    // value per sample of GetAverageProfile.
+    const float* GetDerivative() const { return DerivativeValues; }
     // Number of profile lines the last measurement averaged.
     int GetProfileLineCount() const { return ProfileLineCount; }
 

@@ -1,9 +1,11 @@
 #include "imaging/QevObject.h"
 
+#include "imaging/PixelKernels.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -329,19 +331,71 @@ void QevObject::ExtractContour(uint32_t i)
         return;
     }
     auto at = [&](int x, int y) { return origin[static_cast<ptrdiff_t>(y) * stride + x]; };
-    for (const BlobPoint& p : blob->PixelList) {
+    // The plain test of one pixel list point.
+    auto addIfContour = [&](const BlobPoint& p) {
         const int x = static_cast<int>(p.X);
         const int y = static_cast<int>(p.Y);
         // A pixel the image no longer holds cannot be tested.
-        if (x >= w || y >= h) continue;
+        if (x >= w || y >= h) return;
         bool contour = x == 0 || y == 0 || x == w - 1 || y == h - 1;
         for (int dy = -1; dy <= 1 && !contour; ++dy)
             for (int dx = -1; dx <= 1 && !contour; ++dx)
                 if ((dx != 0 || dy != 0) && at(x + dx, y + dy) == 0) contour = true;
-        if (!contour) continue;
-        BlobPoint c = p;
-        c.Mark = 255;
-        blob->Contour.push_back(c);
+        if (!contour) return;
+        // Copied in place and then marked: a copy marked on the stack first
+        // is read back wider than its mark was written, which stalls.
+        blob->Contour.push_back(p);
+        blob->Contour.back().Mark = 255;
+    };
+
+    // The pixel list holds the blob's runs one after the other, so each run
+    // is tested as a stretch of one row: the pixels of its inner part at
+    // once (none of the eight neighbours 0), its ends and border pixels one
+    // by one. Pixels come out in pixel-list order, as the plain test gives
+    // them. A list that no longer matches the runs is tested point by point.
+    const std::vector<BlobPoint>& list = blob->PixelList;
+    unsigned char interior[pixel::InteriorSpan];
+    size_t k = 0;
+    for (uint32_t ri = 0; ri < blob->RunCount && ri < blob->RunIndices.size(); ++ri) {
+        const QevRun& r = RunTable[blob->RunIndices[ri]];
+        const size_t n = r.Length;
+        if (k + n > list.size() || list[k].X != static_cast<float>(r.StartX) ||
+            list[k].Y != static_cast<float>(r.Y) || list[k + n - 1].X != static_cast<float>(r.EndX) ||
+            list[k + n - 1].Y != static_cast<float>(r.Y))
+            break;
+        const int y = static_cast<int>(r.Y);
+        const int x0 = static_cast<int>(r.StartX);
+        // The columns of the run that have all eight neighbours inside the
+        // image go in stretches of 16 (the last one moved back to end with
+        // the run, or forward to start at the image's second column, so that
+        // it stays inside the image); the others take the plain test.
+        const int lo = std::max(x0, 1);
+        const int hi = std::min(static_cast<int>(r.EndX), w - 2);
+        if (y < 1 || y > h - 2 || lo > hi || w - 2 < pixel::InteriorSpan) {
+            for (size_t i = 0; i < n; ++i) addIfContour(list[k + i]);
+            k += n;
+            continue;
+        }
+        for (int x = x0; x < lo; ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
+        const unsigned char* row = origin + static_cast<ptrdiff_t>(y) * stride;
+        for (int from = lo; from <= hi; from += pixel::InteriorSpan) {
+            const int start = std::max(std::min(from, hi - pixel::InteriorSpan + 1), 1);
+            const int chunk = std::min(start, w - 1 - pixel::InteriorSpan);
+            pixel::InteriorFlags(row - stride, row, row + stride, chunk, interior);
+            const int end = std::min(from + pixel::InteriorSpan - 1, hi);
+            uint64_t half[2];
+            std::memcpy(half, interior, sizeof half);
+            // Sixteen inner pixels are passed over at once.
+            if (half[0] == 0x0101010101010101ull && half[1] == 0x0101010101010101ull) continue;
+            for (int x = from; x <= end; ++x) {
+                if (interior[x - chunk]) continue;
+                blob->Contour.push_back(list[k + static_cast<size_t>(x - x0)]);
+                blob->Contour.back().Mark = 255;
+            }
+        }
+        for (int x = hi + 1; x <= static_cast<int>(r.EndX); ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
+        k += n;
     }
+    for (; k < list.size(); ++k) addIfContour(list[k]);
     ElapsedMs = Since(start);
 }

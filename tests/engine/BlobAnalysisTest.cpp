@@ -304,3 +304,51 @@ TEST(BlobAnalysis, AnalysingAgainReplacesTheBlobs)
     blobs.Analyze(nullptr);  // only the time is recorded
     EXPECT_EQ(blobs.GetBlobCount(), 1u);
 }
+
+TEST(BlobAnalysis, ContourOfEveryBlobHoldsThePixelsWithAZeroNeighbourInListOrder)
+{
+    // Random blobs of grey levels 0, 40, 200 and 255 on images wide and
+    // narrow, with runs short and long and blobs on the border: in dark mode
+    // (object pixels may be 0 themselves) and bright mode, every blob's
+    // contour is its pixel list filtered by the eight-neighbour rule.
+    struct Case { int width, height, mode, lower, upper; };
+    const Case cases[] = {{97, 31, 1, 0, 100}, {97, 31, 2, 100, 0}, {17, 12, 1, 0, 100}, {300, 7, 1, 0, 100}};
+    const int levels[] = {0, 40, 200, 255};
+    uint32_t seed = 7;
+    for (const Case& c : cases) {
+        QevImageBW8 image;
+        FillGrey(image, c.width, c.height, [&](int x, int y) {
+            seed = seed * 1664525u + 1013904223u;
+            // Long bright bands crossed by random pixels.
+            const int r = static_cast<int>(seed >> 29);
+            return (y % 5 == 2 && x % 40 < 35) || r < 3 ? levels[2 + (seed >> 20) % 2] : levels[(seed >> 20) % 2];
+        });
+        QevObject blobs;
+        blobs.SetLower(static_cast<unsigned char>(c.lower));
+        blobs.SetUpper(static_cast<unsigned char>(c.upper));
+        blobs.SetMode(static_cast<unsigned char>(c.mode));
+        blobs.SetConnectivity(1);
+        blobs.Analyze(&image);
+        ASSERT_GT(blobs.GetBlobCount(), 1u);
+        const auto grey = [&](int x, int y) { return *image.PixelAddress(x, y); };
+        for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) {
+            blobs.ExtractContour(i);
+            const QevBlob* blob = blobs.GetBlob(i);
+            std::vector<std::pair<float, float>> expected, found;
+            for (const BlobPoint& p : blob->PixelList) {
+                const int x = static_cast<int>(p.X), y = static_cast<int>(p.Y);
+                bool contour = x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (!contour && (dx || dy) && grey(x + dx, y + dy) == 0) contour = true;
+                if (contour) expected.emplace_back(p.X, p.Y);
+            }
+            for (const BlobPoint& p : blob->Contour) {
+                found.emplace_back(p.X, p.Y);
+                EXPECT_EQ(p.Mark, 255);
+                EXPECT_EQ(p.Grey[0], grey(static_cast<int>(p.X), static_cast<int>(p.Y)));
+            }
+            ASSERT_EQ(found, expected) << c.width << "x" << c.height << " mode " << c.mode << " blob " << i;
+        }
+    }
+}

@@ -61,6 +61,22 @@ TEST_F(ThresholdTest, HistogramCountsOnlyTheRegion)
     EXPECT_EQ(h.Total, 12);
 }
 
+TEST_F(ThresholdTest, HistogramOfARegionOfOddWidthCountsEveryPixelOnce)
+{
+    const auto grey = [](int x, int y) { return (x * 11 + y * 3) % 7 * 30; };
+    FillGrey(image, 23, 5, grey);
+    QevROIBW8 region;
+    region.AttachToParent(&image);
+    region.SetPlacement(1, 1, 21, 3);
+    TGreyHistogram h;
+    engine->GreyHistogram(&region, &h, false, nullptr);
+    int expected[256] = {};
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 22; ++x) ++expected[grey(x, y)];
+    EXPECT_EQ(h.Total, 63);
+    for (int g = 0; g < 256; ++g) EXPECT_EQ(h.Bins[g], expected[g]) << g;
+}
+
 TEST_F(ThresholdTest, HistogramDrawsBlueBarsOnWhite)
 {
     FillGrey(image, 16, 4, [](int x, int) { return x < 12 ? 0 : 128; });  // 48 at 0, 16 at 128

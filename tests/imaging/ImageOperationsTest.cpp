@@ -148,3 +148,34 @@ TEST(QevImageOperations, CopyRowsAndInvertNeedEqualSizes)
     op.Invert(&a, &a);  // in place
     EXPECT_EQ(*a.PixelAddress(1, 1), 55);
 }
+
+TEST(QevImageOperations, ThresholdOfEveryLevelInAWideRegionFollowsTheRule)
+{
+    // Every grey level, in a region of odd width inside a larger image, for
+    // limits inside, at and beyond the ends of the level range.
+    struct Case { int mode, low, high; };
+    const Case cases[] = {{1, 0, 0},     {1, 0, 128},  {1, 0, 254},  {1, 0, 255},  {1, 0, -1},   {1, 0, 300},
+                          {2, 1, 0},     {2, 128, 0},  {2, 255, 0},  {2, 256, 0},  {2, 0, 0},    {2, -5, 0},
+                          {3, 50, 100},  {3, 99, 100}, {3, -1, 256}, {3, -7, 10},  {3, 250, 400}, {3, 100, 50},
+                          {3, 0, 255},   {3, 254, 255}};
+    for (const Case& c : cases) {
+        QevImageBW8 image;
+        image.Resize(301, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 301; ++x) *image.PixelAddress(x, y) = static_cast<unsigned char>((x + 37 * y) % 256);
+        QevROIBW8 region;
+        ASSERT_TRUE(region.AttachToParent(&image));
+        region.SetPlacement(3, 1, 293, 3);
+        QevImage op;
+        op.Threshold(&region, c.mode, c.low, c.high);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 301; ++x) {
+                const int v = (x + 37 * y) % 256;
+                const bool inside = x >= 3 && x < 296 && y >= 1 && y < 4;
+                const bool on = c.mode == 1 ? v > c.high : c.mode == 2 ? v < c.low : c.low < v && v < c.high;
+                const int expected = inside ? (on ? 255 : 0) : v;
+                ASSERT_EQ(*image.PixelAddress(x, y), expected)
+                    << "mode " << c.mode << " " << c.low << ".." << c.high << " at " << x << "," << y;
+            }
+    }
+}

@@ -92,10 +92,15 @@ TEST_F(CircleTool, SharpDiscGivesSeventyThreeEdgesWithZeroSearchedTwice)
 
 TEST_F(CircleTool, EdgesFartherThanHalfTheBandFromTheFirstCircleAreDropped)
 {
-    // A small dark speck right of the disc, 12.5 pixels beyond its edge on
-    // the calipers at 0 and 360 degrees, inside a band widened to 14 pixels
-    // outside the tool circle (limit (7 + 14) / 2 pixels).
-    Paint(Frame, Union({Disc(320, 240, 50.0), Disc(379.5, 240, 3.0)}));
+    // A small dark square right of the disc, its right side 12.5 pixels
+    // beyond the disc's edge on the calipers at 0 and 360 degrees, inside a
+    // band widened to 14 pixels outside the tool circle (limit (7 + 14) / 2
+    // pixels). Its side is straight, so the edge does not depend on which of
+    // the rows next to the axis the caliper samples.
+    const TShape speck = [](double x, double y) {
+        return std::max({376.5 - x, x - 382.5, 237.0 - y, y - 243.0});
+    };
+    Paint(Frame, Union({Disc(320, 240, 50.0), speck}));
     PlaceCircle(320, 240, 52);
     Drag(tool, 379, 241, 386, 241);
     ASSERT_NEAR(tool.OuterWidth, 7.0 + std::hypot(66, 1) - 59.0, 1e-6);
@@ -321,4 +326,44 @@ TEST_F(CircleTool, RecordedPointsAndRingWidths)
     EXPECT_DOUBLE_EQ(recorded[1].X, MachineX(370.0) + 0.25);
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 9);
+}
+
+TEST_F(CircleTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
+{
+    // A disc whose edge lies just outside the inner ring (at 43 pixels): the
+    // few calipers that reach it see only the start of its edge, and the
+    // two edges that are whole leave too few for a circle. The same disc
+    // inside the band of a tool circle of radius 45 gives every edge.
+    Paint(Frame, Disc(320.3, 240.2, 43.2));
+    LeftClick(tool, 370, 240);
+    LeftClick(tool, 270, 240);
+    LeftClick(tool, 320, 190);
+    EXPECT_FALSE(tool.MouseUp(320, 190, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.EventFlags[MLCircleMeasure::EvMissed], 1);
+
+    ClearRecordedBeeps();
+    LeftClick(tool, 365, 240);
+    LeftClick(tool, 275, 240);
+    LeftClick(tool, 320, 195);
+    ASSERT_TRUE(tool.Detect());
+    EXPECT_EQ(tool.EdgePoints.size(), 73u);
+    ExpectCircle(320.3, 240.2, 43.2, 0.1);
+}
+
+TEST_F(CircleTool, SecondSearchFindsTheSamePoints)
+{
+    Paint(Frame, Disc(320.3, 240.6, 50.0));
+    PlaceCircle(320, 240, 51);
+    ASSERT_TRUE(tool.Detect());
+    const PointVector first = tool.EdgePoints;
+    const double radius = tool.ResultCircle.Radius;
+    ASSERT_TRUE(tool.Detect());
+    ASSERT_EQ(tool.EdgePoints.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(tool.EdgePoints[i].PixelX, first[i].PixelX) << i;
+        EXPECT_EQ(tool.EdgePoints[i].PixelY, first[i].PixelY) << i;
+    }
+    EXPECT_EQ(tool.KeptPoints.size(), first.size());
+    EXPECT_EQ(tool.ResultCircle.Radius, radius);
 }

@@ -188,16 +188,17 @@ TEST_F(LineTool, GrabbedBandEdgeIsWhereTheScanStarts)
 
 TEST_F(LineTool, EdgesMoreThanHalfTheHalfWidthOffTheLineAreDropped)
 {
-    // Dark below row 100.4, with a dark bump reaching up to row 95.5 about
-    // x = 150: three calipers meet the bump 4 to 5 pixels before the edge.
-    Paint(Frame, Union({[](double, double y) { return 100.4 - y; }, Disc(150, 98, 2.5)}));
+    // Dark below row 101.4, with a dark bump reaching up to row 96.5 about
+    // x = 150: three calipers meet the bump 4 to 5 pixels before the edge,
+    // and at least 2.5 pixels inside the band, which starts at row 94.
+    Paint(Frame, Union({[](double, double y) { return 101.4 - y; }, Disc(150, 99, 2.5)}));
     PlaceSegment(100, 100, 200, 100);
     tool.Detect(2);
     ASSERT_EQ(tool.EdgePoints.size(), 49u);
     ASSERT_TRUE(tool.FitLine());
     EXPECT_EQ(tool.KeptPoints.size(), 46u);
-    EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(100.4), 0.05 * MmPerPixel);
-    EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(100.4), 0.05 * MmPerPixel);
+    EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(101.4), 0.05 * MmPerPixel);
+    EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(101.4), 0.05 * MmPerPixel);
 }
 
 TEST_F(LineTool, BlankFrameFailsWithTheLowBeepAndTheToolInRed)
@@ -333,4 +334,45 @@ TEST_F(LineTool, ResultStaysOnThePartWhenTheStageMoves)
     tool.DrawLive();
     EXPECT_TRUE(Drew("LineTo", {MLRound((tool.ResultLine.End.X - OriginX) / MmPerPixel), 116}, clBlue));
     EXPECT_TRUE(Drew("MoveTo", {startX, 116}));
+}
+
+TEST_F(LineTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
+{
+    // A soft edge, its grey ramp 6 pixels wide, tilted 3 degrees and
+    // reaching from row 97 to 113 across the band: the default band about
+    // row 100 (94 to 106) holds none of it whole. Only a few calipers see
+    // it end inside the band, all with their ramp cut off: no line. Widened
+    // to 12 pixels, the band holds the whole edge on every caliper.
+    for (int y = 0; y < Frame.GetHeight(); ++y)
+        for (int x = 0; x < Frame.GetWidth(); ++x) {
+            const double d = std::clamp(HalfPlane(160, 105.0, 87.0)(x, y), -3.0, 3.0);
+            SetPixel(Frame, x, y, static_cast<int>(std::lround(Dark + (Bright - Dark) * (d + 3.0) / 6.0)));
+        }
+    PlaceSegment(100, 100, 220, 100);
+    EXPECT_FALSE(tool.MouseUp(220, 100, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({700}));
+    EXPECT_EQ(tool.EventFlags[MLLineMeasure::EvMissed], 1);
+
+    ClearRecordedBeeps();
+    PlaceSegment(100, 105, 220, 105);
+    tool.BandHalfWidth = 12.0;
+    ASSERT_TRUE(tool.MouseUp(220, 105, mbRight));
+    EXPECT_EQ(BeepTones(), Tones({1000}));
+    const TImgLine& l = tool.ResultLine;
+    EXPECT_NEAR(std::atan2(l.End.Y - l.Start.Y, l.End.X - l.Start.X) * 180.0 / Pi, 3.0, 0.02);
+}
+
+TEST_F(LineTool, SecondSearchFindsTheSamePoints)
+{
+    PaintRowEdge(240.3);
+    PlaceSegment(100, 238, 300, 242);
+    tool.Detect(2);
+    const PointVector first = tool.EdgePoints;
+    ASSERT_FALSE(first.empty());
+    tool.Detect(2);
+    ASSERT_EQ(tool.EdgePoints.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(tool.EdgePoints[i].PixelX, first[i].PixelX) << i;
+        EXPECT_EQ(tool.EdgePoints[i].PixelY, first[i].PixelY) << i;
+    }
 }

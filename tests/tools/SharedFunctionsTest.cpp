@@ -3,6 +3,7 @@
 #include "ToolScene.h"
 
 #include "imaging/MLPointMeasure.h"
+#include "imaging/QevImage.h"
 
 using namespace tooltest;
 
@@ -173,4 +174,84 @@ TEST_F(MeasureToolMarks, MarksStandAtTheMachinePositionSeenFromTheCurrentStage)
     ForgetCalls();
     tool.DrawSquareAt(q, clYellow, 4);
     EXPECT_TRUE(Drew("Rectangle", {132, 96, 140, 104}, clYellow));
+}
+
+TEST(MeasureToolShared, GreyCopyOfEveryChannelSumInAWideFrame)
+{
+    // All sums 0 .. 765 of the three bytes, across rows longer than any
+    // vector of the processor and with a width that leaves a tail.
+    QevImageC24 frame;
+    frame.Resize(257, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 257; ++x) {
+            const int sum = std::min(y * 257 + x, 765);
+            unsigned char* p = frame.PixelAddress(x, y);
+            p[0] = static_cast<unsigned char>(std::min(sum, 255));
+            p[1] = static_cast<unsigned char>(std::clamp(sum - 255, 0, 255));
+            p[2] = static_cast<unsigned char>(std::clamp(sum - 510, 0, 255));
+        }
+    QevImageBW8 grey;
+    ConvertC24ToBW8(frame, grey);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 257; ++x)
+            ASSERT_EQ(*grey.PixelAddress(x, y), std::min(y * 257 + x, 765) / 3) << x << "," << y;
+}
+
+namespace {
+
+// The tools' caliper over a grey copy made only where the caliper samples.
+struct GreyProbe : MLMeasureTool {
+    using MLMeasureTool::ConvertGreyAlong;
+    using MLMeasureTool::GrabGrey;
+};
+
+}  // namespace
+
+TEST(MeasureToolShared, CaliperSeesTheSameProfileWhenOnlyItsPixelsAreConverted)
+{
+    // A colour frame of noise that never converts to 0, and a grey copy
+    // cleared to 0: every profile sample the caliper reads must have been
+    // converted, for windows of every direction, clipped at the border or
+    // lying partly outside, and with parallel lines.
+    QevImageC24 frame;
+    frame.Resize(120, 90);
+    uint32_t seed = 3;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            unsigned char* p = frame.PixelAddress(x, y);
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                p[c] = static_cast<unsigned char>(3 + (seed >> 24) % 250);
+            }
+        }
+    QevImageBW8 full;
+    ConvertC24ToBW8(frame, full);
+
+    struct Case { int x1, y1, x2, y2, halfWidth; };
+    const Case cases[] = {
+        {10, 10, 100, 17, 0},  {10, 10, 17, 80, 0},  {100, 5, 3, 70, 0},   {60, 45, 61, 44, 0},
+        {5, 40, 115, 40, 3},   {50, 2, 50, 88, 4},   {-20, 30, 60, 50, 0}, {70, -15, 40, 140, 0},
+        {-30, -10, 150, 100, 0}, {118, 1, 1, 88, 0}, {0, 89, 119, 0, 0},   {5, 0, 5, 89, 2},
+    };
+    for (const Case& c : cases) {
+        GreyProbe probe;
+        probe.Frame = &frame;
+        ASSERT_TRUE(probe.GrabGrey());
+        QevImage().Fill(&probe.Grey, 0);
+        probe.Caliper.SetHalfWidth(c.halfWidth);
+        probe.ConvertGreyAlong(c.x1, c.y1, c.x2, c.y2);
+        probe.Caliper.SetWindow(c.x1, c.y1, c.x2, c.y2);
+        probe.Caliper.Measure(&probe.Grey, true, true);
+        QevMeasure reference;
+        reference.SetHalfWidth(c.halfWidth);
+        reference.SetWindow(c.x1, c.y1, c.x2, c.y2);
+        reference.Measure(&full, true, true);
+        const QevBW8Vector& got = probe.Caliper.GetAverageProfile();
+        const QevBW8Vector& want = reference.GetAverageProfile();
+        ASSERT_EQ(got.GetCount(), want.GetCount()) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        ASSERT_GT(want.GetCount(), 1u);
+        for (uint32_t i = 0; i < want.GetCount(); ++i)
+            ASSERT_EQ(got.GetData()[i], want.GetData()[i]) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " sample " << i;
+        EXPECT_EQ(probe.Caliper.GetProfileLineCount(), reference.GetProfileLineCount());
+    }
 }

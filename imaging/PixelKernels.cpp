@@ -1,0 +1,118 @@
+#include "imaging/PixelKernels.h"
+
+// Loops that gain from 32-byte vectors get an AVX2 build besides the
+// baseline one where the compiler can pick between them at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define DRAVO_WIDE_VECTORS
+#endif
+
+namespace pixel {
+
+namespace {
+
+void FillRow(unsigned char* row, int width, unsigned char value)
+{
+    for (int x = 0; x < width; ++x) row[x] = value;
+}
+
+// The comparisons run on bytes, so levels outside 0 .. 255 are settled
+// before the loop: a limit that no level passes, or every level passes,
+// fills the row.
+DRAVO_WIDE_VECTORS
+void AboveBytes(unsigned char* __restrict row, int width, unsigned char h)
+{
+    for (int x = 0; x < width; ++x) row[x] = static_cast<unsigned char>(row[x] > h ? 255 : 0);
+}
+
+DRAVO_WIDE_VECTORS
+void BelowBytes(unsigned char* __restrict row, int width, unsigned char l)
+{
+    for (int x = 0; x < width; ++x) row[x] = static_cast<unsigned char>(row[x] < l ? 255 : 0);
+}
+
+DRAVO_WIDE_VECTORS
+void BetweenBytes(unsigned char* __restrict row, int width, unsigned char l, unsigned char h)
+{
+    for (int x = 0; x < width; ++x) {
+        const unsigned char v = row[x];
+        row[x] = static_cast<unsigned char>(((v > l) & (v < h)) ? 255 : 0);
+    }
+}
+
+}  // namespace
+
+void ThresholdAbove(unsigned char* row, int width, int high)
+{
+    if (high < 0) return FillRow(row, width, 255);
+    if (high >= 255) return FillRow(row, width, 0);
+    AboveBytes(row, width, static_cast<unsigned char>(high));
+}
+
+void ThresholdBelow(unsigned char* row, int width, int low)
+{
+    if (low <= 0) return FillRow(row, width, 0);
+    if (low > 255) return FillRow(row, width, 255);
+    BelowBytes(row, width, static_cast<unsigned char>(low));
+}
+
+void ThresholdBetween(unsigned char* row, int width, int low, int high)
+{
+    // No level lies strictly between them: every pixel becomes 0.
+    if (high <= 0 || low >= 255 || high - low <= 1) return FillRow(row, width, 0);
+    if (low < 0 && high > 255) return FillRow(row, width, 255);
+    if (low < 0) return BelowBytes(row, width, static_cast<unsigned char>(high));
+    if (high > 255) return AboveBytes(row, width, static_cast<unsigned char>(low));
+    BetweenBytes(row, width, static_cast<unsigned char>(low), static_cast<unsigned char>(high));
+}
+
+DRAVO_WIDE_VECTORS
+void GreyFromBgr(const unsigned char* __restrict bgr, unsigned char* __restrict grey, int width)
+{
+    // The sum of three bytes fits 16 bits, and so does its division by 3.
+    for (int x = 0; x < width; ++x) {
+        const uint16_t sum = static_cast<uint16_t>(bgr[3 * x] + bgr[3 * x + 1] + bgr[3 * x + 2]);
+        grey[x] = static_cast<unsigned char>(sum / 3);
+    }
+}
+
+void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__restrict partial)[256])
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        ++partial[0][row[x]];
+        ++partial[1][row[x + 1]];
+        ++partial[2][row[x + 2]];
+        ++partial[3][row[x + 3]];
+    }
+    for (; x < width; ++x) ++partial[0][row[x]];
+}
+
+void InteriorFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
+                   const unsigned char* __restrict below, int x0, unsigned char* __restrict flags)
+{
+    // A fixed count of one vector's width: no loop tail, no call for a
+    // stretch of a few pixels to fall back to one pixel at a time.
+    const unsigned char* a = above + x0;
+    const unsigned char* r = row + x0;
+    const unsigned char* b = below + x0;
+    for (int i = 0; i < InteriorSpan; ++i) {
+        const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
+        const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
+        const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];
+        const unsigned char bottomMin = bottom < b[i + 1] ? bottom : b[i + 1];
+        const unsigned char side = r[i - 1] < r[i + 1] ? r[i - 1] : r[i + 1];
+        const unsigned char m1 = topMin < bottomMin ? topMin : bottomMin;
+        const unsigned char m = m1 < side ? m1 : side;
+        flags[i] = static_cast<unsigned char>(m != 0);
+    }
+}
+
+void LevelSigns(const float* __restrict values, int count, float level, signed char* __restrict signs)
+{
+    for (int i = 0; i < count; ++i)
+        signs[i] = static_cast<signed char>((values[i] > level) - (values[i] < level));
+}
+
+}  // namespace pixel
