@@ -1,6 +1,7 @@
 // Extra controls: the panel, the image, the paint box and the timer.
 #pragma once
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
@@ -8,7 +9,6 @@
 
 class TControlStrings;
 class TForm;
-class TStrings;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TDragKind { dkDrag, dkDock };

@@ -27,7 +27,7 @@ void TCustomImageList::SetHeight(int height)
     Clear();
 }
 
-int TCustomImageList::AddCut(const QImage& image, const QImage* transparent)
+int TCustomImageList::AddCut(const QImage& image, const std::vector<bool>* transparent)
 {
     const int pictures = image.width() / width_;
     if (pictures <= 0 || image.height() <= 0)
@@ -40,7 +40,7 @@ int TCustomImageList::AddCut(const QImage& image, const QImage* transparent)
         for (int y = 0; y < std::min(height_, argb.height()); ++y)
             for (int x = 0; x < width_; ++x) {
                 const int sx = i * width_ + x;
-                if (transparent && transparent->pixel(sx, y) != 0)
+                if (transparent && (*transparent)[static_cast<size_t>(y * image.width() + sx)])
                     continue;
                 picture.setPixel(x, y, argb.pixel(sx, y) | 0xFF000000u);
             }
@@ -58,12 +58,11 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask)
         return AddCut(Image->Image(), nullptr);
     // White mask pixels mark the transparent ones.
     const QImage mask = Mask->Image().convertToFormat(QImage::Format_RGB32);
-    QImage transparent(Image->Width(), Image->Height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < transparent.height(); ++y)
-        for (int x = 0; x < transparent.width(); ++x) {
-            const bool white = x < mask.width() && y < mask.height() && (mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
-            transparent.setPixel(x, y, white ? 1 : 0);
-        }
+    std::vector<bool> transparent(static_cast<size_t>(Image->Width() * Image->Height()));
+    for (int y = 0; y < Image->Height(); ++y)
+        for (int x = 0; x < Image->Width(); ++x)
+            transparent[static_cast<size_t>(y * Image->Width() + x)] =
+                x < mask.width() && y < mask.height() && (mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
     return AddCut(Image->Image(), &transparent);
 }
 
@@ -73,10 +72,10 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor)
         return -1;
     const QImage rgb = Image->Image().convertToFormat(QImage::Format_RGB32);
     const QRgb key = QColorFromColor(MaskColor).rgb() & 0xFFFFFF;
-    QImage transparent(rgb.width(), rgb.height(), QImage::Format_Grayscale8);
+    std::vector<bool> transparent(static_cast<size_t>(rgb.width() * rgb.height()));
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
-            transparent.setPixel(x, y, (rgb.pixel(x, y) & 0xFFFFFF) == key ? 1 : 0);
+            transparent[static_cast<size_t>(y * rgb.width() + x)] = (rgb.pixel(x, y) & 0xFFFFFF) == key;
     return AddCut(rgb, &transparent);
 }
 

@@ -46,7 +46,7 @@ public:
     const QImage* Picture(int index) const;
 
 private:
-    int AddCut(const QImage& image, const QImage* transparent);
+    int AddCut(const QImage& image, const std::vector<bool>* transparent);
     void Changed();
 
     int width_ = 16;

@@ -327,6 +327,7 @@ void TComboBox::OperatorChose(int index)
         Quiet quiet(quiet_);
         SetText(items_->Strings(index));
     }
+    Show();
     Fire(OnChange, this);
 }
 

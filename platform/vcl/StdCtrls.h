@@ -1,6 +1,7 @@
 // Standard controls: the label.
 #pragma once
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 
 // A caption on its parent; holds no focus.
@@ -30,7 +31,6 @@ private:
     bool wordWrap_ = false;
 };
 
-class TStrings;
 
 // A string list that tells its control of every change (the Items of list
 // controls).
