@@ -393,7 +393,7 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner, TWinControl* AParent)
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (quiet_ == 0)
-            ChangeSelection(NodeOf(current));
+            CallGuarded([&] { ChangeSelection(NodeOf(current)); });
     });
     QObject::connect(tree, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
         if (TTreeNode* n = NodeOf(item); n && quiet_ == 0)

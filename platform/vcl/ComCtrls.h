@@ -462,6 +462,9 @@ public:
     // For the layer: shows the texts again.
     void ShowTexts();
 
+protected:
+    void Resized() override { ShowTexts(); }
+
 private:
     std::unique_ptr<TStatusPanels> panels_;
     bool simplePanel_ = false;

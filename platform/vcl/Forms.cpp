@@ -293,7 +293,7 @@ void TForm::WindowActivated(bool active)
     if (active == active_)
         return;
     active_ = active;
-    Fire(active ? OnActivate : OnDeactivate, this);
+    CallGuarded([&] { Fire(active ? OnActivate : OnDeactivate, this); });
 }
 
 TCloseAction TForm::CloseQueryAndAction()
@@ -328,7 +328,10 @@ void TForm::Close()
     }
 }
 
-void TForm::CloseRequested() { Close(); }
+void TForm::CloseRequested()
+{
+    CallGuarded([this] { Close(); });
+}
 
 void TForm::SetModalResult(TModalResult result)
 {

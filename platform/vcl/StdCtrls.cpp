@@ -173,6 +173,9 @@ void TEdit::ApplyText()
 
 TCheckBox::TCheckBox(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new CheckBoxWidget())
 {
+    // Mouse and Space toggle the box; the control's value decides what shows.
+    QObject::connect(static_cast<QCheckBox*>(Widget()), &QCheckBox::clicked,
+                     [this] { CallGuarded([this] { SetChecked(!checked_); }); });
     SetBounds(0, 0, 97, 17);
     if (AParent)
         SetParent(AParent);
@@ -191,14 +194,16 @@ void TCheckBox::SetChecked(bool checked)
     Click();
 }
 
-// Qt toggled the box on the click; the control's value decides.
-void TCheckBox::MouseClick(int, int) { SetChecked(!checked_); }
+// The click reaches the control as Qt's click of the box.
+void TCheckBox::MouseClick(int, int) {}
 
 void TCheckBox::ApplyText() { static_cast<QCheckBox*>(Widget())->setText(ToQString(Caption())); }
 
 TRadioButton::TRadioButton(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new RadioButtonWidget())
 {
-    static_cast<QRadioButton*>(Widget())->setAutoExclusive(false);
+    auto* button = static_cast<QRadioButton*>(Widget());
+    button->setAutoExclusive(false);
+    QObject::connect(button, &QRadioButton::clicked, [this] { CallGuarded([this] { SetChecked(true); }); });
     SetBounds(0, 0, 113, 17);
     if (AParent)
         SetParent(AParent);
@@ -226,7 +231,7 @@ void TRadioButton::SetChecked(bool checked)
     Click();
 }
 
-void TRadioButton::MouseClick(int, int) { SetChecked(true); }
+void TRadioButton::MouseClick(int, int) {}
 
 void TRadioButton::ApplyText() { static_cast<QRadioButton*>(Widget())->setText(ToQString(Caption())); }
 

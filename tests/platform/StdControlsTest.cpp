@@ -40,8 +40,9 @@ TEST_F(StdControlsTest, CheckBoxClicksOnEveryChangeOfCheckedTheProgramsToo)
     box.SetChecked(true);
     box.SetChecked(true);  // no change, no click
     op::Click(box.Widget(), QPoint(5, 5));
-    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(static_cast<QCheckBox*>(box.Widget())->isChecked());
+    op::Key(box.Widget(), Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(static_cast<QCheckBox*>(box.Widget())->isChecked());
 }
 
 TEST_F(StdControlsTest, RadioButtonsOfOneParentAreExclusive)
