@@ -41,9 +41,6 @@ public:
     // unchecked (grayed with ThreeState), grayed and none to unchecked.
     virtual void ChangeCheckState(TTreeNode* node);
 
-    // After a click on a node's box, with its new state.
-    TStateClickEvent OnStateClick;
-
 protected:
     void NodeClicked(int X, int Y) override;
 
@@ -55,5 +52,11 @@ private:
     std::unique_ptr<TImageList> stateImages_;
     bool checkBoxes_ = true;
     bool threeState_ = false;
+
+public:
+    // After a click on a node's box, with its new state.
+    TStateClickEvent OnStateClick;
+
+private:
     bool loading_ = false;
 };

@@ -187,6 +187,9 @@ TForm::~TForm()
     BeforeDestruction();
     BeginDestroy();
     UnregisterProgramWindow(Widget());
+    // The menu bar belongs to the menu, which may outlive the form's window.
+    if (menu_)
+        menu_->Bar()->setParent(nullptr);
     if (client_)
         static_cast<FormClientWidget*>(client_)->BindControl(nullptr);
     if (loop_)
@@ -564,6 +567,7 @@ void TApplication::FormDestroyed(TForm* form)
 void TApplication::ResetForTest()
 {
     DestroyComponents();
+    OnActivate = nullptr;
     mainForm_ = nullptr;
     terminated_ = false;
     title_ = AnsiString();

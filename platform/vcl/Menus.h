@@ -78,7 +78,7 @@ public:
 
     // The operator chose the item, or its submenu is about to open.
     TNotifyEvent OnClick;
-    // Fires OnClick (also for a disabled item, as code may call it).
+    // Fires OnClick when the item is enabled.
     virtual void Click();
 
     // For the layer: the action that shows the item in its parent's menu,

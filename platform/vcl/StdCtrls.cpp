@@ -108,7 +108,10 @@ TForm* ParentForm(TControl* control)
 
 TButton::TButton(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new ButtonWidget())
 {
-    static_cast<QPushButton*>(Widget())->setAutoDefault(false);
+    auto* button = static_cast<QPushButton*>(Widget());
+    button->setAutoDefault(false);
+    // Mouse and Space press the button.
+    QObject::connect(button, &QPushButton::clicked, [this] { CallGuarded([this] { Click(); }); });
     SetBounds(0, 0, 75, 25);
     if (AParent)
         SetParent(AParent);
@@ -121,6 +124,8 @@ void TButton::Click()
             form->SetModalResult(modalResult_);
     TWinControl::Click();
 }
+
+void TButton::MouseClick(int, int) {}
 
 void TButton::ApplyText() { static_cast<QPushButton*>(Widget())->setText(ToQString(Caption())); }
 

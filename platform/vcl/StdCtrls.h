@@ -51,6 +51,8 @@ public:
     void SetCancel(bool on) { cancel_ = on; }
 
     void Click() override;
+    // The click reaches the control as Qt's press of the button.
+    void MouseClick(int X, int Y) override;
 
 protected:
     void ApplyText() override;

@@ -289,3 +289,19 @@ TEST(PopupMenu, RightClickOnTheTreeSelectsTheNodeUnderTheMouseThenOpensTheMenu)
     op::Click(qt->viewport(), onSecond, Qt::RightButton);
     EXPECT_EQ(selectedAtPopup, nullptr);
 }
+
+TEST(Menu, AFormThatOwnsItsMenuIsDestroyedWithIt)
+{
+    auto* form = new TForm(nullptr);
+    auto* menu = new TMainMenu(form);
+    auto* file = new TMenuItem(form);
+    auto* exit = new TMenuItem(form);
+    menu->Items()->Add(file);
+    file->Add(exit);
+    form->SetMenu(menu);
+    form->Show();
+    EXPECT_EQ(menu->Bar()->parentWidget(), form->Widget());
+    EXPECT_EQ(form->ComponentCount(), 3);
+    delete form;  // menu and items go with it
+    SUCCEED();
+}
