@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Responder.h"
 #include "platform/vcl/StdCtrls.h"
@@ -304,4 +305,28 @@ TEST(Menu, AFormThatOwnsItsMenuIsDestroyedWithIt)
     EXPECT_EQ(form->ComponentCount(), 3);
     delete form;  // menu and items go with it
     SUCCEED();
+}
+
+TEST(Menu, ItemsShowThePicturesOfTheMenusImages)
+{
+    TForm form(nullptr);
+    TImageList images(&form);
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    images.Add(&strip, nullptr);
+    TPopupMenu menu(&form);
+    auto* withPicture = new TMenuItem(&form);
+    auto* outside = new TMenuItem(&form);
+    withPicture->SetImageIndex(1);
+    outside->SetImageIndex(2);
+    menu.Items()->Add(withPicture);
+    menu.Items()->Add(outside);
+    EXPECT_TRUE(withPicture->Action()->icon().isNull());
+    menu.SetImages(&images);
+    EXPECT_FALSE(withPicture->Action()->icon().isNull());
+    EXPECT_TRUE(outside->Action()->icon().isNull());
+    auto* separator = new TMenuItem(&form);
+    separator->SetCaption("-");
+    menu.Items()->Add(separator);
+    EXPECT_TRUE(separator->Action()->isSeparator());
 }
