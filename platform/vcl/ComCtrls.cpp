@@ -636,6 +636,7 @@ TPageControl::TPageControl(TComponent* AOwner, TWinControl* AParent) : TWinContr
 TPageControl::~TPageControl()
 {
     BeginDestroy();
+    Tabs()->blockSignals(true);  // the pages leave the tabs as they are destroyed
     for (TTabSheet* page : pages_)
         page->pageControl_ = nullptr;
 }

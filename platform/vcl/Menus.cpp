@@ -1,6 +1,7 @@
 #include "platform/vcl/Menus.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/QtDialogs.h"
 #include "platform/win/WinApi.h"
@@ -373,6 +374,10 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), bar_(std::make_unique<
 TMainMenu::~TMainMenu()
 {
     BeginDestroy();
+    // A form that shows the menu goes on without it.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TForm* form = Screen->Forms(i); form->Menu() == this)
+            form->SetMenu(nullptr);
     if (bar_)
         for (QAction* a : bar_->actions())
             bar_->removeAction(a);

@@ -94,6 +94,9 @@ bool DispatchShortCut(QWidget* receiver, const QKeyEvent& e)
 }
 
 class InputFilter : public QObject {
+public:
+    explicit InputFilter(QObject* parent) : QObject(parent) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -117,7 +120,7 @@ void EnsureFilter()
     if (!app || installedOn == app)
         return;
     installedOn = app;
-    app->installEventFilter(new InputFilter);  // lives as long as the application
+    app->installEventFilter(new InputFilter(app));  // goes with the application
 }
 
 }  // namespace
