@@ -225,3 +225,27 @@ TEST(Screen, CursorsAreStoredByNumberAndAnEmptyOneRemovesTheEntry)
     Screen->SetCursors(1, nullptr);
     EXPECT_EQ(Screen->Cursors(1), nullptr);
 }
+
+TEST(CustomControl, PaintsItselfAndHoldsControls)
+{
+    struct Indicator : TCustomControl {
+        using TCustomControl::TCustomControl;
+        int paints = 0;
+        void Paint() override
+        {
+            ++paints;
+            Canvas()->Brush()->SetColor(clBlue);
+            Canvas()->FillRect(TRect(0, 0, Width() / 2, Height()));
+        }
+    };
+    TForm form(nullptr);
+    form.Show();
+    Indicator lamp(&form, &form);
+    lamp.SetBounds(0, 0, 40, 20);
+    TLabel caption(&form, &lamp);
+    EXPECT_EQ(caption.Widget()->parentWidget(), lamp.Widget());
+    const QImage shown = lamp.Widget()->grab().toImage();
+    EXPECT_GT(lamp.paints, 0);
+    EXPECT_EQ(shown.pixelColor(30, 2), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(5, 18), QColor(0, 0, 255));
+}
