@@ -62,7 +62,9 @@ public:
             state << gdFocused;
         if (fixed)
             state << gdFixed;
-        grid_->OnDrawCell(grid_, col, row, TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        CallGuarded([&] {
+            grid_->OnDrawCell(grid_, col, row, TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        });
         painter->drawImage(r, image, r);
     }
 
@@ -85,8 +87,11 @@ TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(table, &QTableWidget::currentCellChanged, [this](int row, int col, int, int) {
-        if (quiet_ == 0 && row >= 0 && col >= 0 && !MoveTo(col, row))
-            ShowCurrent();
+        if (quiet_ == 0 && row >= 0 && col >= 0)
+            CallGuarded([&] {
+                if (!MoveTo(col, row))
+                    ShowCurrent();
+            });
     });
     SetColor(clWindow);
     Resize(colCount_, rowCount_);

@@ -225,11 +225,16 @@ TEST(ColorDialog, ChosenColourOnlyWhenAccepted)
 
 TEST(Responder, RealBoxMapsThePressedButtonToItsCode)
 {
-    // The real Qt box, closed by a click queued before it opens.
+    // The real Qt box, closed by a click queued before it opens. It is the
+    // program's modal box, not one of Qt's application-modal windows.
     Responder().SetScripted(false);
     QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
         EXPECT_EQ(box->windowTitle(), "Dravo");
         EXPECT_EQ(box->text(), "Delete Previous Point");
         box->button(QMessageBox::No)->click();
