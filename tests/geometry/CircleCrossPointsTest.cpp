@@ -68,9 +68,9 @@ TEST_F(ElementTest, CircleAndLineThatMissOrTouch)
     // A sloped tangent (3-4-5 triangle) touches at (3, 4): both crossings
     // there.
     TCircleLineCrossPoints touching;
-    ASSERT_TRUE(touching.Intersect(LineFrom(-1, 7, 7, 1), circle));
-    EXPECT_AT(touching, 3.0, 4.0, 1e-7);
-    EXPECT_AT(touching.SecondPoint, 3.0, 4.0, 1e-7);
+    ASSERT_TRUE(touching.Intersect(LineFrom(-5, 10, 11, -2), circle));
+    EXPECT_AT(touching, 3.0, 4.0, 1e-12);
+    EXPECT_AT(touching.SecondPoint, 3.0, 4.0, 1e-12);
 }
 
 TEST_F(ElementTest, TwoCirclesCross)
