@@ -210,7 +210,10 @@ void TTwoLineCrossPoint::BuildSectors()
     // opposite it (index away).
     auto place = [this, &circle](const TLine& line, int toward, int away) {
         TCircleLineCrossPoints crossings;
-        double tx = 0.0, ty = 0.0, ax = 0.0, ay = 0.0;
+        double tx = 0.0;
+        double ty = 0.0;
+        double ax = 0.0;
+        double ay = 0.0;
         const double midX = (line.Start.X + line.End.X) * 0.5;
         const double midY = (line.Start.Y + line.End.Y) * 0.5;
         if (crossings.Intersect(line, circle)) {
@@ -225,7 +228,10 @@ void TTwoLineCrossPoint::BuildSectors()
             }
             const TPoint2D& t = firstToward ? first : second;
             const TPoint2D& a = firstToward ? second : first;
-            tx = t.X, ty = t.Y, ax = a.X, ay = a.Y;
+            tx = t.X;
+            ty = t.Y;
+            ax = a.X;
+            ay = a.Y;
         } else {
             // The circle is centred on the line, so this does not happen for
             // lines Intersect accepted; the points are then put on the line
@@ -239,8 +245,10 @@ void TTwoLineCrossPoint::BuildSectors()
                 ux = -ux;
                 uy = -uy;
             }
-            tx = X + ArcRadius * ux, ty = Y + ArcRadius * uy;
-            ax = X - ArcRadius * ux, ay = Y - ArcRadius * uy;
+            tx = X + ArcRadius * ux;
+            ty = Y + ArcRadius * uy;
+            ax = X - ArcRadius * ux;
+            ay = Y - ArcRadius * uy;
         }
         SectorPoints[toward].Point.X = tx;
         SectorPoints[toward].Point.Y = ty;

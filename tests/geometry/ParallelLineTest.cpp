@@ -296,8 +296,13 @@ TEST_F(ElementTest, ParallelPairDrawsTheJoinLineOnly)
 
     canvas->ClearCalls();
     pair.DrawWithPen(canvas, 6, 2);
-    for (const TCanvasCall& call : canvas->Calls())
-        if (call.Name == "Ellipse") EXPECT_EQ(call.BrushColor, 6u);
+    int marked = 0;
+    for (const TCanvasCall& call : canvas->Calls()) {
+        if (call.Name != "Ellipse") continue;
+        EXPECT_EQ(call.BrushColor, 6u);
+        ++marked;
+    }
+    EXPECT_EQ(marked, 2);
     canvas->ClearCalls();
     TBitmap second;
     second.SetSize(10, 10);
