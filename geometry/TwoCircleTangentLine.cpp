@@ -59,23 +59,30 @@ bool TTwoCircleTangentLine::ComputeTangents()
         const double c = std::cos(phi);
         // Q, on the circle of radius dr about the first centre, touches a
         // tangent from the second centre when Q - C1 is perpendicular to
-        // Q - C2; the residue is judged relative to the figure's size.
-        const double limit = RelativeResidue * d * std::max(dr, 1.0);
+        // Q - C2. The first sign pair within 1e-10 is taken; when none is
+        // (the asin of the centres' slope loses precision for centres close
+        // to one vertical line) the pair of the smallest residue, when that
+        // is within 1e-9 of the figure's size.
         static constexpr int Signs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-        bool found = false;
-        for (const auto& sign : Signs) {
-            const double qx = x1 + sign[0] * dr * s;
-            const double qy = y1 + sign[1] * dr * c;
-            if (std::fabs((qx - x1) * (qx - x2) + (qy - y1) * (qy - y2)) <= limit) {
-                Start.X = x1 + sign[0] * r1 * s;
-                Start.Y = y1 + sign[1] * r1 * c;
-                End.X = x2 + sign[0] * r2 * s;
-                End.Y = y2 + sign[1] * r2 * c;
-                found = true;
-                break;
-            }
+        double residue[4] = {};
+        int chosen = -1;
+        for (int i = 0; i < 4; ++i) {
+            const double qx = x1 + Signs[i][0] * dr * s;
+            const double qy = y1 + Signs[i][1] * dr * c;
+            residue[i] = std::fabs((qx - x1) * (qx - x2) + (qy - y1) * (qy - y2));
+            if (chosen < 0 && residue[i] <= Eps) chosen = i;
         }
-        if (!found) return false;
+        if (chosen < 0) {
+            const int best = static_cast<int>(std::min_element(residue, residue + 4) - residue);
+            if (residue[best] <= RelativeResidue * d * std::max(dr, 1.0)) chosen = best;
+        }
+        if (chosen < 0) return false;
+        const int sx = Signs[chosen][0];
+        const int sy = Signs[chosen][1];
+        Start.X = x1 + sx * r1 * s;
+        Start.Y = y1 + sy * r1 * c;
+        End.X = x2 + sx * r2 * s;
+        End.Y = y2 + sy * r2 * c;
         // The other outer tangent is the mirror image of the first about the
         // line of centres.
         const double ex = (x2 - x1) / d;

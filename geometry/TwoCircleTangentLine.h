@@ -23,9 +23,11 @@ public:
     // for a circle inside the other (touching it from inside included) shows
     // "No Tangent Line!!" and answers false.
     bool SetCircles(const TCircle& circle1, const TCircle& circle2);
-    // Both outer tangents into this line and SecondTangent, which is the
-    // first one mirrored about the line of centres. False when SetCircles
-    // found no outer tangents.
+    // Both outer tangents into this line and SecondTangent. For unequal
+    // radii the second is the first mirrored about the line of centres, so
+    // the two differ also with the centres exactly level or one above the
+    // other. False when SetCircles found no outer tangents, or when no
+    // touching point passes the test.
     bool ComputeTangents();
     // ComputeTangents, then a new plain line along the first tangent is
     // refreshed with the document's grid, drawn and appended to its element

@@ -130,6 +130,16 @@ TEST_F(ElementTest, OuterTangentsOfCirclesNearlyOneAboveTheOther)
     ExpectTouches(tangents.SecondTangent, tangents.SecondTangent.End, upper, "second on the smaller circle");
     // One on each side of the line of centres.
     EXPECT_LT(first.Start.X * tangents.SecondTangent.Start.X, 0.0);
+
+    // Radii 1e-5 apart, the smaller circle below: a sign pair that is no
+    // tangent comes within 2e-10 of the test before the right one.
+    const TCircle top = CircleAt(0, 10, 5.00001);
+    const TCircle bottom = CircleAt(0, 0, 5);
+    ASSERT_TRUE(tangents.SetCircles(bottom, top));
+    ASSERT_TRUE(tangents.ComputeTangents());
+    ExpectTouches(first, first.Start, top, "first on the larger circle");
+    ExpectTouches(first, first.End, bottom, "first on the smaller circle");
+    ExpectTouches(tangents.SecondTangent, tangents.SecondTangent.End, bottom, "second on the smaller circle");
 }
 
 TEST_F(ElementTest, NestedCirclesHaveNoOuterTangent)
