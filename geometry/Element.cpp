@@ -2,6 +2,7 @@
 
 #include "geometry/RecordStream.h"
 #include "geometry/StandardValueTolerance.h"
+#include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
@@ -135,6 +136,14 @@ void FillValueRow(TStringGrid* stringGrid, int row, double value, const TStandar
     stringGrid->SetCell(1, row, FormatGridValue(value));
     stringGrid->SetCell(2, row, FormatGridValue(record.Nominal));
     if (record.OutOfTolerance) stringGrid->SetCell(3, row, FormatGridValue(record.Excess));
+}
+
+void FillAngleRow(TStringGrid* stringGrid, int row, double value, const TStandardValue_Tolerance& record)
+{
+    auto format = [](double v) { return AngleAsDms ? FormatDegMinSec(v) : FormatGridValue(v); };
+    stringGrid->SetCell(1, row, format(value));
+    stringGrid->SetCell(2, row, format(record.Nominal));
+    if (record.OutOfTolerance) stringGrid->SetCell(3, row, format(record.Excess));
 }
 
 void FillZoneRow(TStringGrid* stringGrid, int row, const TStandardValue_Tolerance& record)

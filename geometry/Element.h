@@ -170,6 +170,10 @@ AnsiString FormatGridValue(double value);
 // A value-grid row of a dimensional quantity: the measured value, the
 // record's nominal and, when out of tolerance, the excess.
 void FillValueRow(TStringGrid* stringGrid, int row, double value, const TStandardValue_Tolerance& record);
+// A value-grid row of an angle (degrees): as FillValueRow, but the value,
+// nominal and excess are written as degrees, minutes and seconds while
+// AngleAsDms is on.
+void FillAngleRow(TStringGrid* stringGrid, int row, double value, const TStandardValue_Tolerance& record);
 // A value-grid row of a zone quantity: the zone value (kept in the record's
 // nominal field) and, when out of tolerance, the excess.
 void FillZoneRow(TStringGrid* stringGrid, int row, const TStandardValue_Tolerance& record);

@@ -6,10 +6,12 @@
 #include "geometry/Depth.h"
 #include "geometry/Ellipse.h"
 #include "geometry/Line.h"
+#include "geometry/ParallelLine.h"
 #include "geometry/Point2D.h"
 #include "geometry/Point2DCollect.h"
 #include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr TElementClass Classes[] = {
     {"Point2DCollect", &Make<TPoint2DCollect>},
     {"Rectangle", &Make<TRectangle>},
     {"Depth", &Make<TDepth>},
+    {"TwoLineCrossPoint", &Make<TTwoLineCrossPoint>},
+    {"ParallelLine", &Make<TParallelLine>},
 };
 
 }  // namespace
