@@ -536,3 +536,27 @@ TEST_F(StageController, TheGateParksAtTheLoadingPositionAndComesBack)
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(Reading(axis), before[axis], 0.005) << axis;
 }
+
+// Card type 2 (the Galil card) moves once without correction, with a
+// gentler line acceleration for a short move, and moves the fourth axis to
+// absolute positions. A PCI-1240 card stands in for it here.
+TEST_F(StageController, TheGalilCardTypeMovesOnceAndKeepsItsAcceleration)
+{
+    Build(TCardKind::Pci1240);
+    cnc_->CardType = 2;
+    EXPECT_TRUE(cnc_->MoveTo(Reading(0) + 3.0f, Reading(1) - 4.0f, Reading(2) + 1.0f, 3, 0.005));
+    const std::vector<std::string>& calls = Pci().Calls();
+    auto count = [&](const std::string& prefix) {
+        return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("P1240MotLine 0 3 0 "), 1);
+    EXPECT_EQ(count("P1240MotAxisParaSet 0 0 0 0 100000 100000 400000 0"), 1) << "a move below 10 mm";
+    EXPECT_EQ(count("P1240MotAxisParaSet 0 4 0 0 100000 100000 400000 0"), 1);
+    EXPECT_EQ(card_->Parameters.VectorAccleration, 1000000) << "restored";
+
+    Pci().ClearCalls();
+    cnc_->MoveFourthAxis(800);
+    cnc_->MoveFourthAxis(600);
+    EXPECT_EQ(count("P1240MotPtp 0 8 15 600 600 600 600"), 1) << "absolute on this card type";
+    EXPECT_EQ(Machine().ZoomMotorPosition(), 600);
+}
