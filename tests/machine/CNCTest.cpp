@@ -206,6 +206,16 @@ TEST_F(StageController, MoveToCorrectsFromTheScalesWhenSignsAndMotorsAgree)
     }
 }
 
+TEST_F(StageController, ATargetBeyondTheTravelStopsAtTheLimitSwitchAndAnswersFalse)
+{
+    Build(TCardKind::Vandrel);
+    // 200 mm more on the reading is 200 mm less on this stage, which ends at 0.
+    EXPECT_FALSE(cnc_->MoveTo(Reading(0) + 200.0f, Reading(1), Reading(2), 3, 0.005));
+    EXPECT_NEAR(Machine().Position(SimAxis::X), 0.0, 1e-6);
+    EXPECT_TRUE(Machine().LimitSwitch(0, 1));
+    EXPECT_TRUE(card_->AreAxesIdle());
+}
+
 TEST_F(StageController, AFirstCorrectionWithinToleranceIsTheOnlyMove)
 {
     Build(TCardKind::Vandrel);

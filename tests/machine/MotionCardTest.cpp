@@ -173,6 +173,27 @@ TEST_F(MotionCards, WhatEachCardSendsItsLibrary)
              return true;
          },
          true, {"P1240MotLine 0 5 0 100 200 0 0"}, {}},
+        {"soft limits of Y", [](TMotionCard& c) {
+             c.SetSoftLimits(1, 1000, -1000);
+             return true;
+         },
+         true, {"P1240SetCompPLimit 0 2 1000", "P1240SetCompNLimit 0 2 -1000"},
+         {Command(2, 0x0B), Command(2, 0x0C)}},
+        {"the command position of Z", [](TMotionCard& c) { return c.SetLogicalPosition(2, 77); }, true,
+         {"P1240MotWrReg 0 4 257 77"}, {Command(4, 0x09)}},
+        {"zero all four command positions", [](TMotionCard& c) { return c.ZeroAllPositions(); }, true,
+         {"P1240MotWrMutiReg 0 15 257 0 0 0 0"},
+         {Command(1, 0x09), Command(2, 0x09), Command(4, 0x09), Command(8, 0x09)}},
+        {"the drive speed of X", [](TMotionCard& c) {
+             c.ChangeAxisSpeed(0, 5000);
+             return true;
+         },
+         true, {"P1240MotChgDV 0 1 5000"}, {Command(1, 0x05)}},
+        {"switch the soft limits off", [](TMotionCard& c) {
+             c.DisableSoftLimits();
+             return true;
+         },
+         true, {"P1240MotWrMutiReg 0 7 532 0 0 0 0"}, {Command(1, 0x0F), Command(2, 0x0F), Command(4, 0x0F)}},
         {"a line of X and Y", [](TMotionCard& c) {
              c.LineMove(3, 0, 100, -200, 0, 0);
              return true;
