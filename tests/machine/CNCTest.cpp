@@ -49,7 +49,8 @@ protected:
     static int VandrelDrives(uint16_t code)
     {
         const auto words = VandrelCommands();
-        return static_cast<int>(std::count_if(words.begin(), words.end(), [&](uint16_t w) { return (w & 0xFF) == code; }));
+        return static_cast<int>(
+            std::count_if(words.begin(), words.end(), [&](uint16_t w) { return (w & 0xFF) == code; }));
     }
     static int VandrelDriveStarts()
     {
