@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/sim/SimCaptureDevice.h"
+#include "platform/sim/SimPci1240Card.h"
 #include "platform/sim/SimPciCounterCard.h"
 #include "platform/sim/SimPicoloBoard.h"
 #include "platform/sim/SimSerialPeers.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr SimTravel Travels[SimAxisCount] = {{0.0, 300.0}, {0.0, 200.0}, {0.0, 150.0}};
+constexpr SimTravel Travels[SimAxisCount] = {{0.0, 300.0}, {0.0, 300.0}, {0.0, 150.0}};
 constexpr double ReferenceMarks[SimAxisCount] = {100.0, 60.0, 50.0};
 constexpr SimAxis Axes[SimAxisCount] = {SimAxis::X, SimAxis::Y, SimAxis::Z};
 
@@ -63,6 +64,7 @@ void SimMachine::PlugStandardDevices()
     Plug<SimCaptureDevice>(0);
     Plug<SimPicoloBoard>(0);
     Plug<SimVandrelCard>(0);
+    Plug<SimPci1240Card>(0);
     Plug<SimUsbJoystick>();
     PlugSerialPorts();
 }

@@ -3,7 +3,7 @@
 // attached.
 //
 // What it has:
-//   - a stage with X, Y, Z in millimetres; travel X 0..300, Y 0..200,
+//   - a stage with X, Y, Z in millimetres; travel X 0..300, Y 0..300,
 //     Z 0..150; it powers up at StartPosition (150, 100, 75);
 //   - one linear scale per axis (SimScale): 0.001 mm per count, reference
 //     marks at X 100, Y 60, Z 50 (DefaultReferenceMark); counts rise with
@@ -14,8 +14,9 @@
 //     the USB counter box on driver instance "ezusb-0" (SimUsbCounterBox)
 //     and the PCI counter card as member 0 of its interface class
 //     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice),
-//     the Picolo board 0 (SimPicoloBoard) and the motion card as board 0
-//     (SimVandrelCard);
+//     the Picolo board 0 (SimPicoloBoard), the motion card as board 0
+//     (SimVandrelCard) and the PCI-1240 motion card as board 0
+//     (SimPci1240Card, reached through its maker's library stand-in);
 //   - motors (see "Motors and time" below) that drive X, Y, Z through lead
 //     screws and the zoom lens as the fourth axis U;
 //   - switches: a limit switch at each end of every motor axis's travel and

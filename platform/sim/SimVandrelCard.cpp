@@ -198,6 +198,10 @@ SimIoResult SimVandrelCard::IoControl(uint32_t code, std::span<const uint8_t> in
         return SimIoResult::Success(0);
     }
     case ReadPortCode: {
+        if (failRead_ && in.size() >= 4 && *failRead_ == GetWord(in, 0)) {
+            failRead_.reset();
+            return SimIoResult::Failure(ERROR_GEN_FAILURE);
+        }
         uint16_t value = 0;
         if (in.size() < 4 || out.size() < 4 || !ReadPort(GetWord(in, 0), value))
             return SimIoResult::Failure(ERROR_INVALID_PARAMETER);

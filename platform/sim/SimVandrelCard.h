@@ -147,6 +147,8 @@ public:
     // The next write to the port (with that value, when one is given) fails
     // with ERROR_GEN_FAILURE and changes nothing.
     void FailWriteOnce(uint16_t port, std::optional<uint16_t> value = std::nullopt);
+    // The next read of the port fails with ERROR_GEN_FAILURE.
+    void FailReadOnce(uint16_t port) { failRead_ = port; }
 
     // Every port write that succeeded, in order, as (port, value).
     const std::vector<std::pair<uint16_t, uint16_t>>& PortWrites() const { return writes_; }
@@ -233,5 +235,6 @@ private:
     bool probeLine_ = true;
     int events_ = 0;
     std::optional<std::pair<uint16_t, std::optional<uint16_t>>> failWrite_;
+    std::optional<uint16_t> failRead_;
     std::vector<std::pair<uint16_t, uint16_t>> writes_;
 };

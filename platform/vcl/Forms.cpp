@@ -10,6 +10,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -477,10 +478,17 @@ void TApplication::HandleMessage()
 {
     if (!QCoreApplication::instance())
         return;
-    if (VirtualClockInUse())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    else
+    if (!VirtualClockInUse()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return;
+    }
+    // On the virtual clock the timers are the messages that a wait would
+    // bring: with nothing pending, the time moves on to the next timer (or
+    // by the longest idle step) and that timer runs.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+    if (!handled)
+        AdvanceVirtualClockToNextCall(IdleStepMs);
 }
 
 void TApplication::Run()

@@ -136,7 +136,10 @@ public:
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags = 0);
     // Runs pending Qt events (timers, paints, input) and returns.
     void ProcessMessages();
-    // Waits for one event and runs it; scripted it only runs pending events.
+    // Waits for one event and runs it. On the virtual clock (tests) it runs
+    // the pending events, and when there were none it moves the clock on to
+    // the next scheduled timer, at most IdleStepMs, and runs that timer.
+    static constexpr unsigned IdleStepMs = 10;
     void HandleMessage();
     void Initialize() {}
     // Shows the main form in its WindowState and runs the event loop until

@@ -173,6 +173,17 @@ void CancelOnVirtualClock(int id)
     std::erase_if(scheduled, [id](const Scheduled& s) { return s.Id == id; });
 }
 
+DWORD AdvanceVirtualClockToNextCall(DWORD atMostMs)
+{
+    const uint64_t now = virtualNow.load();
+    uint64_t step = atMostMs;
+    for (const auto& s : scheduled)
+        if (!s.Running)
+            step = std::min<uint64_t>(step, s.Due > now ? s.Due - now : 0);
+    AdvanceVirtualClock(static_cast<DWORD>(step));
+    return static_cast<DWORD>(step);
+}
+
 void ExitProcess(UINT uExitCode)
 {
     if (exitRecording) {

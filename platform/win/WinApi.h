@@ -130,6 +130,11 @@ void AdvanceVirtualClock(DWORD ms);
 // is not started again by a nested advance.
 int ScheduleOnVirtualClock(DWORD intervalMs, std::function<void()> call);
 void CancelOnVirtualClock(int id);
+// A wait for the next timer on the virtual clock: moves the time on to the
+// earliest scheduled call that is not running, but at most atMostMs, and
+// runs what falls due (as AdvanceVirtualClock). Returns the milliseconds
+// the clock moved.
+DWORD AdvanceVirtualClockToNextCall(DWORD atMostMs);
 
 // --- Ending the process as recorded ------------------------------------------
 void SetExitRecording(bool on);

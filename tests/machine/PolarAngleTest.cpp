@@ -12,6 +12,7 @@ TEST(PolarAngle, AxisDirectionsAndTheDiagonalTakePiAs3_1415927)
     const Case cases[] = {
         {0, 0, 0.0},          {1, 0, 0.0},          {0, 1, 1.57079635}, {-1, 0, 3.1415927},
         {0, -1, 4.71238905},  {1, -1, 5.49778724},  {0, 2.5, 1.57079635}, {-3, 0, 3.1415927},
+        {-1, 1, 2.35619449},  {-1, -1, 3.92699091},
     };
     for (const Case& c : cases) EXPECT_NEAR(PolarAngle(c.X, c.Y), c.Angle, 5e-9) << c.X << ", " << c.Y;
     // The axes are exact, not computed through the arc cosine.

@@ -144,3 +144,29 @@ TEST(Exit, EndingTheProcessIsRecordedInTests)
     ExitProcess(3);
     EXPECT_EQ(RequestedExitCode(), 3u);
 }
+
+// A single-message wait on the virtual clock behaves as a real one: a
+// pending event is handled without waiting; with none, the wait lasts until
+// the next timer fires, or an idle step when no timer is due sooner.
+TEST(Clock, HandleMessageWaitsForTheNextTimerOnlyWhenNothingIsPending)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    Application->HandleMessage();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(GetTickCount(), 0u) << "a pending event is no reason to wait";
+
+    TTimer timer(nullptr);
+    timer.SetInterval(35);
+    std::vector<DWORD> fired;
+    timer.OnTimer = [&](TObject*) { fired.push_back(GetTickCount()); };
+    timer.SetEnabled(true);
+    std::vector<DWORD> after;
+    for (int i = 0; i < 5; ++i) {
+        Application->HandleMessage();
+        after.push_back(GetTickCount());
+    }
+    // Idle steps of 10 ms until the timer is due at 35, then on to 70.
+    EXPECT_EQ(after, (std::vector<DWORD>{10, 20, 30, 35, 45}));
+    EXPECT_EQ(fired, std::vector<DWORD>{35});
+}
