@@ -141,7 +141,8 @@ void TOpticalSetUpFm::InitGrid()
     TStringGrid* grid = OpticalRealStrGrid;
     const int sections = std::max({SectionCount[0], SectionCount[1], SectionCount[2], 0});
     grid->SetColCount(sections + 1);
-    if (grid->ColCount() > 1)
+    // A grid of the label column only has lost its fixed column.
+    if (grid->ColCount() > 1 && grid->FixedCols() != 1)
         grid->SetFixedCols(1);
     for (int c = 0; c < grid->ColCount(); ++c)
         grid->ClearCol(c);
