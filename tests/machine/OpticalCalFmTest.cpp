@@ -145,7 +145,9 @@ TEST_F(SectionForm, AMissingFileIsNamedAnotherExtensionOrADamagedFileDoesNothing
         Responder().AnswerFile(missing);
         Responder().AnswerWith([&](const TDialogRequest&) {
             cursorAtTheBox = Screen->Cursor();
-            return TDialogAnswer{IDOK};
+            TDialogAnswer ok;
+            ok.Result = IDOK;
+            return ok;
         });
         Responder().AnswerFile(text).AnswerFile(damaged);
         for (int i = 0; i < 3; ++i) {

@@ -317,7 +317,9 @@ TEST_F(SetupForm, ANameWithoutExtensionIsSavedAsOcfAndAnExistingOneIsReplacedOnl
             EXPECT_EQ(request.Caption, VmMessage->EditionCaption);
             EXPECT_EQ(request.Flags & 0xF, MB_YESNO);
             cursorAtTheQuestion = Screen->Cursor();
-            return TDialogAnswer{answer};
+            TDialogAnswer reply;
+            reply.Result = answer;
+            return reply;
         });
         Press(form.Btn_OK);
         EXPECT_EQ(cursorAtTheQuestion, crHourGlass);
