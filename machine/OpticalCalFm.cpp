@@ -1,6 +1,7 @@
 #include "machine/OpticalCalFm.h"
 
 #include "machine/CounterCard.h"
+#include "machine/HourGlassCursor.h"
 #include "machine/OpticalRulerTableManager.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -9,18 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// Restores the screen cursor however the handler ends.
-class THourGlass {
-public:
-    THourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(saved_); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 bool IsCompensationFileName(const AnsiString& fileName)
 {
@@ -122,7 +111,7 @@ void TOpticalCalFm::SpeedButton1Click(TObject*)
 {
     if (!OpenDialog1->Execute())
         return;
-    const THourGlass hourGlass;
+    const THourGlassCursor hourGlass;
     const AnsiString fileName = OpenDialog1->FileName();
     if (!FileExists(fileName)) {
         Application->MessageBox(fileName + MissingFileText, "Dravo", MB_OK);

@@ -1,6 +1,7 @@
 #include "machine/OpticalSetUpFm.h"
 
 #include "machine/CounterCard.h"
+#include "machine/HourGlassCursor.h"
 #include "machine/OpUnitSegSetupFm.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -18,17 +19,6 @@ constexpr const char* AxisLetters[3] = {"X : ", "Y : ", "Z : "};
 // buttons, Y and Z ones, and a loaded file's values.
 constexpr int InputDecimals[3] = {5, 4, 4};
 constexpr int LoadedDecimals = 4;
-
-class THourGlass {
-public:
-    THourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(saved_); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 // Rows of an axis's readings and true values.
 int ReadRow(int axis) { return 2 * axis + 1; }
@@ -320,7 +310,7 @@ void TOpticalSetUpFm::SaveCompensationFile()
 {
     if (!OpticalCpSaveDlg->Execute())
         return;
-    const THourGlass hourGlass;
+    const THourGlassCursor hourGlass;
     const AnsiString chosen = OpticalCpSaveDlg->FileName();
     const AnsiString ext = ExtractFileExt(chosen);
     // A name without extension becomes a compensation file's name, and the
