@@ -286,6 +286,17 @@ void TForm::Show()
 
 void TForm::Hide() { SetVisible(false); }
 
+void TForm::SetFormStyle(TFormStyle style)
+{
+    formStyle_ = style;
+    QWidget* w = Widget();
+    const bool shown = w->isVisible();
+    // Changing the flags hides a shown window; it comes back at once.
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
+    if (shown)
+        w->show();
+}
+
 void TForm::SetWindowState(TWindowState state)
 {
     windowState_ = state;

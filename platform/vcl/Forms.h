@@ -21,6 +21,8 @@ enum TPosition {
     poMainFormCenter, poOwnerFormCenter,
 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// fsStayOnTop keeps the form above the program's other windows.
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -64,6 +66,10 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
+    TFormStyle FormStyle() const { return formStyle_; }
+    // The window takes the stay-on-top flag with fsStayOnTop and drops it
+    // otherwise; a shown form stays shown.
+    void SetFormStyle(TFormStyle style);
     // The menu bar of the form; its shortcuts work while the form takes input.
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
@@ -102,6 +108,7 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;
+    TFormStyle formStyle_ = fsNormal;
     TMainMenu* menu_ = nullptr;
     QWidget* client_ = nullptr;  // below the menu bar, once there is one
     struct ModalLoop;

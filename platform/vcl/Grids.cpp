@@ -160,6 +160,17 @@ void TStringGrid::SetCell(int ACol, int ARow, const AnsiString& text)
     ShowCell(ACol, ARow);
 }
 
+void TStringGrid::ClearCol(int ACol)
+{
+    if (ACol < 0 || ACol >= colCount_)
+        return;
+    // Cells are ordered by column first: the column is one run of entries.
+    cells_.erase(cells_.lower_bound({ACol, 0}), cells_.lower_bound({ACol + 1, 0}));
+    Quiet quiet(quiet_);
+    for (int r = 0; r < rowCount_; ++r)
+        ShowCell(ACol, r);
+}
+
 void TStringGrid::ShowCell(int col, int row)
 {
     QTableWidget* table = Table();

@@ -51,6 +51,8 @@ public:
     AnsiString Cells(int ACol, int ARow) const;
     // Ignored outside the grid.
     void SetCell(int ACol, int ARow, const AnsiString& text);
+    // Empties every cell of the column; ignored outside the grid.
+    void ClearCol(int ACol);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     // Sets every column to the width.

@@ -159,6 +159,26 @@ void TEdit::SetPasswordChar(char c)
     static_cast<QLineEdit*>(Widget())->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TEdit::KeyPress(char& Key)
+{
+    const char typed = Key;
+    TWinControl::KeyPress(Key);
+    if (Key == 0 || Key == typed)
+        return;
+    // The handler put another key in place of the typed one: the edit types
+    // that one, and the typed key goes no further.
+    auto* edit = static_cast<QLineEdit*>(Widget());
+    if (!readOnly_ && Enabled()) {
+        const QSignalBlocker block(edit);
+        if (Key == '\b')
+            edit->backspace();
+        else
+            edit->insert(QString(QChar::fromLatin1(Key)));
+        TextEdited(FromQString(edit->text()));
+    }
+    Key = 0;
+}
+
 void TEdit::TextEdited(const AnsiString& text)
 {
     editing_ = true;

@@ -64,10 +64,16 @@ private:
 };
 
 // A one-line edit. OnChange fires on every change of Text, the program's
-// too.
+// too. OnKeyPress sees each typed character and may change it: a key set
+// to 0 is taken (nothing is typed), another key is typed in its place.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner, TWinControl* AParent = nullptr);
+
+    // The operator typed the key: OnKeyPress, then a changed key is typed
+    // at the cursor as if the operator had typed it; Key is 0 afterwards
+    // when the edit has taken care of the key.
+    void KeyPress(char& Key) override;
 
     // The most characters the operator can type; 0 is no limit.
     int MaxLength() const { return maxLength_; }

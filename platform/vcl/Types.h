@@ -64,4 +64,6 @@ inline constexpr TColor clMedGray = 0xA4A0A0;
 inline constexpr TColor clBtnFace = 0xF0F0F0;
 inline constexpr TColor clWindow = 0xFFFFFF;
 inline constexpr TColor clWindowText = 0x000000;
+// The desktop's colour.
+inline constexpr TColor clBackground = 0x984E00;
 inline constexpr TColor clNone = 0x1FFFFFFF;
