@@ -1,14 +1,31 @@
 #include "platform/vcl/ComCtrls.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/QtDialogs.h"
+#include "platform/vcl/SysUtils.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 namespace {
 
-using TreeWidget = TControlWidget<QTreeWidget>;
+// The tree leaves right presses to the layer, which selects only when
+// RightClickSelect says so.
+class TreeWidget : public TControlWidget<QTreeWidget> {
+protected:
+    bool PressReachesQt(const QMouseEvent& e) const override { return e.button() != Qt::RightButton; }
+};
 
 TTreeNode* NodeOf(QTreeWidgetItem* item)
 {
@@ -52,7 +69,11 @@ void TTreeNode::SetText(const AnsiString& text)
     item_->setText(0, QString::fromStdString(text.str()));
 }
 
-void TTreeNode::SetStateIndex(int index) { stateIndex_ = index; }
+void TTreeNode::SetStateIndex(int index)
+{
+    stateIndex_ = index < -1 ? -1 : index;
+    TreeView()->NodeLookChanged(this);
+}
 
 bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
 
@@ -273,10 +294,100 @@ void TTreeNodes::EndUpdate()
 
 // --- TCustomTreeView -------------------------------------------------------------------
 
+// Draws a node as the class library's tree does: the state picture, the
+// node's picture, then the text; the hit test uses the same places.
+class TreeDelegate : public QStyledItemDelegate {
+public:
+    TreeDelegate(TCustomTreeView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const TTreeNode* node = NodeAt(index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        opt.text.clear();
+        opt.icon = QIcon();
+        opt.features &= ~QStyleOptionViewItem::HasDecoration;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (!node)
+            return;
+        const TCustomTreeView::NodeLayout l = Layout(*view_, *node, option.rect, option.fontMetrics);
+        if (const TCustomImageList* states = view_->StateImages(); states && node->StateIndex() >= 0)
+            if (const QImage* picture = states->Picture(node->StateIndex()))
+                painter->drawImage(QPoint(l.State.Left, l.State.Top), *picture);
+        if (const TCustomImageList* images = view_->Images()) {
+            const int i = node->Selected() ? node->SelectedIndex() : node->ImageIndex();
+            if (const QImage* picture = images->Picture(i))
+                painter->drawImage(QPoint(l.Icon.Left, l.Icon.Top), *picture);
+        }
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(l.Label.Left, l.Label.Top, l.Label.Width(), l.Label.Height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, ToQString(node->Text()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TTreeNode* node = NodeAt(index);
+        if (!node)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const TCustomTreeView::NodeLayout l = Layout(*view_, *node, QRect(0, 0, 0, RowHeight(*view_, option.fontMetrics)),
+                                                     option.fontMetrics);
+        return QSize(l.Label.Right + 2, RowHeight(*view_, option.fontMetrics));
+    }
+
+    static int RowHeight(const TCustomTreeView& view, const QFontMetrics& fm)
+    {
+        int h = fm.height();
+        if (view.StateImages())
+            h = std::max(h, view.StateImages()->Height());
+        if (view.Images())
+            h = std::max(h, view.Images()->Height());
+        return h + 2;
+    }
+
+    // The parts of a node drawn in the item's rectangle.
+    static TCustomTreeView::NodeLayout Layout(const TCustomTreeView& view, const TTreeNode& node, const QRect& r,
+                                              const QFontMetrics& fm)
+    {
+        TCustomTreeView::NodeLayout l;
+        l.Indent = TRect(0, r.top(), r.left(), r.bottom() + 1);
+        int x = r.left() + 1;
+        auto place = [&](TRect& part, int w, int h) {
+            const int top = r.top() + (r.height() - h) / 2;
+            part = TRect(x, top, x + w, top + h);
+            x += w + 1;
+        };
+        if (const TCustomImageList* states = view.StateImages(); states && node.StateIndex() >= 0)
+            place(l.State, states->Width(), states->Height());
+        else
+            l.State = TRect(x, r.top(), x, r.top());
+        if (const TCustomImageList* images = view.Images())
+            place(l.Icon, images->Width(), images->Height());
+        else
+            l.Icon = TRect(x, r.top(), x, r.top());
+        const int textWidth = fm.horizontalAdvance(ToQString(node.Text())) + 4;
+        l.Label = TRect(x, r.top(), x + textWidth, r.bottom() + 1);
+        return l;
+    }
+
+private:
+    static const TTreeNode* NodeAt(const QModelIndex& index)
+    {
+        return reinterpret_cast<const TTreeNode*>(index.data(Qt::UserRole).value<quintptr>());
+    }
+    TCustomTreeView* view_;
+};
+
 TCustomTreeView::TCustomTreeView(TComponent* AOwner, TWinControl* AParent)
     : TWinControl(AOwner, new TreeWidget()), items_(std::make_unique<TTreeNodes>(this))
 {
     QTreeWidget* tree = Tree();
+    tree->setItemDelegate(new TreeDelegate(this, tree));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -342,6 +453,92 @@ void TCustomTreeView::ShowSelection()
 
 TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const { return NodeOf(Tree()->itemAt(X, Y)); }
 
+void TCustomTreeView::SetImages(TCustomImageList* images)
+{
+    images_ = images;
+    for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
+        NodeLookChanged(n);
+}
+
+void TCustomTreeView::SetStateImages(TCustomImageList* images)
+{
+    stateImages_ = images;
+    for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
+        NodeLookChanged(n);
+}
+
+void TCustomTreeView::NodeLookChanged(const TTreeNode* node)
+{
+    if (!node || !node->item_ || Destroying())
+        return;
+    // A changed value has Qt measure and draw the item again.
+    Quiet quiet(quiet_);
+    node->item_->setData(0, Qt::UserRole + 1, node->item_->data(0, Qt::UserRole + 1).toInt() + 1);
+    Tree()->viewport()->update();
+}
+
+bool TCustomTreeView::LayoutOf(const TTreeNode* node, NodeLayout& layout) const
+{
+    if (!node || node->TreeView() != this)
+        return false;
+    const QRect r = Tree()->visualItemRect(node->item_);
+    if (!r.isValid())
+        return false;
+    layout = TreeDelegate::Layout(*this, *node, r, Tree()->fontMetrics());
+    return true;
+}
+
+THitTests TCustomTreeView::GetHitTestInfoAt(int X, int Y) const
+{
+    const QWidget* viewport = Tree()->viewport();
+    THitTests result;
+    if (Y < 0)
+        result << htAbove;
+    if (Y >= viewport->height())
+        result << htBelow;
+    if (X < 0)
+        result << htToLeft;
+    if (X >= viewport->width())
+        result << htToRight;
+    if (!result.Empty())
+        return result;
+    const TTreeNode* node = GetNodeAt(X, Y);
+    NodeLayout l;
+    if (!node || !LayoutOf(node, l))
+        return THitTests{htNowhere};
+    auto inside = [X](const TRect& r) { return X >= r.Left && X < r.Right; };
+    if (X < l.Indent.Right) {
+        result << htOnIndent;
+        if (node->HasChildren() && X >= l.Indent.Right - Tree()->indentation())
+            result << htOnButton;
+    } else if (inside(l.State)) {
+        result << htOnStateIcon << htOnItem;
+    } else if (inside(l.Icon)) {
+        result << htOnIcon << htOnItem;
+    } else if (inside(l.Label)) {
+        result << htOnLabel << htOnItem;
+    } else {
+        result << htOnRight;
+    }
+    return result;
+}
+
+void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbRight && rightClickSelect_)
+        if (TTreeNode* node = GetNodeAt(X, Y))
+            SetSelected(node);
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomTreeView::MouseClick(int X, int Y)
+{
+    NodeClicked(X, Y);
+    Click();
+}
+
+void TCustomTreeView::NodeClicked(int, int) {}
+
 void TCustomTreeView::FullExpand()
 {
     for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
@@ -352,4 +549,599 @@ void TCustomTreeView::FullCollapse()
 {
     for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
         n->SetExpanded(false);
+}
+
+// --- Page control ------------------------------------------------------------------
+
+namespace {
+using SheetWidget = TControlWidget<QWidget>;
+using TabsWidget = TControlWidget<QTabWidget>;
+}
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new SheetWidget()) {}
+
+TTabSheet::~TTabSheet()
+{
+    BeginDestroy();
+    if (pageControl_)
+        pageControl_->Remove(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* pageControl)
+{
+    if (pageControl == pageControl_)
+        return;
+    if (pageControl_)
+        pageControl_->Remove(this);
+    TWinControl::SetParent(pageControl);
+    if (pageControl)
+        pageControl->Insert(this);
+}
+
+void TTabSheet::SetParent(TWinControl* AParent)
+{
+    if (auto* pageControl = dynamic_cast<TPageControl*>(AParent)) {
+        SetPageControl(pageControl);
+        return;
+    }
+    if (pageControl_)
+        pageControl_->Remove(this);
+    TWinControl::SetParent(AParent);
+}
+
+int TTabSheet::PageIndex() const
+{
+    if (!pageControl_)
+        return -1;
+    const auto& pages = pageControl_->pages_;
+    return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetTabVisible(bool visible)
+{
+    tabVisible_ = visible;
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::ApplyText()
+{
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::ApplyBounds()
+{
+    if (!pageControl_)
+        TWinControl::ApplyBounds();  // on a page control the tabs place the page
+}
+
+void TTabSheet::ApplyVisible()
+{
+    if (!pageControl_)
+        TWinControl::ApplyVisible();
+}
+
+TPageControl::TPageControl(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new TabsWidget())
+{
+    QObject::connect(Tabs(), &QTabWidget::currentChanged, [this](int index) {
+        if (quiet_ == 0)
+            CallGuarded([&] { OperatorChose(index); });
+    });
+    SetBounds(0, 0, 289, 193);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TPageControl::~TPageControl()
+{
+    BeginDestroy();
+    for (TTabSheet* page : pages_)
+        page->pageControl_ = nullptr;
+}
+
+QTabWidget* TPageControl::Tabs() const { return static_cast<QTabWidget*>(Widget()); }
+
+TTabSheet* TPageControl::Pages(int index) const
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    return pages_[static_cast<size_t>(index)];
+}
+
+void TPageControl::Insert(TTabSheet* page)
+{
+    page->pageControl_ = this;
+    pages_.push_back(page);
+    if (!active_)
+        active_ = page;
+    ShowPages();
+}
+
+void TPageControl::Remove(TTabSheet* page)
+{
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it == pages_.end())
+        return;
+    pages_.erase(it);
+    page->pageControl_ = nullptr;
+    {
+        Quiet quiet(quiet_);
+        const int index = Tabs()->indexOf(page->Widget());
+        if (index >= 0)
+            Tabs()->removeTab(index);
+    }
+    if (active_ == page)
+        active_ = pages_.empty() ? nullptr : pages_.front();
+    if (!Destroying())
+        ShowPages();
+}
+
+void TPageControl::ShowPages()
+{
+    if (Destroying())
+        return;
+    Quiet quiet(quiet_);
+    QTabWidget* tabs = Tabs();
+    for (int i = 0; i < PageCount(); ++i) {
+        TTabSheet* page = pages_[static_cast<size_t>(i)];
+        if (tabs->indexOf(page->Widget()) != i) {
+            const int at = tabs->indexOf(page->Widget());
+            if (at >= 0)
+                tabs->removeTab(at);
+            tabs->insertTab(i, page->Widget(), QString());
+        }
+        tabs->setTabText(i, ToQString(page->Caption()));
+        tabs->setTabVisible(i, page->TabVisible());
+    }
+    if (active_)
+        tabs->setCurrentWidget(active_->Widget());
+}
+
+void TPageControl::SetActivePage(TTabSheet* page)
+{
+    if (page && page->pageControl_ != this)
+        return;
+    active_ = page;
+    ShowPages();
+}
+
+int TPageControl::ActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
+
+void TPageControl::SetActivePageIndex(int index)
+{
+    if (TTabSheet* page = Pages(index))
+        SetActivePage(page);
+}
+
+void TPageControl::SetTabPosition(TTabPosition position)
+{
+    tabPosition_ = position;
+    static constexpr QTabWidget::TabPosition Shapes[] = {QTabWidget::North, QTabWidget::South, QTabWidget::West,
+                                                          QTabWidget::East};
+    Tabs()->setTabPosition(Shapes[position]);
+}
+
+void TPageControl::OperatorChose(int index)
+{
+    TTabSheet* page = Pages(index);
+    if (!page || page == active_)
+        return;
+    active_ = page;
+    Fire(OnChange, this);
+}
+
+// --- Tool bar ----------------------------------------------------------------------------
+
+namespace {
+using ToolButtonWidget = TControlWidget<QToolButton>;
+using ToolBarWidget = TControlWidget<QWidget>;
+}
+
+TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, new ToolButtonWidget())
+{
+    auto* button = static_cast<QToolButton*>(Widget());
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    SetBounds(0, 0, 23, 22);
+}
+
+TToolButton::~TToolButton() { BeginDestroy(); }
+
+TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(Parent()); }
+
+void TToolButton::SetParent(TWinControl* AParent)
+{
+    TControl::SetParent(AParent);
+    if (TToolBar* bar = ToolBar())
+        SetShowHint(bar->ShowHint());
+    ApplyLook();
+}
+
+void TToolButton::SetStyle(TToolButtonStyle style)
+{
+    style_ = style;
+    if (style == tbsSeparator || style == tbsDivider)
+        SetWidth(8);
+    ApplyLook();
+    if (Parent())
+        Parent()->ControlsChanged();
+}
+
+void TToolButton::SetDown(bool down)
+{
+    down_ = down;
+    ApplyLook();
+}
+
+void TToolButton::SetImageIndex(int index)
+{
+    imageIndex_ = index;
+    ApplyLook();
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* menu)
+{
+    dropdownMenu_ = menu;
+    ApplyLook();
+}
+
+void TToolButton::MouseClick(int, int)
+{
+    if (style_ == tbsSeparator || style_ == tbsDivider)
+        return;
+    if (style_ == tbsCheck)
+        down_ = !down_;
+    ApplyLook();  // a plain button keeps the Down the program gave it
+    Click();
+}
+
+void TToolButton::ApplyText() { ApplyLook(); }
+
+void TToolButton::ApplyLook()
+{
+    if (Destroying())
+        return;
+    auto* button = static_cast<QToolButton*>(Widget());
+    const QSignalBlocker block(button);
+    const bool separator = style_ == tbsSeparator || style_ == tbsDivider;
+    button->setChecked(down_ && !separator);
+    button->setEnabled(Enabled() && !separator);
+    QIcon icon;
+    if (const TToolBar* bar = ToolBar(); bar && bar->Images() && !separator)
+        if (const QImage* picture = bar->Images()->Picture(imageIndex_)) {
+            icon = QIcon(QPixmap::fromImage(*picture));
+            button->setIconSize(picture->size());
+        }
+    button->setIcon(icon);
+    button->setText(separator ? QString() : ToQString(Caption()));
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    QMenu* menu = style_ == tbsDropDown && dropdownMenu_ ? dropdownMenu_->Menu() : nullptr;
+    button->setMenu(menu);
+    button->setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+TToolBar::TToolBar(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new ToolBarWidget())
+{
+    SetBounds(0, 0, 150, 29);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TToolBar::~TToolBar() { BeginDestroy(); }
+
+int TToolBar::ButtonCount() const
+{
+    int count = 0;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (dynamic_cast<TToolButton*>(Controls(i)))
+            ++count;
+    return count;
+}
+
+TToolButton* TToolBar::Buttons(int index) const
+{
+    for (int i = 0, n = 0; i < ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && n++ == index)
+            return b;
+    return nullptr;
+}
+
+void TToolBar::SetImages(TCustomImageList* images)
+{
+    images_ = images;
+    for (int i = 0; i < ButtonCount(); ++i)
+        Buttons(i)->ApplyLook();
+}
+
+void TToolBar::SetButtonWidth(int width)
+{
+    buttonWidth_ = std::max(width, 1);
+    LayOut();
+}
+
+void TToolBar::SetButtonHeight(int height)
+{
+    buttonHeight_ = std::max(height, 1);
+    LayOut();
+}
+
+void TToolBar::SetShowHint(bool show)
+{
+    TWinControl::SetShowHint(show);
+    for (int i = 0; i < ButtonCount(); ++i)
+        Buttons(i)->SetShowHint(show);
+}
+
+void TToolBar::ControlsChanged() { LayOut(); }
+
+void TToolBar::LayOut()
+{
+    if (layingOut_ || Destroying())
+        return;
+    layingOut_ = true;
+    int x = 0;
+    for (int i = 0; i < ButtonCount(); ++i) {
+        TToolButton* b = Buttons(i);
+        if (!b->Visible())
+            continue;
+        const bool separator = b->Style() == tbsSeparator || b->Style() == tbsDivider;
+        const int w = separator ? b->Width() : buttonWidth_;
+        b->SetBounds(x, 0, w, buttonHeight_);
+        x += w;
+    }
+    layingOut_ = false;
+}
+
+// --- Track bar ---------------------------------------------------------------------------
+
+namespace {
+using TrackBarWidget = TControlWidget<QSlider>;
+}
+
+TTrackBar::TTrackBar(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new TrackBarWidget())
+{
+    auto* slider = static_cast<QSlider*>(Widget());
+    slider->setTickPosition(QSlider::TicksBelow);
+    QObject::connect(slider, &QSlider::valueChanged, [this](int value) {
+        if (quiet_ == 0)
+            CallGuarded([&] { SetPosition(value); });
+    });
+    SetOrientation(trHorizontal);
+    Show();
+    SetBounds(0, 0, 150, 45);
+    if (AParent)
+        SetParent(AParent);
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation orientation)
+{
+    orientation_ = orientation;
+    auto* slider = static_cast<QSlider*>(Widget());
+    slider->setOrientation(orientation == trVertical ? Qt::Vertical : Qt::Horizontal);
+    // A vertical track bar has its minimum at the top.
+    slider->setInvertedAppearance(orientation == trVertical);
+}
+
+void TTrackBar::SetMin(int min)
+{
+    min_ = min;
+    max_ = std::max(max_, min_);
+    Show();
+    SetPosition(position_);
+}
+
+void TTrackBar::SetMax(int max)
+{
+    max_ = max;
+    min_ = std::min(min_, max_);
+    Show();
+    SetPosition(position_);
+}
+
+void TTrackBar::SetPosition(int position)
+{
+    position = std::clamp(position, min_, max_);
+    const bool changed = position != position_;
+    position_ = position;
+    Show();
+    if (changed)
+        Fire(OnChange, this);
+}
+
+void TTrackBar::SetFrequency(int frequency)
+{
+    frequency_ = std::max(frequency, 1);
+    static_cast<QSlider*>(Widget())->setTickInterval(frequency_);
+}
+
+void TTrackBar::Show()
+{
+    Quiet quiet(quiet_);
+    auto* slider = static_cast<QSlider*>(Widget());
+    slider->setRange(min_, max_);
+    slider->setValue(position_);
+}
+
+// --- Up-down -----------------------------------------------------------------------------
+
+namespace {
+using UpDownWidget = TControlWidget<QWidget>;
+
+// The two arrows fill the control, the upper one over the lower one.
+class ArrowsWidget : public UpDownWidget {
+public:
+    QToolButton* Up = nullptr;
+    QToolButton* Down = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        UpDownWidget::resizeEvent(e);
+        if (Up && Down) {
+            Up->setGeometry(0, 0, width(), height() / 2);
+            Down->setGeometry(0, height() / 2, width(), height() - height() / 2);
+        }
+    }
+};
+}  // namespace
+
+TUpDown::TUpDown(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, new ArrowsWidget())
+{
+    auto* arrows = static_cast<ArrowsWidget*>(Widget());
+    arrows->Up = new QToolButton(arrows);
+    arrows->Up->setArrowType(Qt::UpArrow);
+    arrows->Down = new QToolButton(arrows);
+    arrows->Down->setArrowType(Qt::DownArrow);
+    QObject::connect(arrows->Up, &QToolButton::clicked, [this] { CallGuarded([this] { ArrowClicked(btNext); }); });
+    QObject::connect(arrows->Down, &QToolButton::clicked, [this] { CallGuarded([this] { ArrowClicked(btPrev); }); });
+    SetBounds(0, 0, 17, 25);
+    if (AParent)
+        SetParent(AParent);
+}
+
+void TUpDown::SetMin(int min)
+{
+    min_ = min;
+    SetPosition(position_);
+}
+
+void TUpDown::SetMax(int max)
+{
+    max_ = max;
+    SetPosition(position_);
+}
+
+void TUpDown::SetPosition(int position)
+{
+    const int lo = std::min(min_, max_);
+    const int hi = std::max(min_, max_);
+    position_ = std::clamp(position, lo, hi);
+    if (associate_)
+        associate_->SetText(IntToStr(position_));
+}
+
+void TUpDown::SetAssociate(TWinControl* control)
+{
+    associate_ = control == this ? nullptr : control;
+    if (associate_)
+        associate_->SetText(IntToStr(position_));
+}
+
+void TUpDown::ArrowClicked(TUDBtnType button)
+{
+    if (!Enabled())
+        return;
+    int position = position_;
+    if (associate_)
+        position = StrToIntDef(associate_->Text().Trim(), position_);
+    SetPosition(button == btNext ? position + 1 : position - 1);
+    if (OnClick && EventsAllowed())
+        OnClick(this, button);
+}
+
+// --- Status bar ---------------------------------------------------------------------------
+
+namespace {
+
+class StatusBarWidget : public TControlWidget<QWidget> {
+public:
+    QLabel* Simple = nullptr;
+    std::vector<QLabel*> Panels;
+};
+
+}  // namespace
+
+void TStatusPanel::SetText(const AnsiString& text)
+{
+    text_ = text;
+    bar_->ShowTexts();
+}
+
+void TStatusPanel::SetWidth(int width)
+{
+    width_ = std::max(width, 0);
+    bar_->ShowTexts();
+}
+
+TStatusPanel* TStatusPanels::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return panels_[static_cast<size_t>(index)].get();
+}
+
+TStatusPanel* TStatusPanels::Add()
+{
+    panels_.push_back(std::unique_ptr<TStatusPanel>(new TStatusPanel(bar_)));
+    bar_->ShowTexts();
+    return panels_.back().get();
+}
+
+void TStatusPanels::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    panels_.erase(panels_.begin() + index);
+    bar_->ShowTexts();
+}
+
+void TStatusPanels::Clear()
+{
+    panels_.clear();
+    bar_->ShowTexts();
+}
+
+TStatusBar::TStatusBar(TComponent* AOwner, TWinControl* AParent)
+    : TWinControl(AOwner, new StatusBarWidget()), panels_(std::make_unique<TStatusPanels>(this))
+{
+    auto* bar = static_cast<StatusBarWidget*>(Widget());
+    bar->Simple = new QLabel(bar);
+    SetAlign(alBottom);
+    SetBounds(0, 0, 200, 19);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TStatusBar::~TStatusBar() { BeginDestroy(); }
+
+void TStatusBar::SetSimplePanel(bool on)
+{
+    simplePanel_ = on;
+    ShowTexts();
+}
+
+void TStatusBar::SetSimpleText(const AnsiString& text)
+{
+    simpleText_ = text;
+    ShowTexts();
+}
+
+void TStatusBar::ShowTexts()
+{
+    if (Destroying())
+        return;
+    auto* bar = static_cast<StatusBarWidget*>(Widget());
+    // With no panels the simple text shows too, as the common control does.
+    const bool simple = simplePanel_ || panels_->Count() == 0;
+    bar->Simple->setText(ToQString(simpleText_));
+    bar->Simple->setGeometry(2, 0, std::max(Width() - 4, 0), Height());
+    bar->Simple->setVisible(simple);
+    while (static_cast<int>(bar->Panels.size()) > panels_->Count()) {
+        delete bar->Panels.back();
+        bar->Panels.pop_back();
+    }
+    while (static_cast<int>(bar->Panels.size()) < panels_->Count())
+        bar->Panels.push_back(new QLabel(bar));
+    int x = 0;
+    for (int i = 0; i < panels_->Count(); ++i) {
+        QLabel* label = bar->Panels[static_cast<size_t>(i)];
+        const TStatusPanel* panel = panels_->Items(i);
+        label->setText(ToQString(panel->Text()));
+        const int w = i + 1 == panels_->Count() ? std::max(Width() - x, panel->Width()) : panel->Width();
+        label->setGeometry(x + 2, 0, std::max(w - 4, 0), Height());
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setVisible(!simple);
+        x += panel->Width();
+    }
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 class QTreeWidgetItem;
+class TCustomImageList;
 class TCustomTreeView;
+class TPopupMenu;
 class TTreeNodes;
 
 class TTreeNode {
@@ -123,6 +125,13 @@ private:
     int updating_ = 0;
 };
 
+// What lies at a point of a tree view.
+enum THitTest {
+    htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+    htOnStateIcon, htToLeft, htToRight,
+};
+using THitTests = TSet<THitTest>;
+
 // Node events: the node selected (nullptr for none).
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
@@ -146,12 +155,42 @@ public:
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool hide) { hideSelection_ = hide; }
 
+    // The pictures of the nodes (ImageIndex, SelectedIndex) and of their
+    // states (StateIndex), drawn in front of the text: the state picture
+    // first, then the node's picture.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images);
+    TCustomImageList* StateImages() const { return stateImages_; }
+    void SetStateImages(TCustomImageList* images);
+    // Which part of the tree lies at a point of the control.
+    THitTests GetHitTestInfoAt(int X, int Y) const;
+    // A right click selects the node under the mouse (before the popup menu).
+    bool RightClickSelect() const { return rightClickSelect_; }
+    void SetRightClickSelect(bool on) { rightClickSelect_ = on; }
+
     TTVChangedEvent OnChange;
     TTVChangingEvent OnChanging;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The tree's own handling of a click comes first, then OnClick.
+    void MouseClick(int X, int Y) override;
+
+    // For the layer: where the parts of a node stand on the control.
+    struct NodeLayout {
+        TRect Indent, State, Icon, Label;
+    };
+    bool LayoutOf(const TTreeNode* node, NodeLayout& layout) const;
+    // For the layer: the node's look changed (state or pictures).
+    void NodeLookChanged(const TTreeNode* node);
+
+protected:
+    // Runs on a left click before OnClick; the check-box tree toggles here.
+    virtual void NodeClicked(int X, int Y);
 
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
+    friend class TreeDelegate;
     // A node leaves the tree: the selection does not keep it.
     void NodeRemoving(TTreeNode* node);
     void ChangeSelection(TTreeNode* node);
@@ -162,10 +201,269 @@ private:
     TTreeNode* selected_ = nullptr;
     bool readOnly_ = false;
     bool hideSelection_ = true;
+    bool rightClickSelect_ = false;
+    TCustomImageList* images_ = nullptr;
+    TCustomImageList* stateImages_ = nullptr;
     int quiet_ = 0;  // the Qt tree is being changed by the layer
 };
 
 class TTreeView : public TCustomTreeView {
 public:
     using TCustomTreeView::TCustomTreeView;
+};
+
+// --- Page control ------------------------------------------------------------------
+
+class TPageControl;
+
+// One page of a page control; its caption is the tab's text.
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    TPageControl* PageControl() const { return pageControl_; }
+    // Puts the sheet on the page control as its last page (nullptr takes it off).
+    void SetPageControl(TPageControl* pageControl);
+    // Its place among the pages, -1 when on none.
+    int PageIndex() const;
+    // A sheet without its tab stays a page the program can show.
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool visible);
+    void SetParent(TWinControl* AParent) override;
+
+protected:
+    void ApplyText() override;
+    void ApplyBounds() override;
+    void ApplyVisible() override;
+
+private:
+    friend class TPageControl;
+    TPageControl* pageControl_ = nullptr;
+    bool tabVisible_ = true;
+};
+
+enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
+
+// Pages behind tabs. OnChange fires when the operator changes the page,
+// not when the program sets ActivePage.
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TPageControl() override;
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    // nullptr outside.
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const { return active_; }
+    void SetActivePage(TTabSheet* page);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+    TTabPosition TabPosition() const { return tabPosition_; }
+    void SetTabPosition(TTabPosition position);
+
+    TNotifyEvent OnChange;
+
+    // For the layer: the operator chose the page.
+    void OperatorChose(int index);
+
+private:
+    friend class TTabSheet;
+    void Insert(TTabSheet* page);
+    void Remove(TTabSheet* page);
+    void ShowPages();
+    class QTabWidget* Tabs() const;
+
+    std::vector<TTabSheet*> pages_;
+    TTabSheet* active_ = nullptr;
+    TTabPosition tabPosition_ = tpTop;
+    int quiet_ = 0;
+};
+
+// --- Tool bar ----------------------------------------------------------------------------
+
+class TToolBar;
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+// A button of a tool bar. A plain button never stays down by itself: the
+// program sets Down. A check button toggles Down on a click. A drop-down
+// button opens its DropdownMenu from its arrow.
+class TToolButton : public TControl {
+public:
+    explicit TToolButton(TComponent* AOwner);
+    ~TToolButton() override;
+
+    TToolButtonStyle Style() const { return style_; }
+    void SetStyle(TToolButtonStyle style);
+    bool Down() const { return down_; }
+    void SetDown(bool down);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index);
+    TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
+    void SetDropdownMenu(TPopupMenu* menu);
+    void SetParent(TWinControl* AParent) override;
+
+    // The operator's click: a check button toggles Down, then OnClick.
+    void MouseClick(int X, int Y) override;
+
+    // For the layer: shows the button again (pictures, size, menu).
+    void ApplyLook();
+
+protected:
+    void ApplyText() override;
+
+private:
+    TToolBar* ToolBar() const;
+    TToolButtonStyle style_ = tbsButton;
+    bool down_ = false;
+    int imageIndex_ = -1;
+    TPopupMenu* dropdownMenu_ = nullptr;
+};
+
+// A row of tool buttons, laid out left to right in the order they were put on it.
+class TToolBar : public TWinControl {
+public:
+    explicit TToolBar(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TToolBar() override;
+
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images);
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int width);
+    int ButtonHeight() const { return buttonHeight_; }
+    void SetButtonHeight(int height);
+    // The buttons show their hints with the bar's.
+    void SetShowHint(bool show) override;
+    int ButtonCount() const;
+    TToolButton* Buttons(int index) const;
+
+    void ControlsChanged() override;
+
+private:
+    void LayOut();
+    TCustomImageList* images_ = nullptr;
+    int buttonWidth_ = 23;
+    int buttonHeight_ = 22;
+    bool layingOut_ = false;
+};
+
+// --- Track bar, up-down, status bar -------------------------------------------------
+
+enum TTrackBarOrientation { trHorizontal, trVertical };
+
+// A slider. Position stays within Min .. Max; OnChange fires on every
+// change of Position, the program's too.
+class TTrackBar : public TWinControl {
+public:
+    explicit TTrackBar(TComponent* AOwner, TWinControl* AParent = nullptr);
+
+    TTrackBarOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TTrackBarOrientation orientation);
+    int Min() const { return min_; }
+    void SetMin(int min);
+    int Max() const { return max_; }
+    void SetMax(int max);
+    int Position() const { return position_; }
+    void SetPosition(int position);
+    // The distance of the tick marks.
+    int Frequency() const { return frequency_; }
+    void SetFrequency(int frequency);
+
+    TNotifyEvent OnChange;
+
+private:
+    void Show();
+    TTrackBarOrientation orientation_ = trHorizontal;
+    int min_ = 0;
+    int max_ = 10;
+    int position_ = 0;
+    int frequency_ = 1;
+    int quiet_ = 0;
+};
+
+enum TUDBtnType { btNext, btPrev };
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+
+// Up and down arrows. A click moves Position by one within Min .. Max; with
+// an Associate control the position is read from its text first (when it
+// is a number) and written back to it, as the common control does. Then
+// OnClick tells which arrow.
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* AOwner, TWinControl* AParent = nullptr);
+
+    int Min() const { return min_; }
+    void SetMin(int min);
+    int Max() const { return max_; }
+    void SetMax(int max);
+    int Position() const { return position_; }
+    // Clamped; the associated control shows the new position.
+    void SetPosition(int position);
+    TWinControl* Associate() const { return associate_; }
+    void SetAssociate(TWinControl* control);
+
+    TUDClickEvent OnClick;
+
+    // The operator clicked an arrow.
+    void ArrowClicked(TUDBtnType button);
+
+private:
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    TWinControl* associate_ = nullptr;
+};
+
+class TStatusBar;
+
+class TStatusPanel {
+public:
+    AnsiString Text() const { return text_; }
+    void SetText(const AnsiString& text);
+    int Width() const { return width_; }
+    void SetWidth(int width);
+
+private:
+    friend class TStatusPanels;
+    explicit TStatusPanel(TStatusBar* bar) : bar_(bar) {}
+    TStatusBar* bar_;
+    AnsiString text_;
+    int width_ = 50;
+};
+
+class TStatusPanels {
+public:
+    explicit TStatusPanels(TStatusBar* bar) : bar_(bar) {}
+    int Count() const { return static_cast<int>(panels_.size()); }
+    // nullptr outside.
+    TStatusPanel* Items(int index) const;
+    TStatusPanel* Add();
+    void Delete(int index);
+    void Clear();
+
+private:
+    TStatusBar* bar_;
+    std::vector<std::unique_ptr<TStatusPanel>> panels_;
+};
+
+// The bar at the bottom of a window: one simple text, or panels side by side.
+class TStatusBar : public TWinControl {
+public:
+    explicit TStatusBar(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TStatusBar() override;
+
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool on);
+    AnsiString SimpleText() const { return simpleText_; }
+    void SetSimpleText(const AnsiString& text);
+    TStatusPanels* Panels() const { return panels_.get(); }
+
+    // For the layer: shows the texts again.
+    void ShowTexts();
+
+private:
+    std::unique_ptr<TStatusPanels> panels_;
+    bool simplePanel_ = false;
+    AnsiString simpleText_;
 };

@@ -3,6 +3,7 @@
 // control in the class library's terms.
 #pragma once
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 
 #include <QKeyEvent>
@@ -10,7 +11,14 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+// Every call from Qt into the program's handlers goes through here: an
+// Exception or std::exception that leaves the call is shown in the
+// application's error box and the event loop goes on, as the class
+// library's message loop does.
+void CallGuarded(const std::function<void()>& call);
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 TMouseButton ButtonFromQt(Qt::MouseButton button);
@@ -40,16 +48,23 @@ public:
 protected:
     TControl* Control() const { return control_; }
 
+    // Whether the widget passes the mouse press on to Qt's own handling
+    // first; a widget that handles a button itself says no.
+    virtual bool PressReachesQt(const QMouseEvent&) const { return true; }
+
     void mousePressEvent(QMouseEvent* e) override
     {
         // The widget acts first (a tree selects the node pressed), then the event.
-        Base::mousePressEvent(e);
+        if (PressReachesQt(*e))
+            Base::mousePressEvent(e);
         if (!control_)
             return;
         if (e->button() == Qt::LeftButton)
             leftPressed_ = true;
         const QPoint p = e->position().toPoint();
-        control_->MouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        CallGuarded([&] {
+            control_->MouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -59,9 +74,11 @@ protected:
         const QPoint p = e->position().toPoint();
         TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
         shift << ssDouble;
-        control_->MouseDown(ButtonFromQt(e->button()), shift, p.x(), p.y());
-        if (e->button() == Qt::LeftButton)
-            control_->DblClick();
+        CallGuarded([&] {
+            control_->MouseDown(ButtonFromQt(e->button()), shift, p.x(), p.y());
+            if (control_ && e->button() == Qt::LeftButton)
+                control_->DblClick();
+        });
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
@@ -69,7 +86,7 @@ protected:
         if (!control_)
             return;
         const QPoint p = e->position().toPoint();
-        control_->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        CallGuarded([&] { control_->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y()); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -80,44 +97,31 @@ protected:
         const bool click = e->button() == Qt::LeftButton && leftPressed_ && this->rect().contains(p);
         if (e->button() == Qt::LeftButton)
             leftPressed_ = false;
-        control_->MouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
-        if (click && control_)
-            control_->Click();
+        CallGuarded([&] {
+            control_->MouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+            if (click && control_)
+                control_->MouseClick(p.x(), p.y());
+            if (e->button() == Qt::RightButton && control_)
+                control_->ContextPopup(p.x(), p.y());
+        });
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        auto* win = dynamic_cast<TWinControl*>(control_);
-        if (win) {
-            WORD key = VirtualKeyFromQt(e->key());
-            if (key != 0) {
-                win->KeyDown(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
-                if (key == 0) {
-                    e->accept();
-                    return;
-                }
-            }
-            char c = KeyCharFromQt(*e);
-            if (c != 0) {
-                win->KeyPress(c);
-                if (c == 0) {
-                    e->accept();
-                    return;
-                }
-            }
+        bool taken = false;
+        CallGuarded([&] { taken = PassKeyPress(e); });
+        if (taken) {
+            e->accept();
+            return;
         }
         Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent* e) override
     {
-        if (auto* win = dynamic_cast<TWinControl*>(control_)) {
-            WORD key = VirtualKeyFromQt(e->key());
-            if (key != 0) {
-                win->KeyUp(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
-                if (key == 0) {
-                    e->accept();
-                    return;
-                }
-            }
+        bool taken = false;
+        CallGuarded([&] { taken = PassKeyRelease(e); });
+        if (taken) {
+            e->accept();
+            return;
         }
         Base::keyReleaseEvent(e);
     }
@@ -131,10 +135,103 @@ protected:
     {
         Base::resizeEvent(e);
         if (control_ && this->isWindow())
-            control_->WidgetResized(e->size().width(), e->size().height());
+            CallGuarded([&] { control_->WidgetResized(e->size().width(), e->size().height()); });
     }
 
 private:
+    // True when a handler took the key (set it to 0).
+    bool PassKeyPress(QKeyEvent* e)
+    {
+        auto* win = dynamic_cast<TWinControl*>(control_);
+        if (!win)
+            return false;
+        WORD key = VirtualKeyFromQt(e->key());
+        if (key != 0) {
+            win->KeyDown(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
+            if (key == 0)
+                return true;
+        }
+        char c = KeyCharFromQt(*e);
+        if (c != 0 && control_) {
+            win->KeyPress(c);
+            if (c == 0)
+                return true;
+        }
+        return false;
+    }
+    bool PassKeyRelease(QKeyEvent* e)
+    {
+        auto* win = dynamic_cast<TWinControl*>(control_);
+        if (!win)
+            return false;
+        WORD key = VirtualKeyFromQt(e->key());
+        if (key == 0)
+            return false;
+        win->KeyUp(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
+        return key == 0;
+    }
+
     TControl* control_ = nullptr;
     bool leftPressed_ = false;
+};
+
+// The Items of a list control: a string list that tells the control of
+// every change.
+class TControlStrings : public TStringList {
+public:
+    std::function<void()> OnChange;
+
+    void InsertObject(int index, const AnsiString& s, void* object) override
+    {
+        TStringList::InsertObject(index, s, object);
+        Changed();
+    }
+    int AddObject(const AnsiString& s, void* object) override
+    {
+        ++updating_;
+        const int index = TStringList::AddObject(s, object);
+        --updating_;
+        Changed();
+        return index;
+    }
+    void Delete(int index) override
+    {
+        TStringList::Delete(index);
+        Changed();
+    }
+    void Clear() override
+    {
+        TStringList::Clear();
+        Changed();
+    }
+    void SetString(int index, const AnsiString& s) override
+    {
+        TStringList::SetString(index, s);
+        Changed();
+    }
+    void Exchange(int index1, int index2) override
+    {
+        TStringList::Exchange(index1, index2);
+        Changed();
+    }
+    void Move(int curIndex, int newIndex) override
+    {
+        TStringList::Move(curIndex, newIndex);
+        Changed();
+    }
+    void SetText(const AnsiString& text) override
+    {
+        ++updating_;
+        TStringList::SetText(text);
+        --updating_;
+        Changed();
+    }
+
+private:
+    void Changed()
+    {
+        if (updating_ == 0 && OnChange)
+            OnChange();
+    }
+    int updating_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Menus.h"
 #include "platform/win/WinApi.h"
+
+#include <QPainter>
 
 #include <QCursor>
 #include <QFont>
@@ -179,6 +182,12 @@ TControl::TControl(TComponent* AOwner, QWidget* widget)
     if (auto* binding = dynamic_cast<IControlBinding*>(widget))
         binding->BindControl(this);
     widget_->hide();
+    constraints_.OnChange = [this] {
+        widget_->setMinimumSize(constraints_.MinWidth(), constraints_.MinHeight());
+        widget_->setMaximumSize(constraints_.MaxWidth() > 0 ? constraints_.MaxWidth() : QWIDGETSIZE_MAX,
+                                constraints_.MaxHeight() > 0 ? constraints_.MaxHeight() : QWIDGETSIZE_MAX);
+        SetBounds(left_, top_, width_, height_);
+    };
 }
 
 TControl::~TControl()
@@ -188,9 +197,13 @@ TControl::~TControl()
         binding->BindControl(nullptr);
     widget_->blockSignals(true);
     if (parent_) {
-        auto& list = parent_->controls_;
+        TWinControl* parent = parent_;
+        auto& list = parent->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        std::erase(parent->tabList_, this);
         parent_ = nullptr;
+        if (!parent->Destroying())
+            parent->ControlsChanged();
     }
     widget_.reset();
 }
@@ -207,40 +220,85 @@ void TControl::SetParent(TWinControl* AParent)
 {
     if (AParent == parent_ || AParent == this)
         return;
-    if (parent_) {
-        auto& list = parent_->controls_;
+    TWinControl* old = parent_;
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (old) {
+        auto& list = old->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        std::erase(old->tabList_, self);
     }
     parent_ = AParent;
-    if (parent_)
+    if (parent_) {
         parent_->controls_.push_back(this);
+        if (self)
+            parent_->tabList_.push_back(self);
+    }
     widget_->setParent(parent_ ? parent_->ClientWidget() : nullptr);
+    if (parent_ && parentColor_)
+        SetParentColor(true);
     ApplyBounds();
     ApplyVisible();
+    if (old)
+        old->ControlsChanged();
+    if (parent_) {
+        parent_->ApplyTabOrder();
+        parent_->ControlsChanged();
+    }
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    AWidth = constraints_.ClampWidth(AWidth);
+    AHeight = constraints_.ClampHeight(AHeight);
     const bool resized = AWidth != width_ || AHeight != height_;
+    const bool moved = resized || ALeft != left_ || ATop != top_;
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
     ApplyBounds();
-    if (resized) {
+    if (resized)
+        Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width_, height_));
+    if (moved && parent_)
+        parent_->ControlsChanged();
+}
+
+void TControl::WidgetResized(int width, int height)
+{
+    width = constraints_.ClampWidth(width);
+    height = constraints_.ClampHeight(height);
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width_, height_));
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TMessage message{Msg, WParam, LParam, 0};
+    WndProc(message);
+    return message.Result;
+}
+
+void TControl::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_SIZE) {
         Resized();
         Fire(OnResize, this);
     }
 }
 
-void TControl::WidgetResized(int width, int height)
+TPoint TControl::ClientToScreen(const TPoint& point) const
 {
-    if (width == width_ && height == height_)
-        return;
-    width_ = width;
-    height_ = height;
-    Resized();
-    Fire(OnResize, this);
+    const QPoint p = widget_->mapToGlobal(QPoint(point.x, point.y));
+    return TPoint(p.x(), p.y());
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const
+{
+    const QPoint p = widget_->mapFromGlobal(QPoint(point.x, point.y));
+    return TPoint(p.x(), p.y());
 }
 
 void TControl::SetVisible(bool visible)
@@ -249,6 +307,8 @@ void TControl::SetVisible(bool visible)
         return;
     visible_ = visible;
     ApplyVisible();
+    if (parent_)
+        parent_->ControlsChanged();
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -279,10 +339,30 @@ void TControl::SetShowHint(bool show)
 
 void TControl::SetColor(TColor color)
 {
+    parentColor_ = false;
     color_ = color;
+    ApplyColor();
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* c : win->controls_)
+            if (c->parentColor_) {
+                c->SetColor(color);
+                c->parentColor_ = true;
+            }
+}
+
+void TControl::SetParentColor(bool on)
+{
+    if (on && parent_) {
+        SetColor(parent_->Color());
+    }
+    parentColor_ = on;
+}
+
+void TControl::ApplyColor()
+{
     QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, QColorFromColor(color));
-    palette.setColor(QPalette::Base, QColorFromColor(color));
+    palette.setColor(QPalette::Window, QColorFromColor(color_));
+    palette.setColor(QPalette::Base, QColorFromColor(color_));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
 }
@@ -325,6 +405,16 @@ void TControl::Repaint() { widget_->repaint(); }
 void TControl::Update() { widget_->update(); }
 
 void TControl::Click() { Fire(OnClick, this); }
+void TControl::MouseClick(int, int) { Click(); }
+
+void TControl::ContextPopup(int X, int Y)
+{
+    if (!popupMenu_ || !popupMenu_->AutoPopup() || !EventsAllowed())
+        return;
+    const TPoint at = ClientToScreen(TPoint(X, Y));
+    popupMenu_->SetPopupComponent(this);
+    popupMenu_->Popup(at.x, at.y);
+}
 void TControl::DblClick() { Fire(OnDblClick, this); }
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { Fire(OnMouseDown, this, Button, Shift, X, Y); }
 void TControl::MouseMove(TShiftState Shift, int X, int Y) { Fire(OnMouseMove, this, Shift, X, Y); }
@@ -371,3 +461,109 @@ void TWinControl::SetFocus() { Widget()->setFocus(); }
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { Fire(OnKeyDown, this, Key, Shift); }
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) { Fire(OnKeyUp, this, Key, Shift); }
 void TWinControl::KeyPress(char& Key) { Fire(OnKeyPress, this, Key); }
+
+void TWinControl::SetTabStop(bool on)
+{
+    tabStop_ = on;
+    Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!Parent())
+        return -1;
+    const auto& list = Parent()->tabList_;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    if (!Parent())
+        return;
+    auto& list = Parent()->tabList_;
+    std::erase(list, this);
+    order = std::clamp(order, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + order, this);
+    Parent()->ApplyTabOrder();
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    for (size_t i = 1; i < tabList_.size(); ++i)
+        QWidget::setTabOrder(tabList_[i - 1]->Widget(), tabList_[i]->Widget());
+}
+
+// --- TGraphicControl, TCustomControl ------------------------------------------------------
+
+namespace {
+
+// Paints its control into the control's image and shows the image.
+template <class Control, class Base>
+class SelfPaintingWidget : public TControlWidget<Base> {
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        TControlWidget<Base>::paintEvent(e);
+        auto* control = dynamic_cast<Control*>(this->Control());
+        if (!control)
+            return;
+        const QImage* shown = nullptr;
+        CallGuarded([&] { shown = &control->PaintedImage(); });
+        if (shown) {
+            QPainter painter(this);
+            painter.drawImage(QPoint(0, 0), *shown);
+        }
+    }
+};
+
+QImage SizedImage(const QImage& old, int width, int height)
+{
+    QImage resized(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (!resized.isNull() && !old.isNull())
+        QPainter(&resized).drawImage(0, 0, old);
+    return resized;
+}
+
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner, TWinControl* AParent)
+    : TControl(AOwner, new SelfPaintingWidget<TGraphicControl, QWidget>()), image_(std::make_unique<QImage>()),
+      canvas_(std::make_unique<TCanvas>(image_.get()))
+{
+    if (AParent)
+        SetParent(AParent);
+}
+
+TGraphicControl::~TGraphicControl() { BeginDestroy(); }
+
+const QImage& TGraphicControl::PaintedImage()
+{
+    if (image_->width() != std::max(Width(), 0) || image_->height() != std::max(Height(), 0))
+        Resized();
+    Paint();
+    return *image_;
+}
+
+void TGraphicControl::Resized() { *image_ = SizedImage(*image_, Width(), Height()); }
+
+TCustomControl::TCustomControl(TComponent* AOwner, TWinControl* AParent)
+    : TWinControl(AOwner, new SelfPaintingWidget<TCustomControl, QWidget>()), image_(std::make_unique<QImage>()),
+      canvas_(std::make_unique<TCanvas>(image_.get()))
+{
+    if (AParent)
+        SetParent(AParent);
+}
+
+TCustomControl::~TCustomControl() { BeginDestroy(); }
+
+const QImage& TCustomControl::PaintedImage()
+{
+    if (image_->width() != std::max(Width(), 0) || image_->height() != std::max(Height(), 0))
+        Resized();
+    Paint();
+    return *image_;
+}
+
+void TCustomControl::Resized() { *image_ = SizedImage(*image_, Width(), Height()); }

@@ -19,7 +19,17 @@
 #include <vector>
 
 class QWidget;
+class QImage;
 class TWinControl;
+class TPopupMenu;
+
+// A message sent to a control's WndProc; Result is what Perform returns.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
 
 // Results of modal forms and message dialogs (the same numbers as IDOK ...).
 using TModalResult = int;
@@ -108,6 +118,45 @@ private:
     bool destroying_ = false;
 };
 
+// Size limits of a control; 0 is no limit. SetBounds keeps the size
+// within them, and a change applies them to the present size at once.
+class TSizeConstraints {
+public:
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    void SetMinWidth(int v) { Set(minWidth_, v); }
+    void SetMinHeight(int v) { Set(minHeight_, v); }
+    void SetMaxWidth(int v) { Set(maxWidth_, v); }
+    void SetMaxHeight(int v) { Set(maxHeight_, v); }
+    // The width and height these limits allow.
+    int ClampWidth(int w) const { return Clamp(w, minWidth_, maxWidth_); }
+    int ClampHeight(int h) const { return Clamp(h, minHeight_, maxHeight_); }
+
+    std::function<void()> OnChange;
+
+private:
+    static int Clamp(int v, int lo, int hi)
+    {
+        if (hi > 0 && v > hi)
+            v = hi;
+        if (lo > 0 && v < lo)
+            v = lo;
+        return v;
+    }
+    void Set(int& field, int v)
+    {
+        field = v < 0 ? 0 : v;
+        if (OnChange)
+            OnChange();
+    }
+    int minWidth_ = 0;
+    int minHeight_ = 0;
+    int maxWidth_ = 0;
+    int maxHeight_ = 0;
+};
+
 class TControl : public TComponent {
 public:
     // Takes ownership of the widget that shows the control.
@@ -125,8 +174,10 @@ public:
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
-    // Fires OnResize when the size changes.
+    // Keeps the size within the Constraints; a new size sends WM_SIZE,
+    // whose default handling fires OnResize.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TSizeConstraints* Constraints() { return &constraints_; }
     int ClientWidth() const { return width_; }
     int ClientHeight() const { return height_; }
     TRect BoundsRect() const { return TRect(left_, top_, left_ + width_, top_ + height_); }
@@ -147,9 +198,17 @@ public:
     AnsiString Hint() const { return hint_; }
     void SetHint(const AnsiString& hint);
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool show);
+    virtual void SetShowHint(bool show);
     TColor Color() const { return color_; }
+    // Setting a colour ends ParentColor; the controls inside that take their
+    // parent's colour follow.
     void SetColor(TColor color);
+    // With ParentColor the control shows its parent's colour.
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool on);
+    // Opened by a right click on the control (when its AutoPopup is on).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align) { align_ = align; }
     TCursor Cursor() const { return cursor_; }
@@ -157,9 +216,19 @@ public:
     // The control's font; the screen follows changes made to it.
     TFont* Font() const { return font_.get(); }
 
+    // A point of the control in screen coordinates and back.
+    TPoint ClientToScreen(const TPoint& point) const;
+    TPoint ScreenToClient(const TPoint& point) const;
+
+    // Sends the message to WndProc at once and returns its result.
+    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // Handles every message sent to the control; a control that handles
+    // messages of its own replaces it and passes the others on to this one.
+    virtual void WndProc(TMessage& Message);
+
     void BringToFront();
     void SendToBack();
-    void Invalidate();
+    virtual void Invalidate();
     void Repaint();
     void Refresh() { Repaint(); }
     void Update();
@@ -178,6 +247,12 @@ public:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A left click at the position (pressed and released on the control);
+    // fires OnClick unless the control handles clicks its own way.
+    virtual void MouseClick(int X, int Y);
+    // A right click released at the position: opens the PopupMenu at the
+    // mouse when it has one with AutoPopup on.
+    virtual void ContextPopup(int X, int Y);
 
     // For the layer: the widget that shows the control.
     QWidget* Widget() const { return widget_.get(); }
@@ -200,6 +275,7 @@ protected:
     virtual void ApplyText();
     virtual void ApplyBounds();
     virtual void ApplyVisible();
+    virtual void ApplyColor();
     // Called for a new size, before OnResize.
     virtual void Resized() {}
 
@@ -213,6 +289,9 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;
+    bool parentColor_ = false;
+    TPopupMenu* popupMenu_ = nullptr;
+    TSizeConstraints constraints_;
     AnsiString text_;
     AnsiString hint_;
     TColor color_ = clBtnFace;
@@ -250,10 +329,65 @@ public:
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
 
+    // Whether Tab reaches the control, and its place in the Tab order among
+    // the windowed controls of its parent (0 first).
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool on);
+    int TabOrder() const;
+    void SetTabOrder(int order);
+
     // For the layer: the widget that holds the child controls' widgets.
     virtual QWidget* ClientWidget() const { return Widget(); }
+    // For the layer: a control inside moved, was resized, came or left.
+    virtual void ControlsChanged() {}
 
 private:
     friend class TControl;
+    void ApplyTabOrder();
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
+    bool tabStop_ = true;
+};
+
+// A control without a window of its own that paints itself on its Canvas
+// in Paint. The canvas draws on an image the size of the control, which the
+// screen shows; Invalidate has Paint run again.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TGraphicControl() override;
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+    // Draws the control on its canvas; nothing here.
+    virtual void Paint() {}
+
+    // For the layer: paints and gives the image to show.
+    const QImage& PaintedImage();
+
+protected:
+    void Resized() override;
+
+private:
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+// A windowed control that paints itself on its Canvas in Paint, as
+// TGraphicControl does, and may hold other controls and take the keyboard.
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TCustomControl() override;
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+    virtual void Paint() {}
+
+    const QImage& PaintedImage();
+
+protected:
+    void Resized() override;
+
+private:
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TCanvas> canvas_;
 };

@@ -6,6 +6,8 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 
+#include "platform/vcl/Modality.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -153,10 +155,12 @@ bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiStrin
     request.Results = {IDOK, IDCANCEL};
     request.DefaultResult = IDCANCEL;
     const TDialogAnswer answer = Responder().Ask(request, [&] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, ToQString(ACaption), ToQString(APrompt), QLineEdit::Normal,
-                                                   ToQString(Value), &ok);
-        return TDialogAnswer{ok ? IDOK : IDCANCEL, FromQString(text), 0};
+        QInputDialog dialog;
+        dialog.setWindowTitle(ToQString(ACaption));
+        dialog.setLabelText(ToQString(APrompt));
+        dialog.setTextValue(ToQString(Value));
+        const bool ok = RunDialogModal(dialog) == QDialog::Accepted;
+        return TDialogAnswer{ok ? IDOK : IDCANCEL, FromQString(dialog.textValue()), 0};
     });
     if (answer.Result != IDOK)
         return false;
@@ -202,7 +206,7 @@ bool TOpenDialog::Run(bool save)
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!fileName_.IsEmpty())
             dialog.selectFile(ToQString(fileName_));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (RunDialogModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return TDialogAnswer{IDCANCEL, fileName_, 0};
         return TDialogAnswer{IDOK, FromQString(dialog.selectedFiles().front()),
                              static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
@@ -228,7 +232,8 @@ bool TColorDialog::Execute()
     request.Results = {IDOK, IDCANCEL};
     request.DefaultResult = IDCANCEL;
     const TDialogAnswer answer = Responder().Ask(request, [&] {
-        const QColor chosen = QColorDialog::getColor(QColorFromColor(color_));
+        QColorDialog dialog(QColorFromColor(color_));
+        const QColor chosen = RunDialogModal(dialog) == QDialog::Accepted ? dialog.selectedColor() : QColor();
         return TDialogAnswer{chosen.isValid() ? IDOK : IDCANCEL, {}, chosen.isValid() ? ColorFromQColor(chosen) : color_};
     });
     if (answer.Result != IDOK)

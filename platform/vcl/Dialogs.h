@@ -99,3 +99,10 @@ public:
 private:
     TColor color_ = clBlack;
 };
+
+// The print dialog as a component of a form; the program does not print yet,
+// so nothing opens it.
+class TPrintDialog : public TComponent {
+public:
+    explicit TPrintDialog(TComponent* AOwner) : TComponent(AOwner) {}
+};

@@ -1,11 +1,17 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtDialogs.h"
 #include "platform/win/WinApi.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,7 +66,7 @@ protected:
         auto* box = static_cast<TPaintBox*>(Control());
         if (!box)
             return;
-        box->Paint();
+        CallGuarded([box] { box->Paint(); });
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), box->Image());
     }
@@ -181,6 +187,79 @@ TPanel::TPanel(TComponent* AOwner, TWinControl* AParent) : TWinControl(AOwner, n
         SetParent(AParent);
 }
 
+TPanel::~TPanel()
+{
+    BeginDestroy();
+    if (floatHost_) {
+        TForm* host = floatHost_;
+        floatHost_ = nullptr;
+        TWinControl::SetParent(nullptr);
+        host->Release();
+    }
+}
+
+bool TPanel::Floating() const { return floatHost_ && Parent() == static_cast<TWinControl*>(floatHost_); }
+
+void TPanel::ManualFloat(const TRect& screenRect)
+{
+    if (!floatHost_) {
+        floatHost_ = new TForm(nullptr);
+        floatHost_->SetBorderStyle(bsSizeToolWin);
+        // Closing the floating window hides the panel with it.
+        floatHost_->OnClose = [this](TObject*, TCloseAction& action) {
+            action = caHide;
+            if (Floating())
+                Hide();
+        };
+    }
+    floatHost_->SetCaption(Caption());
+    TWinControl::SetParent(floatHost_);
+    SetBounds(0, 0, screenRect.Width(), screenRect.Height());
+    floatHost_->SetBounds(screenRect.Left, screenRect.Top, Width(), Height());
+    floatHost_->Widget()->move(screenRect.Left, screenRect.Top);
+    SetVisible(true);
+    floatHost_->Show();
+}
+
+void TPanel::SetParent(TWinControl* AParent)
+{
+    TWinControl::SetParent(AParent);
+    if (floatHost_ && AParent != floatHost_) {
+        // Docked again: the floating window goes.
+        TForm* host = floatHost_;
+        floatHost_ = nullptr;
+        host->OnClose = nullptr;
+        host->Hide();
+        host->Release();
+    }
+}
+
+void TPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft && Dockable() && !Floating()) {
+        dragging_ = true;
+        dragStart_ = TPoint(X, Y);
+    }
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    const bool wasDragging = dragging_ && Button == mbLeft;
+    if (Button == mbLeft)
+        dragging_ = false;
+    TWinControl::MouseUp(Button, Shift, X, Y);
+    if (!wasDragging || !Dockable())
+        return;
+    const int distance = std::abs(X - dragStart_.x) + std::abs(Y - dragStart_.y);
+    const int threshold = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::startDragDistance() : 10;
+    if (distance < threshold)
+        return;
+    // Dragged out: it floats where it was dropped.
+    const TPoint corner = ClientToScreen(TPoint(X - dragStart_.x, Y - dragStart_.y));
+    ManualFloat(TRect(corner.x, corner.y, corner.x + Width(), corner.y + Height()));
+}
+
 void TPanel::SetAlignment(TAlignment alignment)
 {
     alignment_ = alignment;
@@ -259,7 +338,7 @@ void TTimer::Fire()
         if (c->Destroying())
             return;
     if (OnTimer)
-        OnTimer(this);
+        CallGuarded([this] { OnTimer(this); });
 }
 
 void TTimer::Stop()
@@ -285,5 +364,102 @@ void TTimer::Restart()
             QObject::connect(clock_->Real.get(), &QTimer::timeout, [this] { Fire(); });
         }
         clock_->Real->start(static_cast<int>(interval_));
+    }
+}
+
+// --- TRadioGroup ----------------------------------------------------------------------
+
+namespace {
+using RadioGroupWidget = TControlWidget<QGroupBox>;
+}
+
+TRadioGroup::TRadioGroup(TComponent* AOwner, TWinControl* AParent)
+    : TWinControl(AOwner, new RadioGroupWidget()), items_(std::make_unique<TControlStrings>())
+{
+    items_->OnChange = [this] { ItemsChanged(); };
+    SetBounds(0, 0, 185, 105);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TRadioGroup::~TRadioGroup()
+{
+    BeginDestroy();
+    items_->OnChange = nullptr;
+}
+
+TStrings* TRadioGroup::Items() const { return items_.get(); }
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index < -1 || index >= items_->Count() || index == itemIndex_)
+        return;
+    itemIndex_ = index;
+    ShowChoice();
+    if (index >= 0)
+        Click();
+}
+
+void TRadioGroup::ButtonClicked(int index)
+{
+    ShowChoice();  // Qt's own check mark does not count
+    SetItemIndex(index);
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    columns_ = std::clamp(columns, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::ApplyText() { static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Caption())); }
+
+void TRadioGroup::Resized() { ArrangeButtons(); }
+
+void TRadioGroup::ItemsChanged()
+{
+    auto* box = static_cast<QGroupBox*>(Widget());
+    while (static_cast<int>(buttons_.size()) > items_->Count()) {
+        delete buttons_.back();
+        buttons_.pop_back();
+    }
+    while (static_cast<int>(buttons_.size()) < items_->Count()) {
+        auto* button = new QRadioButton(box);
+        button->setAutoExclusive(false);
+        const int index = static_cast<int>(buttons_.size());
+        QObject::connect(button, &QRadioButton::clicked, [this, index] {
+            CallGuarded([this, index] { ButtonClicked(index); });
+        });
+        button->show();
+        buttons_.push_back(button);
+    }
+    for (int i = 0; i < items_->Count(); ++i)
+        buttons_[static_cast<size_t>(i)]->setText(ToQString(items_->Strings(i)));
+    if (itemIndex_ >= items_->Count())
+        itemIndex_ = -1;
+    ArrangeButtons();
+    ShowChoice();
+}
+
+void TRadioGroup::ArrangeButtons()
+{
+    if (buttons_.empty())
+        return;
+    // Top to bottom in each column, the columns side by side below the caption.
+    const int count = static_cast<int>(buttons_.size());
+    const int rows = (count + columns_ - 1) / columns_;
+    const int top = 16;
+    const int columnWidth = std::max((Width() - 8) / columns_, 1);
+    const int rowHeight = std::max((Height() - top - 4) / std::max(rows, 1), 1);
+    for (int i = 0; i < count; ++i)
+        buttons_[static_cast<size_t>(i)]->setGeometry(4 + (i / rows) * columnWidth, top + (i % rows) * rowHeight,
+                                                      columnWidth, rowHeight);
+}
+
+void TRadioGroup::ShowChoice()
+{
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const QSignalBlocker block(buttons_[i]);
+        buttons_[i]->setChecked(static_cast<int>(i) == itemIndex_);
     }
 }

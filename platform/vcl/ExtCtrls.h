@@ -6,12 +6,24 @@
 
 #include <memory>
 
+class TControlStrings;
+class TForm;
+class TStrings;
+
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TDragKind { dkDrag, dkDock };
+enum TDragMode { dmManual, dmAutomatic };
 
 // A container with a caption drawn in its middle (or at its alignment).
+//
+// Docking: with DragKind dkDock and DragMode dmAutomatic the operator drags
+// the panel out of its parent into a floating window of its own; setting
+// its Parent docks it again (the floating window goes). Closing the
+// floating window hides the panel.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TPanel() override;
 
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment alignment);
@@ -22,11 +34,30 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
 
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind kind) { dragKind_ = kind; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    // Whether the panel stands in a floating window of its own.
+    bool Floating() const;
+    // Takes the panel out into a floating window at the screen rectangle.
+    void ManualFloat(const TRect& screenRect);
+    void SetParent(TWinControl* AParent) override;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
 protected:
     void ApplyText() override;
 
 private:
     void ApplyFrame();
+    bool Dockable() const { return dragKind_ == dkDock && dragMode_ == dmAutomatic; }
+    TDragKind dragKind_ = dkDrag;
+    TDragMode dragMode_ = dmManual;
+    TForm* floatHost_ = nullptr;
+    bool dragging_ = false;
+    TPoint dragStart_;
     TAlignment alignment_ = taCenter;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
@@ -118,4 +149,36 @@ private:
     std::unique_ptr<Clock> clock_;
     DWORD interval_ = 1000;
     bool enabled_ = true;
+};
+
+// A frame of radio buttons made from Items, in Columns. OnClick fires when
+// ItemIndex becomes an item, by the operator or the program; -1 clears the
+// choice and fires nothing.
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TRadioGroup() override;
+
+    TStrings* Items() const;
+    int ItemIndex() const { return itemIndex_; }
+    // Ignored outside -1 .. Items()->Count() - 1.
+    void SetItemIndex(int index);
+    int Columns() const { return columns_; }
+    void SetColumns(int columns);
+
+    // For the layer: the operator clicked the button of an item.
+    void ButtonClicked(int index);
+
+protected:
+    void ApplyText() override;
+    void Resized() override;
+
+private:
+    void ItemsChanged();
+    void ArrangeButtons();
+    void ShowChoice();
+    std::unique_ptr<TControlStrings> items_;
+    std::vector<class QRadioButton*> buttons_;
+    int itemIndex_ = -1;
+    int columns_ = 1;
 };

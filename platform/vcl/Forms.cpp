@@ -1,16 +1,24 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Modality.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/QtDialogs.h"
 #include "platform/vcl/Responder.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +26,51 @@
 namespace {
 
 class FormWidget : public TControlWidget<QWidget> {
+public:
+    // The menu bar on top, the client area of the controls below it.
+    void SetMenuBar(QWidget* bar, QWidget* client)
+    {
+        bar_ = bar;
+        client_ = client;
+        LayOut();
+    }
+    void LayOut()
+    {
+        if (!client_)
+            return;
+        const int barHeight = bar_ ? bar_->sizeHint().height() : 0;
+        if (bar_)
+            bar_->setGeometry(0, 0, width(), barHeight);
+        client_->setGeometry(0, barHeight, width(), std::max(height() - barHeight, 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        LayOut();
+        TControlWidget<QWidget>::resizeEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        TControlWidget<QWidget>::keyPressEvent(e);
+        if (e->isAccepted() || !Control())
+            return;
+        const WORD key = VirtualKeyFromQt(e->key());
+        if (key != VK_RETURN && key != VK_ESCAPE)
+            return;
+        bool clicked = false;
+        CallGuarded([&] {
+            if (auto* form = dynamic_cast<TForm*>(Control()))
+                clicked = form->DialogKey(key);
+        });
+        if (clicked)
+            e->accept();
+    }
+
+private:
+    QPointer<QWidget> bar_;
+    QPointer<QWidget> client_;
+
 protected:
     void closeEvent(QCloseEvent* e) override
     {
@@ -40,6 +93,39 @@ protected:
 
 // Forms released and not yet destroyed.
 std::vector<TForm*> releasing;
+
+// The area below a form's menu bar: the mouse on it is the form's, in the
+// client coordinates; keys go on to the form's own widget.
+class FormClientWidget : public TControlWidget<QWidget> {
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    void keyReleaseEvent(QKeyEvent* e) override { e->ignore(); }
+};
+
+// The application hears when the program becomes active, once per Qt application.
+void WatchApplicationState()
+{
+    static QPointer<QCoreApplication> watched;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || watched == app)
+        return;
+    watched = app;
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        CallGuarded([state] { Application->ApplicationActivated(state == Qt::ApplicationActive); });
+    });
+}
+
+// Every button of the control and the controls inside it, in order.
+void CollectButtons(TWinControl* control, std::vector<TButton*>& buttons)
+{
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        TControl* c = control->Controls(i);
+        if (auto* button = dynamic_cast<TButton*>(c))
+            buttons.push_back(button);
+        if (auto* win = dynamic_cast<TWinControl*>(c); win && win->Visible() && win->Enabled())
+            CollectButtons(win, buttons);
+    }
+}
 
 // The buttons of each message box type, the first one the default unless a
 // default button is named, and the answer of a box nobody answers.
@@ -92,12 +178,17 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget())
     SetVisible(false);
     SetBounds(0, 0, 640, 480);
     Screen->AddForm(this);
+    RegisterProgramWindow(Widget(), this);
+    WatchApplicationState();
 }
 
 TForm::~TForm()
 {
     BeforeDestruction();
     BeginDestroy();
+    UnregisterProgramWindow(Widget());
+    if (client_)
+        static_cast<FormClientWidget*>(client_)->BindControl(nullptr);
     if (loop_)
         loop_->Loop.quit();
     std::erase(releasing, this);
@@ -123,6 +214,48 @@ void TForm::BeforeDestruction()
 }
 
 void TForm::ApplyText() { Widget()->setWindowTitle(ToQString(Caption())); }
+
+QWidget* TForm::ClientWidget() const { return client_ ? client_ : Widget(); }
+
+void TForm::SetMenu(TMainMenu* menu)
+{
+    if (menu == menu_)
+        return;
+    if (menu_)
+        menu_->Bar()->setParent(nullptr);
+    menu_ = menu;
+    if (!client_) {
+        // From now on the controls stand below the menu bar.
+        auto* client = new FormClientWidget();
+        client->BindControl(this);
+        client->setParent(Widget());
+        for (int i = 0; i < ControlCount(); ++i)
+            Controls(i)->Widget()->setParent(client);
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i)->Visible())
+                Controls(i)->Widget()->show();
+        client->show();
+        client_ = client;
+    }
+    QWidget* bar = menu_ ? menu_->Bar() : nullptr;
+    if (bar) {
+        bar->setParent(Widget());
+        bar->show();
+    }
+    static_cast<FormWidget*>(Widget())->SetMenuBar(bar, client_);
+}
+
+bool TForm::DialogKey(WORD key)
+{
+    std::vector<TButton*> buttons;
+    CollectButtons(this, buttons);
+    for (TButton* b : buttons)
+        if (b->Visible() && b->Enabled() && ((key == VK_RETURN && b->Default()) || (key == VK_ESCAPE && b->Cancel()))) {
+            b->Click();
+            return true;
+        }
+    return false;
+}
 
 void TForm::ApplyVisible()
 {
@@ -208,7 +341,9 @@ TModalResult TForm::ShowModal()
 {
     modalResult_ = mrNone;
     modal_ = true;
-    Widget()->setWindowModality(Qt::ApplicationModal);
+    // Only this form takes input while it is open; other windows of the
+    // program wait, windows that are not forms of the program do not.
+    TModalScope scope(Widget());
     Show();
     TCloseAction action = caHide;
     for (;;) {
@@ -248,7 +383,6 @@ TModalResult TForm::ShowModal()
     }
     Hide();
     modal_ = false;
-    Widget()->setWindowModality(Qt::NonModal);
     const TModalResult result = modalResult_;
     if (action == caFree)
         Release();
@@ -339,8 +473,10 @@ void TApplication::HandleMessage()
 
 void TApplication::Run()
 {
-    if (mainForm_)
+    if (mainForm_) {
+        mainForm_->SetWindowState(mainForm_->WindowState());
         mainForm_->Show();
+    }
     if (Responder().Scripted() || !QCoreApplication::instance()) {
         ProcessMessages();
         return;
@@ -361,6 +497,60 @@ void TApplication::Terminate()
 }
 
 void TApplication::RequestExit(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+void TApplication::BringToFront()
+{
+    TForm* front = FormOfWindow(ModalWindow());
+    if (!front)
+        front = mainForm_;
+    if (!front)
+        return;
+    front->Widget()->raise();
+    front->Widget()->activateWindow();
+}
+
+void TApplication::ShowException(const Exception* E)
+{
+    if (!E)
+        return;
+    AnsiString title = title_;
+    if (title.IsEmpty())
+        title = ChangeFileExt(ExtractFileName(ExeName()), "");
+    MessageBox(E->Message, title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::HandleException(TObject*)
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        const Exception wrapped(e.what());
+        ShowException(&wrapped);
+    }
+}
+
+void TApplication::ApplicationActivated(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active && OnActivate)
+        OnActivate(this);
+}
+
+void CallGuarded(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception&) {
+        Application->HandleException(nullptr);
+    }
+}
 
 void TApplication::FormDestroyed(TForm* form)
 {
@@ -419,3 +609,68 @@ TForm* TScreen::ActiveForm() const
 }
 
 void TScreen::RemoveForm(TForm* form) { std::erase(forms_, form); }
+
+HCURSOR TScreen::Cursors(int index) const
+{
+    const auto it = cursors_.find(index);
+    return it == cursors_.end() ? nullptr : it->second;
+}
+
+void TScreen::SetCursors(int index, HCURSOR cursor)
+{
+    if (cursor)
+        cursors_[index] = cursor;
+    else
+        cursors_.erase(index);
+}
+
+// --- TScrollBox ------------------------------------------------------------------------
+
+namespace {
+using ScrollAreaWidget = TControlWidget<QScrollArea>;
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner, TWinControl* AParent)
+    : TWinControl(AOwner, new ScrollAreaWidget()), content_(new QWidget())
+{
+    auto* area = static_cast<QScrollArea*>(Widget());
+    area->setWidgetResizable(false);
+    area->setWidget(content_);  // owned by the area
+    SetBounds(0, 0, 185, 41);
+    if (AParent)
+        SetParent(AParent);
+}
+
+TScrollBox::~TScrollBox() { BeginDestroy(); }
+
+QWidget* TScrollBox::ClientWidget() const { return content_; }
+
+void TScrollBox::ControlsChanged()
+{
+    if (Destroying())
+        return;
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible())
+            continue;
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    content_->resize(right, bottom);
+}
+
+void TScrollBox::Resized() { ControlsChanged(); }
+
+void TScrollBox::ApplyColor()
+{
+    TWinControl::ApplyColor();
+    auto* area = static_cast<QScrollArea*>(Widget());
+    QPalette palette = area->viewport()->palette();
+    palette.setColor(QPalette::Window, QColorFromColor(Color()));
+    area->viewport()->setPalette(palette);
+    area->viewport()->setAutoFillBackground(true);
+    content_->setPalette(palette);
+    content_->setAutoFillBackground(true);
+}

@@ -8,7 +8,12 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <map>
+#include <memory>
 #include <vector>
+
+class Exception;
+class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TPosition {
@@ -59,6 +64,9 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
+    // The menu bar of the form; its shortcuts work while the form takes input.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -72,6 +80,10 @@ public:
     // For the layer: the window system asks to close the form.
     void CloseRequested();
     void WindowActivated(bool active);
+    // For the layer: Enter or Esc that no control took clicks the form's
+    // Default or Cancel button; true when one was clicked.
+    bool DialogKey(WORD key);
+    QWidget* ClientWidget() const override;
 
 protected:
     void ApplyText() override;
@@ -90,6 +102,8 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;
+    TMainMenu* menu_ = nullptr;
+    QWidget* client_ = nullptr;  // below the menu bar, once there is one
     struct ModalLoop;
     ModalLoop* loop_ = nullptr;
 };
@@ -125,8 +139,20 @@ public:
     // Waits for one event and runs it; scripted it only runs pending events.
     void HandleMessage();
     void Initialize() {}
-    // Shows the main form and runs the event loop until Terminate.
+    // Shows the main form in its WindowState and runs the event loop until
+    // Terminate.
     void Run();
+    // Brings the program forward: the open modal form when there is one,
+    // else the main form.
+    void BringToFront();
+    // The class library's error box: the exception's message under the
+    // application's title, with OK.
+    void ShowException(const Exception* E);
+    // Shows the exception being handled (call it inside a catch block).
+    void HandleException(TObject* Sender);
+    // The program became the active one (one of its windows took the focus
+    // after none had it).
+    TNotifyEvent OnActivate;
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Ends the process at once with the code, without the normal shut-down;
@@ -135,6 +161,8 @@ public:
 
     // For the layer: a form leaves.
     void FormDestroyed(TForm* form);
+    // For the layer: the program became active or inactive.
+    void ApplicationActivated(bool active);
     // For tests: forgets the main form, the title and the terminate request,
     // and destroys the forms the application owns.
     void ResetForTest();
@@ -143,6 +171,7 @@ private:
     AnsiString title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool active_ = false;
 };
 
 class TScreen {
@@ -155,6 +184,10 @@ public:
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TForm* Forms(int index) const;
     TForm* ActiveForm() const;
+    // The program's own cursors by number; nullptr when none is stored.
+    HCURSOR Cursors(int index) const;
+    // Stores a cursor; an empty one removes the entry.
+    void SetCursors(int index, HCURSOR cursor);
 
     // For the layer: the forms that exist.
     void AddForm(TForm* form) { forms_.push_back(form); }
@@ -163,6 +196,25 @@ public:
 private:
     TCursor cursor_ = crDefault;
     std::vector<TForm*> forms_;
+    std::map<int, HCURSOR> cursors_;
+};
+
+// A container that scrolls: its scroll range follows the controls inside,
+// reaching the right and bottom edges of the farthest ones.
+class TScrollBox : public TWinControl {
+public:
+    explicit TScrollBox(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TScrollBox() override;
+
+    QWidget* ClientWidget() const override;
+    void ControlsChanged() override;
+
+protected:
+    void ApplyColor() override;
+    void Resized() override;
+
+private:
+    QWidget* content_;
 };
 
 extern TApplication* Application;

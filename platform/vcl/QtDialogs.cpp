@@ -1,5 +1,7 @@
 #include "platform/vcl/QtDialogs.h"
 
+#include "platform/vcl/Modality.h"
+
 #include <QPushButton>
 
 int RunQtMessageBox(QMessageBox::Icon icon, const AnsiString& text, const AnsiString& caption,
@@ -14,7 +16,7 @@ int RunQtMessageBox(QMessageBox::Icon icon, const AnsiString& text, const AnsiSt
     for (const auto& [button, result] : made)
         if (result == escapeResult)
             box.setEscapeButton(button);
-    box.exec();
+    RunDialogModal(box);
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button)
             return result;

@@ -1,5 +1,7 @@
 #include "platform/vcl/Responder.h"
 
+#include "platform/vcl/Modality.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -109,6 +111,12 @@ TDialogAnswer TResponder::Ask(const TDialogRequest& request, const std::function
 {
     if (!scripted_)
         return showReal ? showReal() : TDialogAnswer{request.DefaultResult, request.Value, 0};
+
+    // A box is open while it is answered: the program's forms take no input
+    // (a modal form opens its own scope for itself).
+    std::optional<TModalScope> box;
+    if (request.Kind != TDialogKind::ModalForm)
+        box.emplace(nullptr);
 
     // Recorded before it is answered, so a call that drives a modal form and
     // opens further dialogs leaves them in the order they were shown.

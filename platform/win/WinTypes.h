@@ -22,6 +22,10 @@ using LPDWORD = DWORD*;
 using PDWORD = DWORD*;
 using HRESULT = LONG;
 using HINSTANCE = void*;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using HCURSOR = HANDLE;
 
 // Handles of the drawing objects (pens, brushes, fonts, palettes, bitmaps),
 // made and deleted by the drawing functions of platform/win/Gdi.h.
@@ -41,3 +45,15 @@ using HBITMAP = HGDIOBJ;
 #endif
 
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+// Window messages the layer sends to its controls.
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr LPARAM MAKELPARAM(int low, int high)
+{
+    return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+}
+inline constexpr WORD LOWORD(LPARAM value) { return static_cast<WORD>(static_cast<uintptr_t>(value) & 0xFFFF); }
+inline constexpr WORD HIWORD(LPARAM value) { return static_cast<WORD>((static_cast<uintptr_t>(value) >> 16) & 0xFFFF); }

@@ -1,0 +1,177 @@
+#include "platform/vcl/Modality.h"
+
+#include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/WinApi.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Each open scope with its window; a window that goes away leaves a null.
+std::vector<QPointer<QWidget>> modalStack;
+std::map<const QWidget*, TForm*> programWindows;
+
+bool IsInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTextEditor(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Keys an edit control uses for typing and moving its cursor.
+bool IsEditingKey(WORD vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return true;
+    switch (vk) {
+    case VK_SPACE: case VK_BACK: case VK_DELETE: case VK_INSERT: case VK_LEFT: case VK_RIGHT: case VK_UP:
+    case VK_DOWN: case VK_HOME: case VK_END: case VK_MULTIPLY: case VK_ADD: case VK_SUBTRACT: case VK_DECIMAL:
+    case VK_DIVIDE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Offers a key press to the menu of the form it reaches; true when a menu
+// item took it.
+bool DispatchShortCut(QWidget* receiver, const QKeyEvent& e)
+{
+    TForm* form = FormOfWindow(receiver->window());
+    if (!form || !form->Menu())
+        return false;
+    const WORD vk = VirtualKeyFromQt(e.key());
+    if (vk == 0 || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        return false;
+    const TShiftState shift = ShiftFromQt(e.modifiers(), Qt::NoButton);
+    // The edit control types what it can type: a plain letter or Del goes
+    // to it, not to the menu.
+    if (IsTextEditor(receiver) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && IsEditingKey(vk))
+        return false;
+    return form->Menu()->IsShortCut(ShortCut(vk, shift));
+}
+
+class InputFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        const bool input = IsInputEvent(type) || (type == QEvent::Close && e->spontaneous());
+        if (!input || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (InputBlocked(widget))
+            return true;
+        if (type == QEvent::KeyPress)
+            return DispatchShortCut(widget, *static_cast<QKeyEvent*>(e));
+        return false;
+    }
+};
+
+void EnsureFilter()
+{
+    static QPointer<QCoreApplication> installedOn;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installedOn == app)
+        return;
+    installedOn = app;
+    app->installEventFilter(new InputFilter);  // lives as long as the application
+}
+
+}  // namespace
+
+TModalScope::TModalScope(QWidget* window)
+{
+    EnsureFilter();
+    modalStack.emplace_back(window);
+}
+
+TModalScope::~TModalScope()
+{
+    modalStack.pop_back();
+}
+
+QWidget* ModalWindow() { return modalStack.empty() ? nullptr : modalStack.back().data(); }
+bool ModalOpen() { return !modalStack.empty(); }
+
+bool InputBlocked(const QWidget* widget)
+{
+    if (modalStack.empty() || !widget)
+        return false;
+    const QWidget* window = widget->window();
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return false;
+    if (!programWindows.contains(window))
+        return false;
+    return window != ModalWindow();
+}
+
+void RegisterProgramWindow(QWidget* window, TForm* form)
+{
+    EnsureFilter();
+    programWindows[window] = form;
+}
+
+void UnregisterProgramWindow(QWidget* window) { programWindows.erase(window); }
+
+TForm* FormOfWindow(const QWidget* window)
+{
+    const auto it = programWindows.find(window);
+    return it == programWindows.end() ? nullptr : it->second;
+}
+
+int RunDialogModal(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::NonModal);
+    TModalScope scope(&dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.isVisible())
+        loop.exec();
+    return dialog.result();
+}
