@@ -46,8 +46,8 @@ void TGeometricSet::Init(TPanel* stepPanel, TImage* inspectImage, TImage* backIm
     ReportImage = reportImage;
     BlankViews();
     if (InspectImage) {
-        ViewWidth = InspectImage->Width();
-        ViewHeight = InspectImage->Height();
+        TGeometricSet::ViewWidth = InspectImage->Width();
+        TGeometricSet::ViewHeight = InspectImage->Height();
     }
     TreeView = treeView;
     XTreeView = xTreeView;

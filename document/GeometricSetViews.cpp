@@ -42,9 +42,9 @@ void TGeometricSet::BlankViews()
 void TGeometricSet::ResetViewSize()
 {
     for (TImage* image : {InspectImage, BackImage})
-        if (image) image->SetBounds(0, 0, ViewWidth, ViewHeight);
-    ::ViewWidth = ViewWidth;
-    ::ViewHeight = ViewHeight;
+        if (image) image->SetBounds(0, 0, TGeometricSet::ViewWidth, TGeometricSet::ViewHeight);
+    ::ViewWidth = TGeometricSet::ViewWidth;
+    ::ViewHeight = TGeometricSet::ViewHeight;
 }
 
 void TGeometricSet::SetViewSize(int width, int height)
@@ -109,8 +109,8 @@ void TGeometricSet::CenterViewOn(const TDoubleRect& rect)
     if (s < MinViewScale) return;
     const int px = TruncToPixel(cx / s);
     const int py = TruncToPixel(-cy / s);
-    const int ox = TruncToPixel(ViewWidth * 0.5 - px);
-    const int oy = TruncToPixel(ViewHeight * 0.5 - py);
+    const int ox = TruncToPixel(TGeometricSet::ViewWidth * 0.5 - px);
+    const int oy = TruncToPixel(TGeometricSet::ViewHeight * 0.5 - py);
     Grid.SetOriginWorld(-ox * s, oy * s);
     Grid.DrawAt(ox, oy);
 }
@@ -204,8 +204,8 @@ bool TGeometricSet::ScaleFromDragBox()
     ZoomRect.Right = x0 + std::max(a.x, b.x) * s;
     ZoomRect.Top = y0 - std::min(a.y, b.y) * s;
     ZoomRect.Bottom = y0 - std::max(a.y, b.y) * s;
-    const double sx = (ZoomRect.Right - ZoomRect.Left) / ViewWidth;
-    const double sy = (ZoomRect.Top - ZoomRect.Bottom) / ViewHeight;
+    const double sx = (ZoomRect.Right - ZoomRect.Left) / TGeometricSet::ViewWidth;
+    const double sy = (ZoomRect.Top - ZoomRect.Bottom) / TGeometricSet::ViewHeight;
     const double zoomed = std::max(sx, sy);
     if (!(zoomed > MinViewScale)) return false;
     ViewScale = zoomed;
@@ -230,8 +230,8 @@ void TGeometricSet::ZoomToBox()
     int w = 0;
     int h = 0;
     if (enlarge) {
-        w = std::max(TruncToPixel((FitRect.Right - FitRect.Left) / s), ViewWidth);
-        h = std::max(TruncToPixel((FitRect.Top - FitRect.Bottom) / s), ViewHeight);
+        w = std::max(TruncToPixel((FitRect.Right - FitRect.Left) / s), TGeometricSet::ViewWidth);
+        h = std::max(TruncToPixel((FitRect.Top - FitRect.Bottom) / s), TGeometricSet::ViewHeight);
         enlarge = static_cast<long long>(w) * h <= MaxZoomPixels && w <= MaxZoomSide && h <= MaxZoomSide;
     }
     if (!enlarge) {
@@ -356,11 +356,16 @@ void TGeometricSet::NormalizeSelectBox()
 void TGeometricSet::SelectInBox()
 {
     TCanvas* inspect = InspectCanvas();
+    // Which elements the mark list holds, by index: one look-up per pixel.
+    std::vector<bool> marked(Elements.size(), false);
+    for (int32_t k : Marks)
+        if (k >= 0 && k < static_cast<int32_t>(marked.size())) marked[static_cast<size_t>(k)] = true;
     for (int y = SelectBox.Top; y < SelectBox.Bottom; ++y)
         for (int x = SelectBox.Left; x < SelectBox.Right; ++x) {
             const int k = PickedAt(x, y);
-            if (k < 0 || IsMarked(k)) continue;
+            if (k < 0 || marked[static_cast<size_t>(k)]) continue;
             if (inspect) Elements[static_cast<size_t>(k)]->DrawWithPen(inspect, MarkColor, 1);
+            marked[static_cast<size_t>(k)] = true;
             Marks.push_back(k);
         }
     std::sort(Marks.begin(), Marks.end());

@@ -186,3 +186,25 @@ TEST_F(DocumentFormTest, RubberBandIsDrawnInvertedAndErasedWithoutTrace)
     EXPECT_TRUE(doc.Marks.empty());
     EXPECT_EQ(InspectImg->Canvas()->Pen()->Mode(), pmCopy);
 }
+
+TEST_F(DocumentFormTest, FitAllInARotatedPartSystemFitsTheTurnedExtents)
+{
+    struct Case {
+        bool Rotated, Combined;
+        double Angle;
+        double Scale;  // of the turned 100 x 0 extents, with the margin
+    } cases[] = {
+        {false, false, 1.2, 1.1 * 100 / 495},
+        {true, false, 3.14159265358979 / 2, 1.1 * 100 / 414},
+        {false, true, 3.14159265358979 / 4, 1.1 * 100 * std::sqrt(0.5) / 414},
+    };
+    AddPoint(0, 0);
+    AddPoint(100, 0);
+    for (const Case& c : cases) {
+        doc.Grid.Rotated = c.Rotated;
+        doc.Grid.TranslatedAndRotated = c.Combined;
+        doc.Grid.RotOrigin.Angle = c.Angle;
+        doc.RedrawAll();
+        EXPECT_NEAR(ViewScale, c.Scale, 1e-9) << c.Angle;
+    }
+}
