@@ -201,3 +201,16 @@ TEST_F(DocumentFormTest, WhileADxfDrawingIsReadNewElementsDoNotRefitTheView)
     doc.RedrawAll();
     EXPECT_NEAR(ViewScale, 1.1 * 760 / 495, 1e-9);
 }
+
+TEST_F(DocumentFormTest, CheckStatesOutsideTheNodesReadNoneAndAreNotWritten)
+{
+    AddPoint(0, 0);
+    AddPoint(100, 0);
+    for (int index : {-1, 2, 1000}) {
+        EXPECT_EQ(ObjectXTreeView->CheckState(index), csNone) << index;
+        ObjectXTreeView->SetCheckState(index, csUnchecked);
+    }
+    EXPECT_EQ(ObjectXTreeView->CheckState(0), csChecked);
+    EXPECT_EQ(ObjectXTreeView->CheckState(1), csChecked);
+    EXPECT_EQ(ObjectXTreeView->Items()->Count(), 2);
+}
