@@ -1,13 +1,158 @@
-// The measurement document.
+// The measurement document: the measured and constructed elements in machine
+// coordinates, the current element, the views they are drawn on (with the
+// hidden pick picture that tells which element lies under the mouse), the
+// object trees and the value grid, the zoom and the box selection, and the
+// tool code with the pick state its click handlers share.
+//
+// The main window holds two: the document itself, bound to its controls by
+// Init, and the angle preview, bound only to two pictures and a scroll box
+// (every operation skips a control it was not given).
 #pragma once
 
+#include "geometry/Circle.h"
+#include "geometry/DocumentServices.h"
+#include "geometry/DoubleRect.h"
+#include "geometry/ImageElement.h"
+#include "geometry/Line.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/Point2D.h"
+#include "geometry/PointLineDis.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/office/Variant.h"
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Types.h"
+#include "platform/win/WinTypes.h"
 #include "texts/VmMessage.h"
 
-class TGeometricSet {
+#include <cstdint>
+#include <vector>
+
+class TAutoInspection;
+class TImage;
+class TPanel;
+class TScrollBox;
+class TStringGrid;
+class TTreeView;
+class TXTreeView;
+
+// Tool codes of the document (TGeometricSet::ToolKind). 0 to 19 are the
+// geometry tools (no tool has the code 3).
+inline constexpr int16_t ToolNoneAfterSystem = 1000;  // no tool after a part system was set
+inline constexpr int16_t ToolNoneYet = 1001;          // no tool chosen yet
+
+// Values of TGeometricSet::SelectMode: what a left press starts.
+inline constexpr uint8_t SelectNothing = 0;
+inline constexpr uint8_t SelectZoomBox = 4;
+inline constexpr uint8_t SelectMarkBox = 5;
+
+// Colours of the views.
+inline constexpr TColor HighlightColor = 0xFF00FF;  // the current element
+inline constexpr TColor MarkColor = 0x00FFFF;       // marked elements
+inline constexpr TColor PickBackground = 0xFFFFFF;  // the pick picture where no element is
+
+class TGeometricSet : public TDocumentServices {
 public:
+    // Every member at its start value; the tool code is set by Init.
+    TGeometricSet();
+    ~TGeometricSet() override;
+
+    // --- Document, binding and clearing ---------------------------------------------
+
+    // Binds the controls (null for those the document is not shown on), sets
+    // the folders, the tool code 1001, the view's own size from the
+    // inspection picture, the pens, and puts the machine origin at the
+    // centre of the view.
+    void Init(TPanel* stepPanel, TImage* inspectImage, TImage* backImage, TTreeView* treeView,
+              TXTreeView* xTreeView, TStringGrid* stringGrid, TPanel* idPanel, TScrollBox* scrollBox,
+              TImage* reportImage);
+    // Machine point (0, 0) to the centre of the view, on blank pictures.
+    void ResetViewOrigin();
+    // Destroys every element, empties the trees, the node list, the marks
+    // and the pick state and sets the scale to 1; the tool code, the unit,
+    // the zoom state, the part systems and the view corner stay.
+    void Clear();
+
+    // --- Element list, current element and trees -----------------------------------
+
+    // Brings the last element into the views after it was appended and
+    // drawn: refits the view (unless zoomed or reading a DXF drawing), adds
+    // its node, shows its values and makes it pickable.
+    void ShowNewElement() override;
+    // The last element current, its node added (ticked as its Checked
+    // flag), its values in the grid. Nothing is highlighted.
+    void AddNodeForNewest() override;
+    // The last element current and its values in the grid, without a node.
+    void ShowNewestValues();
+    // The current element's values in the grid; ShownIndex follows.
+    void ShowCurrentElement();
+    // Value rows (all but the header row) and the ID panel emptied.
+    void ClearPropertyGrid();
+    // A click on either tree: the element of the selected node becomes
+    // current and highlighted, and takes its Checked flag from the node's tick.
+    void SelectFromTreeNode();
+    // Up (38) and Down (40) move the current element within the list; the
+    // key stays for the tree's own handling.
+    void SelectByArrowKey(WORD& key);
+    // Every node deleted and one added per element again, numbered anew.
+    void RebuildTrees();
+    void RebuildViews();
+    // Every element's part-system coordinates from the grid.
+    void TransformAllToPartSystem();
+
+    // --- Tool codes and click dispatch ---------------------------------------------------
+
+    // Chooses a tool: the code, the first step text of the codes 0 to 19,
+    // no picked points, no pick-progress flags, no picks.
+    void SetToolKind(uint16_t code);
+    // A press on the inspection picture: the left button starts the box of
+    // the select mode and shows the current element again; the right button
+    // runs the click handler of the tool code (nothing on an empty list).
+    void HandleImageClick(TMouseButton button, int x, int y);
+    // Clears the pick-progress flags of every work object.
+    void ResetRelationPicks();
+
+    // --- Views, zoom, redraw and box selection ----------------------------------------
+
+    // The fit-all view, every element redrawn; zoom state 0.
+    void RedrawAll();
+    void RedrawUnlessSuspended() override;
+    // Both pictures blanked, the axes, every element at the current view.
+    void RefreshAllElements();
+    void DrawNewestOnBackImage() override;
+    // The inspection picture black, the pick picture white, both at the
+    // inspection picture's size.
+    void BlankViews();
+    void ResetViewSize();
+    void SetViewSize(int width, int height);
+    void ComputeExtents();
+    // The scale that shows every element; false (scale kept) for an empty
+    // list or when every element lies at one place.
+    bool FitAllScale();
+    void CenterViewOn(const TDoubleRect& rect);
+    void FitToRect(const TDoubleRect& rect);
+    // Five percent of the view added on every side.
+    void WidenView();
+    bool ScaleFromDragBox();
+    void ZoomToBox();
+    void PlaceOriginPixel();
+    void ScrollToZoomBox();
+    void BeginZoomBox(int x, int y);
+    void BeginSelectBox(int x, int y);
+    // A mouse move: the hover highlight, then the rubber band.
+    void DragSelectBox(TShiftState shift, int x, int y);
+    void EndSelectBox(TMouseButton button, TShiftState shift, int x, int y);
+    void NormalizeSelectBox();
+    // Marks every element the selection box covers on the pick picture.
+    void SelectInBox();
+    bool IsMarked(int index) const;
+
+    // --- Measured elements -------------------------------------------------------------------
+
+    void AddImageElement(const TImageElement* imageElement) override;
+
+    // --- Report rows ---------------------------------------------------------------------------
+
     // Worksheet cells of the Excel reports. The sheet may be a worksheet or
     // the application (its active sheet); range is left holding the cell
     // last written, for the caller to release.
@@ -29,4 +174,82 @@ public:
     static void WriteGeometricToleranceRow(Variant& sheet, Variant& range, int& row,
                                            const TStandardValue_Tolerance& record, AnsiString label,
                                            bool needsReference, const AnsiString& pattern = VmMessage->DroFormat);
+
+    // --- Members ---------------------------------------------------------------------------
+
+    // Prototypes: CreateNew on one makes a default element of its class; the
+    // construction tools fill the work objects among them.
+    TPoint2D PointPrototype;
+    TLine LinePrototype;
+    TCircle CirclePrototype;
+    TMiddlePointLine MiddlePointLinePrototype;
+    TPointLineDis PointLineDisPrototype;
+
+    // The part axes last computed for the live image.
+    TPoint2D CrossCentre;
+    TLine CrossAxisX;
+    TLine CrossAxisY;
+    // Work line of the width tool and of the two-line part-system tool.
+    TLine WidthWorkLine;
+    // Work line of the part-system tools that take several points.
+    TLine CoordWorkLine;
+
+    TDoubleRect FitRect;   // machine rectangle of the fit-all view
+    TDoubleRect ZoomRect;  // machine rectangle of the last zoom box
+
+    int16_t ToolKind = 0;
+    uint8_t SelectMode = SelectNothing;
+    bool BoxDragging = false;
+    bool HasFileName = false;
+    bool MarksPending = false;
+    // The view's own size, from the inspection picture at Init (the global
+    // ViewWidth and ViewHeight are the picture's present size).
+    int32_t ViewWidth = 0;
+    int32_t ViewHeight = 0;
+    int32_t PickPenWidth = 10;
+    // 0 fit-all view, 1 zoomed into an enlarged picture, 2 zoomed at the
+    // normal picture size.
+    uint8_t ZoomState = 0;
+    int32_t CurrentIndex = 0;
+    int32_t ShownIndex = 0;
+    // Element indices of the box selection, ascending, without repeats.
+    std::vector<int32_t> Marks;
+    TRect SelectBox;
+    AnsiString ProgramFolder;  // with its trailing separator
+    AnsiString ImageFolder;
+    AnsiString FileName;
+    TImgPoint LiveAxes;
+    TAutoInspection* AutoInspection = nullptr;
+
+    // The main window's controls; not owned.
+    TTreeView* TreeView = nullptr;
+    TXTreeView* XTreeView = nullptr;
+    TImage* BWImage = nullptr;
+    TImage* PlotImage = nullptr;
+    TPanel* StepPanel = nullptr;
+    TStringGrid* StringGrid = nullptr;
+    TPanel* IDPanel = nullptr;
+    TScrollBox* ScrollBox = nullptr;
+    TImage* ReportImage = nullptr;
+
+private:
+    TCanvas* InspectCanvas() const;
+    TCanvas* BackCanvas() const;
+    // The element at the index, null outside the list.
+    TElement* ElementAt(int index) const;
+    // The element index the pick picture holds at the pixel; -1 for
+    // background, outside the picture or a value that is no element index.
+    int PickedAt(int x, int y) const;
+    void DrawNormal(int index) const;
+    void DrawHighlighted(int index) const;
+    // Selects the element's node in the tree that holds it.
+    void SelectNode(int index) const;
+    // Node index's tick from the element's Checked flag.
+    void ShowCheckState(int index) const;
+    void FillGridFor(int index);
+    void BeginBox(int x, int y);
+    // The rubber band from the drag start to the pixel, drawn inverted.
+    void DrawRubberBand(TPoint end) const;
+    double PictureControlWidth() const;
+    double PictureControlHeight() const;
 };

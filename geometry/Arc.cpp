@@ -535,7 +535,7 @@ void TArc::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Points[0].LabelRect;
 }
 
-void TArc::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList, int index)
+void TArc::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList, int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);
 }

@@ -556,7 +556,7 @@ void TBSpline::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Points[0].LabelRect;
 }
 
-void TBSpline::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TBSpline::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                            int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

@@ -601,7 +601,7 @@ void TCircle::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Points[0].LabelRect;
 }
 
-void TCircle::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TCircle::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                           int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

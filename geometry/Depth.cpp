@@ -97,7 +97,7 @@ void TDepth::ReadFromStream(std::istream& in)
     ReadRecordValue(in, Number);
 }
 
-void TDepth::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TDepth::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                          int index)
 {
     DrawLabel(canvas, index);

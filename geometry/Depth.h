@@ -33,7 +33,7 @@ public:
     void ReadFromStream(std::istream& in) override;
     // The label at the mid point and the node " Height"; the points are not
     // numbered.
-    void AddTreeNode(TCanvas* canvas, TControl* control, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+    void AddTreeNode(TCanvas* canvas, TControl* control, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                      int index) override;
     // One row: the depth, its nominal and excess.
     void FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,

@@ -99,7 +99,7 @@ void TElement::DrawNumberLabel(TCanvas* canvas, int index, int x, int y)
     canvas->TextRect(LabelRect, x + LabelOffset, y + LabelOffset, IntToStr(n));
 }
 
-void TElement::AddCaptionedTreeNode(TCanvas* canvas, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TElement::AddCaptionedTreeNode(TCanvas* canvas, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                                     int index, const AnsiString& classCaption, int imageIndex)
 {
     NumberPoints();

@@ -30,7 +30,7 @@ class TPoint2D;
 class TStandardValue_Tolerance;
 class TStringGrid;
 class TTreeNode;
-class TTreeView;
+class TCustomTreeView;
 
 class TElement {
 public:
@@ -81,7 +81,7 @@ public:
     // Numbers the points, draws the label, appends a root node "[ n ] caption"
     // to the tree view and to the node list and selects it. The control plays
     // no part.
-    virtual void AddTreeNode(TCanvas* canvas, TControl* control, TTreeView* treeView,
+    virtual void AddTreeNode(TCanvas* canvas, TControl* control, TCustomTreeView* treeView,
                              std::vector<TTreeNode*>& nodeList, int index) = 0;
     // MachineToLocal, then one row per quantity: label, measured value,
     // nominal, excess when out of tolerance; rows of items whose output flag
@@ -143,7 +143,7 @@ protected:
     void DrawNumberLabel(TCanvas* canvas, int index, int x, int y);
     // The tree node of AddTreeNode with the class caption; image and
     // selected index are the class's icon in the tree's image list.
-    void AddCaptionedTreeNode(TCanvas* canvas, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+    void AddCaptionedTreeNode(TCanvas* canvas, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                               int index, const AnsiString& classCaption, int imageIndex = 1);
     // "Object n : caption" on the caption control; nothing without one.
     static void SetGridCaption(TControl* caption, int index, const AnsiString& classCaption);

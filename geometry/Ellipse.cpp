@@ -498,7 +498,7 @@ void TEllipse::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Points[0].LabelRect;
 }
 
-void TEllipse::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TEllipse::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                            int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

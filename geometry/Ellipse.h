@@ -108,7 +108,7 @@ public:
     void ReadFromStream(std::istream& in) override;
     // The label of the first point; none without points.
     void DrawLabel(TCanvas* canvas, int index) override;
-    void AddTreeNode(TCanvas* canvas, TControl* control, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+    void AddTreeNode(TCanvas* canvas, TControl* control, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                      int index) override;
     void FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
                           const ExportItemFlags& flags) override;

@@ -446,7 +446,7 @@ void TLine::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Mid.LabelRect;
 }
 
-void TLine::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TLine::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                         int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotLineCaption), TreeImageIndex);

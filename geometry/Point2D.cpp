@@ -268,7 +268,7 @@ void TPoint2D::DrawLabel(TCanvas* canvas, int index)
     DrawNumberLabel(canvas, index, PixelX, PixelY);
 }
 
-void TPoint2D::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TPoint2D::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                            int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotPointCaption));

@@ -198,7 +198,7 @@ void TPoint2DCollect::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Points[0].LabelRect;
 }
 
-void TPoint2DCollect::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView,
+void TPoint2DCollect::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView,
                                   std::vector<TTreeNode*>& nodeList, int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption));

@@ -229,7 +229,7 @@ void TRectangle::DrawLabel(TCanvas* canvas, int index)
     LabelRect = Corners[0].LabelRect;
 }
 
-void TRectangle::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TRectangle::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                              int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, TreeCaption);

@@ -327,7 +327,7 @@ void TRegressionLine::ReadFromStream(std::istream& in)
     ReadRecordValue(in, Number);
 }
 
-void TRegressionLine::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView,
+void TRegressionLine::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView,
                                   std::vector<TTreeNode*>& nodeList, int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

@@ -8,6 +8,9 @@ bool CrossMarks = true;
 int PickCount = 0;
 int PointsToPick = 0;
 bool AngleAsDms = false;
+int PickedElementIndex = 0;
+bool ViewRepainted = true;
+int CoordPickCount = 0;
 
 void ResetViewSettings()
 {
@@ -19,4 +22,7 @@ void ResetViewSettings()
     PickCount = 0;
     PointsToPick = 0;
     AngleAsDms = false;
+    PickedElementIndex = 0;
+    ViewRepainted = true;
+    CoordPickCount = 0;
 }

@@ -24,6 +24,15 @@ extern int PointsToPick;
 // Angles are shown as degrees, minutes and seconds instead of decimal
 // degrees: the main window's angle display switch, not stored.
 extern bool AngleAsDms;
+// The element last highlighted (by the mouse, the tree or the arrow keys):
+// the element a tool press refers to. An index into the document's list,
+// checked against it wherever it is used.
+extern int PickedElementIndex;
+// Set whenever the drawing view is painted anew as a whole; the part-axes
+// drawing reads and clears it.
+extern bool ViewRepainted;
+// Picks made so far by the part-system tools that take several points.
+extern int CoordPickCount;
 
 // Every setting above back to its start value.
 void ResetViewSettings();

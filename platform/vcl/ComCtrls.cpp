@@ -477,6 +477,18 @@ void TCustomTreeView::NodeLookChanged(const TTreeNode* node)
     Tree()->viewport()->update();
 }
 
+TRect TTreeNode::DisplayRect(bool TextOnly) const
+{
+    TCustomTreeView* view = TreeView();
+    TCustomTreeView::NodeLayout layout;
+    if (!view || !view->LayoutOf(this, layout))
+        return TRect();
+    if (TextOnly)
+        return layout.Label;
+    const QRect r = view->Tree()->visualItemRect(item_);
+    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
 bool TCustomTreeView::LayoutOf(const TTreeNode* node, NodeLayout& layout) const
 {
     if (!node || node->TreeView() != this)
@@ -534,6 +546,8 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 void TCustomTreeView::MouseClick(int X, int Y)
 {
     NodeClicked(X, Y);
+    if (TTreeNode* node = GetNodeAt(X, Y))
+        SetSelected(node);
     Click();
 }
 

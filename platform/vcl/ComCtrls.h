@@ -61,6 +61,9 @@ public:
     void Expand(bool recurse);
     void Collapse(bool recurse);
     void MakeVisible();
+    // Where the node stands on its tree view: its label only, or the whole
+    // row; an empty rectangle while it is not shown (a collapsed parent).
+    TRect DisplayRect(bool TextOnly) const;
 
     // Removes the node and its children from the tree; the node is destroyed.
     void Delete();
@@ -172,7 +175,8 @@ public:
     TTVChangingEvent OnChanging;
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    // The tree's own handling of a click comes first, then OnClick.
+    // A left click: NodeClicked first, then the tree's own handling (the
+    // node under the click becomes the selected node), then OnClick.
     void MouseClick(int X, int Y) override;
 
     // For the layer: where the parts of a node stand on the control.
@@ -184,7 +188,8 @@ public:
     void NodeLookChanged(const TTreeNode* node);
 
 protected:
-    // Runs on a left click before OnClick; the check-box tree toggles here.
+    // Runs on every left click with its position on the control, before the
+    // tree's own click handling; the check-box tree toggles here.
     virtual void NodeClicked(int X, int Y);
 
 private:

@@ -80,6 +80,9 @@ TImage::TImage(TComponent* AOwner, TWinControl* AParent)
     : TControl(AOwner, new ImageWidget()), picture_(std::make_unique<TPicture>())
 {
     picture_->OnChange = [this] { PictureChanged(); };
+    // OnMouseMove fires for every move over the picture, a button held or
+    // not, as the class library's controls do.
+    Widget()->setMouseTracking(true);
     SetBounds(0, 0, 105, 105);
     if (AParent)
         SetParent(AParent);

@@ -691,9 +691,34 @@ void TScrollBox::ControlsChanged()
         bottom = std::max(bottom, c->Top() + c->Height());
     }
     content_->resize(right, bottom);
+    horzScrollBar_.SetRange(right);
+    vertScrollBar_.SetRange(bottom);
 }
 
 void TScrollBox::Resized() { ControlsChanged(); }
+
+int TControlScrollBar::Page() const { return horizontal_ ? box_->ClientWidth() : box_->ClientHeight(); }
+
+void TControlScrollBar::SetPosition(int position)
+{
+    position_ = std::clamp(position, 0, std::max(0, range_ - Page()));
+    Show();
+}
+
+void TControlScrollBar::SetRange(int range)
+{
+    range_ = std::max(0, range);
+    SetPosition(position_);
+}
+
+void TControlScrollBar::Show() const
+{
+    auto* area = static_cast<QScrollArea*>(box_->Widget());
+    QScrollBar* bar = horizontal_ ? area->horizontalScrollBar() : area->verticalScrollBar();
+    if (bar->maximum() < position_)
+        bar->setMaximum(position_);
+    bar->setValue(position_);
+}
 
 void TScrollBox::ApplyColor()
 {

@@ -209,8 +209,35 @@ private:
     std::map<int, HCURSOR> cursors_;
 };
 
+class TScrollBox;
+
+// One scroll bar of a scroll box. Range is how far the controls inside
+// reach in its direction; Position, the first pixel of that range shown, runs
+// from 0 to Range less the box's own size (never below 0) and is kept there
+// when the range shrinks.
+class TControlScrollBar {
+public:
+    int Position() const { return position_; }
+    void SetPosition(int position);
+    int Range() const { return range_; }
+    bool Horizontal() const { return horizontal_; }
+
+private:
+    friend class TScrollBox;
+    TControlScrollBar(TScrollBox* box, bool horizontal) : box_(box), horizontal_(horizontal) {}
+    int Page() const;
+    void SetRange(int range);
+    void Show() const;
+
+    TScrollBox* box_;
+    bool horizontal_;
+    int position_ = 0;
+    int range_ = 0;
+};
+
 // A container that scrolls: its scroll range follows the controls inside,
-// reaching the right and bottom edges of the farthest ones.
+// reaching the right and bottom edges of the farthest ones. The controls
+// stand at their Left and Top in the scrolled area.
 class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* AOwner, TWinControl* AParent = nullptr);
@@ -219,12 +246,18 @@ public:
     QWidget* ClientWidget() const override;
     void ControlsChanged() override;
 
+    TControlScrollBar* HorzScrollBar() { return &horzScrollBar_; }
+    TControlScrollBar* VertScrollBar() { return &vertScrollBar_; }
+
 protected:
     void ApplyColor() override;
     void Resized() override;
 
 private:
+    friend class TControlScrollBar;
     QWidget* content_;
+    TControlScrollBar horzScrollBar_{this, true};
+    TControlScrollBar vertScrollBar_{this, false};
 };
 
 extern TApplication* Application;

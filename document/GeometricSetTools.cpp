@@ -1,0 +1,103 @@
+// Tool codes, the first step text of each geometry tool, and the dispatch of
+// a press on the inspection picture to the click handler of the tool code.
+#include "document/GeometricSet.h"
+
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <array>
+
+namespace {
+
+// The step text a geometry tool shows when it is chosen: "0/", the picks it
+// wants (PerPick times the wanted number of picks, plus Extra), ":0/", the
+// number of parts.
+struct TToolStepRow {
+    int16_t Code;
+    int PerPick;
+    int Extra;
+    int Parts;
+};
+
+constexpr std::array<TToolStepRow, 19> ToolSteps = {{
+    {0, 0, 1, 1},   // point: fixed 0/1:0/1
+    {1, 0, 2, 1},   // line
+    {2, 1, 0, 1},   // circle
+    {4, 1, 0, 1},   // ellipse
+    {5, 0, 2, 1},   // line mid point
+    {6, 2, 0, 2},   // centre-to-centre distance
+    {7, 0, 4, 2},   // two-line crossing point
+    {8, 0, 3, 2},   // point-to-line distance
+    {9, 1, 2, 2},   // centre-to-line distance
+    {10, 1, 2, 2},  // circle and line intersection
+    {11, 2, 0, 2},  // circles intersection
+    {12, 0, 4, 2},  // central line
+    {13, 1, 1, 2},  // point-circle tangent lines
+    {14, 1, 0, 1},  // regression line
+    {15, 1, 0, 1},  // arc
+    {16, 1, 0, 1},  // B-spline
+    {17, 1, 0, 1},  // point group
+    {18, 0, 4, 2},  // width
+    {19, 2, 0, 2},  // two-circle tangent line
+}};
+
+// The click handler of a tool code: one right press at a pixel.
+using TToolClickHandler = void (TGeometricSet::*)(int x, int y);
+
+struct TToolClickRow {
+    int16_t Code;
+    TToolClickHandler Handler;
+};
+
+// One row per tool code whose click handler the document has. A code
+// without a row does nothing on a right press.
+constexpr std::array<TToolClickRow, 0> ToolClicks = {};
+
+const TToolStepRow* StepRowOf(int code)
+{
+    for (const TToolStepRow& row : ToolSteps)
+        if (row.Code == code) return &row;
+    return nullptr;
+}
+
+TToolClickHandler ClickHandlerOf(int code)
+{
+    for (const TToolClickRow& row : ToolClicks)
+        if (row.Code == code) return row.Handler;
+    return nullptr;
+}
+
+}  // namespace
+
+void TGeometricSet::SetToolKind(uint16_t code)
+{
+    ToolKind = static_cast<int16_t>(code);
+    if (const TToolStepRow* row = StepRowOf(ToolKind); row && StepPanel) {
+        const int wanted = row->PerPick * PointsToPick + row->Extra;
+        StepPanel->SetCaption("0/" + IntToStr(wanted) + ":0/" + IntToStr(row->Parts));
+    }
+    PickedPoints.clear();
+    ResetRelationPicks();
+    PickCount = 0;
+}
+
+void TGeometricSet::HandleImageClick(TMouseButton button, int x, int y)
+{
+    if (button == mbLeft) {
+        if (SelectMode == SelectZoomBox)
+            BeginZoomBox(x, y);
+        else if (SelectMode == SelectMarkBox)
+            BeginSelectBox(x, y);
+        ShowCurrentElement();
+    } else if (button == mbRight) {
+        if (Elements.empty()) return;
+        if (TToolClickHandler handler = ClickHandlerOf(ToolKind)) (this->*handler)(x, y);
+    }
+}
+
+void TGeometricSet::ResetRelationPicks()
+{
+    MiddlePointLinePrototype.PickFlags.fill(false);
+    PointLineDisPrototype.PickFlags.fill(false);
+}

@@ -1,0 +1,106 @@
+// Choosing a tool and the dispatch of presses on the feature view.
+#include "DocumentForm.h"
+
+using docform::DocumentFormTest;
+
+TEST_F(DocumentFormTest, ChoosingAToolWritesItsFirstStepTextFromTheWantedPicks)
+{
+    struct Case {
+        uint16_t Code;
+        const char* WithThree;
+        const char* WithFive;
+    } cases[] = {
+        {0, "0/1:0/1", "0/1:0/1"},   {1, "0/2:0/1", "0/2:0/1"},   {2, "0/3:0/1", "0/5:0/1"},
+        {4, "0/3:0/1", "0/5:0/1"},   {5, "0/2:0/1", "0/2:0/1"},   {6, "0/6:0/2", "0/10:0/2"},
+        {7, "0/4:0/2", "0/4:0/2"},   {8, "0/3:0/2", "0/3:0/2"},   {9, "0/5:0/2", "0/7:0/2"},
+        {10, "0/5:0/2", "0/7:0/2"},  {11, "0/6:0/2", "0/10:0/2"}, {12, "0/4:0/2", "0/4:0/2"},
+        {13, "0/4:0/2", "0/6:0/2"},  {14, "0/3:0/1", "0/5:0/1"},  {15, "0/3:0/1", "0/5:0/1"},
+        {16, "0/3:0/1", "0/5:0/1"},  {17, "0/3:0/1", "0/5:0/1"},  {18, "0/4:0/2", "0/4:0/2"},
+        {19, "0/6:0/2", "0/10:0/2"},
+    };
+    for (const Case& c : cases) {
+        for (int wanted : {3, 5}) {
+            PointsToPick = wanted;
+            ObjectStepPnl->SetCaption("before");
+            doc.SetToolKind(c.Code);
+            EXPECT_EQ(doc.ToolKind, c.Code);
+            EXPECT_EQ(ObjectStepPnl->Caption(), wanted == 3 ? c.WithThree : c.WithFive) << c.Code << " N=" << wanted;
+        }
+    }
+    // No geometry tool has the code 3; the codes from 1000 on keep the text.
+    for (uint16_t code : {3, 20, 1000, 1001, 1002, 1010}) {
+        ObjectStepPnl->SetCaption("kept");
+        doc.SetToolKind(code);
+        EXPECT_EQ(doc.ToolKind, static_cast<int16_t>(code));
+        EXPECT_EQ(ObjectStepPnl->Caption(), "kept") << code;
+    }
+}
+
+TEST_F(DocumentFormTest, ChoosingAToolDropsThePicksOfTheToolBefore)
+{
+    AddPoint(0, 0);
+    doc.SetToolKind(8);
+    doc.PickedPoints.push_back(TPoint2D());
+    doc.PointLineDisPrototype.PickFlags = {true, false, true, false};
+    doc.MiddlePointLinePrototype.PickFlags = {true, true};
+    PickCount = 2;
+
+    doc.SetToolKind(8);
+    EXPECT_TRUE(doc.PickedPoints.empty());
+    EXPECT_EQ(doc.PointLineDisPrototype.PickFlags, (std::array<bool, 4>{}));
+    EXPECT_EQ(doc.MiddlePointLinePrototype.PickFlags, (std::array<bool, 2>{}));
+    EXPECT_EQ(PickCount, 0);
+}
+
+TEST_F(DocumentFormTest, RightPressesWithoutAHandlerOrOnAnEmptyListDoNothing)
+{
+    PointsToPick = 3;
+    const auto unchanged = [this](const char* what, int code) {
+        EXPECT_EQ(ObjectStepPnl->Caption(), "0/3:0/1") << what << code;
+        EXPECT_EQ(PickCount, 0) << what << code;
+        EXPECT_TRUE(doc.PickedPoints.empty()) << what << code;
+        EXPECT_EQ(doc.ToolKind, code) << what << code;
+    };
+    const int16_t codes[] = {0, 1, 2, 5, 7, 8, 11, 19, 1000, 1001, 1002, 1010, 3, 555};
+    for (int16_t code : codes) {
+        doc.SetToolKind(2);
+        doc.ToolKind = code;
+        RightClick(QPoint(100, 100));
+        unchanged("empty list, code ", code);
+        EXPECT_TRUE(doc.Elements.empty());
+    }
+    const TPoint2D& point = AddPoint(0, 0);
+    for (int16_t code : codes) {
+        doc.SetToolKind(2);
+        doc.ToolKind = code;
+        RightClick(QPoint(point.GetPixelX(), point.GetPixelY()));
+        doc.HandleImageClick(mbMiddle, point.GetPixelX(), point.GetPixelY());
+        unchanged("one point, code ", code);
+        EXPECT_EQ(doc.Elements.size(), 1u);
+    }
+}
+
+TEST_F(DocumentFormTest, LeftPressWithoutABoxModeShowsTheCurrentElementAgain)
+{
+    AddPoint(0, 0);
+    AddPoint(40, 25);
+    doc.CurrentIndex = 0;
+    doc.ClearPropertyGrid();
+    ASSERT_EQ(ObjectStringGrid->Cells(1, 1), "");
+    ASSERT_EQ(ObjectIDPanel->Caption(), "");
+
+    Press(QPoint(5, 5));
+    Release(QPoint(5, 5));
+    EXPECT_EQ(ObjectStringGrid->Cells(1, 1), FormatGridValue(0.0));
+    EXPECT_EQ(ObjectStringGrid->Cells(1, 2), FormatGridValue(0.0));
+    EXPECT_TRUE(ObjectIDPanel->Caption().Pos("1 : Point") > 0);
+    EXPECT_EQ(doc.ShownIndex, 0);
+    EXPECT_FALSE(doc.BoxDragging);
+
+    // A current index outside the list shows nothing.
+    doc.CurrentIndex = 7;
+    Press(QPoint(5, 5));
+    Release(QPoint(5, 5));
+    EXPECT_EQ(ObjectStringGrid->Cells(1, 1), "");
+    EXPECT_EQ(doc.ShownIndex, 0);
+}
