@@ -351,7 +351,7 @@ void TParallelLine::DrawLabel(TCanvas* canvas, int index)
     LabelRect = FirstLine.LabelRect;
 }
 
-void TParallelLine::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+void TParallelLine::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                                 int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

@@ -71,7 +71,7 @@ public:
     void ReadFromStream(std::istream& in) override;
     // The first line's label.
     void DrawLabel(TCanvas* canvas, int index) override;
-    void AddTreeNode(TCanvas* canvas, TControl* control, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+    void AddTreeNode(TCanvas* canvas, TControl* control, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                      int index) override;
     // Eighteen rows: both lines' length, ends and extents, then the average,
     // largest and smallest distance and the angle.

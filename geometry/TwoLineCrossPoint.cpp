@@ -460,7 +460,7 @@ void TTwoLineCrossPoint::ReadFromStream(std::istream& in)
     Number = number;
 }
 
-void TTwoLineCrossPoint::AddTreeNode(TCanvas* canvas, TControl*, TTreeView* treeView,
+void TTwoLineCrossPoint::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView,
                                      std::vector<TTreeNode*>& nodeList, int index)
 {
     AddCaptionedTreeNode(canvas, treeView, nodeList, index, VmMessage->Slot(SlotCaption), TreeImageIndex);

@@ -83,7 +83,7 @@ public:
     // record holds it too). The lines are not stored.
     void WriteToStream(std::ostream& out) const override;
     void ReadFromStream(std::istream& in) override;
-    void AddTreeNode(TCanvas* canvas, TControl* control, TTreeView* treeView, std::vector<TTreeNode*>& nodeList,
+    void AddTreeNode(TCanvas* canvas, TControl* control, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
                      int index) override;
     // Rows X, Y, Angle and position tolerance.
     void FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl* caption, int index,
