@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinCursor.h"
 
 void EnablePlatformTestMode()
 {
@@ -10,6 +11,7 @@ void EnablePlatformTestMode()
     UseVirtualClock(true);
     SetBeepSound(false);
     SetExitRecording(true);
+    SetCursorRecordingOnly(true);
 }
 
 void ResetPlatformForTest()
@@ -19,6 +21,7 @@ void ResetPlatformForTest()
     ResetVirtualClock(0);
     ClearExitRequest();
     Screen->SetCursor(crDefault);
+    ResetRecordedCursor();
 }
 
 std::vector<std::string> PlatformTestProblems()
