@@ -44,6 +44,15 @@ bool DisplayMovesCursor()
     return name != "offscreen" && name != "minimal" && !name.startsWith("wayland");
 }
 
+// Whether the window system lets a widget grab the mouse.
+bool DisplayGrabsMouse()
+{
+    if (!HaveGui())
+        return false;
+    const QString name = QGuiApplication::platformName();
+    return name != "offscreen" && name != "minimal";
+}
+
 long HandleValue(HWND h) { return static_cast<long>(reinterpret_cast<intptr_t>(h)); }
 
 QWidget* WidgetOf(HWND h)
@@ -99,7 +108,7 @@ HWND SetCapture(HWND hWnd)
 {
     Record("SetCapture", HandleValue(hWnd));
     const HWND previous = capture;
-    if (!recordingOnly) {
+    if (!recordingOnly && DisplayGrabsMouse()) {
         if (QWidget* old = WidgetOf(previous))
             old->releaseMouse();
         if (QWidget* w = WidgetOf(hWnd); w && w->isVisible())
@@ -112,7 +121,7 @@ HWND SetCapture(HWND hWnd)
 BOOL ReleaseCapture()
 {
     Record("ReleaseCapture", 0);
-    if (!recordingOnly)
+    if (!recordingOnly && DisplayGrabsMouse())
         if (QWidget* w = WidgetOf(capture))
             w->releaseMouse();
     capture = nullptr;
