@@ -5,10 +5,10 @@
 // the window system lets a program move it (not on the offscreen platform or
 // Wayland, where SetCursorPos returns FALSE and the cursor stays), hidden
 // while the display count is below 0, and the mouse grabbed by the capturing
-// control's widget (where the display has grabs). Every call is also
-// recorded. Tests switch the layer to
-// recording only: then the cursor position, the display count and the
-// capture window are the layer's own and nothing on the display changes.
+// control's widget where the display has grabs. Every call is also recorded.
+// Tests switch the layer to recording only: then the cursor position, the
+// display count and the capture window are the layer's own and nothing on
+// the display changes.
 #pragma once
 
 #include "platform/win/WinTypes.h"
