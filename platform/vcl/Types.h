@@ -62,6 +62,8 @@ inline constexpr TColor clCream = 0xF0FBFF;
 inline constexpr TColor clMedGray = 0xA4A0A0;
 // System colours map to fixed values here.
 inline constexpr TColor clBtnFace = 0xF0F0F0;
+inline constexpr TColor clBtnShadow = 0xA0A0A0;
+inline constexpr TColor clBtnHighlight = 0xFFFFFF;
 inline constexpr TColor clWindow = 0xFFFFFF;
 inline constexpr TColor clWindowText = 0x000000;
 // The desktop's colour.

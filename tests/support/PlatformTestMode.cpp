@@ -5,6 +5,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinCursor.h"
 
 void EnablePlatformTestMode()
 {
@@ -13,6 +14,7 @@ void EnablePlatformTestMode()
     SetBeepSound(false);
     SetExitRecording(true);
     SetOpenedDocumentRecording(true);
+    SetCursorRecordingOnly(true);
 }
 
 void ResetPlatformForTest()
@@ -24,6 +26,7 @@ void ResetPlatformForTest()
     ResetOfficeForTest();
     ClearRecordedOpenedDocuments();
     Screen->SetCursor(crDefault);
+    ResetRecordedCursor();
 }
 
 std::vector<std::string> PlatformTestProblems()

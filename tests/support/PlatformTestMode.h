@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// Scripted responder, virtual clock, silent recorded beeps, recorded exits.
+// Scripted responder, virtual clock, silent recorded beeps, recorded exits,
+// the screen cursor and mouse capture recorded only.
 void EnablePlatformTestMode();
 // Back to the state a test starts from.
 void ResetPlatformForTest();
