@@ -168,7 +168,7 @@ constexpr TLayoutRow MainMenu[] = {
     M("P_ToolOfCircleAutoMeasuring", "G_BasicElement", nullptr, "automatic circle tool"),
     M("P_ToolOfEllipseAutoMeasuring", "G_BasicElement", nullptr, "automatic ellipse tool"),
     M("P_ToolOfArcAutoMeasuring", "G_BasicElement", nullptr, "automatic arc tool"),
-    M("PointToPontDist1", "G_BasicElement", "Point to Point Distance", "point-to-point distance", H),
+    M("PointToPontDist1", "G_BasicElement", nullptr, "point-to-point distance", H),
     M("G_Compound", "Geometric", nullptr, "compound objects"),
     M("G_BSpline", "G_Compound", nullptr, "B-spline"),
     M("G_RegressionLine", "G_Compound", nullptr, "regression line"),
@@ -258,7 +258,7 @@ constexpr TLayoutRow MainMenu[] = {
     M("C_CNCSetup", "Calibration", nullptr, "CNC settings", H),
 
     M("Windows", "MainFormMainMenu", nullptr, "windows", H),
-    M("W_SPC", "Windows", "SPC", "SPC window", D, "F4"),
+    M("W_SPC", "Windows", nullptr, "SPC window", D, "F4"),
     M("Cardew1", "Windows", "Cardew", "companion program"),
 
     M("setup", "MainFormMainMenu", nullptr, "setup"),
@@ -276,8 +276,8 @@ constexpr TLayoutRow MainMenu[] = {
     M("SimplifiedChinese1", "LanguageEnglish1", nullptr, "Simplified Chinese"),
     M("SetPassword1", "setup", nullptr, "set password"),
 
-    M("S1", "MainFormMainMenu", "Special Tools", "special tools", H | D),
-    M("N2", "S1", "Gear Analysis", "gear analysis"),
+    M("S1", "MainFormMainMenu", nullptr, "special tools", H | D),
+    M("N2", "S1", nullptr, "gear analysis"),
 
     M("Language", "MainFormMainMenu", nullptr, "language", H | D),
     M("L_TriditionalChinese", "Language", nullptr, "Traditional Chinese", lsRadioItem),
@@ -288,7 +288,7 @@ constexpr TLayoutRow MainMenu[] = {
     M("H_Dravo25Help", "Help", nullptr, "help file", H | D, "F1"),
     M("H_AboutQuellor", "Help", "Marlowen", "maker's web page"),
     M("H_AboutDravo25", "Help", nullptr, "about box"),
-    M("AutoAction", "Help", "Auto Action", "automatic action", H, "Ctrl+Alt+A"),
+    M("AutoAction", "Help", nullptr, "automatic action", H, "Ctrl+Alt+A"),
 };
 
 constexpr TLayoutRow PopupMenus[] = {

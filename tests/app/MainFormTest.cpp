@@ -1,5 +1,7 @@
 // The main window as its layout builds it: components, design states,
 // shortcuts and event bindings.
+#include "support/Operator.h"
+
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
@@ -290,15 +292,23 @@ TEST_F(MainFormTest, ShortcutsReachTheFirstItemInMenuOrderHiddenOnesToo)
     for (TMenuItem* item : {form->P_CCDSetup, form->CCDSetup1, form->UISetup, form->userinterfase, form->Exit,
                             form->New})
         item->OnClick = [&ran, item](TObject*) { ran.push_back(item->Name().c_str()); };
+    form->Show();
     struct Case {
-        const char* Keys;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
         const char* Item;
     };
-    for (const Case& c : {Case{"Ctrl+Shift+Alt+F12", "P_CCDSetup"}, Case{"Ctrl+Shift+O", "UISetup"},
-                          Case{"Esc", "Exit"}, Case{"Ctrl+N", "New"}}) {
+    const Case cases[] = {
+        {Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, "P_CCDSetup"},
+        {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, "UISetup"},
+        {Qt::Key_Escape, Qt::NoModifier, "Exit"},
+        {Qt::Key_N, Qt::ControlModifier, "New"},
+    };
+    for (const Case& c : cases) {
         ran.clear();
-        EXPECT_TRUE(form->Menu()->IsShortCut(TextToShortCut(c.Keys))) << c.Keys;
-        EXPECT_EQ(ran, std::vector<std::string>{c.Item}) << c.Keys;
+        // The operator presses the keys while the object tree has the focus.
+        op::Key(form->ObjectXTreeView->Widget(), c.Key, c.Modifiers);
+        EXPECT_EQ(ran, std::vector<std::string>{c.Item}) << c.Item;
     }
     EXPECT_FALSE(form->P_CCDSetup->Visible());
     EXPECT_FALSE(form->UISetup->Visible());
