@@ -307,9 +307,8 @@ void SetUpControl(TForm& form, const TLayoutRow& row, TControl* control, TSettin
         }
     }
     control->SetEnabled((row.State & lsDisabled) == 0);
-    if (auto* sheet = dynamic_cast<TTabSheet*>(control))
-        (void)sheet;  // a page shows through its page control
-    else
+    // A page shows through its page control.
+    if (!dynamic_cast<TTabSheet*>(control))
         control->SetVisible((row.State & lsHidden) == 0);
 }
 
