@@ -316,6 +316,8 @@ void SetUpComponent(TForm& form, const TLayoutRow& row, TComponent* component, T
 {
     if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         PutMenuItem(form, row, item);
+        if (s.Has("SubMenuImages"))
+            item->SetSubMenuImages(FindAs<TImageList>(form, s.Text("SubMenuImages")));
     } else if (auto* control = dynamic_cast<TControl*>(component)) {
         SetUpControl(form, row, control, s);
     } else if (auto* timer = dynamic_cast<TTimer*>(component)) {

@@ -7,6 +7,7 @@
 #include "app/MainFormLayout.h"
 #include "texts/MainFormCaptions.h"
 
+#include <QAction>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -355,6 +356,21 @@ TEST_F(MainFormTest, GuideArrowsPointTheirWaysInOrder)
         EXPECT_TRUE(leans(cx, ways[i].Dx)) << cx;
         EXPECT_TRUE(leans(cy, ways[i].Dy)) << cy;
     }
+}
+
+TEST_F(MainFormTest, MenuItemsShowThePictureTheyName)
+{
+    int pictured = 0;
+    for (const TLayoutRegion& region : MainFormLayout())
+        for (const TLayoutRow& row : region.Rows)
+            if (row.Kind == TLayoutKind::MenuItem && row.ImageIndex >= 0) {
+                auto* item = static_cast<TMenuItem*>(Named(row.Name));
+                EXPECT_FALSE(item->Action()->icon().isNull()) << row.Name;
+                ++pictured;
+            }
+    EXPECT_GT(pictured, 0);
+    EXPECT_EQ(form->File->SubMenuImages(), form->ImageListFile);
+    EXPECT_EQ(form->Coordinate->SubMenuImages(), form->ImageListCoor);
 }
 
 TEST_F(MainFormTest, ToolBarsShowAPictureForEveryButtonImage)
