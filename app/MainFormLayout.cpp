@@ -603,7 +603,7 @@ constexpr TLayoutRow HiddenParts[] = {
     C("cbEnableManulFocus", K::CheckBox, "tsFocusIndicator", 4, 4, 100, 20, nullptr, "focus indicator on"),
     C("sbFocusIndicatorReset", K::SpeedButton, "tsFocusIndicator", 4, 28, 60, 24, nullptr, "reset indicator"),
     C("cbbSelectFunction", K::ComboBox, "tsFocusIndicator", 4, 56, 120, 21, "", "focus method", 0, 0,
-      "Style=DropDownList;Items=Gradient,Variance,Laplace"),
+      "Style=DropDownList"),
     C("tsBrightness", K::TabSheet, "PageControl2", 0, 0, 0, 0, nullptr, "brightness histogram"),
     C("CheckHistogram", K::CheckBox, "tsBrightness", 4, 4, 100, 20, nullptr, "histogram on"),
     C("RadioGroup1", K::RadioGroup, "tsBrightness", 4, 28, 200, 50, nullptr, "histogram range"),
