@@ -1,4 +1,5 @@
 // The program dravo.
+#include "app/MainForm.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -12,10 +13,8 @@ int main(int argc, char** argv)
 
     Application->Initialize();
     Application->SetTitle("Dravo Kerno V2.05.02");
-    TForm* MainForm = nullptr;
     Application->CreateForm(MainForm);
     MainForm->SetCaption("Dravo Kerno V2.05.02");
-    MainForm->SetBounds(0, 0, 1024, 768);
     Application->Run();
     return 0;
 }

@@ -890,19 +890,30 @@ void TToolBar::SetShowHint(bool show)
 
 void TToolBar::ControlsChanged() { LayOut(); }
 
+void TToolBar::SetWrapable(bool on)
+{
+    wrapable_ = on;
+    LayOut();
+}
+
 void TToolBar::LayOut()
 {
     if (layingOut_ || Destroying())
         return;
     layingOut_ = true;
     int x = 0;
+    int y = 0;
     for (int i = 0; i < ButtonCount(); ++i) {
         TToolButton* b = Buttons(i);
         if (!b->Visible())
             continue;
         const bool separator = b->Style() == tbsSeparator || b->Style() == tbsDivider;
         const int w = separator ? b->Width() : buttonWidth_;
-        b->SetBounds(x, 0, w, buttonHeight_);
+        if (wrapable_ && x > 0 && x + w > Width()) {
+            x = 0;
+            y += buttonHeight_;
+        }
+        b->SetBounds(x, y, w, buttonHeight_);
         x += w;
     }
     layingOut_ = false;

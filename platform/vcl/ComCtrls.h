@@ -338,6 +338,9 @@ public:
     void SetButtonWidth(int width);
     int ButtonHeight() const { return buttonHeight_; }
     void SetButtonHeight(int height);
+    // With Wrapable a button that does not fit the bar's width starts a new row.
+    bool Wrapable() const { return wrapable_; }
+    void SetWrapable(bool on);
     // The buttons show their hints with the bar's.
     void SetShowHint(bool show) override;
     int ButtonCount() const;
@@ -350,6 +353,7 @@ private:
     TCustomImageList* images_ = nullptr;
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
+    bool wrapable_ = false;
     bool layingOut_ = false;
 };
 

@@ -323,10 +323,21 @@ void TMenuItem::ApplyLook()
     a->setToolTip(ToQString(hint_));
     a->setStatusTip(ToQString(hint_));
     QIcon icon;
-    if (const TMenu* menu = GetParentMenu(); menu && menu->Images())
-        if (const QImage* picture = menu->Images()->Picture(imageIndex_))
+    const TCustomImageList* images = parent_ ? parent_->subMenuImages_ : nullptr;
+    if (!images)
+        if (const TMenu* menu = GetParentMenu())
+            images = menu->Images();
+    if (images)
+        if (const QImage* picture = images->Picture(imageIndex_))
             icon = QIcon(QPixmap::fromImage(*picture));
     a->setIcon(icon);
+}
+
+void TMenuItem::SetSubMenuImages(TCustomImageList* images)
+{
+    subMenuImages_ = images;
+    for (TMenuItem* item : items_)
+        item->ApplyLook();
 }
 
 void TMenuItem::ApplyLookDeep()

@@ -61,6 +61,10 @@ public:
     void SetImageIndex(int index);
     AnsiString Hint() const { return hint_; }
     void SetHint(const AnsiString& hint);
+    // The pictures of this item's own items, in place of the menu's Images;
+    // none leaves them the menu's.
+    TCustomImageList* SubMenuImages() const { return subMenuImages_; }
+    void SetSubMenuImages(TCustomImageList* images);
 
     int Count() const { return static_cast<int>(items_.size()); }
     // nullptr outside 0 .. Count() - 1.
@@ -108,6 +112,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     int imageIndex_ = -1;
+    TCustomImageList* subMenuImages_ = nullptr;
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;  // for the root item of a menu
     std::vector<TMenuItem*> items_;

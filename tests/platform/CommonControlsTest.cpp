@@ -134,6 +134,31 @@ TEST_F(CommonControlsTest, ToolButtonsKeepTheDownStateTheProgramGives)
     EXPECT_EQ(static_cast<QToolButton*>(coor->Widget())->menu(), coorMenu.Menu());
 }
 
+TEST_F(CommonControlsTest, WrapableToolBarStartsANewRowForAButtonThatDoesNotFit)
+{
+    TToolBar bar(&form, &form);
+    bar.SetBounds(0, 0, 120, 120);
+    bar.SetButtonWidth(55);
+    bar.SetButtonHeight(54);
+    std::vector<TToolButton*> buttons;
+    for (int i = 0; i < 5; ++i) {
+        buttons.push_back(new TToolButton(&form));
+        buttons.back()->SetParent(&bar);
+    }
+    buttons[1]->SetVisible(false);
+    // Without wrapping the buttons run on past the bar's width.
+    EXPECT_EQ(buttons[4]->BoundsRect(), TRect(165, 0, 220, 54));
+    bar.SetWrapable(true);
+    struct Place {
+        int Left, Top;
+    };
+    const Place places[] = {{0, 0}, {0, 0}, {55, 0}, {0, 54}, {55, 54}};
+    for (int i : {0, 2, 3, 4}) {
+        EXPECT_EQ(buttons[i]->Left(), places[i].Left) << i;
+        EXPECT_EQ(buttons[i]->Top(), places[i].Top) << i;
+    }
+}
+
 TEST_F(CommonControlsTest, TrackBarClampsAndChangesOnEveryChangeOfPosition)
 {
     TTrackBar light(&form, &form);

@@ -307,6 +307,41 @@ TEST(Menu, AFormThatOwnsItsMenuIsDestroyedWithIt)
     SUCCEED();
 }
 
+TEST(Menu, ItemsOfAnItemWithSubMenuImagesShowThosePictures)
+{
+    TForm form(nullptr);
+    TImageList menuImages(&form);
+    TImageList fileImages(&form);
+    TBitmap strip;
+    strip.SetSize(16, 16);
+    menuImages.Add(&strip, nullptr);
+    strip.SetSize(48, 16);
+    fileImages.Add(&strip, nullptr);
+    TMainMenu menu(&form);
+    menu.SetImages(&menuImages);
+    auto* file = new TMenuItem(&form);
+    auto* edit = new TMenuItem(&form);
+    menu.Items()->Add(file);
+    menu.Items()->Add(edit);
+    auto* before = new TMenuItem(&form);
+    before->SetImageIndex(2);
+    file->Add(before);
+    auto* undo = new TMenuItem(&form);
+    undo->SetImageIndex(2);
+    edit->Add(undo);
+    // Index 2 lies outside the menu's one picture but inside the file pictures.
+    EXPECT_TRUE(before->Action()->icon().isNull());
+    file->SetSubMenuImages(&fileImages);
+    EXPECT_FALSE(before->Action()->icon().isNull());
+    auto* after = new TMenuItem(&form);
+    after->SetImageIndex(1);
+    file->Add(after);
+    EXPECT_FALSE(after->Action()->icon().isNull());
+    EXPECT_TRUE(undo->Action()->icon().isNull());
+    EXPECT_EQ(file->SubMenuImages(), &fileImages);
+    EXPECT_EQ(edit->SubMenuImages(), nullptr);
+}
+
 TEST(Menu, ItemsShowThePicturesOfTheMenusImages)
 {
     TForm form(nullptr);

@@ -1,0 +1,244 @@
+// The main window: the hub of the program. Every control and component of
+// its design layout is a field of its design name, created by the layout
+// builder from the layout tables (MainFormLayout.cpp) while the window is
+// constructed. The window's handlers are defined in the files of the
+// subsystem that owns them and bound through the handler registry
+// (MainFormEvents.h); an event whose handler is not registered stays unbound.
+#pragma once
+
+#include "app/XTreeView.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TVmMessage;
+
+// The components of the window, class and field name, in the form's order.
+// The component name is the field name, but for LanguageMenu (see below).
+#define DRAVO_MAIN_FORM_COMPONENTS(X) \
+    /* regions */ \
+    X(TPanel, PanelMain) X(TStatusBar, StatusBar1) \
+    X(TSpeedButton, SpeedButton47) X(TSpeedButton, SpeedButton7) \
+    /* position display */ \
+    X(TPanel, PanelDRO) \
+    X(TPanel, Panel_X) X(TPanel, Panel_Y) X(TPanel, Panel_Z) X(TPanel, Panel_R) X(TPanel, Panel_A) \
+    X(TPanel, Xdimension) X(TPanel, Ydimension) X(TPanel, Zdimension) X(TPanel, Rdimension) X(TPanel, Adimension) \
+    X(TSpeedButton, Btn_XY) X(TSpeedButton, Btn_RA) X(TSpeedButton, Btn_mm) X(TSpeedButton, Btn_inch) \
+    X(TSpeedButton, Btn_dd) X(TSpeedButton, Btn_dms) \
+    X(TSpeedButton, Btn_Reset) X(TSpeedButton, Btn_ClearXY) X(TSpeedButton, Btn_LocalMachineSwitch) \
+    X(TSpeedButton, Btn_Home) \
+    X(TPanel, ObjectStepPnl) X(TEdit, NumOfPoint) X(TUpDown, UpDown1) \
+    /* light controls */ \
+    X(TSpeedButton, LED00) X(TSpeedButton, LED10) X(TSpeedButton, LED20) X(TSpeedButton, LED30) \
+    X(TSpeedButton, LED40) X(TSpeedButton, LED0123OFF) X(TSpeedButton, LED4OFF) \
+    X(TSpeedButton, LED01) X(TSpeedButton, LED11) X(TSpeedButton, LED21) X(TSpeedButton, LED31) \
+    X(TSpeedButton, LED41) \
+    X(TTrackBar, tbLEDLight) X(TRadioGroup, RdgLampSelect) X(TRadioButton, RbHandLamp) X(TRadioButton, RbAutoLamp) \
+    /* feature list */ \
+    X(TPanel, PanelFeature) X(TScrollBox, ScrollBox2) X(TTreeView, ObjectTreeView) X(TXTreeView, ObjectXTreeView) \
+    X(TPanel, ObjectIDPanel) X(TStringGrid, ObjectStringGrid) \
+    /* feature view */ \
+    X(TPanel, PanelInspection) X(TScrollBox, ViewScrollBox) X(TImage, InspectImg) \
+    X(TImage, InspectionBackImage1) X(TImage, WordExcelImage) \
+    /* pages */ \
+    X(TPageControl, PageControl1) X(TTabSheet, TS_Image) X(TTabSheet, TS_Geometric) X(TTabSheet, TabSheet2) \
+    X(TPanel, Panel5) \
+    /* live image */ \
+    X(TPanel, Panel3) X(TPanel, Panel1) X(TScrollBox, ScrollBox1) X(TImage, imageRawImage) X(TImage, PlotImage) \
+    X(TImage, BWImage) X(TLabel, ShowMagnification) X(TPanel, PanelXYAF) X(TSpeedButton, Btn_PanXY) \
+    X(TSpeedButton, Btn_PanZ) X(TSpeedButton, Btn_Focus) X(TSpeedButton, Btn_OpenPicture) X(TComboBox, cbZoom) \
+    X(TRadioGroup, RadioGroupCall) \
+    /* tool bars */ \
+    X(TToolBar, tbGeoBasic) \
+    X(TToolButton, Btn_Point) X(TToolButton, Btn_Line) X(TToolButton, Btn_Circle) X(TToolButton, Btn_Arc) \
+    X(TToolButton, Btn_Ellipse) X(TToolButton, Btn_ToolOfPointAutoMeasuring) \
+    X(TToolButton, Btn_ToolOfLineAutoMeasuring) X(TToolButton, Btn_ToolOfCircleAutoMeasuring) \
+    X(TToolButton, Btn_ToolOfArcAutoMeasuring) X(TToolButton, Btn_ToolOfEllipseAutoMeasuring) \
+    X(TToolButton, Btn_CMMPointPoint) X(TToolButton, Btn_PCIFoot) \
+    X(TToolBar, tbGeo) \
+    X(TToolButton, Btn_BSpline) X(TToolButton, Btn_RegressionLine) X(TToolButton, Btn_PointGroup) \
+    X(TToolButton, Btn_LineMidPoint) X(TToolButton, Btn_PointLineDistance) \
+    X(TToolButton, Btn_PointCircleTangentLines) X(TToolButton, Btn_TwoLineCrossPoint) \
+    X(TToolButton, Btn_CentralLine) X(TToolButton, Btn_CenterToLineDistance) X(TToolButton, Btn_Width) \
+    X(TToolButton, Btn_CircleAndLineIntersection) X(TToolButton, Btn_CirclesIntersection) \
+    X(TToolButton, Btn_CenterToCenterDistance) X(TToolButton, Btn_TwoCircleTangentLine) \
+    X(TToolButton, Btn_InputCoordinates) X(TToolButton, Btn_ObjectOfPointMeasuring) X(TToolButton, Btn_bCall) \
+    X(TToolBar, tbImage) \
+    X(TToolButton, Btn_ObjectOfPointMeasuring1) X(TToolButton, Btn_PointInRectangle) \
+    X(TToolButton, Btn_ToolOfPointMeasuring) X(TToolButton, Btn_ObjectOfLineMeasuring) \
+    X(TToolButton, Btn_LineInRectangle) X(TToolButton, Btn_ToolOfLineMeasuring) \
+    X(TToolButton, Btn_ObjectOfCircleMeasuring) X(TToolButton, Btn_CircleInRectangle) \
+    X(TToolButton, Btn_ToolOfCircleMeasuring) X(TToolButton, Btn_ObjectOfEllipseMeasuring) \
+    X(TToolButton, Btn_EllipseInRectangle) X(TToolButton, Btn_ToolOfEllipseMeasuring) \
+    X(TToolButton, Btn_ObjectOfCentroidMeasuring) X(TToolButton, Btn_ArcInRectangle) \
+    X(TToolButton, Btn_ToolOfArcMeasuring) X(TToolButton, Btn_Depth) X(TToolButton, Btn_Lock) \
+    X(TToolButton, Btn_ToolOfpointGroupMeasuring) X(TToolButton, Btn_EdgePointMeasuring) \
+    X(TToolButton, Btn_RS232FootInput) X(TToolButton, Btn_FootInput) \
+    X(TPanel, Panel6) \
+    X(TSpeedButton, Btn_SelectView) X(TSpeedButton, Btn_BestFittedWindow) X(TSpeedButton, Btn_DisplayDataGroupNumber) \
+    X(TSpeedButton, Btn_ShowCrossMark) X(TSpeedButton, Btn_DeleteSelect) X(TSpeedButton, Btn_CrossLine_abs_inc) \
+    X(TSpeedButton, SectionPL) \
+    X(TToolBar, ToolBar5) X(TToolButton, tbCoor) X(TComboBox, cbCalibrateFile) \
+    X(TSpeedButton, Btn_OpenGate) X(TSpeedButton, Btn_CloseGate) \
+    X(TScrollBar, sbFocusSection) X(TSpeedButton, SpeedButton5) \
+    /* hidden parts */ \
+    X(TToolBar, ToolBar1) \
+    X(TSpeedButton, Btn_NewProject) X(TSpeedButton, Btn_OpenProject) X(TSpeedButton, Btn_SaveProject) \
+    X(TSpeedButton, Btn_ExportDXF) X(TSpeedButton, Btn_ToWord) X(TSpeedButton, Btn_ToExcel) \
+    X(TSpeedButton, MM2Inch) X(TSpeedButton, Degree2Sec) X(TSpeedButton, temp1SBtn) \
+    X(TSpeedButton, Btn_MachineOrigin1) X(TSpeedButton, Btn_TranslateCoordinate1) X(TSpeedButton, Btn_2PointsFormX1) \
+    X(TSpeedButton, Btn_2PointsFormY1) X(TSpeedButton, Btn_RotateCoordinate1) \
+    X(TSpeedButton, Btn_PointLineTransform11) X(TSpeedButton, Btn_PointLineTransform21) \
+    X(TSpeedButton, Btn_TwoPointsMidpoint1) X(TSpeedButton, Btn_TwoLinesIntersection1) \
+    X(TSpeedButton, Btn_PanAfterRotate1) \
+    X(TToolBar, ToolBar2) X(TToolBar, ToolBarCoor) X(TPanel, Panel7) X(TPanel, Panel2) X(TListBox, ListBox1) \
+    X(TPageControl, PageControl2) \
+    X(TTabSheet, tsCNC_AutoInspection) \
+    X(TSpeedButton, Btn_AINew) X(TSpeedButton, Btn_AIOpen) X(TSpeedButton, Btn_AISave) \
+    X(TSpeedButton, Btn_CNCAutoLearn) X(TSpeedButton, Btn_AIRun) X(TSpeedButton, Btn_AIRunRepeat) \
+    X(TSpeedButton, Btn_AIStop) X(TSpeedButton, InsertSbtn) X(TSpeedButton, Btn_AIDelete) \
+    X(TSpeedButton, Btn_CloneCopy) X(TSpeedButton, Btn_RotateCopy) X(TSpeedButton, Btn_CNCHome) \
+    X(TSpeedButton, Btn_CNCStop) \
+    X(TTabSheet, tsCNC_AutoScan) X(TGroupBox, GroupBox1) X(TGroupBox, GroupBox_ManualInputScanRange) \
+    X(TButton, Btn_InputScanEdge) X(TButton, Btn_RunAutoScan) X(TGroupBox, GroupBox_JoystickInputScanRange) \
+    X(TButton, Btn_ActivateJoyStickSetEdge) X(TButton, Btn_JoyStickInputEdge) X(TButton, Btn_RunJoyStickAutoScan) \
+    X(TGroupBox, gbXYZPosition) \
+    X(TTabSheet, tsCNC_AutoFocus) X(TGroupBox, gbAFMethod) X(TRadioButton, rbSpeedyFocus) \
+    X(TRadioButton, rbPreciseFocus) X(TLabel, LblFocusSense) X(TLabel, lblFocusPrecision) \
+    X(TTrackBar, tbAFInitialStep) X(TCheckBox, cbAFShowArea) X(TSpeedButton, sbAFStart) X(TSpeedButton, sbAFStop) \
+    X(TTabSheet, tsFourthAxis) \
+    X(TTabSheet, tsFocusIndicator) X(TCheckBox, cbEnableManulFocus) X(TSpeedButton, sbFocusIndicatorReset) \
+    X(TComboBox, cbbSelectFunction) \
+    X(TTabSheet, tsBrightness) X(TCheckBox, CheckHistogram) X(TRadioGroup, RadioGroup1) \
+    X(TRadioButton, GolobLighterRadioButton) X(TRadioButton, SectionLighterRadioButton) \
+    /* main menu */ \
+    X(TMainMenu, MainFormMainMenu) \
+    X(TMenuItem, File) X(TMenuItem, New) X(TMenuItem, Open) X(TMenuItem, Save) X(TMenuItem, SaveNewFile) \
+    X(TMenuItem, UISetup) X(TMenuItem, DXFINPUT) X(TMenuItem, LoadBmp) X(TMenuItem, ShowImageBox1) \
+    X(TMenuItem, F_Separator1) X(TMenuItem, ExportTxt) X(TMenuItem, DXF) X(TMenuItem, Word1) X(TMenuItem, Excel1) \
+    X(TMenuItem, Exit) \
+    X(TMenuItem, Edit) X(TMenuItem, E_Undo) X(TMenuItem, E_Separator1) X(TMenuItem, E_SelectView) \
+    X(TMenuItem, E_FillView) X(TMenuItem, E_Separator2) X(TMenuItem, E_DeletebyCall) \
+    X(TMenuItem, E_RegtangleSelectDelete) \
+    X(TMenuItem, Image) X(TMenuItem, P_CCDSetup) X(TMenuItem, P_Camera) X(TMenuItem, P_Capture) \
+    X(TMenuItem, P_Separator1) X(TMenuItem, P_ObjectMeasuring) X(TMenuItem, P_ObjectPointMeasuring) \
+    X(TMenuItem, P_ObjectLineMeasuring) X(TMenuItem, P_ObjectCircleMeasuring) X(TMenuItem, P_ObjectEllipseMeasuring) \
+    X(TMenuItem, P_ObjectCentroidMeasuring) X(TMenuItem, P_RectangularSelectMeasuring) \
+    X(TMenuItem, P_RectangularSelectPointMeasuring) X(TMenuItem, P_RectangularSelectLineMeasuring) \
+    X(TMenuItem, P_RectangularSelectCircleMeasuring) X(TMenuItem, P_RectangularSelectEllipseMeasuring) \
+    X(TMenuItem, P_RectangularSelectArcMeasuring) X(TMenuItem, P_ToolOfAutoMeasuring) \
+    X(TMenuItem, P_ToolOfMeasuring) X(TMenuItem, P_ToolOfPointMeasuring) X(TMenuItem, P_ToolOfLineMeasuring) \
+    X(TMenuItem, P_ToolOfCircleMeasuring) X(TMenuItem, P_ToolOfEllipseMeasuring) X(TMenuItem, P_ToolOfArcMeasuring) \
+    X(TMenuItem, P_ToolOfPointCloudMeasuring) X(TMenuItem, P_ToolOfeEdgePointMeasuring) \
+    X(TMenuItem, P_DepthMeasuring) X(TMenuItem, P_Separator5) X(TMenuItem, P_LockRegressionObject) \
+    X(TMenuItem, P_BlackWhiteExchange) X(TMenuItem, P_ImageProcessConfiguration) X(TMenuItem, P_Separator6) \
+    X(TMenuItem, P_ClearImage) X(TMenuItem, P_ShowRuler) X(TMenuItem, P_ShowMagnification) \
+    X(TMenuItem, P_DataDelete) X(TMenuItem, P_CallSwitch) X(TMenuItem, P_PlotRealObject) \
+    X(TMenuItem, Geometric) X(TMenuItem, G_BasicElement) X(TMenuItem, G_Point) X(TMenuItem, G_Line) \
+    X(TMenuItem, G_Circle) X(TMenuItem, G_Arc) X(TMenuItem, G_Ellipse) X(TMenuItem, P_ToolOfPointAutoMeasuring) \
+    X(TMenuItem, P_ToolOfLineAutoMeasuring) X(TMenuItem, P_ToolOfCircleAutoMeasuring) \
+    X(TMenuItem, P_ToolOfEllipseAutoMeasuring) X(TMenuItem, P_ToolOfArcAutoMeasuring) \
+    X(TMenuItem, PointToPontDist1) X(TMenuItem, G_Compound) X(TMenuItem, G_BSpline) \
+    X(TMenuItem, G_RegressionLine) X(TMenuItem, G_PointGroup) X(TMenuItem, G_LineMidPoint) \
+    X(TMenuItem, G_PointLineDistance) X(TMenuItem, G_PointCircleTangentLines) X(TMenuItem, G_TwoLineCrossPoint) \
+    X(TMenuItem, G_CentralLine) X(TMenuItem, G_Width) X(TMenuItem, G_CenterToLineDistance) \
+    X(TMenuItem, G_CircleAndLineIntersection) X(TMenuItem, G_CirclesIntersection) \
+    X(TMenuItem, G_CenterToCenterDistance) X(TMenuItem, G_TwoCircleTangentLine) X(TMenuItem, G_Separator5) \
+    X(TMenuItem, G_InputCoordinates) X(TMenuItem, G_Separator6) X(TMenuItem, G_DisplayDataGroupNumber) \
+    X(TMenuItem, G_ShowCrossMark) X(TMenuItem, G_GoeMothod) X(TMenuItem, G_OuputFormat) X(TMenuItem, G_Digit) \
+    X(TMenuItem, Coordinate) X(TMenuItem, T_MachineOrigin) X(TMenuItem, T_TranslateCoordinate) \
+    X(TMenuItem, T_2PointsFormX) X(TMenuItem, T_2PointsFormY) X(TMenuItem, T_RotateCoordinate) \
+    X(TMenuItem, T_PointLineTransform1) X(TMenuItem, T_PointLineTransform2) X(TMenuItem, T_TwoPointsMidpoint) \
+    X(TMenuItem, T_TwoLinesIntersection) X(TMenuItem, T_RePan) X(TMenuItem, N1) X(TMenuItem, T_CoorSetup) \
+    X(TMenuItem, Calibration) X(TMenuItem, C_ImageCalibration) X(TMenuItem, C_LinearCalibration) \
+    X(TMenuItem, C_NonlinearCalibration) X(TMenuItem, C_MatrixCalibration) X(TMenuItem, C_LoadCalibration) \
+    X(TMenuItem, C_LoadCalibratedFile) X(TMenuItem, C_LoadCalibratedFile1) X(TMenuItem, C_LoadCalibratedFile2) \
+    X(TMenuItem, C_LoadCalibratedFile3) X(TMenuItem, C_LoadCalibratedFile4) X(TMenuItem, C_LoadCalibratedFile5) \
+    X(TMenuItem, C_LoadCalibratedFile6) X(TMenuItem, C_LoadCalibratedFile7) X(TMenuItem, C_LoadCalibratedFile8) \
+    X(TMenuItem, C_LoadCalibratedFile9) X(TMenuItem, C_LoadCalibratedFile10) X(TMenuItem, C_LoadCalibratedFile11) \
+    X(TMenuItem, C_LoadCalibratedFile12) X(TMenuItem, C_SaveCalibration) X(TMenuItem, C_SaveCalibratedFile) \
+    X(TMenuItem, C_SaveCalibratedFile1) X(TMenuItem, C_SaveCalibratedFile2) X(TMenuItem, C_SaveCalibratedFile3) \
+    X(TMenuItem, C_SaveCalibratedFile4) X(TMenuItem, C_SaveCalibratedFile5) X(TMenuItem, C_SaveCalibratedFile6) \
+    X(TMenuItem, C_SaveCalibratedFile7) X(TMenuItem, C_SaveCalibratedFile8) X(TMenuItem, C_SaveCalibratedFile9) \
+    X(TMenuItem, C_SaveCalibratedFile10) X(TMenuItem, C_SaveCalibratedFile11) X(TMenuItem, C_SaveCalibratedFile12) \
+    X(TMenuItem, C_LensCalibration) X(TMenuItem, C_RCalibration) X(TMenuItem, C_OpticalCenterCalibration) \
+    X(TMenuItem, G_OpticalCalibration) X(TMenuItem, OpticalCalibration) X(TMenuItem, OpenOpticalfileMIt) \
+    X(TMenuItem, SaveOpticalFileMIt) X(TMenuItem, StartOpticalCompFunMIt) X(TMenuItem, C_TableSetup) \
+    X(TMenuItem, C_XYHome) X(TMenuItem, C_ZHome) X(TMenuItem, C_PlaneCalibration) X(TMenuItem, C_PlaneCalTranform) \
+    X(TMenuItem, N4) X(TMenuItem, C_FunctionSet) X(TMenuItem, C_CNCSetup) \
+    X(TMenuItem, Windows) X(TMenuItem, W_SPC) X(TMenuItem, Cardew1) \
+    X(TMenuItem, setup) X(TMenuItem, userinterfase) X(TMenuItem, Outputformat) X(TMenuItem, Options) \
+    X(TMenuItem, DRODigitSetup1) X(TMenuItem, CCDSetup1) X(TMenuItem, LiveImage1) X(TMenuItem, CaptureStillImage1) \
+    X(TMenuItem, ImageProcessConfiguration1) X(TMenuItem, LanguageEnglish1) X(TMenuItem, EnglishE1) \
+    X(TMenuItem, TraditionalChineseT1) X(TMenuItem, SimplifiedChinese1) X(TMenuItem, SetPassword1) \
+    X(TMenuItem, S1) X(TMenuItem, N2) \
+    X(TMenuItem, LanguageMenu) X(TMenuItem, L_TriditionalChinese) X(TMenuItem, L_English) \
+    X(TMenuItem, L_SimplifiedChinese) \
+    X(TMenuItem, Help) X(TMenuItem, H_Dravo25Help) X(TMenuItem, H_AboutQuellor) X(TMenuItem, H_AboutDravo25) \
+    X(TMenuItem, AutoAction) \
+    /* pop-up menus */ \
+    X(TPopupMenu, PopupMenu1) X(TMenuItem, PopmenuDeleteNode) X(TMenuItem, PopmenuDeleteAll) \
+    X(TMenuItem, rResourceReturn) X(TMenuItem, CallInput) X(TMenuItem, PopmenuDetail) \
+    X(TPopupMenu, PopupMenuCoor) X(TMenuItem, Btn_MachineOrigin) X(TMenuItem, Btn_TranslateCoordinate) \
+    X(TMenuItem, Btn_2PointsFormX) X(TMenuItem, Btn_2PointsFormY) X(TMenuItem, Btn_RotateCoordinate) \
+    X(TMenuItem, Btn_PointLineTransform1) X(TMenuItem, Btn_PointLineTransform2) \
+    X(TMenuItem, Btn_TwoPointsMidpoint) X(TMenuItem, Btn_TwoLinesIntersection) X(TMenuItem, Btn_RePan) \
+    X(TMenuItem, N3) X(TMenuItem, Btn_CoorSetup) \
+    /* timers, dialogs, image lists */ \
+    X(TTimer, timerLive) X(TTimer, JoyStickTimer) X(TTimer, PedalTm) \
+    X(TOpenDialog, OpenDialog1) X(TSaveDialog, SaveDialog1) X(TSaveDialog, SaveDialog2) \
+    X(TOpenDialog, OpenDialogDXF) X(TOpenDialog, OpenDialog2) X(TSaveDialog, SaveDialog3) \
+    X(TOpenDialog, OpticalCpOpenDlg) X(TSaveDialog, OpticalCpSaveDlg) X(TSaveDialog, SaveDialog4) \
+    X(TOpenDialog, AIOpenDialog1) X(TSavePictureDialog, SavePictureDialog1) \
+    X(TOpenPictureDialog, OpenPictureDialog1) X(TPrintDialog, PrintDialog1) \
+    X(TImageList, ImageListFile1) X(TImageList, ImageListFile) X(TImageList, ImageListGeo) \
+    X(TImageList, ImageListImg) X(TImageList, ImageListCoor) X(TImageList, ImageListCalibration) \
+    X(TImageList, ImageListCalibration1) X(TImageList, ImageListLanguage) X(TImageList, ImageListHelp) \
+    X(TImageList, ImageListEdit) X(TImageList, ImageListWindows) X(TImageList, ImageListGeo48) \
+    X(TImageList, ImageList1) X(TImageList, ImageList2) X(TImageList, ImageList3)
+
+class TMainForm : public TForm {
+public:
+    // Builds the window from its design layout and binds the events whose
+    // handlers are registered; nothing touches devices or settings here.
+    explicit TMainForm(TComponent* AOwner);
+    ~TMainForm() override;
+
+#define DRAVO_MAIN_FORM_FIELD(Class, Field) Class* Field = nullptr;
+    DRAVO_MAIN_FORM_COMPONENTS(DRAVO_MAIN_FORM_FIELD)
+#undef DRAVO_MAIN_FORM_FIELD
+    // The component of this field is named "Language", the hidden language
+    // menu; the field name Language is the language index below.
+    static constexpr const char* LanguageMenuName = "Language";
+
+    // User-interface language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
+    int Language = 0;
+
+    // The language steps: refill the message table in the language and
+    // re-label the window from it.
+    void SwitchToEnglish();
+    void SwitchToTraditionalChinese();
+    void SwitchToSimplifiedChinese();
+    // Sets every caption, hint and list text that the message table gives
+    // the window, from the table in use.
+    void ApplyLanguageCaptions();
+
+protected:
+    // PanelMain fills the client area above the status bar.
+    void Resized() override;
+
+private:
+    void BindFields();
+    // Gives the controls that the re-labelling sets their English texts as
+    // design captions and hints.
+    void ApplyDesignCaptions();
+    void LayOutClientArea();
+};
+
+extern TMainForm* MainForm;
