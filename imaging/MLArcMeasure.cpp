@@ -369,14 +369,11 @@ bool MLArcMeasure::Detect()
     }
 
     if (!FitArcInPixels(EdgePoints, ResultArc)) return false;
-    const double limit = OutlierFactor * (OuterWidth + InnerWidth);
-    for (TImgPoint p : EdgePoints) {
-        const double d = std::hypot(p.PixelX - ResultArc.Centre.PixelX, p.PixelY - ResultArc.Centre.PixelY);
-        if (std::fabs(d - ResultArc.PixelRadius) <= limit) {
+    for (TImgPoint p : EdgePoints)
+        if (WithinOutlierLimit(p, ResultArc)) {
             Calib->ImageToMachine(p);
             KeptPoints.push_back(p);
         }
-    }
     if (!FitArcInMachine(KeptPoints, ResultArc)) return false;
 
     // The slots run with decreasing angle; the measured arc with increasing.
@@ -385,6 +382,12 @@ bool MLArcMeasure::Detect()
     ResultArc.Span = ToolArc.Span * 180.0 / FullPi;
     ResultArc.ArcLength = ResultArc.Span * ResultArc.Radius * FullPi / 180.0;
     return true;
+}
+
+bool MLArcMeasure::WithinOutlierLimit(const TImgPoint& edge, const TImgArc& fit) const
+{
+    const double d = std::hypot(edge.PixelX - fit.Centre.PixelX, edge.PixelY - fit.Centre.PixelY);
+    return std::fabs(d - fit.PixelRadius) <= OutlierFactor * (OuterWidth + InnerWidth);
 }
 
 void MLArcMeasure::DrawLive()

@@ -73,6 +73,9 @@ public:
     bool FitArcInMachine(PointVector points, TImgArc& target);
     // The radial search and the two fits into ResultArc; no beep.
     bool Detect();
+    // Whether an edge lies close enough to the preliminary circle (pixel
+    // centre and radius of `fit`) to enter the final fit.
+    bool WithinOutlierLimit(const TImgPoint& edge, const TImgArc& fit) const;
     void DrawToolArc(TImgArc arc, bool drawSquares, bool drawArc, bool drawBand, TColor colour, int count);
     void DrawResultArc(TImgArc arc);
 

@@ -566,10 +566,14 @@ bool MLEllipseMeasure::Detect()
     }
 
     if (!FitEllipseInPixels(EdgePoints, ResultEllipse)) return false;
-    const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
     for (const TImgPoint& p : EdgePoints)
-        if (EllipseDistance(p, ResultEllipse) <= limit) KeptPoints.push_back(p);
+        if (WithinOutlierLimit(p)) KeptPoints.push_back(p);
     return FitEllipseInMachine(KeptPoints, ResultEllipse);
+}
+
+bool MLEllipseMeasure::WithinOutlierLimit(const TImgPoint& edge) const
+{
+    return EllipseDistance(edge, ResultEllipse) <= (InnerWidth + OuterWidth) * OutlierFactor;
 }
 
 // ---- Drawing ---------------------------------------------------------------

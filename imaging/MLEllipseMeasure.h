@@ -81,6 +81,9 @@ public:
     void UpdateToolGeometry();
     // The radial search and the two fits into ResultEllipse; no beep.
     bool Detect();
+    // Whether an edge enters the second fit: it lies inside ResultEllipse
+    // or outside it by no more than half the band's width.
+    bool WithinOutlierLimit(const TImgPoint& edge) const;
     void DrawTool(TImgEllipse ellipse, bool drawSquares, bool drawOutline, bool drawBand, TColor colour, int count);
     void DrawResultEllipse(TImgEllipse ellipse);
 
