@@ -131,6 +131,8 @@ void MLPointGroupMeasure::MouseDown(int x, int y, BYTE button)
     }
     if (ClickCount != 2 || EndPoints.size() < 2) return;
     Dragging = false;
+    // The corners as the band stands now decide the side of an edge grab.
+    UpdateBand(EndPoints);
     if (const int end = EndHit(x, y)) {
         GrabbedHandle = end;
         Dragging = true;
