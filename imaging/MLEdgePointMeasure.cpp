@@ -147,6 +147,8 @@ void MLEdgePointMeasure::MouseDown(int x, int y, BYTE button)
     }
     if (ClickCount != 2) return;
     Dragging = false;
+    // The far end as the box stands now decides a long-side grab.
+    ComputeBox(Handles);
     if (const int handle = HandleHit(x, y)) {
         Dragging = true;
         GrabbedHandle = handle;
@@ -167,6 +169,7 @@ void MLEdgePointMeasure::MouseMove(int x, int y)
 
     TImgPoint& centre = Handles[0];
     TImgPoint& end = Handles[1];
+    if (!Dragging) ComputeBox(Handles);
     if (HandleHit(x, y)) {
         SetScreenCursor(crCross);
     } else if (LongSideHit(x, y)) {
