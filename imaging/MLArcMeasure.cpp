@@ -46,9 +46,9 @@ void MLArcMeasure::Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TSc
 {
     Bind(frame, view, calib, cursor);
     Reset();
-    ResetPending = false;
 }
 
+// The flags stay: nothing is drawn while there are no handle points.
 void MLArcMeasure::Select() { Reset(); }
 
 void MLArcMeasure::Reset()
@@ -62,6 +62,7 @@ void MLArcMeasure::Reset()
     EdgePoints.clear();
     KeptPoints.clear();
     SearchSide = false;
+    ResetPending = false;
 }
 
 int MLArcMeasure::AngleOrder(double a, double b, double c)
