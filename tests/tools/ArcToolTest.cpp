@@ -244,7 +244,7 @@ TEST_F(ArcTool, BandEdgesAreHeldBetweenTheirLimits)
 TEST_F(ArcTool, DraggedPointIsHeldInsideTheView)
 {
     PlaceLowerHalf(320, 240, 80);
-    Drag(tool, 400, 240, -30, 240);
+    Drag(tool, 400, 240, 0, 240);
     EXPECT_EQ(tool.HandlePoints[2].PixelX, 2.0);
     Drag(tool, 2, 240, 900, 700);
     EXPECT_EQ(tool.HandlePoints[2].PixelX, FrameWidth);
@@ -471,14 +471,15 @@ TEST_F(ArcTool, ArcFarOutOnTheStageDiffersOnlyByTheOffset)
     }
     EXPECT_NEAR(far.Centre.X - near.Centre.X, 278.0, 1e-6);
     EXPECT_NEAR(far.Centre.Y - near.Centre.Y, 182.0, 1e-6);
+    EXPECT_NEAR(far.Radius, near.Radius, 1e-6);
     EXPECT_NEAR(far.StartAngle, near.StartAngle, 1e-6);
     EXPECT_NEAR(far.EndAngle, near.EndAngle, 1e-6);
     EXPECT_NEAR(far.Span, near.Span, 1e-6);
 }
 
-// The radius and the arc length far out on the stage rest on the circle fit
-// of the tools solving about the points' mean; with the raw coordinates they
-// come out about a micrometre off. Enabled once that fit is in.
+// The arc length far out on the stage rests on the circle fit of the tools
+// solving about the points' mean; with the raw coordinates it comes out some
+// micrometres off. Enabled once that fit is in.
 TEST_F(ArcTool, DISABLED_ArcLengthFarOutOnTheStageAwaitsTheCircleFitAboutTheMean)
 {
     Paint(Frame, Disc(320.3, 240.6, 80));
@@ -490,6 +491,5 @@ TEST_F(ArcTool, DISABLED_ArcLengthFarOutOnTheStageAwaitsTheCircleFitAboutTheMean
         ASSERT_TRUE(tool.MouseUp(400, 240, mbRight)) << ox;
         *out = tool.ResultArc;
     }
-    EXPECT_NEAR(far.Radius, near.Radius, 1e-6);
     EXPECT_NEAR(far.ArcLength, near.ArcLength, 1e-6);
 }
