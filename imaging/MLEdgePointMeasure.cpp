@@ -267,7 +267,9 @@ void MLEdgePointMeasure::CollectEdgePoints(int step)
     if (across > 0.0)
         for (double w = step; w < 2.0 * BoxHalfWidth; w += 2)
             lines.push_back({c1x - w * vx, c1y - w * vy, c3x - w * vx, c3y - w * vy});
-    if (lines.empty() || !GrabGrey()) return;
+    // The scan lines cover the box densely: the whole frame is converted once.
+    if (lines.empty() || !Frame || Frame->GetWidth() <= 0 || Frame->GetHeight() <= 0) return;
+    ConvertC24ToBW8(*Frame, Grey);
 
     for (const TScan& s : lines) {
         Caliper.SetThreshold(MLEdgeThreshold);

@@ -121,7 +121,9 @@ TEST_F(ArcTool, AngleOrderNamesTheOrderOfThreeAngles)
 TEST_F(ArcTool, ArcAnglesRunFromStartToEndWithDecreasingAngle)
 {
     TImgPoint centre(200, 200);
-    const auto onCircle = [](double angle) { return TImgPoint(200 + 50 * std::cos(angle), 200 + 50 * std::sin(angle)); };
+    const auto onCircle = [](double angle) {
+        return TImgPoint(200 + 50 * std::cos(angle), 200 + 50 * std::sin(angle));
+    };
     // Right, below, left of the centre: order 1, the slots exchanged.
     tool.ComputeArcAnglesInPixels(onCircle(0.0), onCircle(Pi / 2), onCircle(Pi), centre);
     EXPECT_NEAR(tool.ToolArc.StartAngle, Pi, 1e-12);

@@ -191,8 +191,9 @@ TEST_F(EllipseTool, SignedDistanceAndTheOutlierLimit)
     } cases[] = {{440, 240, 20, false},  {320, 240, -100, true}, {400, 240, -20, true},
                  {428, 240, 8, false},   {427, 240, 7, true},    {320, 297, 14, false}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(tool.EllipseDistance(TImgPoint(c.x, c.y), tool.ResultEllipse), c.distance, 1e-9) << c.x << "," << c.y;
-        EXPECT_EQ(tool.WithinOutlierLimit(TImgPoint(c.x, c.y)), c.kept) << c.x << "," << c.y;
+        const TImgPoint p(c.x, c.y);
+        EXPECT_NEAR(tool.EllipseDistance(p, tool.ResultEllipse), c.distance, 1e-9) << c.x << "," << c.y;
+        EXPECT_EQ(tool.WithinOutlierLimit(p), c.kept) << c.x << "," << c.y;
     }
 }
 
