@@ -246,7 +246,8 @@ TEST_F(ArcTool, BandEdgeIsGrabbedWithinThreePixelsOnlyWithinTheArcsAngles)
     }
     // Grabbing the inner edge made the search start there.
     EXPECT_TRUE(tool.SearchSide);
-    tool.MouseDown(320, 240 + 80 + 10, mbLeft);
+    tool.MouseDown(320, 240 + 80 + 9, mbLeft);
+    EXPECT_EQ(tool.GrabbedHandle, MLArcMeasure::GrabOuterEdge);
     EXPECT_FALSE(tool.SearchSide);
 }
 
