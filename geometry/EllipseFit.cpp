@@ -84,12 +84,24 @@ TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<
     const double E = p.RowPtr[4][0];
     if (!(std::isfinite(A) && std::isfinite(B) && std::isfinite(C) && std::isfinite(D) && std::isfinite(E)))
         return TEllipseFit::NoSolution;
+    const auto keepConic = [&](TEllipseFit& f) {
+        f.Solved = true;
+        f.MeanX = mx;
+        f.MeanY = my;
+        f.Scale = scale;
+        const double conic[5] = {A, B, C, D, E};
+        for (int i = 0; i < 5; ++i) f.Conic[i] = conic[i];
+    };
+    keepConic(fit);
 
     if (B * B - 4.0 * A * C > HyperbolaLimit) return TEllipseFit::NotAnEllipse;
 
     const double size = std::fabs(A) + std::fabs(C);
-    if (std::fabs(B) <= EllipseFitCircleRatio * size && std::fabs(A - C) <= EllipseFitCircleRatio * size)
-        return FitAsCircle(x, y, fit);
+    if (std::fabs(B) <= EllipseFitCircleRatio * size && std::fabs(A - C) <= EllipseFitCircleRatio * size) {
+        const TEllipseFit::Outcome circle = FitAsCircle(x, y, fit);
+        keepConic(fit);
+        return circle;
+    }
 
     // Principal frame of the scaled conic: the cross term turned away.
     const double theta = 0.5 * std::atan(B / (A - C));
@@ -101,6 +113,7 @@ TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<
     const double e1 = E * c - D * s;
 
     TEllipseFit result;
+    keepConic(result);
     result.Angle = theta;
     // Centre, taken back from the scaled coordinates.
     const double det = 4.0 * A * C - B * B;

@@ -36,6 +36,16 @@ struct TEllipseFit {
     double AxisEndX[4] = {0.0, 0.0, 0.0, 0.0};
     double AxisEndY[4] = {0.0, 0.0, 0.0, 0.0};
     bool Circle = false;  // taken through the circle branch
+
+    // The conic as solved, A u^2 + B u v + C v^2 + D u + E v = 1 (Conic[0]
+    // to Conic[4]) in the positions taken about (MeanX, MeanY) and divided by
+    // Scale. Solved tells that the normal equations gave it; it is kept also
+    // when the conic turns out to be no ellipse.
+    bool Solved = false;
+    double MeanX = 0.0;
+    double MeanY = 0.0;
+    double Scale = 0.0;
+    double Conic[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
 // The conic is a circle when |B| and |A - C| are both at most this times

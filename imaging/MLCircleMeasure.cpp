@@ -433,11 +433,8 @@ void MLCircleMeasure::DrawResultCircle(TImgCircle circle)
 
 void MLCircleMeasure::GetResult(PointVector& points, int& innerWidth, int& outerWidth)
 {
-    HandlePoints = HandleBackup;
-    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) {
-        if (Calib) Calib->ImageToMachine(HandlePoints[i]);
-        points.push_back(HandlePoints[i]);
-    }
+    RestoreHandles(HandlePoints);
+    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) points.push_back(HandlePoints[i]);
     innerWidth = MLTrunc(InnerWidth);
     outerWidth = MLTrunc(OuterWidth);
 }

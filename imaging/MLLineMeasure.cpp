@@ -413,7 +413,7 @@ bool MLLineMeasure::LeastSquaresLine(PointVector points)
 
 void MLLineMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& width)
 {
-    EndPoints = HandleBackup;
+    RestoreHandles(EndPoints);
     width = MLTrunc(BandHalfWidth);
     EndsInMachine(EndPoints, first, second);
 }

@@ -388,10 +388,22 @@ void MLMeasureTool::DrawRubberBand(const TImgPoint& firstEnd, int halfSize) cons
 void MLMeasureTool::EndsInMachine(const PointVector& ends, TImgPoint& first, TImgPoint& second) const
 {
     if (ends.size() < 2 || !Bound()) return;
-    first.PixelX = ends[0].PixelX;
-    first.PixelY = ends[0].PixelY;
-    second.PixelX = ends[1].PixelX;
-    second.PixelY = ends[1].PixelY;
-    Calib->ImageToMachine(first);
-    Calib->ImageToMachine(second);
+    TImgPoint a = ends[0], b = ends[1];
+    Calib->MachineToImage(a);
+    Calib->MachineToImage(b);
+    first.PixelX = a.PixelX;
+    first.PixelY = a.PixelY;
+    first.X = a.X;
+    first.Y = a.Y;
+    second.PixelX = b.PixelX;
+    second.PixelY = b.PixelY;
+    second.X = b.X;
+    second.Y = b.Y;
+}
+
+void MLMeasureTool::RestoreHandles(PointVector& handles) const
+{
+    handles = HandleBackup;
+    if (!Bound()) return;
+    for (TImgPoint& p : handles) Calib->MachineToImage(p);
 }

@@ -185,8 +185,14 @@ protected:
     void FollowRubberBand(int x, int y, int dragSlot);
     // ... the band drawn yellow from the first end's square to LivePoint ...
     void DrawRubberBand(const TImgPoint& firstEnd, int halfSize) const;
-    // ... and the first two ends' pixel positions written to first and
-    // second with their machine positions at the current stage position;
-    // nothing is written with fewer than two ends or no calibration.
+    // ... and the first two ends written to first and second: their kept
+    // machine positions and the pixel positions projected from them at the
+    // current stage position; nothing is written with fewer than two ends or
+    // no calibration.
     void EndsInMachine(const PointVector& ends, TImgPoint& first, TImgPoint& second) const;
+    // The handles GetResult hands back: a copy of HandleBackup, every point
+    // keeping the machine position it had when it was last placed or dragged
+    // and getting its pixel position projected from it now, so that a stage
+    // move since then does not shift them.
+    void RestoreHandles(PointVector& handles) const;
 };

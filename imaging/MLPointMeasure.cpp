@@ -207,6 +207,6 @@ void MLPointMeasure::DrawLive()
 
 void MLPointMeasure::GetResult(TImgPoint& first, TImgPoint& second)
 {
-    EndPoints = HandleBackup;
+    RestoreHandles(EndPoints);
     EndsInMachine(EndPoints, first, second);
 }

@@ -32,6 +32,10 @@ constexpr TMoveEntry MoveTable[] = {
     {25, [](TMeasure& m, int x, int y) { m.PointTool.MouseMove(x, y); }},
     {26, [](TMeasure& m, int x, int y) { m.LineTool.MouseMove(x, y); }},
     {27, [](TMeasure& m, int x, int y) { m.CircleTool.MouseMove(x, y); }},
+    {28, [](TMeasure& m, int x, int y) { m.ArcTool.MouseMove(x, y); }},
+    {29, [](TMeasure& m, int x, int y) { m.EllipseTool.MouseMove(x, y); }},
+    {30, [](TMeasure& m, int x, int y) { m.PointGroupTool.MouseMove(x, y); }},
+    {31, [](TMeasure& m, int x, int y) { m.EdgePointTool.MouseMove(x, y); }},
 };
 
 }  // namespace

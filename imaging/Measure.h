@@ -15,8 +15,12 @@
 
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
+#include "imaging/MLArcMeasure.h"
 #include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
 #include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
 #include "imaging/MLPointMeasure.h"
 #include "imaging/QevImage.h"
 #include "imaging/QevImageBW8.h"
@@ -215,11 +219,13 @@ public:
     PointVector AutoPoints;
     TImgPoint AutoPoint;
     // The interactive tools, kinds 25 to 31; MouseMove hands them the moves.
-    // ArcTool, EllipseTool, PointGroupTool and EdgePointTool follow
-    // CircleTool, in this order, as they are built.
     MLPointMeasure PointTool;
     MLLineMeasure LineTool;
     MLCircleMeasure CircleTool;
+    MLArcMeasure ArcTool;
+    MLEllipseMeasure EllipseTool;
+    MLPointGroupMeasure PointGroupTool;
+    MLEdgePointMeasure EdgePointTool;
     bool MlToolActive = false;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;

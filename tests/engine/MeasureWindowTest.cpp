@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -261,5 +262,49 @@ TEST_F(MeasureWindowTest, MouseMovesGoToTheActiveInteractiveTool)
         const double before = engine->PointTool.LivePoint.PixelX;
         engine->MouseMove(++x, 120);
         EXPECT_EQ(engine->PointTool.LivePoint.PixelX, c.forwarded ? x : before) << c.kind << " " << c.active;
+    }
+}
+
+TEST_F(MeasureWindowTest, MouseMovesOfKindsTwentyEightToThirtyOneReachTheirTools)
+{
+    TCalibrate calibrate;
+    engine->Calibrate = &calibrate;
+    TMeasure& m = *engine;
+    m.ArcTool.Init(&frame, nullptr, &calibrate, nullptr);
+    m.EllipseTool.Init(&frame, nullptr, &calibrate, nullptr);
+    m.PointGroupTool.Init(&frame, nullptr, &calibrate, nullptr);
+    m.EdgePointTool.Init(&frame, nullptr, &calibrate, nullptr);
+    const auto click = [](auto& tool, int x, int y) {
+        tool.MouseDown(x, y, mbLeft);
+        tool.MouseUp(x, y, mbLeft);
+    };
+    // Each tool one point short of its figure, so that a move it gets shows:
+    // the arc and the ellipse through the mouse, the rubber bands' free ends.
+    click(m.ArcTool, 100, 100);
+    click(m.ArcTool, 150, 130);
+    for (auto [x, y] : {std::pair{420, 240}, {220, 240}, {320, 290}, {320, 190}}) click(m.EllipseTool, x, y);
+    click(m.PointGroupTool, 100, 100);
+    click(m.EdgePointTool, 100, 100);
+    const struct {
+        int kind;
+        std::function<bool()> moved;
+    } tools[] = {
+        {28, [&] { return m.ArcTool.DragFlags[MLArcMeasure::DrPreview] != 0; }},
+        {29, [&] { return m.EllipseTool.DragFlags[MLEllipseMeasure::DrPreview] != 0; }},
+        {30, [&] { return m.PointGroupTool.LivePoint.PixelX == 380; }},
+        {31, [&] { return m.EdgePointTool.LivePoint.PixelX == 380; }},
+    };
+    m.MlToolActive = true;
+    for (const auto& t : tools) {
+        // Another kind's move, and this kind's while no tool is active, miss it.
+        m.ToolKind = 27;
+        m.MouseMove(380, 280);
+        m.ToolKind = static_cast<int8_t>(t.kind);
+        m.MlToolActive = false;
+        m.MouseMove(380, 280);
+        EXPECT_FALSE(t.moved()) << t.kind;
+        m.MlToolActive = true;
+        m.MouseMove(380, 280);
+        EXPECT_TRUE(t.moved()) << t.kind;
     }
 }

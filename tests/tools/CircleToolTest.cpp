@@ -316,14 +316,17 @@ TEST_F(CircleTool, RecordedPointsAndRingWidths)
     ASSERT_TRUE(tool.MouseUp(320, 240, mbRight));
     tool.InnerWidth = 7.2;
     tool.OuterWidth = 9.6;
+    // The points stay where they were placed on the part: 0.25 mm along X
+    // shows them 16 columns to the left.
     MoveStage(0.25, 0.0);
     PointVector recorded{TImgPoint(1, 1)};
     int inner = 0, outer = 0;
     tool.GetResult(recorded, inner, outer);
     ASSERT_EQ(recorded.size(), 4u);
-    EXPECT_EQ(recorded[1].PixelX, 370.0);
+    EXPECT_EQ(recorded[1].PixelX, 354.0);
     EXPECT_EQ(recorded[3].PixelY, 190.0);
-    EXPECT_DOUBLE_EQ(recorded[1].X, MachineX(370.0) + 0.25);
+    EXPECT_DOUBLE_EQ(recorded[1].X, MachineX(370.0));
+    EXPECT_DOUBLE_EQ(recorded[3].Y, MachineY(190.0));
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 9);
 }

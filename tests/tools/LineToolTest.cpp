@@ -320,6 +320,13 @@ TEST_F(LineTool, RecordedEndsAndHalfWidthAfterAMeasurement)
     EXPECT_EQ(first.PixelX, 100.0);
     EXPECT_EQ(second.PixelX, 200.0);
     EXPECT_DOUBLE_EQ(second.X, MachineX(200.0));
+    // After a stage move the ends keep their places on the part.
+    MoveStage(0.0, 0.25);
+    tool.GetResult(first, second, width);
+    EXPECT_DOUBLE_EQ(first.X, MachineX(100.0));
+    EXPECT_DOUBLE_EQ(first.Y, MachineY(100.0));
+    EXPECT_EQ(first.PixelY, 116.0);
+    EXPECT_EQ(second.PixelX, 200.0);
 }
 
 TEST_F(LineTool, ResultStaysOnThePartWhenTheStageMoves)

@@ -178,16 +178,20 @@ TEST_F(PointTool, RightReleasePlacingTheSecondEndSearchesAtOnce)
     EXPECT_EQ(BeepTones(), Tones({1000}));
 }
 
-TEST_F(PointTool, RecordedEndsAreTheLastPlacedAtTheCurrentStage)
+TEST_F(PointTool, RecordedEndsStayWhereTheyWerePlacedOnThePartWhenTheStageMoves)
 {
     Paint(Frame, HalfPlane(120.3, 0, 0));
     PlaceSegment(100, 100, 140, 100);
     ASSERT_TRUE(tool.MouseUp(140, 100, mbRight));
+    // 0.5 mm in X and 0.25 mm in Y: the part is seen 32 columns left and
+    // 16 rows lower.
     MoveStage(0.5, 0.25);
     TImgPoint first, second;
     tool.GetResult(first, second);
-    EXPECT_EQ(first.PixelX, 100.0);
-    EXPECT_EQ(second.PixelX, 140.0);
-    EXPECT_DOUBLE_EQ(first.X, MachineX(100) + 0.5);
-    EXPECT_DOUBLE_EQ(second.Y, MachineY(100) + 0.25);
+    EXPECT_DOUBLE_EQ(first.X, MachineX(100));
+    EXPECT_DOUBLE_EQ(first.Y, MachineY(100));
+    EXPECT_DOUBLE_EQ(second.X, MachineX(140));
+    EXPECT_EQ(first.PixelX, 68.0);
+    EXPECT_EQ(second.PixelX, 108.0);
+    EXPECT_EQ(second.PixelY, 116.0);
 }
