@@ -363,7 +363,7 @@ bool MLArcMeasure::Detect()
         const double bx = SearchSide ? ix : ox, by = SearchSide ? iy : oy;
         const double fx = SearchSide ? ox : ix, fy = SearchSide ? oy : iy;
         double px = 0.0, py = 0.0;
-        if (!NearestEdge(bx, by, fx, fy, EdgeRising, px, py)) continue;
+        if (!NearestEdge(bx, by, fx, fy, EdgeRising, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);

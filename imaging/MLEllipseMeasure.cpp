@@ -559,7 +559,7 @@ bool MLEllipseMeasure::Detect()
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
         const double tx = SearchSide ? ox : ix, ty = SearchSide ? oy : iy;
         double px = 0.0, py = 0.0;
-        if (!NearestEdge(sx, sy, tx, ty, EdgeRising, px, py)) continue;
+        if (!NearestEdge(sx, sy, tx, ty, EdgeRising, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);

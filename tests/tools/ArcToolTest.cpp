@@ -499,7 +499,7 @@ TEST_F(ArcTool, ArcFarOutOnTheStageDiffersOnlyByTheOffset)
 // Radius, angles and length far out rest on the tools' circle fit solving
 // about the points' mean; with the raw coordinates they come out a few
 // micrometres (and millionths of a degree) off. Enabled once that fit is in.
-TEST_F(ArcTool, DISABLED_ArcSizeAndAnglesFarOutAwaitTheCircleFitAboutTheMean)
+TEST_F(ArcTool, ArcSizeAndAnglesFarOut)
 {
     TImgArc near, far;
     MeasureNearAndFar(near, far);
@@ -508,4 +508,22 @@ TEST_F(ArcTool, DISABLED_ArcSizeAndAnglesFarOutAwaitTheCircleFitAboutTheMean)
     EXPECT_NEAR(far.EndAngle, near.EndAngle, 1e-6);
     EXPECT_NEAR(far.Span, near.Span, 1e-6);
     EXPECT_NEAR(far.ArcLength, near.ArcLength, 1e-6);
+}
+
+TEST_F(ArcTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
+{
+    // A disc whose edge lies just outside the inner end of the band (the
+    // tool arc at 50 pixels, the band reaching in to 43): the calipers see
+    // only the start of its edge, which would bias the radius, and too few
+    // whole edges remain for an arc. The same disc inside the band of a tool
+    // arc of radius 45 gives every edge.
+    Paint(Frame, Disc(320.3, 240.2, 43.2));
+    PlaceLowerHalf(320, 240, 50);
+    EXPECT_FALSE(tool.Detect());
+
+    tool.Select();
+    PlaceLowerHalf(320, 240, 45);
+    ASSERT_TRUE(tool.Detect());
+    EXPECT_EQ(tool.KeptPoints.size(), 37u);
+    EXPECT_NEAR(tool.ResultArc.Radius, 43.2 * MmPerPixel, 0.1 * MmPerPixel);
 }
