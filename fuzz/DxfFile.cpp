@@ -1,0 +1,92 @@
+// DXF drawings read by the import. A refused file leaves the drawing and the
+// document as they were; an accepted one writes its entity records back,
+// and those read back to the same records; every checked entity reaches the
+// document unless scaling carries a value out of range, which refuses the
+// file before the document sees any of it.
+#include "FuzzSupport.h"
+
+#include "geometry/DocumentServices.h"
+#include "reports/dxf/DxfObj.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A document that only counts what it is handed.
+class CountingDocument : public TDocumentServices {
+public:
+    void AddImageElement(const TImageElement* imageElement) override
+    {
+        FUZZ_CHECK(imageElement != nullptr);
+        ++Added;
+    }
+    void ShowNewElement() override {}
+    void RedrawUnlessSuspended() override {}
+    void DrawNewestOnBackImage() override {}
+    void AddNodeForNewest() override {}
+
+    size_t Added = 0;
+};
+
+// The entity records framed as an ENTITIES section of a file.
+std::string EntitiesFile(const TDxfObj& dxf)
+{
+    std::ostringstream out;
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (const auto& entity : dxf.Entities) entity->Write(out);
+    out << "0\nENDSEC\n0\nEOF\n";
+    return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CountingDocument document;
+    // A turned and shifted part system, so that the mapping is exercised.
+    document.Grid.TranslatedAndRotated = true;
+    document.Grid.RotOrigin.SetAngle(0.5);
+    document.Grid.RotOrigin.X = 3.0;
+    document.Grid.RotOrigin.Y = -2.0;
+
+    TDxfObj dxf(&document);
+    std::istringstream in(FuzzBytes(data, size));
+    try {
+        dxf.ReadHeader(in);
+    } catch (const EDxfError&) {
+        FUZZ_CHECK(dxf.Entities.empty());
+        FUZZ_CHECK(dxf.UnitCode == 0);
+        FUZZ_CHECK(dxf.Scale == 1.0f);
+        bool refusedAgain = false;
+        try {
+            dxf.ReadEntities(in);
+        } catch (const EDxfError&) {
+            refusedAgain = true;
+        }
+        FUZZ_CHECK(refusedAgain);
+        FUZZ_CHECK(document.Added == 0);
+        return 0;
+    }
+    FUZZ_CHECK(dxf.Scale > 0.0f);
+
+    // Written back and read back: the same records.
+    const std::string written = EntitiesFile(dxf);
+    TDxfObj again;
+    std::istringstream back(written);
+    again.ReadHeader(back);
+    FUZZ_CHECK(again.Entities.size() == dxf.Entities.size());
+    FUZZ_CHECK(EntitiesFile(again) == written);
+
+    float factor = 1.0f;
+    DxfUnitFactor(factor, dxf.UnitCode);
+    dxf.Scale *= factor;
+    const size_t checked = dxf.Entities.size();
+    try {
+        dxf.ReadEntities(in);
+        FUZZ_CHECK(document.Added == checked);
+    } catch (const EDxfError&) {
+        FUZZ_CHECK(document.Added == 0);
+    }
+    return 0;
+}
