@@ -400,3 +400,53 @@ TEST_F(DxfWriter, WrittenFilesReadBackWithUniqueHandlesBelowTheSeed)
         EXPECT_EQ(back.Elements.size(), 9u);
     }
 }
+
+TEST_F(DxfWriter, RoundTripGivesTheSameKindsAndValuesWithinSixDigits)
+{
+    document.Elements.push_back(PointAt(123.4567, -45.678912));
+    document.Elements.push_back(LineFrom(0.123456789, 1, 250.987654, -3.3333333));
+    document.Elements.push_back(CircleAt(55.55555, 66.66666, 7.7777777));
+    document.Elements.push_back(ArcThrough(10.5, -20.25, 3.125, 200, 300, 250));
+    document.Elements.push_back(EllipseAt(5.4321, 1.2345, 2.5, 6.75, 0.4));
+    document.Elements.push_back(SplineThrough({{0, 0}, {1.5, 2.25}, {3, 0.5}, {4.75, 1}}));
+    document.Elements.push_back(GroupOf(2));
+    dxf.BuildFromDocument(document.Elements, false);
+    FakeDocument back;
+    TDxfObj reader;
+    ImportDxf(WriteDocument(dxf), reader, back);
+
+    std::vector<std::string> kinds;
+    for (const auto& e : back.Elements) kinds.push_back(e->GetTypeName().c_str());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Point2D", "Line", "Circle", "Arc", "Ellipse", "BSpline", "Point2D",
+                                               "Point2D"}));
+    ASSERT_EQ(back.Elements.size(), 8u);
+    auto same = [](double read, double original) {
+        return std::fabs(read - original) <= 5e-6 * std::max(1.0, std::fabs(original));
+    };
+    const auto& e = back.Elements;
+    const TPoint2D& point = *dynamic_cast<const TPoint2D*>(e[0].get());
+    EXPECT_TRUE(same(point.X, 123.4567) && same(point.Y, -45.678912)) << point.X << " " << point.Y;
+    const TLine& line = *dynamic_cast<const TLine*>(e[1].get());
+    EXPECT_TRUE(same(line.GetStart().X, 0.123456789) && same(line.GetEnd().X, 250.987654) &&
+                same(line.GetEnd().Y, -3.3333333));
+    const TCircle& circle = *dynamic_cast<const TCircle*>(e[2].get());
+    EXPECT_TRUE(same(circle.GetCenter().X, 55.55555) && same(circle.GetRadius(), 7.7777777));
+    const TArc& arc = *dynamic_cast<const TArc*>(e[3].get());
+    const TArc& arcBefore = *dynamic_cast<const TArc*>(document.Elements[3].get());
+    EXPECT_TRUE(same(arc.GetCenter().Y, -20.25) && same(arc.GetRadius(), 3.125));
+    EXPECT_NEAR(arc.IncludedAngle, arcBefore.IncludedAngle, 1e-3);
+    EXPECT_NEAR(std::remainder(arc.StartAngle - arcBefore.StartAngle, 360.0), 0.0, 1e-3);
+    const TEllipse& ellipse = *dynamic_cast<const TEllipse*>(e[4].get());
+    EXPECT_TRUE(same(ellipse.GetCenter().X, 5.4321) && same(ellipse.MA, 6.75) && same(ellipse.MB, 2.5));
+    // The longer axis lies across the original first axis.
+    EXPECT_NEAR(std::remainder(ellipse.Angle - (0.4 + Pi / 2), Pi), 0.0, 1e-5);
+    const TBSpline& spline = *dynamic_cast<const TBSpline*>(e[5].get());
+    const TBSpline& splineBefore = *dynamic_cast<const TBSpline*>(document.Elements[5].get());
+    ASSERT_EQ(spline.GetPointCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(same(spline.Points[i].X, splineBefore.Points[i].X) &&
+                    same(spline.Points[i].Y, splineBefore.Points[i].Y));
+    ASSERT_EQ(spline.Curve.size(), splineBefore.Curve.size());
+    EXPECT_NEAR(spline.Curve[37].Y, splineBefore.Curve[37].Y, 1e-5);
+    EXPECT_EQ(dynamic_cast<const TPoint2D*>(e[7].get())->Y, 2.0);
+}
