@@ -215,6 +215,9 @@ void TDxfObj::ParseFile(std::istream& in)
             variable.clear();
             continue;
         }
+        if (pair.Code == 0 && word == "EOF")
+            throw EDxfError(pair.CodeLine, "the file ends inside the " + DxfTrim(section) +
+                                               " section that begins on line " + std::to_string(sectionLine));
         if (pair.Code == 0 && word == "ENDSEC") {
             const bool entitiesDone = section == "ENTITIES";
             section.clear();

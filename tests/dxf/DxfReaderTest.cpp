@@ -388,6 +388,7 @@ TEST_F(DxfReader, DamagedFilesAreRefusedWholeWithTheirLine)
     const long long next = static_cast<long long>(SplitLines(entitiesStart).size()) + 1;
     const Case cases[] = {
         {"cut after a record", entitiesStart, next - 1, "ends inside an entity"},
+        {"EOF before ENDSEC", entitiesStart + "0\nEOF\n", next, "ends inside the ENTITIES section"},
         {"cut after the section name", DxfText(Concat({head, {{0, "SECTION"}, {2, "ENTITIES"}}})), 18,
          "ends inside the ENTITIES section"},
         {"cut inside a record", entitiesStart + "0\nCIRCLE\n10\n1\n", next + 3, "ends inside an entity"},
