@@ -1,6 +1,6 @@
 // DXF drawings read by the import. A refused file leaves the drawing and the
 // document as they were; an accepted one writes its entity records back,
-// and those read back to the same records; every checked entity reaches the
+// which read back (to the same records once rounded); every checked entity reaches the
 // document unless scaling carries a value out of range, which refuses the
 // file before the document sees any of it.
 #include "FuzzSupport.h"
@@ -70,13 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(dxf.Scale > 0.0f);
 
-    // Written back and read back: the same records.
+    // Written back, the records read back. The file carries six digits, so
+    // the first read of what was written may pass over a record that the
+    // rounding made unusable (an empty knot span, two fit points that
+    // became one); from then on the records read back to the same.
     const std::string written = EntitiesFile(dxf);
     TDxfObj again;
     std::istringstream back(written);
     again.ReadHeader(back);
-    FUZZ_CHECK(again.Entities.size() == dxf.Entities.size());
-    FUZZ_CHECK(EntitiesFile(again) == written);
+    FUZZ_CHECK(again.Entities.size() <= dxf.Entities.size());
+    const std::string rewritten = EntitiesFile(again);
+    TDxfObj third;
+    std::istringstream backAgain(rewritten);
+    third.ReadHeader(backAgain);
+    FUZZ_CHECK(third.Entities.size() == again.Entities.size());
+    FUZZ_CHECK(EntitiesFile(third) == rewritten);
 
     float factor = 1.0f;
     DxfUnitFactor(factor, dxf.UnitCode);

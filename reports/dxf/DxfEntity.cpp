@@ -541,15 +541,14 @@ void TdxfEllipse::Scale(float factor)
 
 bool TdxfEllipse::IsUsable() const
 {
-    const double a = std::sqrt(MajorX * MajorX + MajorY * MajorY + MajorZ * MajorZ);
+    const double a = std::hypot(MajorX, MajorY, MajorZ);
     return TdxfEntity::IsUsable() && a > 0.0 && Ratio > 0.0 && Ratio <= 1.0 &&
            DxfNormalAlongZ(NormalX, NormalY, NormalZ);
 }
 
 bool TdxfEllipse::IsFinite() const
 {
-    return Finite({CenterX, CenterY, CenterZ, MajorX, MajorY, MajorZ,
-                   std::sqrt(MajorX * MajorX + MajorY * MajorY + MajorZ * MajorZ)});
+    return Finite({CenterX, CenterY, CenterZ, MajorX, MajorY, MajorZ, std::hypot(MajorX, MajorY, MajorZ)});
 }
 
 void TdxfEllipse::SetFromImageElement(const TImgEllipse& ellipse, int handle)
@@ -573,7 +572,7 @@ void TdxfEllipse::SetFromImageElement(const TImgEllipse& ellipse, int handle)
 void TdxfEllipse::ToImageElement(TImgEllipse& ellipse, const Matrix& m) const
 {
     const TImgPoint c = DxfMapPoint(m, CenterX, CenterY, CenterZ);
-    const double a = std::sqrt(MajorX * MajorX + MajorY * MajorY + MajorZ * MajorZ);
+    const double a = std::hypot(MajorX, MajorY, MajorZ);
     const double b = a * Ratio;
     // The axis turns with the drawing: its direction mapped by M.
     TImgPoint axis;

@@ -1,7 +1,10 @@
 #include "reports/dxf/DxfPairs.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <istream>
 #include <string_view>
 #include <system_error>
@@ -131,7 +134,17 @@ DxfNumber ParseDxfReal(const std::string& value, double& result)
     double parsed = 0.0;
     const auto r = std::from_chars(begin, end, parsed, std::chars_format::general);
     if (r.ptr != end || begin == end) return DxfNumber::NotANumber;
-    if (r.ec == std::errc::result_out_of_range) return DxfNumber::NotFinite;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Out of range is too large or too small; a value too small for a
+        // normal double is still a number (a subnormal or 0).
+        static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+        if (!c) return DxfNumber::NotFinite;
+        const std::string digits(begin, end);
+        const double tiny = strtod_l(digits.c_str(), nullptr, c);
+        if (!std::isfinite(tiny) || std::fabs(tiny) > 1.0) return DxfNumber::NotFinite;
+        result = tiny;
+        return DxfNumber::Ok;
+    }
     if (r.ec != std::errc()) return DxfNumber::NotANumber;
     if (!std::isfinite(parsed)) return DxfNumber::NotFinite;
     result = parsed;

@@ -206,3 +206,32 @@ TEST(DxfRecord, UnitFactorsOfTheTableAndCodesOutsideIt)
         EXPECT_FLOAT_EQ(factor, c.Factor) << c.Code;
     }
 }
+
+TEST(DxfRecord, NumbersParseWholeAndFinite)
+{
+    struct Case {
+        const char* Text;
+        DxfNumber Result;
+        double Value;
+    };
+    const Case cases[] = {
+        {" 3.5 ", DxfNumber::Ok, 3.5},          {"+2", DxfNumber::Ok, 2.0},
+        {"-1e-3", DxfNumber::Ok, -0.001},       {"1e-310", DxfNumber::Ok, 1e-310},
+        {"1e400", DxfNumber::NotFinite, 0},     {"-1e400", DxfNumber::NotFinite, 0},
+        {"inf", DxfNumber::NotFinite, 0},       {"nan", DxfNumber::NotFinite, 0},
+        {"1,5", DxfNumber::NotANumber, 0},      {"+-2", DxfNumber::NotANumber, 0},
+        {"0x10", DxfNumber::NotANumber, 0},     {"", DxfNumber::NotANumber, 0},
+        {"1e", DxfNumber::NotANumber, 0},       {"12 mm", DxfNumber::NotANumber, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 0.0;
+        EXPECT_EQ(ParseDxfReal(c.Text, value), c.Result) << c.Text;
+        if (c.Result == DxfNumber::Ok) {
+            EXPECT_EQ(value, c.Value) << c.Text;
+        }
+    }
+    int n = 0;
+    EXPECT_TRUE(ParseDxfInt("  260 ", n));
+    EXPECT_EQ(n, 260);
+    for (const char* bad : {"4.0", "1e2", "", "-", "2147483648", "4 mm"}) EXPECT_FALSE(ParseDxfInt(bad, n)) << bad;
+}
