@@ -82,6 +82,16 @@ TEST_F(DxfReader, UnitCodeAndDimlfacScaleTheDrawing)
     }
 }
 
+TEST_F(DxfReader, InchDrawingIsTakenAsItComesIntoAnInchDocument)
+{
+    // Feet into a document that shows inches: 10 feet are 120 inches, not
+    // converted once more.
+    document.InchFlag = true;
+    Import(Concat({HeaderSection(2), EntitiesSection(LineRecord(0, 0, 10, 0)), EndOfFile}));
+    ASSERT_EQ(document.Elements.size(), 1u);
+    EXPECT_FLOAT_EQ(ElementAt<TLine>(document, 0).GetLength(), 120.0);
+}
+
 TEST_F(DxfReader, FileWithoutHeaderIsUnitlessAtScaleOne)
 {
     std::istringstream in(DxfText(Concat({EntitiesSection(LineRecord(0, 0, 10, 0)), EndOfFile})));
