@@ -50,11 +50,20 @@ int FindSpan(const std::vector<double>& knots, double t)
 // The basis functions N(k-p) ... N(k) of degree p at t, the only ones that
 // are not 0 in the span k holding t, into values[0 .. p]; the same numbers
 // the full recursion gives for them. -1 and all 0 when t lies in no span.
+int LocalBasisInSpan(const std::vector<double>& knots, double t, int p, int k, std::vector<double>& values);
+
 int LocalBasis(const std::vector<double>& knots, double t, int p, std::vector<double>& values)
 {
     values.assign(static_cast<size_t>(p) + 2, 0.0);
     const int k = FindSpan(knots, t);
     if (k < 0) return -1;
+    return LocalBasisInSpan(knots, t, p, k, values);
+}
+
+// The same for the span k given by the caller (values already sized p + 2),
+// so that t may stand at the closing end of that span.
+int LocalBasisInSpan(const std::vector<double>& knots, double t, int p, int k, std::vector<double>& values)
+{
     const int m = static_cast<int>(knots.size()) - 1;
     values[static_cast<size_t>(p)] = 1.0;  // N(k, 0)
     for (int d = 1; d <= p; ++d)
@@ -321,6 +330,53 @@ void TBSpline::ComputeCurvePoints(const PointVector& controlPoints, int degree)
         TPoint2D p;
         p.X = x;
         p.Y = y;
+        Curve.push_back(p);
+    }
+}
+
+void TBSpline::ComputeCurvePointsOverDomain(const PointVector& controlPoints, const std::vector<double>& weights,
+                                            int degree)
+{
+    const size_t c = controlPoints.size();
+    if (degree < 1 || degree > MaxDegree || c < static_cast<size_t>(degree) + 1 ||
+        Knots.size() != c + static_cast<size_t>(degree) + 1)
+        return;
+    if (!weights.empty() && weights.size() != c) return;
+    for (double k : Knots)
+        if (!std::isfinite(k)) return;
+    for (double w : weights)
+        if (!(std::isfinite(w) && w > 0.0)) return;
+    if (!std::is_sorted(Knots.begin(), Knots.end())) return;
+    const double low = Knots[static_cast<size_t>(degree)];
+    const double high = Knots[c];
+    if (!(high > low)) return;
+    const int steps = std::max(1, SmoothDegree);
+    std::vector<double> basis(static_cast<size_t>(degree) + 2, 0.0);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i == steps ? high : low + (high - low) * i / steps;
+        // The span [Uk, Uk+1) holding t within the domain; the domain's end
+        // belongs to the last span that is not empty.
+        int k = static_cast<int>(std::upper_bound(Knots.begin(), Knots.begin() + static_cast<long>(c), t) -
+                                 Knots.begin()) - 1;
+        k = std::clamp(k, degree, static_cast<int>(c) - 1);
+        while (k > degree && !(Knots[static_cast<size_t>(k) + 1] > Knots[static_cast<size_t>(k)])) --k;
+        std::fill(basis.begin(), basis.end(), 0.0);
+        LocalBasisInSpan(Knots, t, degree, k, basis);
+        double x = 0.0;
+        double y = 0.0;
+        double sum = 0.0;
+        for (int q = 0; q <= degree; ++q) {
+            const size_t j = static_cast<size_t>(k - degree + q);
+            const double w = weights.empty() ? 1.0 : weights[j];
+            const double n = basis[static_cast<size_t>(q)] * w;
+            x += n * controlPoints[j].X;
+            y += n * controlPoints[j].Y;
+            sum += n;
+        }
+        if (!(std::fabs(sum) > 0.0)) continue;
+        TPoint2D p;
+        p.X = x / sum;
+        p.Y = y / sum;
         Curve.push_back(p);
     }
 }

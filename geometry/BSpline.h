@@ -50,6 +50,16 @@ public:
     // degree + 1 finite, non-decreasing entries and there are more control
     // points than the degree.
     void ComputeCurvePoints(const PointVector& controlPoints, int degree);
+    // Appends to the curve max(1, SmoothDegree) + 1 samples, in equal steps
+    // with both ends, of the B-spline of the control points, Knots and the
+    // degree over its domain [U(degree), U(control points)]; rational when
+    // weights holds one weight per control point (an empty list means all
+    // 1). Nothing unless the degree lies in 1 to MaxDegree, there are more
+    // control points than the degree, Knots has exactly control points +
+    // degree + 1 finite, non-decreasing entries, the domain is not empty and
+    // every weight is finite and above 0.
+    void ComputeCurvePointsOverDomain(const PointVector& controlPoints, const std::vector<double>& weights,
+                                      int degree);
     // The curve points onto the view, then UpdateWorldBounds.
     void RefreshCurve(const TGrid& grid);
 
@@ -111,6 +121,8 @@ public:
 
     static constexpr int Degree = 3;
     static constexpr int MaxSmoothDegree = 100;
+    // Highest degree ComputeCurvePointsOverDomain evaluates.
+    static constexpr int MaxDegree = 10;
     // First of the B-spline's output flags.
     static constexpr int OutputFlagsFirst = 61;
     // Consecutive points no farther apart than this are one point (the basis

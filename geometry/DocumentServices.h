@@ -8,6 +8,7 @@
 #include "geometry/Element.h"
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
+#include "geometry/Matrix.h"
 #include "geometry/Point2D.h"
 #include "geometry/RegressionLine.h"
 #include "reports/ExportItemFlags.h"
@@ -38,6 +39,13 @@ public:
     virtual void DrawNewestOnBackImage() = 0;
     // The tree node of the newest element, made the current node.
     virtual void AddNodeForNewest() = 0;
+    // The 3 x 3 matrix that maps a point given in part coordinates, as the
+    // row vector (u, v, 1), to machine coordinates: rows (cos a, -sin a, 0),
+    // (sin a, cos a, 0), (Ox, Oy, 1), with a and the origin (Ox, Oy) in
+    // machine coordinates taken from Grid (the rotated origin in the rotated
+    // modes, the part origin with a = 0 when only translated); the identity
+    // without a part system.
+    virtual Matrix GetPartSystemMatrix() const;
 
     // The element list, in creation order; the document owns the elements. A
     // construction appends its new element at the end; a tolerance record's
@@ -55,6 +63,10 @@ public:
     // The elements hold inches; a new element made by a pick input is
     // converted with ToInch before it is appended.
     bool InchFlag = false;
+    // Set while a DXF drawing is being imported: the image elements handed to
+    // AddImageElement are already in the document's unit, and the full redraw
+    // after each new element is skipped.
+    bool DxfInputActive = false;
     // The drawing view and the picking image (each element drawn in its list
     // index as colour); the main window's, not owned.
     TImage* InspectImage = nullptr;

@@ -2,7 +2,8 @@
 // makes the element of an image point, line, circle, arc, ellipse, B-spline
 // or point group as the document does (filled from the image element, an
 // ellipse given its outline, a point group's scratch emptied after use,
-// converted to inches when the document shows them, brought into the view,
+// converted to inches when the document shows them unless a DXF import is
+// running, brought into the view,
 // appended to the list) and every service call is logged by name.
 #pragma once
 
@@ -58,7 +59,8 @@ public:
             made = std::move(collection);
         }
         if (!made) return;
-        if (InchFlag) made->ToInch();
+        // A DXF drawing comes in the document's unit already.
+        if (InchFlag && !DxfInputActive) made->ToInch();
         made->Refresh(Grid);
         made->UpdateWorldBounds();
         if (ellipse) made->UpdatePixelBounds();
