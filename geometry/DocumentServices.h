@@ -80,8 +80,4 @@ public:
     // The regression-line prototype; the circle, arc and ellipse pick inputs
     // fit their picks with it for their collinearity test.
     TRegressionLine RegressionLinePrototype;
-    // Set by the main window while it reads a DXF drawing in: the elements
-    // then arrive in the document's unit, and the view is not refitted after
-    // each new one.
-    bool DxfInputActive = false;
 };
