@@ -330,8 +330,7 @@ bool SimGalilController::ListCommand(const std::string& name, const std::string&
             return false;
         const int32_t v = static_cast<int32_t>(value);
         if (name == "PA" || name == "PR") {
-            if (a.mode == Mode::Position || a.mode == Mode::Vector)
-                return false;  // a new target while the axis moves to one
+            // Taken for the axis's next BG, also while it moves.
             a.pending = name == "PA" ? Pending::Absolute : Pending::Relative;
             a.pendingValue = v;
         } else if (name == "JG") {
