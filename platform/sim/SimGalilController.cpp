@@ -446,7 +446,7 @@ bool SimGalilController::Begin(int axis)
 {
     Axis& a = axes_[axis];
     if (a.pending == Pending::None)
-        return true;
+        return a.mode == Mode::Idle;  // nothing new to begin on a moving axis
     if (a.pending == Pending::Jog) {
         if (a.mode == Mode::Position || a.mode == Mode::Vector)
             return false;
@@ -457,6 +457,7 @@ bool SimGalilController::Begin(int axis)
         a.mode = Mode::Jog;
         a.stopping = false;
         a.target = a.pendingValue;
+        a.pending = Pending::None;
         return true;
     }
     if (a.mode != Mode::Idle)
