@@ -13,10 +13,11 @@
 
 namespace {
 
-// Handles are the controller numbers of the open connections.
-std::set<int32_t>& OpenHandles()
+// Handles are the controller numbers of the open connections, once per
+// connection.
+std::multiset<int32_t>& OpenHandles()
 {
-    static std::set<int32_t> handles;
+    static std::multiset<int32_t> handles;
     return handles;
 }
 
@@ -70,7 +71,12 @@ int32_t Dmc32Close(int32_t handle)
 {
     SimMachine& machine = SimMachine::Instance();
     std::lock_guard lock(machine.Mutex());
-    return OpenHandles().erase(handle) ? Dmc32Ok : Dmc32NotOpen;
+    auto& handles = OpenHandles();
+    const auto it = handles.find(handle);
+    if (it == handles.end())
+        return Dmc32NotOpen;
+    handles.erase(it);
+    return Dmc32Ok;
 }
 
 int32_t Dmc32Command(int32_t handle, const char* line, char* reply, uint32_t size)

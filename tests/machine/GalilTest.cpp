@@ -333,14 +333,19 @@ TEST_F(Galil, CounterReadsThroughTheCardAndTakesProbePoints)
     EXPECT_FALSE(Controller().ProbeArmed());
 }
 
-TEST_F(Galil, CounterWithoutAGalilCardKeepsItsReadings)
+TEST_F(Galil, CountersWithoutTheirMotionCardKeepTheirReadings)
 {
-    for (const char* motion : {"", "MotionCardType=0\n"}) {
-        SCOPED_TRACE(motion);
-        auto cards = StartCards(folder_.Path(), std::string("CounterCardType=4\n") + motion, *motion != 0);
+    // The Galil counter without a card or with another card, the
+    // motion-card counter without a card.
+    for (const char* kernel : {"CounterCardType=4\n", "CounterCardType=4\nMotionCardType=0\n", "CounterCardType=2\n"}) {
+        SCOPED_TRACE(kernel);
+        const bool motorised = std::string(kernel).find("Motion") != std::string::npos;
+        auto cards = StartCards(folder_.Path(), kernel, motorised);
         TCounterCard& counter = cards->Card();
         Machine().MoveBy(SimAxis::X, 5.0);
-        EXPECT_EQ(counter.Readout(0), 0.0);
+        EXPECT_EQ(counter.Readout(0), 0.0) << "0 at start";
+        counter.LastReadout[0] = 4.5f;
+        EXPECT_EQ(counter.Readout(0), 4.5) << "kept";
         EXPECT_EQ(counter.ExternalReadValue(0), 0.0);
         uint8_t state = 3;
         EXPECT_FALSE(counter.ExternalReadEnable0());
