@@ -95,3 +95,48 @@ bool TCounterCard::SearchReferenceMarks(std::initializer_list<int> axes)
     restore();
     return true;
 }
+
+bool TCounterCard::SearchCountMarks(const TCountReferenceSteps& steps, std::initializer_list<int> axes)
+{
+    const bool suspend = steps.SuspendsCompensation && Compensation.StartEnabled;
+    if (suspend) Compensation.SetEnabled(false);
+    bool savedSigns[3];
+    bool searchesZ = false;
+    for (int axis : axes)
+        searchesZ = searchesZ || axis == 2;
+    for (int a = 0; a < 3; ++a) {
+        savedSigns[a] = AxisSign[a];
+        if (steps.ClearsSigns && (a < 2 || searchesZ)) AxisSign[a] = false;
+    }
+    auto finish = [&](bool result) {
+        for (int a = 0; a < 3; ++a)
+            AxisSign[a] = savedSigns[a];
+        if (suspend) Compensation.SetEnabled(true);
+        return result;
+    };
+    auto failed = [&](int code) { return steps.FailsOnCode && code != 0; };
+
+    for (int axis : axes) {
+        const TReferenceTexts& texts = ReferenceTexts[axis];
+        if (failed(steps.Preset(*this, axis, ReferencePreset))) return finish(false);
+        if (failed(steps.Arm(*this, axis))) return finish(false);
+        ShowMachineMessage(VmMessage->StatusTexts[texts.Prompt]);
+        const DWORD start = GetTickCount();
+        for (;;) {
+            Application->ProcessMessages();
+            int32_t count = 0;
+            if (steps.RawCount(*this, axis, count) == 0 &&
+                (count < steps.Threshold || count < ReferencePreset / 2))
+                break;
+            if (GetTickCount() - start >= ReferenceSearchTimeoutMs) {
+                steps.Disarm(*this, axis);
+                ShowMachineMessage(VmMessage->MessageBoxTexts[texts.NotFound]);
+                return finish(false);
+            }
+            Sleep(ReferenceSearchPollMs);
+        }
+        if (failed(steps.Disarm(*this, axis))) return finish(false);
+        ShowMachineMessage(VmMessage->StatusTexts[texts.Done]);
+    }
+    return finish(true);
+}

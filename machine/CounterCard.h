@@ -92,6 +92,21 @@ public:
     TMotionCard* MotionCard = nullptr;  // not owned
     float LastReadout[3] = {0, 0, 0};   // last position computed per axis, millimetres
 
+    // The reference search of the cards that count the scales themselves:
+    // what each step calls, kept as data per card. Every call answers a
+    // code, 0 for success.
+    struct TCountReferenceSteps {
+        int (*Preset)(TCounterCard& card, int axis, int32_t count);
+        // Arms and disarms the clearing of the counter by the index mark.
+        int (*Arm)(TCounterCard& card, int axis);
+        int (*RawCount)(TCounterCard& card, int axis, int32_t& count);
+        // The mark has cleared the counter once the raw count is below this.
+        int32_t Threshold;
+        int (*Disarm)(TCounterCard& card, int axis);
+        bool ClearsSigns;            // X, Y (and Z for a Z search) unsigned meanwhile
+        bool SuspendsCompensation;   // off meanwhile when it started enabled
+        bool FailsOnCode;            // a non-zero code ends the search with false
+    };
 protected:
     // One device reading of an axis in millimetres (step 1 of the pipeline);
     // false when the device delivered none.
@@ -119,4 +134,18 @@ protected:
     // for ReferenceSearchTimeoutMs ends the search with the axis's "Can not
     // find phase Z index" message and false.
     bool SearchReferenceMarks(std::initializer_list<int> axes);
+
+    // Where the counter is preset before the mark clears it.
+    static constexpr int32_t ReferencePreset = 7000000;
+    // Per axis: preset, arm, the operator's prompt, polling the raw count
+    // until the mark has cleared the counter, disarm, the completion
+    // message. The counter counts on from the mark, so a crossing in the
+    // positive direction leaves it small and positive and one in the
+    // negative direction leaves it negative; a count below the threshold
+    // or below half the preset (which within the travel only a clear can
+    // give) ends the wait. A failed raw read is no reading. An axis not
+    // cleared within ReferenceSearchTimeoutMs is disarmed and ends the
+    // search with its "Can not find phase Z index" message and false. Signs
+    // and compensation are restored on every way out.
+    bool SearchCountMarks(const TCountReferenceSteps& steps, std::initializer_list<int> axes);
 };

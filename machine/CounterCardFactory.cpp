@@ -1,5 +1,9 @@
 #include "machine/CounterCardFactory.h"
 
+#include "machine/CorvaneCounter.h"
+#include "machine/GalilCounter.h"
+#include "machine/LeisaiCounters.h"
+#include "machine/PCI1240Counter.h"
 #include "machine/TarsinPciCounter.h"
 #include "machine/TarsinUsbCounter.h"
 #include "platform/vcl/IniFiles.h"
@@ -18,13 +22,16 @@ std::unique_ptr<TCounterCard> Make()
     return std::make_unique<Card>();
 }
 
-// The card class of each CounterCardType. Types 2 to 7 (the motion-card
-// positions, the Vandrel, Galil and Leadshine cards) get their classes with
-// those devices; until then they make no card, like any unknown type.
+// The card class of each CounterCardType.
 constexpr TCardMaker CardMakers[8] = {
-    Make<TTarsinUsbCounter>,  // 0: USB scale counter
-    Make<TTarsinPciCounter>,  // 1: PCI counter card
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    Make<TTarsinUsbCounter>,   // 0: USB scale counter
+    Make<TTarsinPciCounter>,   // 1: PCI counter card
+    Make<TPCI1240Counter>,     // 2: the motion card's positions
+    Make<TCorvaneCounter>,     // 3: the Vandrel motion card's encoders
+    Make<TGalilCounter>,       // 4: the Galil controller's encoders
+    Make<TLeisaiPciCounter>,   // 5: the Enc7300 encoder card
+    Make<TLeisai5400Counter>,  // 6: the dmc5400 motion card's encoders
+    Make<TLeisai7480Counter>,  // 7: the enc7480 encoder card
 };
 
 constexpr float DefaultResolution = 0.001f;

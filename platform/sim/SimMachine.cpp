@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/sim/SimCaptureDevice.h"
+#include "platform/sim/SimEncoderCard.h"
 #include "platform/sim/SimPci1240Card.h"
 #include "platform/sim/SimPciCounterCard.h"
 #include "platform/sim/SimPicoloBoard.h"
@@ -65,6 +66,9 @@ void SimMachine::PlugStandardDevices()
     Plug<SimPicoloBoard>(0);
     Plug<SimVandrelCard>(0);
     Plug<SimPci1240Card>(0);
+    Plug<SimEnc7300Card>();
+    Plug<SimDmc5400Card>();
+    Plug<SimEnc7480Card>();
     Plug<SimUsbJoystick>();
     PlugSerialPorts();
 }

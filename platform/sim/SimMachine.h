@@ -16,7 +16,10 @@
 //     (SimPciCounterCard), the TenMoons capture device 0 (SimCaptureDevice),
 //     the Picolo board 0 (SimPicoloBoard), the motion card as board 0
 //     (SimVandrelCard) and the PCI-1240 motion card as board 0
-//     (SimPci1240Card, reached through its maker's library stand-in);
+//     (SimPci1240Card, reached through its maker's library stand-in), and
+//     the three Leadshine encoder cards (SimEnc7300Card, SimDmc5400Card,
+//     SimEnc7480Card, platform/sim/SimEncoderCard.h). The Galil controller
+//     (SimGalilController) is plugged by whoever needs it;
 //   - motors (see "Motors and time" below) that drive X, Y, Z through lead
 //     screws and the zoom lens as the fourth axis U;
 //   - switches: a limit switch at each end of every motor axis's travel and
