@@ -233,3 +233,33 @@ TEST(OpCodeTable, ElementCountsFollowTheTwoLists)
     EXPECT_EQ(FindOpCode(1014)->Elements, 0);
     for (uint16_t none : {0, 69, 999, 1024}) EXPECT_EQ(FindOpCode(none), nullptr) << none;
 }
+
+TEST_F(ProgramFormTest, MeasuredElementsAreCommittedInInsertOrder)
+{
+    // An image element added while steps are inserted after step 0 lands
+    // behind that step's element, and the step recorded for it names it.
+    AddCircle(0, 0, 1);
+    RecordOp(34);
+    AddCircle(10, 0, 1);
+    RecordOp(34);
+    program.InsertMode = 1;
+    program.CurrentStepIndex = 0;
+
+    TImgPoint measured;
+    measured.X = 4;
+    measured.Y = 5;
+    doc.AddImageElement(&measured);
+    ASSERT_EQ(doc.Elements.size(), 3u);
+    EXPECT_EQ(doc.NewestIndex, 1);
+    ASSERT_EQ(doc.Elements[1]->GetTypeName(), "Point2D");
+    EXPECT_EQ(static_cast<TPoint2D&>(*doc.Elements[1]).GetX(), 4.0);
+    RecordOp(7);
+
+    ASSERT_EQ(program.Steps.size(), 3u);
+    EXPECT_EQ(program.Steps[1].OpCode, 7);
+    EXPECT_EQ(program.Steps[1].ElementIndex, 1);
+    EXPECT_EQ(program.Steps[2].ElementIndex, 2);
+    EXPECT_EQ(doc.Elements[2]->Number, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"1 : [Geometric Circle] [1]  <>", "2 : [Image Point] [2] ",
+                                                 "3 : [Geometric Circle] [3]  <>"}));
+}
