@@ -23,6 +23,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Types.h"
 #include "platform/win/WinTypes.h"
+#include "program/AutoMethodInspection.h"
 #include "texts/VmMessage.h"
 
 #include <cstdint>
@@ -79,6 +80,13 @@ public:
     // drawn: refits the view (unless zoomed or reading a DXF drawing), adds
     // its node, shows its values and makes it pickable.
     void ShowNewElement() override;
+    // Commits the element just appended. While the measuring program inserts
+    // steps, the element moves from the end to the index n of the elements
+    // the steps up to the current one produce (the program's stored indices
+    // at n and beyond move up first); otherwise it stays last. NewestIndex
+    // names where it stands; then the views show it, the trees and labels
+    // renumbered when it moved.
+    void CommitNewElement() override;
     // The last element current, its node added (ticked as its Checked
     // flag), its values in the grid. Nothing is highlighted.
     void AddNodeForNewest() override;
@@ -220,6 +228,11 @@ public:
     AnsiString FileName;
     TImgPoint LiveAxes;
     TAutoInspection* AutoInspection = nullptr;
+    // The step record the document's tools and commands fill and record;
+    // recording leaves it reset.
+    TAutoMethodInspection PendingStep;
+    // Index of the element last committed; -1 before the first.
+    int32_t NewestIndex = -1;
 
     // The main window's controls; not owned.
     TTreeView* TreeView = nullptr;

@@ -76,7 +76,7 @@ void TGeometricSet::AddImageElement(const TImageElement* imageElement)
         element->UpdateWorldBounds();
         if (TCanvas* canvas = InspectCanvas()) element->Draw(canvas);
         Elements.push_back(std::move(element));
-        ShowNewElement();
+        CommitNewElement();
         return;
     }
 }

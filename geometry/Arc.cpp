@@ -436,7 +436,7 @@ bool TArc::SetFromPixel(int x, int y, TDocumentServices& document, const TCalibr
         document.Elements.push_back(std::move(made));
     }
     picked.clear();
-    document.ShowNewElement();
+    document.CommitNewElement();
     PickCount = 0;
     return true;
 }

@@ -34,6 +34,10 @@ public:
     // Redraws the view unless redrawing is suspended, then adds the tree node
     // and value-grid rows of the newest element and draws it.
     virtual void ShowNewElement() = 0;
+    // Commits the element just appended: the document may move it to its
+    // place in the measuring program's order first, then shows it as
+    // ShowNewElement does. Every construction commits through it.
+    virtual void CommitNewElement() { ShowNewElement(); }
     virtual void RedrawUnlessSuspended() = 0;
     // The newest element on the picking image, its list index as colour.
     virtual void DrawNewestOnBackImage() = 0;

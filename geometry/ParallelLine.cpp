@@ -257,7 +257,7 @@ bool TParallelLine::SetFromPixel(int x, int y, TDocumentServices& document, cons
     document.Elements.push_back(std::move(made));
     picked.clear();
     PickCount = 0;
-    document.ShowNewElement();
+    document.CommitNewElement();
     return true;
 }
 

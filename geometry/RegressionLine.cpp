@@ -247,7 +247,7 @@ bool TRegressionLine::SetFromPixel(int x, int y, TDocumentServices& document, co
         document.Elements.push_back(std::move(made));
     }
     document.PickedPoints.clear();
-    document.ShowNewElement();
+    document.CommitNewElement();
     PickCount = 0;
     Points.clear();
     return true;

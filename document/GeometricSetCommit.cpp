@@ -1,0 +1,39 @@
+// Committing a new element: its place in the element list while the
+// measuring program inserts steps, and its showing.
+#include "document/GeometricSet.h"
+
+#include "program/AutoInspection.h"
+
+#include <algorithm>
+
+void TGeometricSet::CommitNewElement()
+{
+    if (Elements.empty()) return;
+    const auto last = static_cast<int32_t>(Elements.size()) - 1;
+    if (!AutoInspection || !AutoInspection->InsertMode) {
+        NewestIndex = last;
+        ShowNewElement();
+        return;
+    }
+    // The elements of the steps up to the current one stay in front; the new
+    // one follows them.
+    const int32_t n = std::clamp(AutoInspection->CountStepElements(AutoInspection->CurrentStepIndex, 0), 0, last);
+    AutoInspection->ShiftElementIndices(n);
+    AutoInspection->ShiftNamedStepIndices(n);
+    NewestIndex = n;
+    if (n == last) {
+        ShowNewElement();
+        return;
+    }
+    std::rotate(Elements.begin() + n, Elements.end() - 1, Elements.end());
+    // Every element from n on has a new index: the labels, the pick picture
+    // and the tree numbers are redone.
+    if (ZoomState == 0 && !DxfInputActive)
+        RedrawAll();
+    else
+        RefreshAllElements();
+    RebuildTrees();
+    CurrentIndex = n;
+    ShowCurrentElement();
+    SelectNode(n);
+}

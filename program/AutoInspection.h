@@ -1,0 +1,161 @@
+// The measuring program: the recorded steps in order, the mode flags the
+// measuring tools and the click dispatcher read, the current step, the
+// running count of coordinate-system steps, the step list (one line per
+// step) and borrowed pointers to the main window's objects that recording
+// and replay need.
+#pragma once
+
+#include "geometry/Point2D.h"
+#include "platform/vcl/AnsiString.h"
+#include "program/AutoMethodInspection.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+class QevImageBW8;
+class QevImageC24;
+class TCalibrate;
+class TCNC;
+class TComboBox;
+class TCounterCard;
+class TElement;
+class TGeometricSet;
+class TImage;
+class TImageList;
+class TLampManager;
+class TListBox;
+class TMeasure;
+class TMeasureUI;
+class TSpeedButton;
+class TTimer;
+class TTrackBar;
+
+// A copy of a document element of a known type name, made by the class's
+// default constructor and assignment; null for another type name.
+std::shared_ptr<TElement> CopyElement(const TElement& element);
+
+class TAutoInspection {
+public:
+    // Every field at its default; the pointers stay null until attached.
+    TAutoInspection() = default;
+    TAutoInspection(const TAutoInspection&) = delete;
+    TAutoInspection& operator=(const TAutoInspection&) = delete;
+
+    void SetMeasureEngine(TMeasure* engine) { MeasureEngine = engine; }
+
+    // Document elements produced by the steps first to last, both included.
+    // Only existing steps count: first below 0 counts from 0, last beyond
+    // the end stops at the last step; last below 0 gives 0.
+    int32_t CountStepElements(int32_t last, int32_t first) const;
+    // After an element was inserted at index n: every reference at n or
+    // beyond moves up by one.
+    void ShiftElementIndices(int32_t n);
+    // The same for the 1-based element numbers of the output-item steps.
+    void ShiftNamedStepIndices(int32_t n);
+    // Appends the step's references to WorkReferences, moved into the latest
+    // block of RunElementCount elements.
+    void PrepareStepReferences(const TAutoMethodInspection& step);
+    // The point the entry k of WorkReferences names, in the document element
+    // itself; ScratchPoint when there is none.
+    TPoint2D* GetReferencedPoint(int32_t k);
+
+    // A coordinate-system step (ops 52 to 61) gets the next number.
+    void NumberCoordinateStep(TAutoMethodInspection& step);
+    // An output-item step (op 1015) takes the number of the nearest earlier
+    // coordinate-system step at index 1 or above.
+    void InheritCoordinateSystem(TAutoMethodInspection& step);
+    // Stores the caller's filled record as a step (at the end, or after the
+    // current step in insert mode), with copies of the elements it produced,
+    // updates the step list and resets the record.
+    void RecordStep(TAutoMethodInspection* record);
+
+    // Appends the line of step index to the step list.
+    void BuildStepText(int32_t index);
+    void AppendLastStepText();
+    // The step list emptied and refilled, one line per step; nothing without
+    // a list.
+    void RebuildStepList();
+    // " <a, b, ...>" of the step's references, element numbers counted from 1.
+    AnsiString ReferencedElementsText(int32_t index) const;
+    // " <No.n> " of the step's coordinate-system number.
+    AnsiString CoordinateSystemTag(int32_t index) const;
+    // The first output-item step whose SPC item has exactly this name,
+    // copied whole into step; false (step untouched) when none.
+    bool FindNamedStep(AnsiString name, TAutoMethodInspection& step) const;
+
+    // --- Settings and flags ----------------------------------------------------------------
+    uint8_t FailureMethod = 0;
+    uint8_t SkipResult = 0;
+
+    // --- Borrowed from the main window; never owned ------------------------------------
+    TComboBox* ZoomBox = nullptr;
+    TTimer* LiveTimer = nullptr;
+    uint8_t* ShowRulerFlag = nullptr;
+    TCounterCard* CounterCard = nullptr;
+    TCNC* StageController = nullptr;
+    TImage* PlotImage = nullptr;
+    TImage* LiveImage = nullptr;
+    TImageList* ImageList2 = nullptr;
+    TImageList* ImageList3 = nullptr;
+    TListBox* StepList = nullptr;
+    QevImageC24* ColourImage = nullptr;
+    QevImageBW8* GrayImage = nullptr;
+    TMeasure* MeasureEngine = nullptr;
+    TCalibrate* Calibrate = nullptr;
+    TGeometricSet* Document = nullptr;
+    TMeasureUI* MeasureUI = nullptr;
+    void* ContextRecord = nullptr;
+
+    uint8_t RecordMode = 0;
+    TPoint2D ScratchPoint;
+    TAutoMethodInspection CurrentStep;
+    std::vector<TAutoMethodInspection> Steps;
+    std::vector<TObjectPointTable> WorkReferences;
+    uint8_t LearningMode = 0;
+    uint8_t RunMode = 0;
+    uint8_t FundamentalMode = 0;
+    uint8_t RecordingOn = 0;
+    uint8_t StopRequest = 0;
+    int32_t RunElementCount = 0;
+    uint8_t Paused = 0;
+    uint8_t StepDone = 0;
+    uint8_t InsertMode = 0;
+    int32_t CurrentStepIndex = 0;
+    int32_t CoordinateSystemCount = 0;
+    // The main window's step display.
+    uint8_t StepMarkShown = 0;
+    uint8_t StepMarkBlink = 0;
+    uint8_t ArrowShown = 0;
+    uint8_t StepDisplayReady = 1;
+    int32_t BlinkCount = 0;
+    double DirectionVector[2] = {0.0, 0.0};
+    uint8_t FundamentalPointPending = 0;
+    int32_t ExecStepIndex = 0;
+    TSpeedButton* LampButtons[10] = {};  // LED00 .. LED40, then LED01 .. LED41
+    TTrackBar* LampTrackBar = nullptr;
+    AnsiString IconFolder;
+    uint8_t DeleteMethod = 0;
+    // The output-item machinery's log file and DDE link.
+    AnsiString OutputFileName1;
+    std::ofstream OutputFile1;
+    uint8_t LogToFile = 0;
+    AnsiString OutputFileName2;
+    std::ofstream OutputFile2;
+    uint8_t DdeOutput = 0;
+    AnsiString DdeText;
+    uint8_t DdeAnswered = 0;
+    int32_t DelayTime = 20;
+    // Clicked machine points collected for a manual input, and its op code.
+    bool CollectClickedPoints = false;
+    int16_t ManualInputOp = 0;
+    TLampManager* LampState = nullptr;
+
+private:
+    // Copies the produced elements into the record by the copy rule and
+    // numbers them; the indices of the elements numbered go to numbered.
+    void TakeCopies(TAutoMethodInspection& record, int32_t k, int32_t s,
+                    std::vector<int32_t>& numbered);
+    void AddLine(const AnsiString& line);
+};

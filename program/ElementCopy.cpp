@@ -1,0 +1,61 @@
+// Element copies of a recorded step, by type name.
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Circle.h"
+#include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
+#include "geometry/Line.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/Point2D.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
+#include "geometry/TwoLineCrossPoint.h"
+#include "program/AutoInspection.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct TCopyRow {
+    std::string_view TypeName;
+    std::shared_ptr<TElement> (*Copy)(const TElement&);
+};
+
+// A default element of the class, assigned from the document element. An
+// element whose type name claims a class it does not derive from gets none.
+template <class T>
+std::shared_ptr<TElement> CopyAs(const TElement& element)
+{
+    const auto* source = dynamic_cast<const T*>(&element);
+    if (!source) return nullptr;
+    auto copy = std::make_shared<T>();
+    *copy = *source;
+    return copy;
+}
+
+constexpr std::array<TCopyRow, 12> CopyTable{{
+    {"Point2D", &CopyAs<TPoint2D>},
+    {"TwoLineCrossPoint", &CopyAs<TTwoLineCrossPoint>},
+    {"Line", &CopyAs<TLine>},
+    {"Rectangle", &CopyAs<TRectangle>},
+    {"Depth", &CopyAs<TDepth>},
+    {"RegressionLine", &CopyAs<TRegressionLine>},
+    {"Circle", &CopyAs<TCircle>},
+    {"Arc", &CopyAs<TArc>},
+    {"ParallelLine", &CopyAs<TParallelLine>},
+    {"Ellipse", &CopyAs<TEllipse>},
+    {"Point2DCollect", &CopyAs<TPoint2DCollect>},
+    {"BSpline", &CopyAs<TBSpline>},
+}};
+
+}  // namespace
+
+std::shared_ptr<TElement> CopyElement(const TElement& element)
+{
+    const AnsiString typeName = element.GetTypeName();
+    for (const TCopyRow& row : CopyTable)
+        if (row.TypeName == typeName.str()) return row.Copy(element);
+    return nullptr;
+}
