@@ -417,14 +417,11 @@ bool TCircle::SetFromPixel(int x, int y, TDocumentServices& document, const TCal
     };
     if (!HasThreeDistinctPoints()) return refuse(SlotSamePoints);
 
-    TRegressionLine& collinearity = document.RegressionLinePrototype;
-    collinearity.Points.assign(Points.get(), Points.get() + taken);
-    // Distinct picks that still give no line lie too close together to fix
-    // a circle either.
-    if (!collinearity.Fit()) return refuse(SlotSamePoints);
-    collinearity.Refresh(document.Grid);
-    const TLine reference(collinearity);
-    if (AllPointsOnLine(reference)) return refuse(SlotSameLine);
+    switch (PickSpread(document, Points.get(), taken)) {
+    case TPickSpread::TooClose: return refuse(SlotSamePoints);
+    case TPickSpread::OnOneLine: return refuse(SlotSameLine);
+    case TPickSpread::Spread: break;
+    }
 
     // A fit that fails has shown its message; no circle is added from it.
     if (!FitLeastSquares()) return endInput();

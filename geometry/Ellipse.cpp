@@ -314,14 +314,11 @@ bool TEllipse::SetFromPixel(int x, int y, TDocumentServices& document, const TCa
     };
     if (!HasFiveDistinctPoints()) return refuse(SlotSamePoints);
 
-    TRegressionLine& collinearity = document.RegressionLinePrototype;
-    collinearity.Points.assign(Points.get(), Points.get() + taken);
-    // Distinct picks that still give no line lie too close together to fix
-    // an ellipse either.
-    if (!collinearity.Fit()) return refuse(SlotSamePoints);
-    collinearity.Refresh(document.Grid);
-    const TLine reference(collinearity);
-    if (AllPointsOnLine(reference)) return refuse(SlotSameLine);
+    switch (PickSpread(document, Points.get(), taken)) {
+    case TPickSpread::TooClose: return refuse(SlotSamePoints);
+    case TPickSpread::OnOneLine: return refuse(SlotSameLine);
+    case TPickSpread::Spread: break;
+    }
 
     if (!FitLeastSquares()) return endInput();
     PointMachineToPixel(imagePoint, Center, calibration);

@@ -5,10 +5,13 @@
 // repeated picks, and the centre of a circle-shaped element.
 #pragma once
 
+#include "geometry/DocumentServices.h"
 #include "geometry/DoubleRect.h"
 #include "geometry/Grid.h"
 #include "geometry/Point2D.h"
+#include "geometry/Line.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
@@ -144,6 +147,20 @@ inline bool AllArrayPointsOnLine(const TPoint2D* points, int count, const TLine&
     for (int i = 0; i < count; ++i)
         if (!PointOnLine(points[i], line)) return false;
     return true;
+}
+
+// Whether distinct picks spread far enough to fix a curve through them. The
+// document's regression line is fitted to them: picks that give no line lie
+// too close together, picks that all lie on the line give no curve either.
+enum class TPickSpread { Spread, TooClose, OnOneLine };
+inline TPickSpread PickSpread(TDocumentServices& document, const TPoint2D* points, int count)
+{
+    TRegressionLine& collinearity = document.RegressionLinePrototype;
+    collinearity.Points.assign(points, points + std::max(count, 0));
+    if (!collinearity.Fit()) return TPickSpread::TooClose;
+    collinearity.Refresh(document.Grid);
+    const TLine reference(collinearity);
+    return AllArrayPointsOnLine(points, count, reference) ? TPickSpread::OnOneLine : TPickSpread::Spread;
 }
 
 // Centre deviations from the nominal position into the X and Y records,
