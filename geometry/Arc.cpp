@@ -6,7 +6,7 @@
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
-#include "geometry/PointLineDis.h"
+#include "geometry/PointArray.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
 #include "geometry/TextHelpers.h"
@@ -141,8 +141,7 @@ void TArc::Assign(const TArc& other)
     EndAngle = other.EndAngle;
     IncludedAngle = other.IncludedAngle;
     ArcLength = other.ArcLength;
-    SetPointCount(other.PointCount);
-    for (int i = 0; i < PointCount; ++i) Points[i] = other.Points[i];
+    AssignPointArray(Points, PointCount, other.Points.get(), other.PointCount);
     PixelBounds = other.PixelBounds;
     WorldBounds = other.WorldBounds;
     CopyTolerances(other);
@@ -156,18 +155,14 @@ void TArc::CopyTolerances(const TArc& other)
 
 void TArc::SetPointCount(int n)
 {
-    PointCount = std::max(n, 0);
-    Points = PointCount > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(PointCount)) : nullptr;
+    ResizePointArray(Points, PointCount, n);
 }
 
 bool TArc::FitLeastSquares()
 {
-    std::vector<double> xs(static_cast<size_t>(PointCount));
-    std::vector<double> ys(static_cast<size_t>(PointCount));
-    for (int i = 0; i < PointCount; ++i) {
-        xs[i] = Points[i].X;
-        ys[i] = Points[i].Y;
-    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    MachineCoordinates(Points.get(), PointCount, xs, ys);
     double cx = 0.0;
     double cy = 0.0;
     double r2 = 0.0;
@@ -191,12 +186,9 @@ bool TArc::FitLeastSquares()
 
 bool TArc::FitPixelArc()
 {
-    std::vector<double> xs(static_cast<size_t>(PointCount));
-    std::vector<double> ys(static_cast<size_t>(PointCount));
-    for (int i = 0; i < PointCount; ++i) {
-        xs[i] = Points[i].PixelX;
-        ys[i] = Points[i].PixelY;
-    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    PixelCoordinates(Points.get(), PointCount, xs, ys);
     double cx = 0.0;
     double cy = 0.0;
     double r2 = 0.0;
@@ -275,11 +267,8 @@ void TArc::CopyToImgArc(TImgArc& arc, bool usePartSystem) const
 
 void TArc::EvaluatePosition()
 {
-    const double dx = Center.LocalX - Tolerances[CenterXTolerance].Nominal;
-    const double dy = Center.LocalY - Tolerances[CenterYTolerance].Nominal;
-    Tolerances[CenterXTolerance].Deviation = dx;
-    Tolerances[CenterYTolerance].Deviation = dy;
-    Tolerances[PositionTolerance].EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+    EvaluateCentrePosition(Center, Tolerances[CenterXTolerance], Tolerances[CenterYTolerance],
+                           Tolerances[PositionTolerance]);
 }
 
 void TArc::SetDefaultNominals()
@@ -292,18 +281,12 @@ void TArc::SetDefaultNominals()
 
 TRect TArc::PixelBox(double pixelRadius) const
 {
-    const double cx = Center.PixelX;
-    const double cy = Center.PixelY;
-    return TRect(TruncToPixel(cx - pixelRadius), TruncToPixel(cy - pixelRadius), TruncToPixel(cx + pixelRadius),
-                 TruncToPixel(cy + pixelRadius));
+    return CirclePixelBox(Center, pixelRadius);
 }
 
 void TArc::SetPen(TCanvas* canvas, TColor color, int width) const
 {
-    canvas->Pen()->SetStyle(PenStyle);
-    canvas->Pen()->SetColor(color);
-    canvas->Pen()->SetWidth(width);
-    canvas->Brush()->SetStyle(bsClear);
+    SetOutlinePen(canvas, PenStyle, color, width);
 }
 
 void TArc::DrawCurve(TCanvas* canvas, const TRect& box) const
@@ -406,13 +389,7 @@ bool TArc::SetFromPixel(int x, int y, TDocumentServices& document, const TCalibr
     if (PickCount != wanted) return false;
 
     picked.push_back(clicked());
-    const int taken = static_cast<int>(std::min(picked.size(), static_cast<size_t>(wanted)));
-    SetPointCount(taken);
-    for (int i = 0; i < taken; ++i) {
-        Points[i] = picked[static_cast<size_t>(i)];
-        // Picks made at other stage positions are placed in the current image.
-        PointMachineToPixel(imagePoint, Points[i], calibration);
-    }
+    TakePickedPoints(picked, wanted, Points, PointCount, imagePoint, calibration);
     // A fit that fails has shown its message; no arc is added from it.
     if (!FitLeastSquares()) {
         picked.clear();
@@ -470,15 +447,13 @@ void TArc::ConvertUnit(double factor)
 
 void TArc::ToInch()
 {
-    for (int i = 0; i < PointCount; ++i) Points[i].ToInch();
-    Center.ToInch();
+    ForCentreAndPoints(Center, Points.get(), PointCount, [](TPoint2D& p) { p.ToInch(); });
     ConvertUnit(MillimetreToInch);
 }
 
 void TArc::ToMillimetre()
 {
-    for (int i = 0; i < PointCount; ++i) Points[i].ToMillimetre();
-    Center.ToMillimetre();
+    ForCentreAndPoints(Center, Points.get(), PointCount, [](TPoint2D& p) { p.ToMillimetre(); });
     ConvertUnit(InchToMillimetre);
 }
 
@@ -521,8 +496,7 @@ void TArc::ReadFromStream(std::istream& in)
     EndAngle = values[3];
     IncludedAngle = values[4];
     ArcLength = values[5];
-    SetPointCount(count);
-    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    AssignPointArray(Points, PointCount, points.data(), count);
     Tolerances = records;
     Number = number;
     Checked = checked;
@@ -530,9 +504,7 @@ void TArc::ReadFromStream(std::istream& in)
 
 void TArc::DrawLabel(TCanvas* canvas, int index)
 {
-    if (PointCount == 0) return;
-    Points[0].DrawLabel(canvas, index);
-    LabelRect = Points[0].LabelRect;
+    DrawFirstPointLabel(Points.get(), PointCount, canvas, index, LabelRect);
 }
 
 void TArc::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList, int index)
@@ -565,8 +537,7 @@ void TArc::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TControl
 
 void TArc::MachineToLocal(const TGrid& grid)
 {
-    Center.MachineToLocal(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].MachineToLocal(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.MachineToLocal(grid); });
     if (grid.Rotated || grid.TranslatedAndRotated) {
         const double turn = grid.Angle() * 180.0 / Pi;
         LocalStartAngle = PartSystemAngle(StartAngle, turn);
@@ -580,21 +551,12 @@ void TArc::MachineToLocal(const TGrid& grid)
 
 bool TArc::HitTest(const TPoint2D& probe, TPoint2D& hit)
 {
-    if (Center.HitTest(probe, hit)) return true;
-    for (int i = 0; i < PointCount; ++i)
-        if (Points[i].HitTest(probe, hit)) {
-            hit.PointIndex = i + 1;
-            return true;
-        }
-    return false;
+    return Center.HitTest(probe, hit) || HitArrayPoint(Points.get(), PointCount, probe, hit, 1);
 }
 
 void TArc::UpdateWorldBounds()
 {
-    WorldBounds.Left = Center.X - Radius;
-    WorldBounds.Right = Center.X + Radius;
-    WorldBounds.Top = Center.Y + Radius;
-    WorldBounds.Bottom = Center.Y - Radius;
+    CircleWorldBounds(Center, Radius, WorldBounds);
 }
 
 void TArc::UpdatePixelBounds()
@@ -607,37 +569,32 @@ void TArc::UpdatePixelBounds()
 void TArc::Refresh(const TGrid& grid)
 {
     WorldToPixel(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].Refresh(grid);
-    Center.Refresh(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.Refresh(grid); });
     UpdatePixelBounds();
 }
 
 void TArc::NumberPoints()
 {
     Center.PointIndex = 0;
-    for (int i = 0; i < PointCount; ++i) Points[i].PointIndex = i + 1;
+    NumberArrayPoints(Points.get(), PointCount, 1);
 }
 
 void TArc::LocalToMachine(const TGrid& grid)
 {
-    Center.LocalToMachine(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].LocalToMachine(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.LocalToMachine(grid); });
 }
 
 void TArc::Translate(double dx, double dy)
 {
-    Center.Translate(dx, dy);
-    for (int i = 0; i < PointCount; ++i) Points[i].Translate(dx, dy);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [dx, dy](TPoint2D& p) { p.Translate(dx, dy); });
 }
 
 void TArc::Rotate(double angle)
 {
-    Center.Rotate(angle);
-    for (int i = 0; i < PointCount; ++i) Points[i].Rotate(angle);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [angle](TPoint2D& p) { p.Rotate(angle); });
 }
 
 void TArc::RotateInGrid(const TGrid& grid, double angle)
 {
-    Center.RotateInGrid(grid, angle);
-    for (int i = 0; i < PointCount; ++i) Points[i].RotateInGrid(grid, angle);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid, angle](TPoint2D& p) { p.RotateInGrid(grid, angle); });
 }

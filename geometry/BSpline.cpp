@@ -3,6 +3,7 @@
 #include "geometry/Calibrate.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/Grid.h"
+#include "geometry/PointArray.h"
 #include "geometry/PointBounds.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
@@ -149,8 +150,7 @@ TBSpline& TBSpline::operator=(const TBSpline& other)
 {
     if (&other == this) return *this;
     TypeName = "BSpline";
-    SetCount(other.PointCount);
-    for (int i = 0; i < PointCount; ++i) Points[i] = other.Points[i];
+    AssignPointArray(Points, PointCount, other.Points.get(), other.PointCount);
     Curve = other.Curve;
     PixelBounds = other.PixelBounds;
     WorldBounds = other.WorldBounds;
@@ -163,8 +163,7 @@ TBSpline& TBSpline::operator=(const TBSpline& other)
 
 void TBSpline::SetCount(int n)
 {
-    PointCount = std::max(n, 0);
-    Points = PointCount > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(PointCount)) : nullptr;
+    ResizePointArray(Points, PointCount, n);
 }
 
 void TBSpline::SetFromImgBSpline(const TImgBSpline& spline)
@@ -394,15 +393,12 @@ template <class F>
 void TBSpline::ForEachPoint(F f)
 {
     for (TPoint2D& p : Curve) f(p);
-    for (int i = 0; i < PointCount; ++i) f(Points[i]);
+    ForEachArrayPoint(Points.get(), PointCount, f);
 }
 
 void TBSpline::SetPen(TCanvas* canvas, TColor color, int width) const
 {
-    canvas->Pen()->SetStyle(PenStyle);
-    canvas->Pen()->SetColor(color);
-    canvas->Pen()->SetWidth(width);
-    canvas->Brush()->SetStyle(bsClear);
+    SetOutlinePen(canvas, PenStyle, color, width);
 }
 
 void TBSpline::DrawCurve(TCanvas* canvas) const
@@ -484,11 +480,8 @@ bool TBSpline::SetFromPixel(int x, int y, TDocumentServices& document, const TCa
     }
 
     picked.push_back(clicked);
-    const int taken = static_cast<int>(std::min(picked.size(), static_cast<size_t>(wanted)));
-    SetCount(taken);
+    const int taken = TakePickedPoints(picked, wanted, Points, PointCount, imagePoint, calibration);
     for (int i = 0; i < taken; ++i) {
-        Points[i] = picked[static_cast<size_t>(i)];
-        PointMachineToPixel(imagePoint, Points[i], calibration);
         TImgPoint defining(Points[i].PixelX, Points[i].PixelY);
         defining.X = Points[i].X;
         defining.Y = Points[i].Y;
@@ -595,8 +588,7 @@ void TBSpline::ReadFromStream(std::istream& in)
     ReadRecordFlag(in, checked);
     if (!in) return;
 
-    SetCount(count);
-    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    AssignPointArray(Points, PointCount, points.data(), count);
     SmoothDegree = smooth;
     Curve = std::move(curve);
     ControlPoints = std::move(controls);
@@ -608,8 +600,7 @@ void TBSpline::ReadFromStream(std::istream& in)
 void TBSpline::DrawLabel(TCanvas* canvas, int index)
 {
     if (PointCount <= 1) return;
-    Points[0].DrawLabel(canvas, index);
-    LabelRect = Points[0].LabelRect;
+    DrawFirstPointLabel(Points.get(), PointCount, canvas, index, LabelRect);
 }
 
 void TBSpline::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
@@ -638,12 +629,7 @@ void TBSpline::MachineToLocal(const TGrid& grid)
 
 bool TBSpline::HitTest(const TPoint2D& probe, TPoint2D& hit)
 {
-    for (int i = 0; i < PointCount; ++i)
-        if (Points[i].HitTest(probe, hit)) {
-            hit.PointIndex = i;
-            return true;
-        }
-    return false;
+    return HitArrayPoint(Points.get(), PointCount, probe, hit, 0);
 }
 
 void TBSpline::UpdateWorldBounds()
@@ -666,7 +652,7 @@ void TBSpline::Refresh(const TGrid& grid)
 
 void TBSpline::NumberPoints()
 {
-    for (int i = 0; i < PointCount; ++i) Points[i].PointIndex = i;
+    NumberArrayPoints(Points.get(), PointCount, 0);
 }
 
 void TBSpline::LocalToMachine(const TGrid& grid)

@@ -8,7 +8,8 @@
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
-#include "geometry/PointLineDis.h"
+#include "geometry/PointArray.h"
+#include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/ViewSettings.h"
@@ -47,10 +48,6 @@ constexpr int GridRowCount = 13;
 constexpr int TreeImageIndex = 4;
 constexpr TColor DrawColor = RGB(0, 255, 0);
 constexpr TColor DrawOnBothColor = RGB(0, 128, 0);
-// Machine positions closer than this in X and in Y are the same pick.
-constexpr double SamePointEps = 1e-10;
-// Reserve no more than this many points ahead of reading them.
-constexpr int PointReserve = 4096;
 
 // The point whose part-system position a concentricity is measured from,
 // by the datum's type name.
@@ -160,8 +157,7 @@ void TCircle::Assign(const TCircle& other)
     Radius = other.Radius;
     PixelRadius = other.PixelRadius;
     Diameter = other.Diameter;
-    SetPointCount(other.PointCount);
-    for (int i = 0; i < PointCount; ++i) Points[i] = other.Points[i];
+    AssignPointArray(Points, PointCount, other.Points.get(), other.PointCount);
     Area = other.Area;
     MaxRadius = other.MaxRadius;
     MinRadius = other.MinRadius;
@@ -179,8 +175,7 @@ void TCircle::CopyTolerances(const TCircle& other)
 
 void TCircle::SetPointCount(int n)
 {
-    PointCount = std::max(n, 0);
-    Points = PointCount > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(PointCount)) : nullptr;
+    ResizePointArray(Points, PointCount, n);
 }
 
 void TCircle::SetFromImgCircle(const TImgCircle& circle)
@@ -209,12 +204,9 @@ void TCircle::CopyToImgCircle(TImgCircle& circle, bool usePartSystem) const
 
 bool TCircle::FitLeastSquares()
 {
-    std::vector<double> xs(static_cast<size_t>(PointCount));
-    std::vector<double> ys(static_cast<size_t>(PointCount));
-    for (int i = 0; i < PointCount; ++i) {
-        xs[i] = Points[i].X;
-        ys[i] = Points[i].Y;
-    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    MachineCoordinates(Points.get(), PointCount, xs, ys);
     double cx = 0.0;
     double cy = 0.0;
     double r2 = 0.0;
@@ -252,12 +244,9 @@ bool TCircle::FitLeastSquares()
 
 bool TCircle::FitPixelCircle()
 {
-    std::vector<double> xs(static_cast<size_t>(PointCount));
-    std::vector<double> ys(static_cast<size_t>(PointCount));
-    for (int i = 0; i < PointCount; ++i) {
-        xs[i] = Points[i].PixelX;
-        ys[i] = Points[i].PixelY;
-    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    PixelCoordinates(Points.get(), PointCount, xs, ys);
     double cx = 0.0;
     double cy = 0.0;
     double r2 = 0.0;
@@ -275,52 +264,21 @@ bool TCircle::FitPixelCircle()
     return true;
 }
 
-namespace {
-
-// Among the first `count` points, how many repeat an earlier point that is
-// still counted.
-template <class Same>
-int CountDuplicates(const TPoint2D* points, int count, Same same)
-{
-    std::vector<bool> removed(static_cast<size_t>(count), false);
-    int duplicates = 0;
-    for (int i = 0; i < count; ++i) {
-        if (removed[i]) continue;
-        for (int j = i + 1; j < count; ++j)
-            if (!removed[j] && same(points[i], points[j])) {
-                removed[j] = true;
-                ++duplicates;
-            }
-    }
-    return duplicates;
-}
-
-}  // namespace
-
 bool TCircle::HasThreeDistinctPoints() const
 {
     // The picks counted are the first PointsToPick points; a circle holding
     // fewer is judged on the points it has.
-    const int count = std::clamp(PointsToPick, 0, PointCount);
-    const int duplicates = CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) {
-        return std::fabs(a.X - b.X) <= SamePointEps && std::fabs(a.Y - b.Y) <= SamePointEps;
-    });
-    return count - duplicates >= 3;
+    return DistinctPointCount(Points.get(), std::clamp(PointsToPick, 0, PointCount), false) >= 3;
 }
 
 bool TCircle::HasThreePixelDistinctPoints() const
 {
-    const int count = std::clamp(PointsToPick, 0, PointCount);
-    const int duplicates =
-        CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) { return a.IsSamePixel(b); });
-    return count - duplicates >= 3;
+    return DistinctPointCount(Points.get(), std::clamp(PointsToPick, 0, PointCount), true) >= 3;
 }
 
 bool TCircle::AllPointsOnLine(const TLine& line) const
 {
-    for (int i = 0; i < PointCount; ++i)
-        if (!PointOnLine(Points[i], line)) return false;
-    return true;
+    return AllArrayPointsOnLine(Points.get(), PointCount, line);
 }
 
 void TCircle::EvaluateTolerances(const std::vector<std::unique_ptr<TElement>>& elements)
@@ -343,11 +301,8 @@ void TCircle::EvaluateTolerances(const std::vector<std::unique_ptr<TElement>>& e
 
 void TCircle::EvaluatePosition()
 {
-    const double dx = Center.LocalX - Tolerances[CenterXTolerance].Nominal;
-    const double dy = Center.LocalY - Tolerances[CenterYTolerance].Nominal;
-    Tolerances[CenterXTolerance].Deviation = dx;
-    Tolerances[CenterYTolerance].Deviation = dy;
-    Tolerances[PositionTolerance].EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+    EvaluateCentrePosition(Center, Tolerances[CenterXTolerance], Tolerances[CenterYTolerance],
+                           Tolerances[PositionTolerance]);
 }
 
 void TCircle::EvaluateRoundness()
@@ -380,18 +335,12 @@ void TCircle::SetDefaultNominals()
 
 TRect TCircle::PixelBox() const
 {
-    const double cx = Center.PixelX;
-    const double cy = Center.PixelY;
-    return TRect(TruncToPixel(cx - PixelRadius), TruncToPixel(cy - PixelRadius), TruncToPixel(cx + PixelRadius),
-                 TruncToPixel(cy + PixelRadius));
+    return CirclePixelBox(Center, PixelRadius);
 }
 
 void TCircle::SetPen(TCanvas* canvas, TColor color, int width) const
 {
-    canvas->Pen()->SetStyle(PenStyle);
-    canvas->Pen()->SetColor(color);
-    canvas->Pen()->SetWidth(width);
-    canvas->Brush()->SetStyle(bsClear);
+    SetOutlinePen(canvas, PenStyle, color, width);
 }
 
 void TCircle::Draw(TCanvas* canvas)
@@ -456,13 +405,7 @@ bool TCircle::SetFromPixel(int x, int y, TDocumentServices& document, const TCal
     if (PickCount != wanted) return false;
 
     pick();
-    const int taken = static_cast<int>(std::min(document.PickedPoints.size(), static_cast<size_t>(std::max(wanted, 0))));
-    SetPointCount(taken);
-    for (int i = 0; i < taken; ++i) {
-        Points[i] = document.PickedPoints[static_cast<size_t>(i)];
-        // Picks made at other stage positions are placed in the current image.
-        PointMachineToPixel(imagePoint, Points[i], calibration);
-    }
+    const int taken = TakePickedPoints(document.PickedPoints, wanted, Points, PointCount, imagePoint, calibration);
     auto endInput = [&document]() {
         document.PickedPoints.clear();
         PickCount = 0;
@@ -474,14 +417,11 @@ bool TCircle::SetFromPixel(int x, int y, TDocumentServices& document, const TCal
     };
     if (!HasThreeDistinctPoints()) return refuse(SlotSamePoints);
 
-    TRegressionLine& collinearity = document.RegressionLinePrototype;
-    collinearity.Points.assign(Points.get(), Points.get() + taken);
-    // Distinct picks that still give no line lie too close together to fix
-    // a circle either.
-    if (!collinearity.Fit()) return refuse(SlotSamePoints);
-    collinearity.Refresh(document.Grid);
-    const TLine reference(collinearity);
-    if (AllPointsOnLine(reference)) return refuse(SlotSameLine);
+    switch (PickSpread(document, Points.get(), taken)) {
+    case TPickSpread::TooClose: return refuse(SlotSamePoints);
+    case TPickSpread::OnOneLine: return refuse(SlotSameLine);
+    case TPickSpread::Spread: break;
+    }
 
     // A fit that fails has shown its message; no circle is added from it.
     if (!FitLeastSquares()) return endInput();
@@ -535,15 +475,13 @@ void TCircle::ConvertUnit(double factor)
 
 void TCircle::ToInch()
 {
-    for (int i = 0; i < PointCount; ++i) Points[i].ToInch();
-    Center.ToInch();
+    ForCentreAndPoints(Center, Points.get(), PointCount, [](TPoint2D& p) { p.ToInch(); });
     ConvertUnit(MillimetreToInch);
 }
 
 void TCircle::ToMillimetre()
 {
-    for (int i = 0; i < PointCount; ++i) Points[i].ToMillimetre();
-    Center.ToMillimetre();
+    ForCentreAndPoints(Center, Points.get(), PointCount, [](TPoint2D& p) { p.ToMillimetre(); });
     ConvertUnit(InchToMillimetre);
 }
 
@@ -580,15 +518,8 @@ void TCircle::ReadFromStream(std::istream& in)
     // what is allocated follows what the file holds, not the count it
     // announces.
     std::vector<TPoint2D> points;
-    points.reserve(static_cast<size_t>(std::min(count, PointReserve)));
-    for (int i = 0; i < count; ++i) {
-        TPoint2D p;
-        p.ReadFromStream(in);
-        if (!in) return;
-        points.push_back(p);
-    }
-    SetPointCount(count);
-    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    if (!ReadPointRecords(in, count, points)) return;
+    AssignPointArray(Points, PointCount, points.data(), count);
     for (TStandardValue_Tolerance& record : Tolerances) record.ReadFromStream(in);
     ReadRecordValue(in, Number);
     ReadRecordFlag(in, Checked);
@@ -596,9 +527,7 @@ void TCircle::ReadFromStream(std::istream& in)
 
 void TCircle::DrawLabel(TCanvas* canvas, int index)
 {
-    if (PointCount == 0) return;
-    Points[0].DrawLabel(canvas, index);
-    LabelRect = Points[0].LabelRect;
+    DrawFirstPointLabel(Points.get(), PointCount, canvas, index, LabelRect);
 }
 
 void TCircle::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
@@ -634,29 +563,19 @@ void TCircle::FillPropertyGrid(const TGrid& grid, TStringGrid* stringGrid, TCont
 
 void TCircle::MachineToLocal(const TGrid& grid)
 {
-    Center.MachineToLocal(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].MachineToLocal(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.MachineToLocal(grid); });
     SetDefaultNominals();
     EvaluateRoundness();
 }
 
 bool TCircle::HitTest(const TPoint2D& probe, TPoint2D& hit)
 {
-    if (Center.HitTest(probe, hit)) return true;
-    for (int i = 0; i < PointCount; ++i)
-        if (Points[i].HitTest(probe, hit)) {
-            hit.PointIndex = i + 1;
-            return true;
-        }
-    return false;
+    return Center.HitTest(probe, hit) || HitArrayPoint(Points.get(), PointCount, probe, hit, 1);
 }
 
 void TCircle::UpdateWorldBounds()
 {
-    WorldBounds.Left = Center.X - Radius;
-    WorldBounds.Right = Center.X + Radius;
-    WorldBounds.Top = Center.Y + Radius;
-    WorldBounds.Bottom = Center.Y - Radius;
+    CircleWorldBounds(Center, Radius, WorldBounds);
 }
 
 void TCircle::UpdatePixelBounds()
@@ -669,39 +588,34 @@ void TCircle::UpdatePixelBounds()
 void TCircle::Refresh(const TGrid& grid)
 {
     WorldToPixel(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].Refresh(grid);
-    Center.Refresh(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.Refresh(grid); });
     UpdatePixelBounds();
 }
 
 void TCircle::NumberPoints()
 {
     Center.PointIndex = 0;
-    for (int i = 0; i < PointCount; ++i) Points[i].PointIndex = i + 1;
+    NumberArrayPoints(Points.get(), PointCount, 1);
 }
 
 void TCircle::LocalToMachine(const TGrid& grid)
 {
-    Center.LocalToMachine(grid);
-    for (int i = 0; i < PointCount; ++i) Points[i].LocalToMachine(grid);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid](TPoint2D& p) { p.LocalToMachine(grid); });
 }
 
 void TCircle::Translate(double dx, double dy)
 {
-    Center.Translate(dx, dy);
-    for (int i = 0; i < PointCount; ++i) Points[i].Translate(dx, dy);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [dx, dy](TPoint2D& p) { p.Translate(dx, dy); });
 }
 
 void TCircle::Rotate(double angle)
 {
-    Center.Rotate(angle);
-    for (int i = 0; i < PointCount; ++i) Points[i].Rotate(angle);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [angle](TPoint2D& p) { p.Rotate(angle); });
 }
 
 void TCircle::RotateInGrid(const TGrid& grid, double angle)
 {
-    Center.RotateInGrid(grid, angle);
-    for (int i = 0; i < PointCount; ++i) Points[i].RotateInGrid(grid, angle);
+    ForCentreAndPoints(Center, Points.get(), PointCount, [&grid, angle](TPoint2D& p) { p.RotateInGrid(grid, angle); });
 }
 
 bool IsSameCircle(const TCircle& a, const TCircle& b)

@@ -6,7 +6,7 @@
 #include "geometry/Grid.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
-#include "geometry/PointLineDis.h"
+#include "geometry/PointArray.h"
 #include "geometry/PointBounds.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
@@ -41,25 +41,6 @@ constexpr int TreeImageIndex = 4;
 constexpr TColor DrawColor = RGB(0, 255, 0);
 constexpr TColor DrawOnBothColor = RGB(0, 128, 0);
 constexpr int DistinctPicks = 5;
-// Machine positions closer than this in X and in Y are the same pick.
-constexpr double SamePointEps = 1e-10;
-
-// How many of the first `count` points repeat an earlier point still counted.
-template <class Same>
-int CountDuplicates(const TPoint2D* points, int count, Same same)
-{
-    std::vector<bool> removed(static_cast<size_t>(count), false);
-    int duplicates = 0;
-    for (int i = 0; i < count; ++i) {
-        if (removed[i]) continue;
-        for (int j = i + 1; j < count; ++j)
-            if (!removed[j] && same(points[i], points[j])) {
-                removed[j] = true;
-                ++duplicates;
-            }
-    }
-    return duplicates;
-}
 
 }  // namespace
 
@@ -78,8 +59,7 @@ TEllipse& TEllipse::operator=(const TEllipse& other)
     if (&other == this) return *this;
     TypeName = "Ellipse";
     Center = other.Center;
-    SetPointCount(other.PointCount);
-    for (int i = 0; i < PointCount; ++i) Points[i] = other.Points[i];
+    AssignPointArray(Points, PointCount, other.Points.get(), other.PointCount);
     Outline = other.Outline;
     Area = other.Area;
     MA = other.MA;
@@ -105,8 +85,7 @@ void TEllipse::CopyTolerances(const TEllipse& other)
 
 void TEllipse::SetPointCount(int n)
 {
-    PointCount = std::max(n, 0);
-    Points = PointCount > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(PointCount)) : nullptr;
+    ResizePointArray(Points, PointCount, n);
 }
 
 TPoint2D* TEllipse::AxisEnds(int i)
@@ -121,8 +100,7 @@ void TEllipse::ForEachPoint(F f)
     f(PrincipalCenter);
     for (int i = 0; i < 4; ++i) f(*AxisEnds(i));
     for (TPoint2D& p : Outline) f(p);
-    f(Center);
-    for (int i = 0; i < PointCount; ++i) f(Points[i]);
+    ForCentreAndPoints(Center, Points.get(), PointCount, f);
 }
 
 void TEllipse::SetFromImgEllipse(const TImgEllipse& ellipse)
@@ -154,12 +132,9 @@ void TEllipse::CopyToImgEllipse(TImgEllipse& ellipse, bool usePartSystem) const
 
 bool TEllipse::FitLeastSquares()
 {
-    std::vector<double> xs(static_cast<size_t>(PointCount));
-    std::vector<double> ys(static_cast<size_t>(PointCount));
-    for (int i = 0; i < PointCount; ++i) {
-        xs[i] = Points[i].X;
-        ys[i] = Points[i].Y;
-    }
+    std::vector<double> xs;
+    std::vector<double> ys;
+    MachineCoordinates(Points.get(), PointCount, xs, ys);
     TEllipseFit fit;
     const TEllipseFit::Outcome outcome = FitEllipse(xs, ys, fit);
     switch (outcome) {
@@ -223,35 +198,23 @@ void TEllipse::BuildCurve(const TDocumentServices& document)
 
 bool TEllipse::HasFiveDistinctPoints() const
 {
-    const int count = std::clamp(PointsToPick, 0, PointCount);
-    const int duplicates = CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) {
-        return std::fabs(a.X - b.X) <= SamePointEps && std::fabs(a.Y - b.Y) <= SamePointEps;
-    });
-    return count - duplicates >= DistinctPicks;
+    return DistinctPointCount(Points.get(), std::clamp(PointsToPick, 0, PointCount), false) >= DistinctPicks;
 }
 
 bool TEllipse::HasFiveDistinctPixelPoints() const
 {
-    const int count = std::clamp(PointsToPick, 0, PointCount);
-    const int duplicates =
-        CountDuplicates(Points.get(), count, [](const TPoint2D& a, const TPoint2D& b) { return a.IsSamePixel(b); });
-    return count - duplicates >= DistinctPicks;
+    return DistinctPointCount(Points.get(), std::clamp(PointsToPick, 0, PointCount), true) >= DistinctPicks;
 }
 
 bool TEllipse::AllPointsOnLine(const TLine& line) const
 {
-    for (int i = 0; i < PointCount; ++i)
-        if (!PointOnLine(Points[i], line)) return false;
-    return true;
+    return AllArrayPointsOnLine(Points.get(), PointCount, line);
 }
 
 void TEllipse::EvaluatePosition()
 {
-    const double dx = Center.LocalX - Tolerances[CenterXTolerance].Nominal;
-    const double dy = Center.LocalY - Tolerances[CenterYTolerance].Nominal;
-    Tolerances[CenterXTolerance].Deviation = dx;
-    Tolerances[CenterYTolerance].Deviation = dy;
-    Tolerances[PositionTolerance].EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+    EvaluateCentrePosition(Center, Tolerances[CenterXTolerance], Tolerances[CenterYTolerance],
+                           Tolerances[PositionTolerance]);
 }
 
 void TEllipse::SetDefaultNominals()
@@ -263,10 +226,7 @@ void TEllipse::SetDefaultNominals()
 
 void TEllipse::SetPen(TCanvas* canvas, TColor color, int width) const
 {
-    canvas->Pen()->SetStyle(PenStyle);
-    canvas->Pen()->SetColor(color);
-    canvas->Pen()->SetWidth(width);
-    canvas->Brush()->SetStyle(bsClear);
+    SetOutlinePen(canvas, PenStyle, color, width);
 }
 
 void TEllipse::DrawOutline(TCanvas* canvas) const
@@ -342,13 +302,7 @@ bool TEllipse::SetFromPixel(int x, int y, TDocumentServices& document, const TCa
     if (PickCount != wanted) return false;
 
     pick();
-    const int taken = static_cast<int>(std::min(picked.size(), static_cast<size_t>(std::max(wanted, 0))));
-    SetPointCount(taken);
-    for (int i = 0; i < taken; ++i) {
-        Points[i] = picked[static_cast<size_t>(i)];
-        // Picks made at other stage positions are placed in the current image.
-        PointMachineToPixel(imagePoint, Points[i], calibration);
-    }
+    const int taken = TakePickedPoints(picked, wanted, Points, PointCount, imagePoint, calibration);
     auto endInput = [&]() {
         picked.clear();
         PickCount = 0;
@@ -360,14 +314,11 @@ bool TEllipse::SetFromPixel(int x, int y, TDocumentServices& document, const TCa
     };
     if (!HasFiveDistinctPoints()) return refuse(SlotSamePoints);
 
-    TRegressionLine& collinearity = document.RegressionLinePrototype;
-    collinearity.Points.assign(Points.get(), Points.get() + taken);
-    // Distinct picks that still give no line lie too close together to fix
-    // an ellipse either.
-    if (!collinearity.Fit()) return refuse(SlotSamePoints);
-    collinearity.Refresh(document.Grid);
-    const TLine reference(collinearity);
-    if (AllPointsOnLine(reference)) return refuse(SlotSameLine);
+    switch (PickSpread(document, Points.get(), taken)) {
+    case TPickSpread::TooClose: return refuse(SlotSamePoints);
+    case TPickSpread::OnOneLine: return refuse(SlotSameLine);
+    case TPickSpread::Spread: break;
+    }
 
     if (!FitLeastSquares()) return endInput();
     PointMachineToPixel(imagePoint, Center, calibration);
@@ -483,8 +434,7 @@ void TEllipse::ReadFromStream(std::istream& in)
     FocalDistance = values[2];
     Angle = values[3];
     Area = values[4];
-    SetPointCount(count);
-    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    AssignPointArray(Points, PointCount, points.data(), count);
     for (int i = 0; i < 4; ++i) *AxisEnds(i) = ends[i];
     Tolerances = records;
     Number = number;
@@ -493,9 +443,7 @@ void TEllipse::ReadFromStream(std::istream& in)
 
 void TEllipse::DrawLabel(TCanvas* canvas, int index)
 {
-    if (PointCount == 0) return;
-    Points[0].DrawLabel(canvas, index);
-    LabelRect = Points[0].LabelRect;
+    DrawFirstPointLabel(Points.get(), PointCount, canvas, index, LabelRect);
 }
 
 void TEllipse::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView, std::vector<TTreeNode*>& nodeList,
@@ -534,12 +482,7 @@ void TEllipse::MachineToLocal(const TGrid& grid)
 
 bool TEllipse::HitTest(const TPoint2D& probe, TPoint2D& hit)
 {
-    if (Center.HitTest(probe, hit)) return true;
-    for (int i = 0; i < PointCount; ++i)
-        if (Points[i].HitTest(probe, hit)) {
-            hit.PointIndex = i + 1;
-            return true;
-        }
+    if (Center.HitTest(probe, hit) || HitArrayPoint(Points.get(), PointCount, probe, hit, 1)) return true;
     for (int i = 0; i < 4; ++i)
         if (AxisEnds(i)->HitTest(probe, hit)) {
             hit.PointIndex = PointCount + i;
@@ -572,7 +515,7 @@ void TEllipse::Refresh(const TGrid& grid)
 void TEllipse::NumberPoints()
 {
     Center.PointIndex = 0;
-    for (int i = 0; i < PointCount; ++i) Points[i].PointIndex = i + 1;
+    NumberArrayPoints(Points.get(), PointCount, 1);
 }
 
 void TEllipse::LocalToMachine(const TGrid& grid)

@@ -3,6 +3,7 @@
 #include "geometry/Calibrate.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/ImageElement.h"
+#include "geometry/PointArray.h"
 #include "geometry/PointBounds.h"
 #include "geometry/PointListRecord.h"
 #include "geometry/RecordStream.h"
@@ -34,8 +35,7 @@ TPoint2DCollect& TPoint2DCollect::operator=(const TPoint2DCollect& other)
 {
     if (&other == this) return *this;
     TypeName = "Point2DCollect";
-    SetCount(other.Count);
-    for (int i = 0; i < Count; ++i) Points[i] = other.Points[i];
+    AssignPointArray(Points, Count, other.Points.get(), other.Count);
     PixelBounds = other.PixelBounds;
     WorldBounds = other.WorldBounds;
     Checked = other.Checked;
@@ -44,8 +44,7 @@ TPoint2DCollect& TPoint2DCollect::operator=(const TPoint2DCollect& other)
 
 void TPoint2DCollect::SetCount(int n)
 {
-    Count = std::max(n, 0);
-    Points = Count > 0 ? std::make_unique<TPoint2D[]>(static_cast<size_t>(Count)) : nullptr;
+    ResizePointArray(Points, Count, n);
 }
 
 void TPoint2DCollect::SetFromImgPointGroup(const TImgPointGroup& group)
@@ -67,7 +66,7 @@ void TPoint2DCollect::CopyToImgPointGroup(TImgPointGroup& group, bool usePartSys
 template <class F>
 void TPoint2DCollect::ForEachPoint(F f)
 {
-    for (int i = 0; i < Count; ++i) f(Points[i]);
+    ForEachArrayPoint(Points.get(), Count, f);
 }
 
 void TPoint2DCollect::Draw(TCanvas* canvas)
@@ -185,17 +184,14 @@ void TPoint2DCollect::ReadFromStream(std::istream& in)
     ReadRecordValue(in, number);
     ReadRecordFlag(in, checked);
     if (!in) return;
-    SetCount(count);
-    for (int i = 0; i < count; ++i) Points[i] = points[static_cast<size_t>(i)];
+    AssignPointArray(Points, Count, points.data(), count);
     Number = number;
     Checked = checked;
 }
 
 void TPoint2DCollect::DrawLabel(TCanvas* canvas, int index)
 {
-    if (Count == 0) return;
-    Points[0].DrawLabel(canvas, index);
-    LabelRect = Points[0].LabelRect;
+    DrawFirstPointLabel(Points.get(), Count, canvas, index, LabelRect);
 }
 
 void TPoint2DCollect::AddTreeNode(TCanvas* canvas, TControl*, TCustomTreeView* treeView,
@@ -221,12 +217,7 @@ void TPoint2DCollect::MachineToLocal(const TGrid& grid)
 
 bool TPoint2DCollect::HitTest(const TPoint2D& probe, TPoint2D& hit)
 {
-    for (int i = 0; i < Count; ++i)
-        if (Points[i].HitTest(probe, hit)) {
-            hit.PointIndex = i;
-            return true;
-        }
-    return false;
+    return HitArrayPoint(Points.get(), Count, probe, hit, 0);
 }
 
 void TPoint2DCollect::UpdateWorldBounds()
@@ -248,7 +239,7 @@ void TPoint2DCollect::Refresh(const TGrid& grid)
 
 void TPoint2DCollect::NumberPoints()
 {
-    for (int i = 0; i < Count; ++i) Points[i].PointIndex = i;
+    NumberArrayPoints(Points.get(), Count, 0);
 }
 
 void TPoint2DCollect::LocalToMachine(const TGrid& grid)

@@ -81,6 +81,42 @@ uint16_t ReadLogicalPositions(uint8_t board, int32_t (&lp)[AxisCount])
     return CorvaneMotRdMultiReg(board, 15, 257, &lp[0], &lp[1], &lp[2], &lp[3]);
 }
 
+// The start of an interpolated move on up to three axes (0 for none): none
+// of them still driving, the axes selected and the logical positions of all
+// four read. Ok with the board's handle, else the code of the step refused.
+uint16_t BeginInterpolation(uint8_t board, unsigned axis1, unsigned axis2, unsigned axis3, HANDLE& h,
+                            int32_t (&lp)[AxisCount])
+{
+    if (board >= BoardCount)
+        return BadBoard;
+    h = h314[board];
+    uint16_t status = 0;
+    if (!MainStatus(h, status))
+        return InputReadFailed;
+    if (status & (axis1 | axis2 | axis3))
+        return AxisDriving;
+    if (const uint16_t r = SelectAxes(h, axis1, axis2, axis3))
+        return r;
+    // A failed position read starts nothing and reports the read's code.
+    return ReadLogicalPositions(board, lp);
+}
+
+// A value in chip units for the vector of an interpolation: refused above
+// what the chip holds or at 0, else written to the axis and kept in the
+// vector row.
+uint16_t WriteVectorValue(HANDLE h, unsigned axis, int32_t value, bool (*set)(HANDLE, unsigned, int32_t), int32_t& kept,
+                          uint16_t tooHigh, uint16_t zero, uint16_t writeFailed)
+{
+    if (value > MaxChipValue)
+        return tooHigh;
+    if (value == 0)
+        return zero;
+    if (!set(h, axis, value))
+        return writeFailed;
+    kept = value;
+    return Ok;
+}
+
 bool StackSet(HANDLE h)
 {
     const int words = pBPD == 3 ? 6 : 4;
@@ -157,31 +193,14 @@ uint16_t CorvaneMotLineParaSet(uint8_t board, uint16_t axis, int32_t startSpeed,
     if (!SetJerk(h, axis, k))
         return KWriteFailed;
     vector[ColJerk] = k;
-    const int32_t a = ToChipAccel(row, accel);
-    if (a > MaxChipValue)
-        return AccelTooHigh;
-    if (a == 0)
-        return AccelZero;
-    if (!SetAccel(h, axis, a))
-        return AWriteFailed;
-    vector[ColAccel] = a;
-    const int32_t sv = ToChipSpeed(row, startSpeed);
-    if (sv > MaxChipValue)
-        return StartSpeedTooHigh;
-    if (sv == 0)
-        return SpeedTooLow;
-    if (!SetStartSpeed(h, axis, sv))
-        return SvWriteFailed;
-    vector[ColStartSpeed] = sv;
-    const int32_t v = ToChipSpeed(row, speed);
-    if (v > MaxChipValue)
-        return SpeedAboveLimit;
-    if (v == 0)
-        return SpeedZeroOrBelowStart;
-    if (!SetSpeed(h, axis, v))
-        return VWriteFailed;
-    vector[ColSpeed] = v;
-    return Ok;
+    if (const uint16_t r = WriteVectorValue(h, axis, ToChipAccel(row, accel), &SetAccel, vector[ColAccel], AccelTooHigh,
+                                            AccelZero, AWriteFailed))
+        return r;
+    if (const uint16_t r = WriteVectorValue(h, axis, ToChipSpeed(row, startSpeed), &SetStartSpeed,
+                                            vector[ColStartSpeed], StartSpeedTooHigh, SpeedTooLow, SvWriteFailed))
+        return r;
+    return WriteVectorValue(h, axis, ToChipSpeed(row, speed), &SetSpeed, vector[ColSpeed], SpeedAboveLimit,
+                            SpeedZeroOrBelowStart, VWriteFailed);
 }
 
 uint16_t CorvaneMotChgDV(uint8_t board, uint16_t mask, int32_t x, int32_t y, int32_t z, int32_t u)
@@ -273,19 +292,9 @@ uint16_t CorvaneMotCMove(uint8_t board, uint16_t mask, uint16_t directionMask)
 uint16_t CorvaneMotLine(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t axis3, uint16_t absoluteMask,
                         int32_t target1, int32_t target2, int32_t target3)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    const HANDLE h = h314[board];
-    uint16_t status = 0;
-    if (!MainStatus(h, status))
-        return InputReadFailed;
-    if (status & (axis1 | axis2 | axis3))
-        return AxisDriving;
-    if (const uint16_t r = SelectAxes(h, axis1, axis2, axis3))
-        return r;
+    HANDLE h{};
     int32_t lp[AxisCount] = {};
-    // A failed position read starts nothing and reports the read's code.
-    if (const uint16_t r = ReadLogicalPositions(board, lp))
+    if (const uint16_t r = BeginInterpolation(board, axis1, axis2, axis3, h, lp))
         return r;
     const unsigned args[3] = {axis1, axis2, axis3};
     const int32_t targets[3] = {target1, target2, target3};
@@ -311,18 +320,9 @@ uint16_t CorvaneMotLine(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t 
 uint16_t CorvaneMotArc(uint8_t board, uint16_t axis1, uint16_t axis2, uint16_t absoluteMask, uint16_t direction,
                        int32_t centre1, int32_t centre2, int32_t end1, int32_t end2)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    const HANDLE h = h314[board];
-    uint16_t status = 0;
-    if (!MainStatus(h, status))
-        return InputReadFailed;
-    if (status & (axis1 | axis2))
-        return AxisDriving;
-    if (const uint16_t r = SelectAxes(h, axis1, axis2, 0))
-        return r;
+    HANDLE h{};
     int32_t lp[AxisCount] = {};
-    if (const uint16_t r = ReadLogicalPositions(board, lp))
+    if (const uint16_t r = BeginInterpolation(board, axis1, axis2, 0, h, lp))
         return r;
     if (!SendCommand(h, 0, 0x3C) || !ConstantVectorSpeed(h, 2))
         return CommandFailed;

@@ -49,6 +49,41 @@ uint16_t SendExtensionMode(HANDLE h, int row)
     return SendCommand(h, 1u << row, 0x60) ? Ok : CommandFailed;
 }
 
+// Every axis of the mask gets the extension word `change` makes of its
+// current one, sent to the chip; the first refusal ends the call.
+template <class Change>
+uint16_t SetExtensionWords(uint8_t board, uint16_t mask, Change change)
+{
+    if (board >= BoardCount)
+        return BadBoard;
+    if (!ValidMask(mask))
+        return BadAxis;
+    for (int row = 0; row < AxisCount; ++row) {
+        if (!(mask & (1u << row)))
+            continue;
+        int32_t& word = Lib().table[row][ColExtension];
+        word = change(word, row);
+        if (const uint16_t r = SendExtensionMode(h314[board], row))
+            return r;
+    }
+    return Ok;
+}
+
+// Every output given gets what `part` takes from its axis's extension word,
+// 0 for an axis outside the mask.
+template <class T, class Part>
+uint16_t GetExtensionParts(uint8_t board, uint16_t mask, T* const (&outputs)[AxisCount], Part part)
+{
+    if (board >= BoardCount)
+        return BadBoard;
+    if (!ValidMask(mask))
+        return BadAxis;
+    for (int row = 0; row < AxisCount; ++row)
+        if (outputs[row])
+            *outputs[row] = (mask & (1u << row)) ? part(Lib().table[row][ColExtension]) : T{0};
+    return Ok;
+}
+
 }  // namespace
 }  // namespace vandrel
 
@@ -234,64 +269,26 @@ uint16_t CorvaneMotEncoderHome(uint8_t board, uint16_t mask, uint16_t enable)
 
 uint16_t CorvaneMotSetFilter(uint8_t board, uint16_t mask, uint8_t x, uint8_t y, uint8_t z, uint8_t u)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    if (!ValidMask(mask))
-        return BadAxis;
     const uint8_t filters[AxisCount] = {x, y, z, u};
-    for (int row = 0; row < AxisCount; ++row) {
-        if (!(mask & (1u << row)))
-            continue;
-        int32_t& word = Lib().table[row][ColExtension];
-        word = (word & 0xFF) | filters[row] << 8;
-        if (const uint16_t r = SendExtensionMode(h314[board], row))
-            return r;
-    }
-    return Ok;
+    return SetExtensionWords(board, mask, [&](int32_t word, int row) { return (word & 0xFF) | filters[row] << 8; });
 }
 
 uint16_t CorvaneMotGetFilter(uint8_t board, uint16_t mask, char* x, char* y, char* z, char* u)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    if (!ValidMask(mask))
-        return BadAxis;
-    char* outputs[AxisCount] = {x, y, z, u};
-    for (int row = 0; row < AxisCount; ++row)
-        if (outputs[row])
-            *outputs[row] =
-                (mask & (1u << row)) ? static_cast<char>((Lib().table[row][ColExtension] >> 8) & 0xFF) : char{0};
-    return Ok;
+    char* const outputs[AxisCount] = {x, y, z, u};
+    return GetExtensionParts(board, mask, outputs, [](int32_t word) { return static_cast<char>((word >> 8) & 0xFF); });
 }
 
 uint16_t CorvaneMotSetExMode(uint8_t board, uint16_t mask, uint16_t x, uint16_t y, uint16_t z, uint16_t u)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    if (!ValidMask(mask))
-        return BadAxis;
     const uint16_t words[AxisCount] = {x, y, z, u};
-    for (int row = 0; row < AxisCount; ++row) {
-        if (!(mask & (1u << row)))
-            continue;
-        Lib().table[row][ColExtension] = words[row];
-        if (const uint16_t r = SendExtensionMode(h314[board], row))
-            return r;
-    }
-    return Ok;
+    return SetExtensionWords(board, mask, [&](int32_t, int row) { return static_cast<int32_t>(words[row]); });
 }
 
 uint16_t CorvaneMotGetExMode(uint8_t board, uint16_t mask, int16_t* x, int16_t* y, int16_t* z, int16_t* u)
 {
-    if (board >= BoardCount)
-        return BadBoard;
-    if (!ValidMask(mask))
-        return BadAxis;
-    int16_t* outputs[AxisCount] = {x, y, z, u};
-    for (int row = 0; row < AxisCount; ++row)
-        if (outputs[row])
-            *outputs[row] = (mask & (1u << row)) ? static_cast<int16_t>(Lib().table[row][ColExtension]) : int16_t{0};
-    return Ok;
+    int16_t* const outputs[AxisCount] = {x, y, z, u};
+    return GetExtensionParts(board, mask, outputs, [](int32_t word) { return static_cast<int16_t>(word); });
 }
 
 uint16_t CorvaneMotSynchAct(uint8_t board, uint16_t mask, uint16_t enable, uint32_t x, uint32_t y, uint32_t z,

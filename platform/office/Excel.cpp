@@ -139,6 +139,25 @@ void CheckCellCount(const TCellBlock& b)
         RefuseValue("The range holds too many cells for this operation.");
 }
 
+// f on the format of every cell of the block, once its size is checked.
+template <class F>
+void ForEachCellFormat(TSheetModel& sheet, const TCellBlock& b, F f)
+{
+    CheckCellCount(b);
+    for (int r = b.Row1; r <= b.Row2; ++r)
+        for (int c = b.Col1; c <= b.Col2; ++c)
+            f(sheet.Cells[{r, c}].Format);
+}
+
+// A colour index of the palette (1 to 56), or -4105 for automatic.
+int ArgColorIndex(const Variant& v)
+{
+    const int index = ArgInt(v);
+    if (index != -4105 && (index < 1 || index > 56))
+        RefuseValue("The colour index is not valid.");
+    return index;
+}
+
 // --- Objects --------------------------------------------------------------
 
 class TExcelObject {
@@ -179,10 +198,7 @@ private:
     template <class F>
     void Apply(F f)
     {
-        CheckCellCount(block_);
-        for (int r = block_.Row1; r <= block_.Row2; ++r)
-            for (int c = block_.Col1; c <= block_.Col2; ++c)
-                f(sheet_->Cells[{r, c}].Format);
+        ForEachCellFormat(*sheet_, block_, f);
     }
     void PutName(const Variant& v)
     {
@@ -208,9 +224,7 @@ private:
     }
     void PutColorIndex(const Variant& v)
     {
-        const int index = ArgInt(v);
-        if (index != -4105 && (index < 1 || index > 56))
-            RefuseValue("The colour index is not valid.");
+        const int index = ArgColorIndex(v);
         const int rgb = index == -4105 ? -1 : ExcelPaletteRgb(index);
         Apply([&](TCellFormat& f) { f.FontRgb = rgb; });
     }
@@ -242,13 +256,10 @@ private:
     template <class F>
     void Apply(F f)
     {
-        CheckCellCount(block_);
-        for (int r = block_.Row1; r <= block_.Row2; ++r)
-            for (int c = block_.Col1; c <= block_.Col2; ++c) {
-                TCellFormat& fmt = sheet_->Cells[{r, c}].Format;
-                for (TCellEdge* e : {&fmt.Left, &fmt.Right, &fmt.Top, &fmt.Bottom})
-                    f(*e);
-            }
+        ForEachCellFormat(*sheet_, block_, [&](TCellFormat& fmt) {
+            for (TCellEdge* e : {&fmt.Left, &fmt.Right, &fmt.Top, &fmt.Bottom})
+                f(*e);
+        });
     }
     static void Ensure(TCellEdge& e)
     {
@@ -282,9 +293,7 @@ private:
     }
     void PutColorIndex(const Variant& v)
     {
-        const int index = ArgInt(v);
-        if (index != -4105 && (index < 1 || index > 56))
-            RefuseValue("The colour index is not valid.");
+        const int index = ArgColorIndex(v);
         Apply([&](TCellEdge& e) {
             Ensure(e);
             e.ColorIndex = index;
@@ -401,10 +410,7 @@ private:
     template <class F>
     void ApplyFormat(F f)
     {
-        CheckCellCount(block_);
-        for (int r = block_.Row1; r <= block_.Row2; ++r)
-            for (int c = block_.Col1; c <= block_.Col2; ++c)
-                f(sheet_->Cells[{r, c}].Format);
+        ForEachCellFormat(*sheet_, block_, f);
     }
     void PutHorizontalAlignment(const Variant& v)
     {

@@ -153,10 +153,7 @@ int TdxfEntity::Integer(const TDxfPair& pair)
 
 void TdxfPoint::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfPoint();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
 }
 
 bool TdxfPoint::Accept(const TDxfPair& pair)
@@ -214,10 +211,7 @@ std::unique_ptr<TImageElement> TdxfPoint::MakeImageElement(const Matrix& m) cons
 
 void TdxfLine::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfLine();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
 }
 
 bool TdxfLine::Accept(const TDxfPair& pair)
@@ -285,10 +279,7 @@ std::unique_ptr<TImageElement> TdxfLine::MakeImageElement(const Matrix& m) const
 
 void TdxfCircle::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfCircle();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
 }
 
 bool TdxfCircle::Accept(const TDxfPair& pair)
@@ -365,10 +356,7 @@ std::unique_ptr<TImageElement> TdxfCircle::MakeImageElement(const Matrix& m) con
 
 void TdxfArc::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfArc();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
 }
 
 bool TdxfArc::Accept(const TDxfPair& pair)
@@ -486,10 +474,7 @@ std::unique_ptr<TImageElement> TdxfArc::MakeImageElement(const Matrix& m) const
 
 void TdxfEllipse::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfEllipse();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
 }
 
 bool TdxfEllipse::Accept(const TDxfPair& pair)
@@ -619,10 +604,7 @@ std::unique_ptr<TImageElement> TdxfEllipse::MakeImageElement(const Matrix& m) co
 
 void TdxfSpline::ReadGroupCodes(TDxfPairReader& in)
 {
-    const long long line = SourceLine;
-    *this = TdxfSpline();
-    SourceLine = line;
-    ReadPairs(in);
+    ReadFresh(*this, in);
     const size_t c = Image.SplineControlPoints.size();
     if (c > 0 && Image.Knots.size() != c + static_cast<size_t>(Degree) + 1)
         throw EDxfError(SourceLine, "the SPLINE has " + std::to_string(Image.Knots.size()) + " knots, " +

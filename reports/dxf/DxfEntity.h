@@ -62,6 +62,17 @@ protected:
     // The loop of ReadGroupCodes: every pair up to the next code 0 goes to
     // Accept, which returns false for a code the class does not know.
     void ReadPairs(TDxfPairReader& in);
+    // ReadGroupCodes from the class's initial values: the entity starts
+    // afresh, keeping only the line its record was found on, and ReadPairs
+    // takes the record.
+    template <class Entity>
+    static void ReadFresh(Entity& entity, TDxfPairReader& in)
+    {
+        const long long line = entity.SourceLine;
+        entity = Entity();
+        entity.SourceLine = line;
+        entity.ReadPairs(in);
+    }
     virtual bool Accept(const TDxfPair& pair) = 0;
     // The value of the pair as a finite real, else EDxfError.
     static double Real(const TDxfPair& pair);
