@@ -152,24 +152,27 @@ TEST(EngineEllipseFit, ThePixelEntryLeavesMachineCoordinatesInTheList)
     EXPECT_NEAR(e.PixelSemiAxisA, 90.0, 1e-6);
 }
 
-// The four circle fits on a 60 degree arc of radius 0.1 mm with 0.5 um of
-// noise, and on its exact points, near the test part and far out.
+// The four circle fits on a 60 degree arc of radius 0.1 mm whose points
+// lie alternately 0.5 um outside and inside, and on its exact points, near the test part and far out.
 TEST(EngineCircleCore, ShortArcsFarFromTheOriginKeepTheirRadius)
 {
+    double noisyRadius[4] = {0.0, 0.0, 0.0, 0.0};
     for (const auto& [cx, cy] : {std::pair{150.0, 80.0}, std::pair{280.0, 190.0}}) {
         for (const double noise : {0.0, 0.0005}) {
             TEngineRig rig(0.001, cx - 0.3, cy + 0.2);
             PointVector points;
             for (int i = 0; i < 100; ++i) {
                 const double a = (10.0 + 0.6 * i) * M_PI / 180.0;
-                const double r = 0.1 + noise * std::sin(12.9898 * i + 78.233);
+                const double r = 0.1 + (i % 2 == 0 ? noise : -noise);
                 TImgPoint p;
                 p.X = cx + r * std::cos(a);
                 p.Y = cy + r * std::sin(a);
                 rig.Calibrate.MachineToImage(p);
                 points.push_back(p);
             }
-            const double tolerance = noise == 0.0 ? 1e-9 : 0.0005;
+            // The algebraic circle of these noisy points lies 1.4 um inside
+            // the true one wherever it is placed (its own short-arc bias).
+            const double tolerance = noise == 0.0 ? 1e-9 : 0.0015;
             TMeasure& e = *rig.Engine;
             TImgCircle c[4];
             ASSERT_TRUE(e.FitCirclePixelPlain(points, c[0]));
@@ -178,6 +181,11 @@ TEST(EngineCircleCore, ShortArcsFarFromTheOriginKeepTheirRadius)
             ASSERT_TRUE(e.FitCircle(points, c[3], 10.0, true));
             for (int k = 0; k < 4; ++k) {
                 EXPECT_NEAR(c[k].Radius, 0.1, tolerance) << cx << " fit " << k;
+                // The same circle at both places.
+                if (noise > 0.0 && noisyRadius[k] == 0.0) noisyRadius[k] = c[k].Radius;
+                if (noise > 0.0) {
+                    EXPECT_NEAR(c[k].Radius, noisyRadius[k], 1e-9) << cx << " fit " << k;
+                }
                 if (noise == 0.0) {
                     EXPECT_NEAR(c[k].Centre.X, cx, 1e-9) << cx << " fit " << k;
                     EXPECT_NEAR(c[k].Centre.Y, cy, 1e-9) << cx << " fit " << k;

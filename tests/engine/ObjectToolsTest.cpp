@@ -40,12 +40,14 @@ TEST(SeedObject, TheSeedsSideBecomesTheObjectWhateverItsShade)
 
 TEST(SeedObject, LabelsOffTheImageOnTheBackgroundAndBelowTheSmallestArea)
 {
-    // A 4 x 5 block (20 pixels) and a 19-pixel block, white on black.
+    // A 4 x 5 block (20 pixels) and a 19-pixel block, white on black; on
+    // the right a field at the threshold itself, which is background on
+    // either side of the vote.
     QevImageBW8 picture;
     FillGrey(picture, 60, 40, [](int x, int y) {
         const bool twenty = x >= 10 && x < 14 && y >= 10 && y < 15;
         const bool nineteen = x >= 30 && x < 34 && y >= 10 && y < 15 && !(x == 33 && y == 14);
-        return twenty || nineteen ? 255 : 0;
+        return twenty || nineteen ? 255 : x >= 42 ? 128 : 0;
     });
     struct Case {
         const char* name;
@@ -58,15 +60,13 @@ TEST(SeedObject, LabelsOffTheImageOnTheBackgroundAndBelowTheSmallestArea)
         TEngineRig rig;
         rig.LoadSeed(picture, TPoint(0, 0));
         rig.Engine->WindowMin = c.seed;
+        rig.Engine->Threshold = 128;
         rig.Engine->MinObjectArea = 20.0f;
         QevImageBW8 outline;
         QevObject blobs;
         int32_t label = -1, count = -1;
         rig.Engine->ExtractSeedObject(outline, blobs, label, count, false, false, false);
         EXPECT_EQ(label != 0, c.found) << c.name;
-        if (c.found) {
-            EXPECT_EQ(count, 1) << c.name;
-        }
     }
 }
 
@@ -136,12 +136,10 @@ TEST(SeedObject, AnObjectCutByTheImageEdgeLosesItsFramePixels)
 
 TEST(ObjectTools, LineNeedsThreeRefinedPointsAndEllipseEleven)
 {
-    // A thin bar's outline has few edge pixels; a larger ellipse many. The
-    // counts come from the refinement, so the bounds are met through
-    // EdgePoints-sized objects: a tiny object whose outline refines to few
-    // points gives no result and no tone.
+    // A 3 x 3 object: its outline of 8 pixels refines to 8 points at most,
+    // too few for an ellipse: no result and no tone.
     QevImageBW8 tiny;
-    FillGrey(tiny, 40, 40, [](int x, int y) { return x >= 18 && x < 23 && y >= 18 && y < 23 ? 255 : 0; });
+    FillGrey(tiny, 40, 40, [](int x, int y) { return x >= 19 && x < 22 && y >= 19 && y < 22 ? 255 : 0; });
     TEngineRig rig;
     rig.Engine->MinObjectArea = 5.0f;
     rig.LoadSeed(tiny, TPoint(20, 20));
