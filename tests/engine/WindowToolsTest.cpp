@@ -69,6 +69,27 @@ TEST(ArcTool, ArcsOnEitherSideOfTheZeroDirection)
         }
 }
 
+TEST(ArcTool, AShortArcAcrossTheZeroDirectionWrapsItsSweep)
+{
+    // Only the part of the disc right of x = 150 is in the window: an arc of
+    // 2 acos(5 / 6) = 67 degrees about the zero direction, its start angle
+    // above 300 degrees and its end below 60.
+    QevImageBW8 picture;
+    DrawShapes(picture, 220, 200, 0, 255, Disc(100, 100, 60));
+    TEngineRig rig;
+    rig.Load(picture, TPoint(150, 60), TPoint(175, 140));
+    rig.Engine->ArcInRectangle();
+    ASSERT_EQ(rig.Engine->ArcResults.size(), 1u);
+    const TImgArc& a = rig.Engine->ArcResults[0];
+    EXPECT_NEAR(a.Radius, 0.60, 0.01);
+    EXPECT_GT(a.StartAngle, 300.0);
+    EXPECT_LT(a.EndAngle, 60.0);
+    EXPECT_NEAR(a.Span, a.EndAngle - a.StartAngle + 6.2831852 * 180.0 / 3.1415926, 1e-9);
+    EXPECT_NEAR(a.Span, 2.0 * std::acos(5.0 / 6.0) * 180.0 / M_PI, 6.0);
+    const double middle = Degrees(std::atan2(a.Point3.Y - a.Centre.Y, a.Point3.X - a.Centre.X));
+    EXPECT_NEAR(middle, 0.0, 3.0);
+}
+
 TEST(ArcTool, TwoArcsLargerFirstAndAnUnknownMethodGivesNone)
 {
     QevImageBW8 picture;
