@@ -41,7 +41,8 @@ TEllipseFit::Outcome FitAsCircle(const std::vector<double>& x, const std::vector
 
 }  // namespace
 
-TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<double>& y, TEllipseFit& fit)
+TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<double>& y, TEllipseFit& fit,
+                                double circleRatio)
 {
     const int n = static_cast<int>(x.size());
     if (n < 5 || y.size() != x.size()) return TEllipseFit::NoSolution;
@@ -97,7 +98,7 @@ TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<
     if (B * B - 4.0 * A * C > HyperbolaLimit) return TEllipseFit::NotAnEllipse;
 
     const double size = std::fabs(A) + std::fabs(C);
-    if (std::fabs(B) <= EllipseFitCircleRatio * size && std::fabs(A - C) <= EllipseFitCircleRatio * size) {
+    if (std::fabs(B) <= circleRatio * size && std::fabs(A - C) <= circleRatio * size) {
         const TEllipseFit::Outcome circle = FitAsCircle(x, y, fit);
         keepConic(fit);
         return circle;

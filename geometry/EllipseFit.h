@@ -48,8 +48,12 @@ struct TEllipseFit {
     double Conic[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
-// The conic is a circle when |B| and |A - C| are both at most this times
-// |A| + |C| (in the scaled coordinates); it then goes through the circle fit.
+// The conic is a circle when |B| and |A - C| are both at most circleRatio
+// times |A| + |C| (in the scaled coordinates); it then goes through the circle
+// fit. The ellipse element and the ellipse tool take this bound; the gauging
+// engine takes the wider EngineEllipseCircleRatio.
 inline constexpr double EllipseFitCircleRatio = 1e-9;
+inline constexpr double EngineEllipseCircleRatio = 1e-5;
 
-TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<double>& y, TEllipseFit& fit);
+TEllipseFit::Outcome FitEllipse(const std::vector<double>& x, const std::vector<double>& y, TEllipseFit& fit,
+                                double circleRatio = EllipseFitCircleRatio);

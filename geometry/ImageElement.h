@@ -141,12 +141,14 @@ public:
 
     TImgPoint Centre;
     TImgPoint FrameCentre;  // the centre in the frame turned by Angle
-    // Major axis end (plus side), major axis end (minus side), minor axis end
-    // (plus side), minor axis end (minus side).
+    // End of axis A (plus side), of axis A (minus side), of axis B (plus
+    // side), of axis B (minus side).
     std::array<TImgPoint, 4> AxisPoints;
     double Area = 0.0;
-    double SemiAxisA = 0.0;  // semi-major axis, machine units
-    double SemiAxisB = 0.0;  // semi-minor axis, machine units
+    // The semi-axis along Angle and the one across it, machine units; either
+    // may be the larger.
+    double SemiAxisA = 0.0;
+    double SemiAxisB = 0.0;
     double FocalDistance = 0.0;
     double Angle = 0.0;  // radians
     double PixelSemiAxisA = 0.0;

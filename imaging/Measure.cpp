@@ -13,14 +13,26 @@ struct TToolEntry {
     void (*Alternate)(TMeasure&);
 };
 
+#define DRAVO_TOOL(call) [](TMeasure& m) { m.call(); }
 constexpr TToolEntry ToolTable[] = {
-    {1, [](TMeasure& m) { m.PointInRectangle(); }, [](TMeasure& m) { m.PointInRectangle(); }},
-    {2, [](TMeasure& m) { m.LineInRectangle(); }, [](TMeasure& m) { m.LineInRectangleAccumulate(); }},
-    // The standard circle in rectangle measures the circles of the window
-    // with the engine's automatic tools; until then only the collecting
-    // variant runs.
-    {5, nullptr, [](TMeasure& m) { m.CircleInRectangleAccumulate(); }},
+    {1, DRAVO_TOOL(PointInRectangle), DRAVO_TOOL(PointInRectangle)},
+    {2, DRAVO_TOOL(LineInRectangle), DRAVO_TOOL(LineInRectangleAccumulate)},
+    {3, DRAVO_TOOL(ArcInRectangle), DRAVO_TOOL(ArcInRectangle)},
+    {5, DRAVO_TOOL(MeasureCirclesInWindow), DRAVO_TOOL(CircleInRectangleAccumulate)},
+    {6, DRAVO_TOOL(MeasureEllipseInRectangle), DRAVO_TOOL(AccumulateEllipseInRectangle)},
+    {7, DRAVO_TOOL(ObjectOfPoint), DRAVO_TOOL(ObjectOfPoint)},
+    {8, DRAVO_TOOL(ObjectOfLine), DRAVO_TOOL(ObjectOfLineAccumulate)},
+    {9, DRAVO_TOOL(MeasureObjectCircle), DRAVO_TOOL(ObjectOfCircleAccumulate)},
+    {10, DRAVO_TOOL(ObjectOfEllipse), DRAVO_TOOL(AccumulateEllipseOfObject)},
+    {11, DRAVO_TOOL(MeasureObjectCentroid), DRAVO_TOOL(MeasureObjectCentroid)},
+    {19, DRAVO_TOOL(AutoMeasurePoint), DRAVO_TOOL(AutoMeasurePoint)},
+    {20, DRAVO_TOOL(AutoMeasureLine), DRAVO_TOOL(AutoMeasureLine)},
+    {21, DRAVO_TOOL(AutoMeasureCircle), DRAVO_TOOL(AutoMeasureCircle)},
+    {22, DRAVO_TOOL(MeasureRectangle), DRAVO_TOOL(MeasureRectangle)},
+    {23, DRAVO_TOOL(AutoMeasureEllipse), DRAVO_TOOL(AutoMeasureEllipse)},
+    {24, DRAVO_TOOL(AutoMeasureArc), DRAVO_TOOL(AutoMeasureArc)},
 };
+#undef DRAVO_TOOL
 
 // The interactive tool that takes the mouse moves of each kind.
 struct TMoveEntry {

@@ -123,6 +123,77 @@ public:
     // false, and the point unchanged, when there is none.
     bool RefineEdgePoint(TImgPoint& point, int r);
 
+    // ---- Object tools (the object under the seed point WindowMin) ----
+
+    // Binarises WorkImage so that the seed point's side is white, finds the
+    // object of at least MinObjectArea pixels under the seed point and paints
+    // its outline (without the image's two outermost rows and columns) into
+    // the outline image, whose pieces stay in the analyser, largest first.
+    // label: 0 when no object lies under the seed point, else its index + 1;
+    // count: the number of outline pieces (written only for a label).
+    void ExtractSeedObject(QevImageBW8& outline, QevObject& blobs, int32_t& label, int32_t& count,
+                           bool clearEdgePoints, bool clearPointResults, bool withCentroids);
+    // Kind 7: every outline pixel of the object, piece after piece, in pixels.
+    void ObjectOfPoint();
+    // Kind 8: a line fitted to the refined outer outline.
+    void ObjectOfLine();
+    // Kind 8 with AlternateVariant: collects the outer outline's pixels while
+    // CollectPoints is set, fits one line to all of them otherwise.
+    void ObjectOfLineAccumulate();
+    // Kind 9 with AlternateVariant: the same with a circle.
+    void ObjectOfCircleAccumulate();
+    // Kind 10: an ellipse fitted to the refined outer outline.
+    void ObjectOfEllipse();
+    // Kind 9: a circle fitted to the refined outer outline.
+    void MeasureObjectCircle();
+    // Kind 11: the centroid of the object's outer outline pixels.
+    void MeasureObjectCentroid();
+    // Kind 10 with AlternateVariant: collects the outer outline's pixels
+    // (and sets the window around the object) while CollectPoints is set,
+    // fits one ellipse to all of them otherwise.
+    void AccumulateEllipseOfObject();
+
+    // ---- Window tools of arcs, circles and ellipses ----
+
+    // Kind 3: one arc per outline of more than 50 pixels, largest first.
+    void ArcInRectangle();
+    // Kind 5: one circle per outline, in rows of decreasing Y, each row by
+    // increasing X.
+    void MeasureCirclesInWindow();
+    // Kind 6: the ellipse of the window's largest outline.
+    void MeasureEllipseInRectangle();
+    // Kind 6 with AlternateVariant: collects the largest outline's pixels
+    // while CollectPoints is set, fits one ellipse otherwise.
+    void AccumulateEllipseInRectangle();
+
+    // ---- Automatic tools ----
+
+    // The strongest edge in the box of DetectPixels about DragPoint becomes
+    // AutoPoint; with accumulate it is appended to AutoPoints.
+    bool FindAutoPoint(bool accumulate);
+    bool AutoMeasurePoint() { return FindAutoPoint(false); }     // kind 19
+    bool AutoMeasurePointEx() { return FindAutoPoint(true); }
+    bool AutoMeasureLine();     // kind 20
+    bool AutoMeasureCircle();   // kind 21
+    bool MeasureRectangle();    // kind 22
+    bool AutoMeasureEllipse();  // kind 23
+    bool AutoMeasureArc();      // kind 24
+    // Fits of CollectedPoints (emptied afterwards); no result list changes.
+    bool FitLineToEdgePoints();
+    bool FitCircleToEdgePoints();
+    bool FitArcToEdgePoints();
+
+    // ---- Ellipse fit ----
+
+    // Least-squares conic through the machine positions (converted from the
+    // pixel positions in place first unless inMachine), reduced to centre,
+    // axes and angle; SemiAxisA lies along Angle, in (-pi/4, pi/4), and
+    // either axis may be the larger. A conic that is a circle goes through
+    // the plain circle fit into MeasuredCircle.
+    bool FitEllipse(PointVector& points, TImgEllipse& ellipse, bool inMachine);
+    bool FitEllipsePixels(PointVector& points, TImgEllipse& ellipse) { return FitEllipse(points, ellipse, false); }
+    bool FitEllipseMachine(PointVector& points, TImgEllipse& ellipse) { return FitEllipse(points, ellipse, true); }
+
     // ---- Circle, arc and rectangle fits ----
 
     // Circle through the pixel positions, then converted (fit method 3).
@@ -234,6 +305,23 @@ public:
     bool GaugeOption2 = true;  // falling edges
 
 private:
+    // The circle fit of the window and object circle tools by ArcFitMethod,
+    // into MeasuredCircle.
+    bool FitCircleByMethod();
+    // The boundary pixels of the piece off the image frame, refined with
+    // half-size 2 and converted, into EdgePoints.
+    void RefineOutline(const QevBlob& piece);
+    // The fitting step shared by the collecting circle variants: one circle
+    // through CollectedPoints as the only circle result; the list is emptied.
+    void FitCollectedCircle();
+    // The strongest edge of WorkImage on the calipers through the columns
+    // and rows of the box of half-size r about (x, y), kept inside a
+    // width x height image, with the caliper's settings as they stand.
+    bool StrongestEdge(double x, double y, int r, int width, int height, QevPeak& best);
+    // The fitting step shared by the accumulating ellipse variants.
+    void FitAccumulatedEllipse();
+    // Whether the pixel lies in the outermost two rows or columns of WorkImage.
+    bool IsImageFrame(int x, int y) const;
     // Places WindowRoi over the window (the whole image for an empty window
     // and for kind 9).
     void PlaceWindowRoi();

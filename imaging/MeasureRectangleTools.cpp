@@ -281,6 +281,11 @@ void TMeasure::CircleInRectangleAccumulate()
         CollectLargestOutline(false);
         return;
     }
+    FitCollectedCircle();
+}
+
+void TMeasure::FitCollectedCircle()
+{
     if (FitCircle(CollectedPoints, FittedCircle, FitTolerance, true)) {
         Calibrate->MachineToImage(FittedCircle.Centre);
         FittedCircle.PixelRadius = Calibrate->MachineLengthToPixel(FittedCircle.Radius);
@@ -312,28 +317,19 @@ double TMeasure::DirectionAngle(double dx, double dy)
     return dy > 0 ? a : 2 * pi - a;
 }
 
-bool TMeasure::RefineEdgePoint(TImgPoint& point, int r)
+bool TMeasure::StrongestEdge(double cx, double cy, int r, int w, int h, QevPeak& best)
 {
-    const int w = GrayCopy.GetWidth();
-    const int h = GrayCopy.GetHeight();
-    int x0 = static_cast<int>(point.PixelX - r);
-    int x1 = static_cast<int>(point.PixelX + r);
-    int y0 = static_cast<int>(point.PixelY - r);
-    int y1 = static_cast<int>(point.PixelY + r);
+    int x0 = static_cast<int>(cx - r);
+    int x1 = static_cast<int>(cx + r);
+    int y0 = static_cast<int>(cy - r);
+    int y1 = static_cast<int>(cy + r);
     if (x0 < 0) x0 = 0;
     if (y0 < 0) y0 = 0;
     if (x1 >= w) x1 = w - 1;
     if (y1 >= h) y1 = h - 1;
 
-    Gauge.SetHalfWidth(0);
-    Gauge.SetThreshold(5);
-    Gauge.SetMinHeight(5);
-    Gauge.SetMinArea(20);
-    Gauge.SetSmoothing(0);
-
     // The strongest edge of all calipers; the first one found wins ties.
     bool found = false;
-    QevPeak best;
     auto collect = [&]() {
         Gauge.Measure(&WorkImage, GaugeOption1, GaugeOption2);
         for (int polarity = 0; polarity < 2; ++polarity) {
@@ -352,7 +348,18 @@ bool TMeasure::RefineEdgePoint(TImgPoint& point, int r)
         Gauge.SetWindow(x0, y, x1, y);
         collect();
     }
-    if (!found) return false;
+    return found;
+}
+
+bool TMeasure::RefineEdgePoint(TImgPoint& point, int r)
+{
+    Gauge.SetHalfWidth(0);
+    Gauge.SetThreshold(5);
+    Gauge.SetMinHeight(5);
+    Gauge.SetMinArea(20);
+    Gauge.SetSmoothing(0);
+    QevPeak best;
+    if (!StrongestEdge(point.PixelX, point.PixelY, r, GrayCopy.GetWidth(), GrayCopy.GetHeight(), best)) return false;
     point.PixelX = best.X;
     point.PixelY = best.Y;
     return true;

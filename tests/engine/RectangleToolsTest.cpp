@@ -219,6 +219,8 @@ TEST_F(RectangleToolTest, CollectingVariantsDoNothingWithoutTheAlternateVariant)
     FillFrame(frame, 640, 480, Disc);
     engine->CollectPoints = true;
     Run(5, TPoint(200, 120), TPoint(440, 360));
+    // The standard kind 5 measured the disc; only the collecting calls count.
+    engine->CircleResults.clear();
     engine->LineInRectangleAccumulate();
     engine->CircleInRectangleAccumulate();
     EXPECT_TRUE(engine->CollectedPoints.empty());
