@@ -250,7 +250,9 @@ TEST_F(ImageElementTest, FootSwitchCircleCountsToItsWantedPicks)
             const int u = collinear ? 100 + 20 * i : static_cast<int>(std::lround(200 + 100 * std::cos(a)));
             const int v = collinear ? 100 : static_cast<int>(std::lround(200 + 100 * std::sin(a)));
             doc.TriggerPickCircle(u, v, calibration);
-            if (i < 4) EXPECT_EQ(Step(), IntToStr(i + 1) + "/5:0/1");
+            if (i < 4) {
+                EXPECT_EQ(Step(), IntToStr(i + 1) + "/5:0/1");
+            }
         }
         EXPECT_EQ(Step(), "0/5:0/1");
         EXPECT_EQ(PickCount, 0);
