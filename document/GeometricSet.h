@@ -14,6 +14,7 @@
 #include "geometry/DoubleRect.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
+#include "geometry/Matrix.h"
 #include "geometry/MiddlePointLine.h"
 #include "geometry/Point2D.h"
 #include "geometry/PointLineDis.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 class TAutoInspection;
+class TCalibrate;
 class TImage;
 class TPanel;
 class TScrollBox;
@@ -41,6 +43,10 @@ class TXTreeView;
 // geometry tools (no tool has the code 3).
 inline constexpr int16_t ToolNoneAfterSystem = 1000;  // no tool after a part system was set
 inline constexpr int16_t ToolNoneYet = 1001;          // no tool chosen yet
+// The part-system tools that pick points of elements of the document.
+inline constexpr int16_t ToolTranslateCode = 1002;  // origin from one pick
+inline constexpr int16_t ToolRotateCode = 1003;     // X axis from two picks
+inline constexpr int16_t ToolRePanCode = 1010;      // new origin of the system in use
 
 // Values of TGeometricSet::SelectMode: what a left press starts.
 inline constexpr uint8_t SelectNothing = 0;
@@ -159,6 +165,62 @@ public:
 
     void AddImageElement(const TImageElement* imageElement) override;
 
+    // Foot-switch picks on the live image, one press each, at a pixel of the
+    // live image: the pick input of the point, line or circle prototype
+    // takes the pixel through the calibration; the step panel shows
+    // "picks/total:0/1". The line and the circle count the press in
+    // PickCount first and clear the live overlays on a first pick.
+    void TriggerPickPoint(int x, int y, const TCalibrate& calibration);
+    void TriggerPickLine(int x, int y, const TCalibrate& calibration);
+    void TriggerPickCircle(int x, int y, const TCalibrate& calibration);
+    // The plot picture black and the binary picture white, each whole;
+    // a picture not bound is skipped.
+    void ClearLiveOverlays();
+
+    // --- Typed elements ----------------------------------------------------------------
+
+    // Coordinates and radius in the current part system and the document's
+    // unit; Z plays no part. Each adds one element through AddImageElement
+    // (a circle with diameter, area and equal largest and smallest radius).
+    void AddManualPoint(double x, double y, double z);
+    void AddManualLine(double x1, double y1, double z1, double x2, double y2, double z2);
+    void AddManualCircle(double x, double y, double z, double r);
+
+    // --- Part coordinate system ---------------------------------------------------------
+
+    // The turned-and-shifted system's origin in machine coordinates (into
+    // origin's machine X and Y) and its angle, whatever mode is set.
+    void GetPartOrigin(TImgPoint& origin, double& angle) const;
+    // A turned-and-shifted system with the origin (machine coordinates) and
+    // the angle (radians): the views redrawn (which completes the origin),
+    // every element in the new system, the current element shown, tool
+    // code 1000.
+    void SetPartOrigin(double x, double y, double angle);
+    // As SetPartOrigin with the angle that turns the direction from
+    // (x1, y1) to (x2, y2) onto the X axis.
+    void SetPartOriginFromTwoPoints(double x, double y, double x1, double y1, double x2, double y2);
+    // 3 x 3: the row vector (u, v, 1) of part coordinates times it gives
+    // the machine point; the identity without a part system.
+    Matrix GetPartSystemMatrix() const;
+
+    // Right presses of the part-system tools (x, y on the inspection
+    // picture). Translate: the point of the highlighted element hit becomes
+    // the origin; a miss ends the tool. Rotate: two picks, the direction
+    // from the first to the second becomes the X axis (the angle adds to
+    // the system's). Re-pan: the pick becomes the origin of the system in
+    // use, its direction kept; the tool stays.
+    void ToolTranslateCoordinate(int x, int y);
+    void ToolRotateCoordinate(int x, int y);
+    void ToolRePan(int x, int y);
+    // The pick every part-system tool takes: true when the press hits a
+    // point of the highlighted element (PickedElementIndex; an index
+    // outside the list is a miss), which pick then receives.
+    bool CoordinatePick(int x, int y, TPoint2D& pick);
+    // After the last pick of a part-system tool: redraw (the pending
+    // origin completed), the current element shown, tool code 1000,
+    // "Finished!", every element in the new system.
+    void CoordinateFinish();
+
     // --- Report rows ---------------------------------------------------------------------------
 
     // Worksheet cells of the Excel reports. The sheet may be a worksheet or
@@ -265,4 +327,7 @@ private:
     void DrawRubberBand(TPoint end) const;
     double PictureControlWidth() const;
     double PictureControlHeight() const;
+    // One counted foot-switch pick on a prototype; the total of the step
+    // text is 2 or PointsToPick.
+    void TriggerPickOn(TElement& prototype, int x, int y, const TCalibrate& calibration, bool fixedTwo);
 };

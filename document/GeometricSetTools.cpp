@@ -52,7 +52,11 @@ struct TToolClickRow {
 
 // One row per tool code whose click handler the document has. A code
 // without a row does nothing on a right press.
-constexpr std::array<TToolClickRow, 0> ToolClicks = {};
+constexpr TToolClickRow ToolClicks[] = {
+    {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
+    {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},
+    {ToolRePanCode, &TGeometricSet::ToolRePan},
+};
 
 const TToolStepRow* StepRowOf(int code)
 {

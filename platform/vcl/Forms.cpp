@@ -279,6 +279,9 @@ void TForm::FireShowHide(bool shown) { Fire(shown ? OnShow : OnHide, this); }
 
 void TForm::Show()
 {
+    // A centred form comes up in the middle of the screen.
+    if ((position_ == poScreenCenter || position_ == poDesktopCenter) && !Visible() && Screen->Width() > 0)
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     SetVisible(true);
     Widget()->raise();
     Widget()->activateWindow();

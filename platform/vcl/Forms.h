@@ -42,7 +42,9 @@ public:
     // while they still exist.
     void BeforeDestruction();
 
-    // Shows the form (OnShow) and brings it to the front.
+    // Shows the form (OnShow) and brings it to the front; a hidden form with
+    // the position poScreenCenter or poDesktopCenter first moves to the
+    // middle of the screen.
     void Show();
     // Hides it (OnHide).
     void Hide();

@@ -159,6 +159,12 @@ void TEdit::SetPasswordChar(char c)
     static_cast<QLineEdit*>(Widget())->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TEdit::SetBorderStyle(TBorderStyle style)
+{
+    borderStyle_ = style;
+    static_cast<QLineEdit*>(Widget())->setFrame(style != bsNone);
+}
+
 void TEdit::KeyPress(char& Key)
 {
     const char typed = Key;

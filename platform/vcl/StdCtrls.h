@@ -83,6 +83,10 @@ public:
     // Shown for every character when not 0.
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char c);
+    // bsSingle (the start value) frames the edit; bsNone shows the text
+    // without a frame, as a read-only value on its form.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
 
     TNotifyEvent OnChange;
 
@@ -96,6 +100,7 @@ private:
     int maxLength_ = 0;
     bool readOnly_ = false;
     char passwordChar_ = 0;
+    TBorderStyle borderStyle_ = bsSingle;
     bool editing_ = false;
 };
 

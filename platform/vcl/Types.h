@@ -66,6 +66,8 @@ inline constexpr TColor clBtnShadow = 0xA0A0A0;
 inline constexpr TColor clBtnHighlight = 0xFFFFFF;
 inline constexpr TColor clWindow = 0xFFFFFF;
 inline constexpr TColor clWindowText = 0x000000;
+// The text of window title bars, white on their dark bars.
+inline constexpr TColor clCaptionText = 0xFFFFFF;
 // The desktop's colour.
 inline constexpr TColor clBackground = 0x984E00;
 inline constexpr TColor clNone = 0x1FFFFFFF;
