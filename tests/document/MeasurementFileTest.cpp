@@ -2,6 +2,7 @@
 // millimetre/inch switch of the whole document.
 #include "DocumentForm.h"
 
+#include "geometry/ElementRegistry.h"
 #include "geometry/MiddlePointLine.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/RegressionLine.h"
@@ -239,22 +240,24 @@ TEST_F(MeasurementFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
 
 TEST_F(MeasurementFileTest, UnitSwitchConvertsListOriginsAndUndoStore)
 {
-    doc.ToggleUnit();
-    EXPECT_TRUE(doc.InchFlag);
-    EXPECT_DOUBLE_EQ(doc.Grid.PartOrigin.GetX(), 0.0);
-    doc.ToggleUnit();
-    EXPECT_FALSE(doc.InchFlag);
-
+    // On an empty document the flag and the three origins still switch.
     doc.Grid.PartOrigin.SetX(25.4);
     doc.Grid.WorldOrigin.SetY(-50.8);
     doc.Grid.RotOrigin.SetX(254);
-    AddPoint(10, 20);
-    AddPoint(30, 40);
     doc.ToggleUnit();
     EXPECT_TRUE(doc.InchFlag);
     EXPECT_DOUBLE_EQ(doc.Grid.PartOrigin.GetX(), 25.4 * 0.0393700787401574);
     EXPECT_DOUBLE_EQ(doc.Grid.WorldOrigin.GetY(), -50.8 * 0.0393700787401574);
     EXPECT_DOUBLE_EQ(doc.Grid.RotOrigin.GetX(), 254 * 0.0393700787401574);
+    doc.ToggleUnit();
+    EXPECT_FALSE(doc.InchFlag);
+    EXPECT_DOUBLE_EQ(doc.Grid.RotOrigin.GetX(), 254 * 0.0393700787401574 * 25.4);
+
+    AddPoint(10, 20);
+    AddPoint(30, 40);
+    doc.ToggleUnit();
+    EXPECT_TRUE(doc.InchFlag);
+    EXPECT_EQ(static_cast<const TPoint2D&>(*doc.Elements[0]).GetX(), 10 * 0.0393700787401574);
     doc.ToggleUnit();
     EXPECT_FALSE(doc.InchFlag);
     const auto& first = static_cast<const TPoint2D&>(*doc.Elements[0]);
@@ -270,4 +273,31 @@ TEST_F(MeasurementFileTest, UnitSwitchConvertsListOriginsAndUndoStore)
     doc.UndoDelete();
     ASSERT_EQ(doc.Elements.size(), 2u);
     EXPECT_DOUBLE_EQ(static_cast<const TPoint2D&>(*doc.Elements[1]).GetY(), y * 0.0393700787401574);
+}
+
+TEST_F(MeasurementFileTest, EveryRecordKindReadsWholeAndIsRefusedCutShort)
+{
+    const std::string two = PointRecord("1", "2") + PointRecord("3", "4");
+    for (const TElementClass& c : ElementClasses()) {
+        SCOPED_TRACE(std::string(c.TypeName));
+        std::ostringstream os;
+        os.precision(12);
+        c.Create()->WriteToStream(os);
+        const std::string record = os.str();
+
+        Responder().Reset();
+        TempFolder::Write(folder / "whole.vmf", "0\n" + two + record);
+        EXPECT_TRUE(doc.LoadFromFile(folder / "whole.vmf"));
+        ASSERT_EQ(doc.Elements.size(), 3u);
+        EXPECT_EQ(doc.Elements[2]->GetTypeName(), std::string(c.TypeName));
+        EXPECT_TRUE(Responder().Shown().empty());
+
+        // The record without its last line.
+        const std::string cut = record.substr(0, record.rfind('\n', record.size() - 2) + 1);
+        Responder().Answer(IDOK);
+        TempFolder::Write(folder / "cut.vmf", "0\n" + two + cut);
+        EXPECT_FALSE(doc.LoadFromFile(folder / "cut.vmf"));
+        ExpectOneMessage(folder / "cut.vmf" + "\nInput format error!!");
+        EXPECT_EQ(doc.MeasurementFileBytes(), "0\n" + two);
+    }
 }
