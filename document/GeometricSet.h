@@ -70,9 +70,8 @@ public:
               TImage* reportImage);
     // Machine point (0, 0) to the centre of the view, on blank pictures.
     void ResetViewOrigin();
-    // Destroys every element (also those of the undo store), empties the
-    // trees, the node list, the marks and the pick state and sets the scale
-    // to 1; the tool code, the unit,
+    // Destroys every element, empties the trees, the node list, the marks
+    // and the pick state and sets the scale to 1; the tool code, the unit,
     // the zoom state, the part systems and the view corner stay.
     void Clear();
 
@@ -282,7 +281,8 @@ public:
     AnsiString FileName;
     TImgPoint LiveAxes;
     TAutoInspection* AutoInspection = nullptr;
-    // Snapshots of deleted elements, newest last.
+    // Snapshots of deleted elements, newest last; Clear destroys them with
+    // the listed elements.
     TResourceReturnManager UndoStore;
 
     // The main window's controls; not owned.
