@@ -90,6 +90,8 @@ void TGeometricSet::Clear()
         element.reset();
     Elements.clear();
     TreeNodes.clear();
+    // The snapshots name list indices of the document just emptied.
+    UndoStore.Clear();
     // The marks index the list just emptied; kept, a later box deletion
     // would remove the wrong elements.
     Marks.clear();

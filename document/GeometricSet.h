@@ -9,6 +9,7 @@
 // (every operation skips a control it was not given).
 #pragma once
 
+#include "document/ResourceReturnManager.h"
 #include "geometry/Circle.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/DoubleRect.h"
@@ -28,6 +29,7 @@
 #include "texts/VmMessage.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TAutoInspection;
@@ -245,6 +247,65 @@ public:
                                            const TStandardValue_Tolerance& record, AnsiString label,
                                            bool needsReference, const AnsiString& pattern = VmMessage->DroFormat);
 
+    // --- Deletion and undo ----------------------------------------------------------------
+
+    // Removes the element at PickedElementIndex into one undo snapshot and
+    // renumbers the node captions; nothing outside the list.
+    void DeleteByCall();
+    // The box-selection delete: DeleteMarkedElements.
+    void DeleteSelected();
+    // Removes the marked elements into one snapshot (an empty one with no
+    // marks); marks outside the list are skipped.
+    void DeleteMarkedElements();
+    // Removes the element of the node selected in either tree, if any, and
+    // rebuilds the trees.
+    void DeleteTreeNode();
+    // Appends the newest snapshot's elements at the end of the list; with an
+    // empty store only redraws.
+    void UndoDelete();
+    // Redraws every element and drops the box selection.
+    void RefreshAndClearMarks();
+    // Before element k leaves the list: every datum reference to it is
+    // released, every one above it lowered by one (and re-evaluated in the
+    // list), in the list, in the undo store and in k itself.
+    void FixReferencesAfterDelete(int k);
+    // The node caption of the element's type, from the message table; for a
+    // type outside the table the caption the element gave its own node, else
+    // the type-name word.
+    AnsiString GetTypeCaption(int index) const;
+
+    // --- Measurement file and unit switch ---------------------------------------------
+
+    // Writes the unit line and every element's record; a bare name is taken
+    // in the program folder. The whole file or nothing replaces the old one;
+    // false, after a message naming the file, when it could not be written.
+    bool SaveToFile(const AnsiString& path);
+    // Replaces the document by the file's elements. A file that cannot be
+    // read, or whose first line is no unit flag, leaves the document as it
+    // was; a damaged record ends the load after the complete records before
+    // it. Either failure is shown in a message naming the file, and the
+    // result is false; true when every record was read.
+    bool LoadFromFile(const AnsiString& path);
+    // Switches between millimetres and inches, converting every element
+    // (those in the undo store too) and the part-system origins.
+    void ToggleUnit();
+    // The conversions ToggleUnit runs; the inch flag stays.
+    void ConvertToInch();
+    void ConvertToMillimetre();
+    // The file's bytes as SaveToFile writes them.
+    std::string MeasurementFileBytes() const;
+
+    // --- Output-item flags ------------------------------------------------------------
+
+    void SetDefaultExportFlags();
+    // The flags from "UI.sys" in the program folder, when it exists; a file
+    // that ends early or holds another token than 0 or 1 sets the flags up to
+    // that point.
+    void LoadExportFlags();
+    // Writes the flags to "UI.sys" in the program folder; false, after a
+    // message naming the file, when it could not be written.
+    bool SaveExportFlags();
+
     // --- Members ---------------------------------------------------------------------------
 
     // Prototypes: CreateNew on one makes a default element of its class; the
@@ -295,6 +356,9 @@ public:
     TAutoMethodInspection PendingStep;
     // Index of the element last committed; -1 before the first.
     int32_t NewestIndex = -1;
+    // Snapshots of deleted elements, newest last; Clear destroys them with
+    // the listed elements.
+    TResourceReturnManager UndoStore;
 
     // The main window's controls; not owned.
     TTreeView* TreeView = nullptr;
@@ -308,6 +372,17 @@ public:
     TImage* ReportImage = nullptr;
 
 private:
+    // The common core of the delete operations: element k's references
+    // released, its node removed, the element moved into the snapshot.
+    void RemoveElementInto(int k, TResourceVector& snapshot);
+    // Renumbers the datum references of one element for element k leaving;
+    // re-evaluates what it lowers when told.
+    static void FixElementReferences(TElement& element, int k, bool reevaluate);
+    // Every element (listed and held) and the three part-system origins into
+    // inches or millimetres.
+    void ConvertAll(bool toInch);
+    // A message box with the edition caption and OK: the file name, then the text.
+    static void ShowFileMessage(const AnsiString& path, const AnsiString& text);
     TCanvas* InspectCanvas() const;
     TCanvas* BackCanvas() const;
     // The element at the index, null outside the list.

@@ -1,0 +1,199 @@
+// The measurement file: the unit line, then every element's own record in
+// list order; and the millimetre/inch switch of the whole document.
+#include "document/GeometricSet.h"
+
+#include "app/XTreeView.h"
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Depth.h"
+#include "geometry/ElementRegistry.h"
+#include "geometry/Ellipse.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/RecordStream.h"
+#include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
+#include "geometry/TwoLineCrossPoint.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/FileUtil.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ProgramFolder.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+// "\n File Doesn't Exsit. \n Please Check File Name. \n": the file cannot be read.
+constexpr int SlotFileMissing = 551;
+// "Input format error!!": the file is no measurement file, or a record is damaged.
+constexpr int SlotInputFormatError = 715;
+// The file could not be written.
+constexpr int SlotFileNotWritten = 660;
+
+// The largest measurement file read: far above any document an operator
+// builds, low enough that a hostile file cannot exhaust the memory.
+constexpr uint64_t MaxMeasurementFileBytes = 512ull << 20;
+
+// The record words the reader accepts, in the order it tests them. A row
+// with a document prototype makes its element through it; the others through
+// the class table.
+struct TFileRecordRow {
+    std::string_view TypeName;
+    const TElement* (*Prototype)(const TGeometricSet& document);
+};
+
+constexpr TFileRecordRow FileRecords[] = {
+    {"Point2D", [](const TGeometricSet& d) -> const TElement* { return &d.PointPrototype; }},
+    {"Line", [](const TGeometricSet& d) -> const TElement* { return &d.LinePrototype; }},
+    {"Circle", [](const TGeometricSet& d) -> const TElement* { return &d.CirclePrototype; }},
+    {"Rectangle", nullptr},
+    {"RegressionLine", [](const TGeometricSet& d) -> const TElement* { return &d.RegressionLinePrototype; }},
+    {"Arc", nullptr},
+    {"Point2DCollect", nullptr},
+    {"BSpline", nullptr},
+    {"TwoLineCrossPoint", nullptr},
+    {"ParallelLine", nullptr},
+    {"Depth", nullptr},
+    {"Ellipse", nullptr},
+};
+
+std::unique_ptr<TElement> CreateRecordElement(const TGeometricSet& document, std::string_view word)
+{
+    for (const TFileRecordRow& row : FileRecords) {
+        if (row.TypeName != word) continue;
+        if (row.Prototype) return row.Prototype(document)->CreateNew();
+        return CreateElement(word);
+    }
+    return nullptr;
+}
+
+// True at the end of the input, leading white space skipped.
+bool AtEnd(std::istream& in)
+{
+    in >> std::ws;
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+}  // namespace
+
+void TGeometricSet::ShowFileMessage(const AnsiString& path, const AnsiString& text)
+{
+    const std::string body = text.c_str();
+    const AnsiString joined = body.empty() || body.front() == '\n' ? path + text : path + "\n" + text;
+    Application->MessageBox(joined, VmMessage->EditionCaption, MB_OK);
+}
+
+std::string TGeometricSet::MeasurementFileBytes() const
+{
+    std::ostringstream out(std::ios::out | std::ios::binary);
+    UseClassicNumbers(out);
+    out.precision(12);
+    out << (InchFlag ? "1" : "0") << '\n';
+    for (const auto& element : Elements)
+        if (element) element->WriteToStream(out);
+    return out.str();
+}
+
+bool TGeometricSet::SaveToFile(const AnsiString& path)
+{
+    if (WriteFileAtomically(ProgramFile(path), MeasurementFileBytes())) return true;
+    ShowFileMessage(path, VmMessage->Slot(SlotFileNotWritten));
+    return false;
+}
+
+bool TGeometricSet::LoadFromFile(const AnsiString& path)
+{
+    std::string bytes;
+    if (!ReadFileBytes(ProgramFile(path), bytes, nullptr, MaxMeasurementFileBytes)) {
+        ShowFileMessage(path, VmMessage->Slot(SlotFileMissing));
+        return false;
+    }
+    std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
+    int unit = -1;
+    if (!ReadRecordValue(in, unit) || (unit != 0 && unit != 1)) {
+        ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));
+        return false;
+    }
+
+    Clear();
+    InchFlag = unit == 1;
+    if (TreeView) TreeView->Hide();
+    if (XTreeView) XTreeView->Hide();
+    bool complete = true;
+    while (!AtEnd(in)) {
+        const std::streampos start = in.tellg();
+        AnsiString word;
+        std::unique_ptr<TElement> element;
+        if (ReadRecordWord(in, word)) element = CreateRecordElement(*this, word.c_str());
+        if (!element) {
+            complete = false;
+            break;
+        }
+        // The element's reader takes the word again as its record's first token.
+        in.seekg(start);
+        element->ReadFromStream(in);
+        if (in.fail()) {
+            complete = false;
+            break;
+        }
+        if (auto* ellipse = dynamic_cast<TEllipse*>(element.get())) {
+            ellipse->BuildCurve(static_cast<const TDocumentServices&>(*this));
+            ellipse->UpdateWorldBounds();
+            ellipse->UpdatePixelBounds();
+        } else {
+            element->WorldToPixel(Grid);
+            element->UpdateWorldBounds();
+        }
+        Elements.push_back(std::move(element));
+        AddNodeForNewest();
+    }
+    if (TreeView) TreeView->Show();
+    if (XTreeView) XTreeView->Show();
+    RedrawAll();
+    if (!complete) ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));
+    return complete;
+}
+
+void TGeometricSet::ConvertAll(bool toInch)
+{
+    auto convert = [toInch](TElement& element) {
+        if (toInch)
+            element.ToInch();
+        else
+            element.ToMillimetre();
+    };
+    for (auto& element : Elements) {
+        if (!element) continue;
+        convert(*element);
+        element->UpdateWorldBounds();
+        element->Refresh(Grid);
+    }
+    // Held elements come back in the document's unit after an undo.
+    UndoStore.ForEachElement([&](TElement& element) {
+        convert(element);
+        element.UpdateWorldBounds();
+    });
+    convert(Grid.PartOrigin);
+    convert(Grid.WorldOrigin);
+    convert(Grid.RotOrigin);
+}
+
+void TGeometricSet::ConvertToInch() { ConvertAll(true); }
+
+void TGeometricSet::ConvertToMillimetre() { ConvertAll(false); }
+
+void TGeometricSet::ToggleUnit()
+{
+    if (InchFlag) {
+        InchFlag = false;
+        ConvertToMillimetre();
+    } else {
+        InchFlag = true;
+        ConvertToInch();
+    }
+    ShowCurrentElement();
+    RedrawAll();
+}

@@ -1,0 +1,303 @@
+// Saving and loading measurement files, damaged and unreadable files, and the
+// millimetre/inch switch of the whole document.
+#include "DocumentForm.h"
+
+#include "geometry/ElementRegistry.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/RegressionLine.h"
+#include "platform/vcl/Responder.h"
+#include "platform/win/WinApi.h"
+#include "support/DravoHome.h"
+#include "support/TempFolder.h"
+#include "texts/VmMessage.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using docform::DocumentFormTest;
+
+namespace {
+
+class MeasurementFileTest : public DocumentFormTest {
+protected:
+    // A point at (10, 20) in machine millimetres: its record has 29 lines.
+    static std::string PointRecord(const std::string& x = "10", const std::string& y = "20")
+    {
+        std::string r = "Point2D\n" + x + "\n" + y + "\n";
+        for (int i = 0; i < 24; ++i) r += "0\n";
+        return r + "-1\n1\n";
+    }
+    void ExpectOneMessage(const std::string& text)
+    {
+        ASSERT_EQ(Responder().Shown().size(), 1u);
+        const TDialogRequest& box = Responder().Shown()[0].Request;
+        EXPECT_EQ(box.Text, text);
+        EXPECT_EQ(box.Caption, VmMessage->EditionCaption);
+        EXPECT_EQ(box.Flags, static_cast<unsigned>(MB_OK));
+    }
+    std::vector<std::string> TypeNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : doc.Elements) names.push_back(e->GetTypeName().c_str());
+        return names;
+    }
+    TempFolder folder;
+    DravoHome home{folder.Path()};
+};
+
+}  // namespace
+
+TEST_F(MeasurementFileTest, EmptyDocumentAndOnePointWriteExactlyTheirLines)
+{
+    ASSERT_TRUE(doc.SaveToFile(folder / "empty.vmf"));
+    EXPECT_EQ(TempFolder::Read(folder / "empty.vmf"), "0\n");
+    doc.InchFlag = true;
+    ASSERT_TRUE(doc.SaveToFile(folder / "empty.vmf"));
+    EXPECT_EQ(TempFolder::Read(folder / "empty.vmf"), "1\n");
+
+    doc.InchFlag = false;
+    AddPoint(10, 20);
+    // A bare name is taken in the program folder.
+    ASSERT_TRUE(doc.SaveToFile("one.vmf"));
+    EXPECT_EQ(TempFolder::Read(folder / "one.vmf"), "0\n" + PointRecord());
+}
+
+TEST_F(MeasurementFileTest, RoundTripKeepsElementsValuesAndUnit)
+{
+    AddPoint(1.0 / 3, -2.5);
+    AddLine(0, 0, 40, 30);
+    AddCircle(5, 6, 7.125);
+    auto regression = std::make_unique<TRegressionLine>();
+    regression->Start.SetX(-1);
+    regression->Start.SetY(2);
+    regression->End.SetX(3);
+    regression->End.SetY(4);
+    regression->UpdateLength();
+    regression->UpdateMidPoint();
+    Append(std::move(regression));
+    auto middle = std::make_unique<TMiddlePointLine>();
+    middle->SetX(12.5);
+    middle->SetY(1e-7);
+    Append(std::move(middle));
+    auto distance = std::make_unique<TPointLineDis>();
+    distance->Start.SetX(1);
+    distance->Start.SetY(1);
+    distance->End.SetX(1);
+    distance->End.SetY(9);
+    distance->UpdateLength();
+    distance->UpdateMidPoint();
+    Append(std::move(distance));
+    doc.InchFlag = true;
+    ASSERT_TRUE(doc.SaveToFile(folder / "a.vmf"));
+    const std::string saved = TempFolder::Read(folder / "a.vmf");
+    EXPECT_NE(saved.find("\n0.333333333333\n"), std::string::npos);
+    EXPECT_EQ(saved.find('\r'), std::string::npos);
+
+    // The document to be replaced, with an undo snapshot of its own.
+    TGeometricSet& d = doc;
+    d.InchFlag = false;
+    PickedElementIndex = 0;
+    d.DeleteByCall();
+    ASSERT_FALSE(d.UndoStore.Empty());
+
+    ASSERT_TRUE(d.LoadFromFile(folder / "a.vmf"));
+    EXPECT_TRUE(d.InchFlag);
+    EXPECT_EQ(TypeNames(), (std::vector<std::string>{"Point2D", "Line", "Circle", "RegressionLine", "Point2D", "Line"}));
+    EXPECT_TRUE(d.UndoStore.Empty());
+    EXPECT_EQ(static_cast<const TPoint2D&>(*d.Elements[0]).GetX(), 0.333333333333);
+    EXPECT_EQ(static_cast<const TCircle&>(*d.Elements[2]).Radius, 7.125);
+    EXPECT_EQ(d.TreeNodes.size(), 6u);
+    EXPECT_EQ(d.CurrentIndex, 5);
+    EXPECT_TRUE(ObjectXTreeView->Visible());
+    // Every value came back as written: the file reads back to itself.
+    EXPECT_EQ(d.MeasurementFileBytes(), saved);
+
+    // Carriage returns and a missing final line feed read the same.
+    std::string crlf;
+    for (char c : saved) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    crlf.resize(crlf.size() - 2);
+    TempFolder::Write(folder / "b.vmf", crlf);
+    d.InchFlag = false;
+    ASSERT_TRUE(d.LoadFromFile(folder / "b.vmf"));
+    EXPECT_EQ(d.MeasurementFileBytes(), saved);
+    d.UndoDelete();  // nothing to restore after a load
+    EXPECT_EQ(d.Elements.size(), 6u);
+}
+
+TEST_F(MeasurementFileTest, DamagedFileKeepsTheCompleteRecordsAndSaysSo)
+{
+    const std::string two = PointRecord("1", "2") + PointRecord("3", "4");
+    const std::string line = [] {
+        std::ostringstream os;
+        TLine l;
+        l.End.SetX(5);
+        l.UpdateLength();
+        l.WriteToStream(os);
+        return os.str();
+    }();
+    const std::string circle = [] {
+        std::ostringstream os;
+        TCircle c;
+        c.Radius = 2;
+        c.WriteToStream(os);
+        return os.str();
+    }();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"point cut short", "0\n" + two + PointRecord().substr(0, 20), 2},
+        {"line cut short", "0\n" + two + line.substr(0, line.size() / 2), 2},
+        {"circle cut short", "0\n" + two + circle.substr(0, circle.size() - 3), 2},
+        {"unknown word", "0\n" + two + "Spline3D\n1\n2\n", 2},
+        {"lower-case word", "0\n" + two + "point2d\n1\n2\n", 2},
+        {"nan coordinate", "0\n" + PointRecord() + PointRecord("nan", "4"), 1},
+        {"inf coordinate", "0\n" + PointRecord("1", "-inf"), 0},
+        {"overlong token", "0\n" + PointRecord() + PointRecord(std::string(300, '1'), "2"), 1},
+        {"text for a number", "0\n" + PointRecord("1x", "2"), 0},
+        {"point in a line's place", "0\n" + two + "Line\n" + PointRecord(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        TempFolder::Write(folder / "bad.vmf", c.bytes);
+        EXPECT_FALSE(doc.LoadFromFile(folder / "bad.vmf"));
+        ExpectOneMessage(folder / "bad.vmf" + "\nInput format error!!");
+        EXPECT_EQ(doc.Elements.size(), c.kept);
+        EXPECT_EQ(doc.TreeNodes.size(), c.kept);
+        EXPECT_EQ(doc.MeasurementFileBytes(), c.bytes.substr(0, 2) + two.substr(0, c.kept == 2 ? two.size() : 0) +
+                                                  (c.kept == 1 ? PointRecord() : ""));
+    }
+}
+
+TEST_F(MeasurementFileTest, CountOutsideItsRangeEndsTheLoad)
+{
+    // A point group announcing one point more than a record may hold.
+    TempFolder::Write(folder / "big.vmf", "0\n" + PointRecord() + "Point2DCollect\n1000001\n");
+    Responder().Answer(IDOK);
+    EXPECT_FALSE(doc.LoadFromFile(folder / "big.vmf"));
+    ExpectOneMessage(folder / "big.vmf" + "\nInput format error!!");
+    EXPECT_EQ(TypeNames(), std::vector<std::string>{"Point2D"});
+}
+
+TEST_F(MeasurementFileTest, FileThatIsNoMeasurementFileOrCannotBeReadLeavesTheDocument)
+{
+    AddPoint(1, 2);
+    AddLine(0, 0, 3, 4);
+    doc.InchFlag = true;
+    const std::string before = doc.MeasurementFileBytes();
+    std::filesystem::create_directory(folder / "dir.vmf");
+    TempFolder::Write(folder / "plain", "x");
+    const std::string missing = VmMessage->GeneralMessages[1];
+    struct Case {
+        std::string path;
+        std::string bytes;  // written first when not empty
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {folder / "empty.vmf", "", "\nInput format error!!"},
+        {folder / "two.vmf", "2\n" + PointRecord(), "\nInput format error!!"},
+        {folder / "word.vmf", "Point2D\n", "\nInput format error!!"},
+        {folder / "dir.vmf", "", missing},
+        {folder / "plain/a.vmf", "", missing},
+        {folder / "none.vmf", "", missing},
+    };
+    TempFolder::Write(folder / "empty.vmf", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.bytes.empty()) TempFolder::Write(c.path, c.bytes);
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        EXPECT_FALSE(doc.LoadFromFile(c.path));
+        ExpectOneMessage(c.path + c.text);
+        EXPECT_EQ(doc.MeasurementFileBytes(), before);
+        EXPECT_EQ(doc.TreeNodes.size(), 2u);
+    }
+}
+
+TEST_F(MeasurementFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    AddPoint(10, 20);
+    TempFolder::Write(folder / "plain", "old");
+    TempFolder::Write(folder / "old.vmf", "0\n");
+    std::filesystem::create_directory(folder / "dir.vmf");
+    for (const std::string& path : {folder / "plain/a.vmf", folder / "dir.vmf"}) {
+        SCOPED_TRACE(path);
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        EXPECT_FALSE(doc.SaveToFile(path));
+        ExpectOneMessage(path + VmMessage->ResultTexts[99]);
+    }
+    EXPECT_EQ(TempFolder::Read(folder / "plain"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.vmf"));
+    EXPECT_NE(VmMessage->ResultTexts[99].find("Could Not Be Written"), std::string::npos);
+}
+
+TEST_F(MeasurementFileTest, UnitSwitchConvertsListOriginsAndUndoStore)
+{
+    // On an empty document the flag and the three origins still switch.
+    doc.Grid.PartOrigin.SetX(25.4);
+    doc.Grid.WorldOrigin.SetY(-50.8);
+    doc.Grid.RotOrigin.SetX(254);
+    doc.ToggleUnit();
+    EXPECT_TRUE(doc.InchFlag);
+    EXPECT_DOUBLE_EQ(doc.Grid.PartOrigin.GetX(), 25.4 * 0.0393700787401574);
+    EXPECT_DOUBLE_EQ(doc.Grid.WorldOrigin.GetY(), -50.8 * 0.0393700787401574);
+    EXPECT_DOUBLE_EQ(doc.Grid.RotOrigin.GetX(), 254 * 0.0393700787401574);
+    doc.ToggleUnit();
+    EXPECT_FALSE(doc.InchFlag);
+    EXPECT_DOUBLE_EQ(doc.Grid.RotOrigin.GetX(), 254 * 0.0393700787401574 * 25.4);
+
+    AddPoint(10, 20);
+    AddPoint(30, 40);
+    doc.ToggleUnit();
+    EXPECT_TRUE(doc.InchFlag);
+    EXPECT_EQ(static_cast<const TPoint2D&>(*doc.Elements[0]).GetX(), 10 * 0.0393700787401574);
+    doc.ToggleUnit();
+    EXPECT_FALSE(doc.InchFlag);
+    const auto& first = static_cast<const TPoint2D&>(*doc.Elements[0]);
+    EXPECT_EQ(first.GetX(), 10 * 0.0393700787401574 * 25.4);
+    EXPECT_NEAR(first.GetX(), 9.99999999999998, 1e-14);
+    EXPECT_NE(first.GetX(), 10.0);
+
+    // Deleted in millimetres, restored in inches.
+    const double y = static_cast<const TPoint2D&>(*doc.Elements[1]).GetY();
+    PickedElementIndex = 1;
+    doc.DeleteByCall();
+    doc.ToggleUnit();
+    doc.UndoDelete();
+    ASSERT_EQ(doc.Elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(static_cast<const TPoint2D&>(*doc.Elements[1]).GetY(), y * 0.0393700787401574);
+}
+
+TEST_F(MeasurementFileTest, EveryRecordKindReadsWholeAndIsRefusedCutShort)
+{
+    const std::string two = PointRecord("1", "2") + PointRecord("3", "4");
+    for (const TElementClass& c : ElementClasses()) {
+        SCOPED_TRACE(std::string(c.TypeName));
+        std::ostringstream os;
+        os.precision(12);
+        c.Create()->WriteToStream(os);
+        const std::string record = os.str();
+
+        Responder().Reset();
+        TempFolder::Write(folder / "whole.vmf", "0\n" + two + record);
+        EXPECT_TRUE(doc.LoadFromFile(folder / "whole.vmf"));
+        ASSERT_EQ(doc.Elements.size(), 3u);
+        EXPECT_EQ(doc.Elements[2]->GetTypeName(), std::string(c.TypeName));
+        EXPECT_TRUE(Responder().Shown().empty());
+
+        // The record without its last line.
+        const std::string cut = record.substr(0, record.rfind('\n', record.size() - 2) + 1);
+        Responder().Answer(IDOK);
+        TempFolder::Write(folder / "cut.vmf", "0\n" + two + cut);
+        EXPECT_FALSE(doc.LoadFromFile(folder / "cut.vmf"));
+        ExpectOneMessage(folder / "cut.vmf" + "\nInput format error!!");
+        EXPECT_EQ(doc.MeasurementFileBytes(), "0\n" + two);
+    }
+}
