@@ -246,6 +246,10 @@ public:
     // The depth element the caller has just appended drawn and committed;
     // nothing when the last element is no depth.
     void ShowNewDepth();
+    // Tool 2: a least-squares circle through PointsToPick picked points (a
+    // negative number counts as 0); refused with a message when fewer than
+    // three picks differ or all lie on one line.
+    void ToolCircle(int x, int y);
 
     // Right presses of the part-system tools that take two to four picks
     // (CoordPickCount counts them); the last pick sets the rotated origin
@@ -351,6 +355,7 @@ public:
     TMiddlePointLine MiddlePointLinePrototype;
     TPointLineDis PointLineDisPrototype;
     TTwoLineCrossPoint TwoLineCrossPointPrototype;
+    TRegressionLine RegressionLinePrototype;
 
     // The part axes last computed for the live image.
     TPoint2D CrossCentre;

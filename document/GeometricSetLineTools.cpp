@@ -168,3 +168,78 @@ void TGeometricSet::ShowNewDepth()
     depth->Draw(InspectCanvas());
     CommitNewElement();
 }
+
+void TGeometricSet::ToolCircle(int x, int y)
+{
+    constexpr int SlotSamePoints = 445;  // "Same Points Exsist in Data Structure!!"
+    constexpr int SlotSameLine = 452;    // "Same Line!!"
+    const int wanted = PointsToPick < 0 ? 0 : PointsToPick;
+    const auto step = [this, wanted] {
+        if (StepPanel) StepPanel->SetCaption(IntToStr(PickCount) + "/" + IntToStr(wanted) + ":0/1");
+    };
+    const auto refuse = [this, &step](int slot) {
+        if (slot) Application->MessageBox(VmMessage->Slot(slot), VmMessage->EditionCaption, MB_OK);
+        PickedPoints.clear();
+        PickCount = 0;
+        step();
+    };
+
+    ++PickCount;
+    TPoint2D pick;
+    if (PickCount >= 1 && PickCount < wanted) {
+        if (TakePickedPoint(x, y, false, pick))
+            PickedPoints.push_back(pick);
+        else
+            --PickCount;
+    }
+    step();
+    if (PickCount > wanted) PickCount = wanted;
+    if (PickCount != wanted) return;
+    if (wanted > 0) {
+        if (!TakePickedPoint(x, y, false, pick)) {
+            PickCount = wanted - 1;
+            step();
+            return;
+        }
+        PickedPoints.push_back(pick);
+    }
+    // Fewer picks listed than wanted (the count was moved elsewhere) cannot
+    // make a circle.
+    if (static_cast<int>(PickedPoints.size()) < wanted) {
+        refuse(SlotSamePoints);
+        return;
+    }
+    CirclePrototype.SetPointCount(wanted);
+    for (int i = 0; i < wanted; ++i)
+        CirclePrototype.GetPoints()[i] = PickedPoints[static_cast<size_t>(i)];
+    if (wanted < 3 || !CirclePrototype.HasThreePixelDistinctPoints()) {
+        refuse(SlotSamePoints);
+        return;
+    }
+    RegressionLinePrototype.Points.assign(PickedPoints.begin(), PickedPoints.begin() + wanted);
+    RegressionLinePrototype.Fit();
+    RegressionLinePrototype.Refresh(Grid);
+    const TLine axis = RegressionLinePrototype;
+    if (CirclePrototype.AllPointsOnLine(axis)) {
+        refuse(SlotSameLine);
+        return;
+    }
+    if (!CirclePrototype.FitLeastSquares()) {
+        refuse(0);
+        return;
+    }
+    CirclePrototype.Refresh(Grid);
+    std::unique_ptr<TElement> made = CirclePrototype.CreateNew();
+    if (auto* circle = dynamic_cast<TCircle*>(made.get())) {
+        *circle = CirclePrototype;
+        made->UpdateWorldBounds();
+        made->UpdatePixelBounds();
+        made->Draw(InspectCanvas());
+        Elements.push_back(std::move(made));
+        PickedPoints.clear();
+        CommitNewElement();
+    }
+    PickedPoints.clear();
+    PickCount = 0;
+    step();
+}

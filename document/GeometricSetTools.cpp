@@ -54,6 +54,7 @@ struct TToolClickRow {
 // without a row does nothing on a right press.
 constexpr TToolClickRow ToolClicks[] = {
     {1, &TGeometricSet::ToolLine},
+    {2, &TGeometricSet::ToolCircle},
     {5, &TGeometricSet::ToolLineMidPoint},
     {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
     {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},

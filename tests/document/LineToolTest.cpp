@@ -9,6 +9,10 @@
 #include "geometry/TwoLineCrossPoint.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <array>
+#include <vector>
 
 using docform::DocumentFormTest;
 
@@ -195,5 +199,54 @@ TEST_F(LineToolTest, NewDepthIsShownOnlyWhenTheLastElementIsADepth)
         doc.ShowNewDepth();
         ASSERT_EQ(doc.TreeNodes.size(), doc.Elements.size());
         EXPECT_EQ(doc.TreeNodes[doc.TreeNodes.size() - 2], earlier);
+    }
+}
+
+TEST_F(LineToolTest, CircleToolFitsThePicksOrRefusesRepeatedAndCollinearOnes)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::array<double, 2>> Points;  // point elements, picked in this order
+        const char* Message;                        // null when a circle is made
+    } const cases[] = {
+        {"three points on a circle", {{5, 0}, {0, 5}, {-5, 0}}, nullptr},
+        {"three points on a line", {{0, 0}, {2, 2}, {4, 4}}, "Same Line!!"},
+        {"two of three at one place", {{5, 0}, {5, 0}, {0, 5}}, "Same Points Exsist in Data Structure!!"},
+        {"four picks, two at one place", {{5, 0}, {5, 0}, {0, 5}, {-5, 0}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        doc.Clear();
+        for (const auto& p : c.Points) AddPoint(p[0], p[1]);
+        PointsToPick = static_cast<int>(c.Points.size());
+        doc.SetToolKind(2);
+        const size_t before = doc.Elements.size();
+        for (size_t i = 0; i < c.Points.size(); ++i) {
+            if (i + 1 == c.Points.size() && c.Message) Responder().Answer(TDialogKind::MessageBox, IDOK);
+            const size_t shown = Responder().Shown().size();
+            PressOn(static_cast<int>(i), *static_cast<TPoint2D*>(doc.Elements[i].get()), 30);
+            if (i + 1 < c.Points.size()) {
+                EXPECT_EQ(PickCount, static_cast<int>(i + 1));
+                EXPECT_EQ(Step(), IntToStr(static_cast<int>(i + 1)) + "/" + IntToStr(PointsToPick) + ":0/1");
+            } else if (!c.Message) {
+                EXPECT_EQ(Responder().Shown().size(), shown);
+            }
+        }
+        EXPECT_EQ(PickCount, 0);
+        EXPECT_TRUE(doc.PickedPoints.empty());
+        EXPECT_EQ(Step(), "0/" + IntToStr(PointsToPick) + ":0/1");
+        if (c.Message) {
+            ASSERT_NE(Responder().Last(), nullptr);
+            EXPECT_EQ(Responder().Last()->Request.Text, c.Message);
+            EXPECT_EQ(doc.Elements.size(), before);
+        } else {
+            ASSERT_EQ(doc.Elements.size(), before + 1);
+            auto* circle = dynamic_cast<TCircle*>(&Last());
+            ASSERT_NE(circle, nullptr);
+            EXPECT_NEAR(circle->Center.GetX(), 0, 1e-9);
+            EXPECT_NEAR(circle->Center.GetY(), 0, 1e-9);
+            EXPECT_NEAR(circle->Radius, 5, 1e-9);
+            EXPECT_EQ(circle->GetPointCount(), PointsToPick);
+        }
     }
 }
