@@ -19,6 +19,7 @@
 #include "geometry/MiddlePointLine.h"
 #include "geometry/Point2D.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/office/Variant.h"
 #include "platform/vcl/AnsiString.h"
@@ -48,6 +49,12 @@ inline constexpr int16_t ToolNoneYet = 1001;          // no tool chosen yet
 // The part-system tools that pick points of elements of the document.
 inline constexpr int16_t ToolTranslateCode = 1002;  // origin from one pick
 inline constexpr int16_t ToolRotateCode = 1003;     // X axis from two picks
+inline constexpr int16_t ToolPointLineTransform1Code = 1004;  // origin the foot of P1 on P2-P3, X along P2-P3
+inline constexpr int16_t ToolTwoPointsMidpointCode = 1005;    // origin the mean of P1 and P2, X along P1-P2
+inline constexpr int16_t ToolPointLineTransform2Code = 1006;  // origin P1, X along P2-P3
+inline constexpr int16_t ToolTwoLinesIntersectionCode = 1007; // origin the crossing of P1-P2 and P3-P4
+inline constexpr int16_t Tool2PointsFormXCode = 1008;         // origin P1, X along P1-P2
+inline constexpr int16_t Tool2PointsFormYCode = 1009;         // origin P1, Y along P1-P2
 inline constexpr int16_t ToolRePanCode = 1010;      // new origin of the system in use
 
 // Values of TGeometricSet::SelectMode: what a left press starts.
@@ -223,6 +230,38 @@ public:
     // "Finished!", every element in the new system.
     void CoordinateFinish();
 
+    // --- Construction tools: line, midpoint, new depth ------------------------
+
+    // The point a construction tool takes from a press at (x, y): the
+    // highlighted element (PickedElementIndex) whole when it is a point
+    // element ("Point2D", and "TwoLineCrossPoint" when told), wherever the
+    // press lands; else the point of it the press snaps to. False on a miss
+    // or an index outside the list.
+    bool TakePickedPoint(int x, int y, bool wholeCrossPoint, TPoint2D& pick);
+    // Tool 1: the line through two picked points.
+    void ToolLine(int x, int y);
+    // Tool 5: the midpoint of the highlighted line (a regression line, or
+    // the nearer line of a parallel pair, too), or of two picked points.
+    void ToolLineMidPoint(int x, int y);
+    // The depth element the caller has just appended drawn and committed;
+    // nothing when the last element is no depth.
+    void ShowNewDepth();
+    // Tool 2: a least-squares circle through PointsToPick picked points (a
+    // negative number counts as 0); refused with a message when fewer than
+    // three picks differ or all lie on one line.
+    void ToolCircle(int x, int y);
+
+    // Right presses of the part-system tools that take two to four picks
+    // (CoordPickCount counts them); the last pick sets the rotated origin
+    // and its angle from the picks and finishes as the other part-system
+    // tools do. A miss asks for the same pick again.
+    void ToolPointLineTransform1(int x, int y);
+    void ToolTwoPointsMidpoint(int x, int y);
+    void ToolPointLineTransform2(int x, int y);
+    void ToolTwoLinesIntersection(int x, int y);
+    void Tool2PointsFormX(int x, int y);
+    void Tool2PointsFormY(int x, int y);
+
     // --- Report rows ---------------------------------------------------------------------------
 
     // Worksheet cells of the Excel reports. The sheet may be a worksheet or
@@ -315,6 +354,8 @@ public:
     TCircle CirclePrototype;
     TMiddlePointLine MiddlePointLinePrototype;
     TPointLineDis PointLineDisPrototype;
+    TTwoLineCrossPoint TwoLineCrossPointPrototype;
+    TRegressionLine RegressionLinePrototype;
 
     // The part axes last computed for the live image.
     TPoint2D CrossCentre;

@@ -53,8 +53,17 @@ struct TToolClickRow {
 // One row per tool code whose click handler the document has. A code
 // without a row does nothing on a right press.
 constexpr TToolClickRow ToolClicks[] = {
+    {1, &TGeometricSet::ToolLine},
+    {2, &TGeometricSet::ToolCircle},
+    {5, &TGeometricSet::ToolLineMidPoint},
     {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
     {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},
+    {ToolPointLineTransform1Code, &TGeometricSet::ToolPointLineTransform1},
+    {ToolTwoPointsMidpointCode, &TGeometricSet::ToolTwoPointsMidpoint},
+    {ToolPointLineTransform2Code, &TGeometricSet::ToolPointLineTransform2},
+    {ToolTwoLinesIntersectionCode, &TGeometricSet::ToolTwoLinesIntersection},
+    {Tool2PointsFormXCode, &TGeometricSet::Tool2PointsFormX},
+    {Tool2PointsFormYCode, &TGeometricSet::Tool2PointsFormY},
     {ToolRePanCode, &TGeometricSet::ToolRePan},
 };
 
