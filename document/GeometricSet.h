@@ -173,6 +173,8 @@ public:
     // --- Measured elements -------------------------------------------------------------------
 
     void AddImageElement(const TImageElement* imageElement) override;
+    // Whether the last object-circle measurement found exactly one circle.
+    bool bLastMeasureOk = false;
 
     // Foot-switch picks on the live image, one press each, at a pixel of the
     // live image: the pick input of the point, line or circle prototype

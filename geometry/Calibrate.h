@@ -146,6 +146,8 @@ public:
     int NumOfZoom = 0;
     TZoomStep CurrentZoomStep{0, 1.0};
     PointVector CenterCircles;  // the four picks of the lens-centre calibration
+    std::array<TImgPoint, 6> LenCenterHistory{};  // lens centres of the passes so far
+    int LenCenterCount = 0;                        // entries of LenCenterHistory in use
     std::array<TZoomStep, ZoomSteps> ZoomTable{};
 
 private:

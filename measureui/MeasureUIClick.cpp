@@ -1,0 +1,117 @@
+// Presses on the live image: the dispatch to the tool families, the
+// geometry clicks, the calibration finish and the interactive tools.
+
+#include "measureui/MeasureUI.h"
+
+#include "document/GeometricSet.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/win/KeyState.h"
+#include "platform/win/WinApi.h"
+
+bool TMeasureUI::ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void TMeasureUI::ExecuteCurrentTool(int x, int y, TShiftState shift, TMouseButton button)
+{
+    const TImgPoint stage = ReadStagePosition();
+    GeometryToolClick(x, y, shift, button, stage);
+    // With Shift held a press measures nothing: a Shift drag moves the
+    // object tools' seed point instead.
+    if (!bImageToolArmed || bGeometryToolArmed || ShiftKeyDown())
+        return;
+    if (Measure.AlternateVariant && shift.Contains(ssRight)) {
+        RunLockedTool(x, y, shift, button, stage);
+        return;
+    }
+    if (Measure.BinarizeMode && shift.Contains(ssLeft)) {
+        bMouseDown = true;
+        MouseDownPoint = TPoint(x, y);
+        DragPoint = TPoint(x, y);
+    }
+    FinishImageCalibration(x, y, shift, button, stage);
+    AutoToolClick(x, y, shift, button, stage);
+    ObjectToolClick(x, y, shift, button, stage);
+    MLToolMouseDown(x, y, button, stage);
+    RectToolClick(x, y, button, stage);
+}
+
+void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton button, TImgPoint)
+{
+    if (bImageToolArmed || !bGeometryToolArmed || ShiftKeyDown())
+        return;
+    if (button == mbLeft) {
+        const uint16_t code = GeometryToolCode;
+        if (code != 0 && code != 1 && code != 2 && code != 4 && code != 15 && code != 17)
+            return;
+        if (bFootSwitchClick && code != 17) {
+            // The document's own pick takes the press. It has picks for the
+            // point, the line and the circle only.
+            if (!Document || !Calibrate)
+                return;
+            if (code == 0)
+                Document->TriggerPickPoint(x, y, *Calibrate);
+            else if (code == 1)
+                Document->TriggerPickLine(x, y, *Calibrate);
+            else if (code == 2)
+                Document->TriggerPickCircle(x, y, *Calibrate);
+            return;
+        }
+        // A point-group press from the foot switch collects like a left click.
+        TImgPoint point(x, y);
+        if (Calibrate)
+            Calibrate->ImageToMachine(point);
+        ClickedPoints.push_back(point);
+        if (code == 0)
+            AddElementToDocument(point);
+    } else if (button == mbRight) {
+        switch (GeometryToolCode) {
+        case 1: MakeRegressionLineFromPoints(); break;
+        case 2: MakeCircleFromPoints(); break;
+        case 4: MakeEllipseFromPoints(); break;
+        case 15: MakeArcFromPoints(); break;
+        case 17: MakePointGroupFromPoints(); break;
+        default: break;
+        }
+    }
+}
+
+void TMeasureUI::FinishImageCalibration(int, int, TShiftState shift, TMouseButton, TImgPoint)
+{
+    if (!Calibrate || !shift.Contains(ssRight) || !Calibrate->Calibrating)
+        return;
+    Calibrate->CalibrateFromPoints();
+    // A failed fit keeps the calibration running and the old mapping, so
+    // its image origin stays where it was.
+    if (Calibrate->Calibrating)
+        return;
+    TImgPoint origin;
+    if (Calibrate->MotorizedZoom || Calibrate->bLenCenter)
+        origin = TImgPoint(Calibrate->LenCenter.PixelX, Calibrate->LenCenter.PixelY);
+    else if (RawImage)
+        origin = TImgPoint(RawImage->Width() * 0.5, RawImage->Height() * 0.5);
+    Calibrate->SetImageOrigin(origin);
+}
+
+void TMeasureUI::MLToolMouseDown(int x, int y, TMouseButton button, TImgPoint)
+{
+    if (!Measure.MlToolActive)
+        return;
+    const BYTE b = static_cast<BYTE>(button);
+    switch (Measure.ToolKind) {
+    case 25: Measure.PointTool.MouseDown(x, y, b); break;
+    case 26: Measure.LineTool.MouseDown(x, y, b); break;
+    case 27: Measure.CircleTool.MouseDown(x, y, b); break;
+    case 28: Measure.ArcTool.MouseDown(x, y, b); break;
+    case 29: Measure.EllipseTool.MouseDown(x, y, b); break;
+    case 30: Measure.PointGroupTool.MouseDown(x, y, b); break;
+    case 31: Measure.EdgePointTool.MouseDown(x, y, b); break;
+    default: break;
+    }
+}
+
+void TMeasureUI::RunLockedTool(int, int, TShiftState, TMouseButton, TImgPoint) {}
+
+void TMeasureUI::AutoToolClick(int, int, TShiftState, TMouseButton, TImgPoint) {}
+
+void TMeasureUI::ObjectToolClick(int, int, TShiftState, TMouseButton, TImgPoint) {}
+
+void TMeasureUI::RectToolClick(int, int, TMouseButton, TImgPoint) {}

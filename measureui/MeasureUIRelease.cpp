@@ -1,0 +1,214 @@
+// Moves and releases on the live image: the window drag, the window and
+// object tool runs on release, the calibration points and the gauging tools.
+
+#include "measureui/MeasureUI.h"
+
+#include "document/GeometricSet.h"
+#include "platform/vcl/ExtCtrls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void TMeasureUI::RawImageMouseMove(int x, int y, TShiftState shift)
+{
+    const bool shiftKey = ShiftKeyDown();
+    if (shiftKey && shift.Contains(ssLeft))
+        Measure.SetObjectPoint(x, y);
+    if (!bImageToolArmed || bGeometryToolArmed || shiftKey)
+        return;
+    if (Measure.AutoMode || Measure.MlToolActive) {
+        Measure.MouseMove(x, y);
+    } else if (bMouseDown && shift.Contains(ssLeft) && Measure.BinarizeMode) {
+        if (RawImage) {
+            x = std::min(x, RawImage->Width());
+            y = std::min(y, RawImage->Height());
+        }
+        DragPoint = TPoint(x, y);
+    }
+    if (RectToolState == 1)
+        RectTool.MoveHandle(x, y);
+    else if (RectToolState == 2)
+        RectTool.MouseMove(x, y);
+    if (Measure.AutoMode && Measure.ShowDetectArea && Measure.ToolKind >= 19 && Measure.ToolKind <= 24)
+        DrawDetectSquare(x, y, Measure.DetectPixels);
+}
+
+void TMeasureUI::RawImageMouseUp(int x, int y, TShiftState, TMouseButton button)
+{
+    ReadStagePosition();
+    if (!bImageToolArmed || bGeometryToolArmed || ShiftKeyDown())
+        return;
+    if (Measure.AutoMode)
+        Measure.EndDrag();
+    RectTool.ReleaseHandle();
+    if (bMouseDown) {
+        bMouseDown = false;
+        const int d = std::abs(MouseDownPoint.x - x) + std::abs(MouseDownPoint.y - y);
+        if (Measure.BinarizeMode)
+            WindowRelease(x, y, d);
+    }
+    if (Measure.MlToolActive)
+        GaugingToolRelease(x, y, button);
+}
+
+void TMeasureUI::WindowRelease(int x, int y, int dragLength)
+{
+    const int kind = Measure.ToolKind;
+    if (kind < 1 || kind > 11 || kind == 4)
+        return;
+    if ((kind == 2 || kind == 3 || kind == 5 || kind == 6) && dragLength <= 0)
+        return;
+    switch (kind) {
+    case 1: case 7: Measure.PointResults.clear(); break;
+    case 2: case 8: Measure.LineResults.clear(); break;
+    case 3: Measure.ArcResults.clear(); break;
+    case 5: case 9: Measure.CircleResults.clear(); break;
+    case 6: case 10: Measure.EllipseResults.clear(); break;
+    default: break;
+    }
+    DragPoint = TPoint(x, y);
+    if (!ColorFrame)
+        return;
+    Measure.SetToolOption(GrayThresholdMode);
+    Measure.SetWindow(MouseDownPoint, DragPoint);
+    Measure.BinarizeWindow(*ColorFrame, bBlackWhiteExchange);
+    Measure.RunTool();
+    if (kind == 9 && Document)
+        Document->bLastMeasureOk = Measure.CircleResults.size() == 1;
+
+    if (Calibrate && (kind == 5 || kind == 6 || kind == 9 || kind == 10) && Calibrate->Calibrating) {
+        TakeCalibrationPoint();
+        return;
+    }
+    // The lens-centre and ratio calibrations take their circles elsewhere;
+    // nothing of theirs goes into the document.
+    if (Calibrate && kind == 9 && (Calibrate->LensCenterCalibrating || Calibrate->RatioCalibrating))
+        return;
+
+    switch (kind) {
+    case 1:
+    case 7: {
+        TImgPointGroup group;
+        const size_t step = static_cast<size_t>(std::max(1, Measure.SampleStep));
+        for (size_t i = 0; i < Measure.PointResults.size(); ++i) {
+            if (Calibrate)
+                Calibrate->ImageToMachine(Measure.PointResults[i]);
+            if (i % step == 0)
+                group.Points.push_back(Measure.PointResults[i]);
+        }
+        AddElementToDocument(group);
+        break;
+    }
+    case 2:
+    case 8:
+        for (TImgRegressionLine& line : Measure.LineResults) {
+            if (Calibrate)
+                Calibrate->LineToMachine(line.Line);
+            AddElementToDocument(line);
+        }
+        break;
+    case 3:
+        for (const TImgArc& arc : Measure.ArcResults)
+            AddElementToDocument(arc);
+        break;
+    case 5:
+    case 9:
+        for (TImgCircle& circle : Measure.CircleResults) {
+            if (Calibrate)
+                Calibrate->CircleToMachine(circle);
+            AddElementToDocument(circle);
+        }
+        break;
+    case 6:
+    case 10:
+        for (TImgEllipse& ellipse : Measure.EllipseResults) {
+            if (Calibrate && kind == 10)
+                Calibrate->EllipseToMachine(ellipse);
+            AddElementToDocument(ellipse);
+        }
+        break;
+    case 11:
+        if (Calibrate)
+            Calibrate->ImageToMachine(Measure.CentroidPoint);
+        AddElementToDocument(Measure.CentroidPoint);
+        break;
+    default: break;
+    }
+}
+
+void TMeasureUI::TakeCalibrationPoint()
+{
+    const int kind = Measure.ToolKind;
+    const TImgPoint* centre = nullptr;
+    if ((kind == 5 || kind == 9) && !Measure.CircleResults.empty())
+        centre = &Measure.CircleResults.front().Centre;
+    else if ((kind == 6 || kind == 10) && !Measure.EllipseResults.empty())
+        centre = &Measure.EllipseResults.front().Centre;
+    if (!centre)
+        return;
+    TImgPoint pair = *centre;
+    pair.X = Calibrate->StagePosition.X;
+    pair.Y = Calibrate->StagePosition.Y;
+    Calibrate->CalibrationPoints.push_back(pair);
+}
+
+void TMeasureUI::GaugingToolRelease(int x, int y, TMouseButton button)
+{
+    const BYTE b = static_cast<BYTE>(button);
+    switch (Measure.ToolKind) {
+    case 25: if (Measure.PointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointTool.ResultPoint); break;
+    case 26: if (Measure.LineTool.MouseUp(x, y, b)) AddElementToDocument(Measure.LineTool.ResultLine); break;
+    case 27: if (Measure.CircleTool.MouseUp(x, y, b)) AddElementToDocument(Measure.CircleTool.ResultCircle); break;
+    case 28: if (Measure.ArcTool.MouseUp(x, y, b)) AddElementToDocument(Measure.ArcTool.ResultArc); break;
+    case 29: if (Measure.EllipseTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EllipseTool.ResultEllipse); break;
+    case 30:
+        if (Measure.PointGroupTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointGroupTool.ResultGroup);
+        break;
+    case 31:
+        if (Measure.EdgePointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EdgePointTool.ResultPoint);
+        break;
+    default: break;
+    }
+}
+
+void TMeasureUI::NormaliseCorners(TPoint& a, TPoint& b)
+{
+    const TPoint low(std::max(0, std::min(a.x, b.x)), std::max(0, std::min(a.y, b.y)));
+    const TPoint high(std::max(a.x, b.x), std::max(a.y, b.y));
+    a = low;
+    b = high;
+}
+
+void TMeasureUI::DrawDetectSquare(int x, int y, int halfSize)
+{
+    if (!RawImage)
+        return;
+    TCanvas* canvas = RawImage->Canvas();
+    canvas->Pen()->SetMode(pmCopy);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(TColor(0x00FFFF));  // yellow
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(x - halfSize, y - halfSize, x + halfSize, y + halfSize);
+}
+
+void TMeasureUI::DrawCrossMark(int halfSize, TColor colour, TImgPoint point)
+{
+    if (!RawImage || point.PixelX < 0.0 || point.PixelY < 0.0)
+        return;
+    const auto round = [](double v) {
+        const double whole = std::floor(v);
+        return static_cast<int>(whole) + (v - whole > 0.5 ? 1 : 0);
+    };
+    const int x = round(point.PixelX);
+    const int y = round(point.PixelY);
+    TCanvas* canvas = RawImage->Canvas();
+    canvas->Pen()->SetColor(colour);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetMode(pmCopy);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->MoveTo(x - halfSize, y);
+    canvas->LineTo(x + halfSize, y);
+    canvas->MoveTo(x, y - halfSize);
+    canvas->LineTo(x, y + halfSize);
+}
