@@ -26,7 +26,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Types.h"
 #include "platform/win/WinTypes.h"
-#include "program/AutoMethodInspection.h"
+#include "program/ProgramStep.h"
 #include "texts/VmMessage.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // measuring program inserts steps, and its showing.
 #include "document/GeometricSet.h"
 
-#include "program/AutoInspection.h"
+#include "program/MeasuringProgram.h"
 
 #include <algorithm>
 

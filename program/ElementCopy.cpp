@@ -11,7 +11,7 @@
 #include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/TwoLineCrossPoint.h"
-#include "program/AutoInspection.h"
+#include "program/MeasuringProgram.h"
 
 #include <array>
 #include <string_view>

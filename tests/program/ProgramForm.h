@@ -6,7 +6,7 @@
 #include "document/DocumentForm.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/StdCtrls.h"
-#include "program/AutoInspection.h"
+#include "program/MeasuringProgram.h"
 
 #include <initializer_list>
 #include <string>

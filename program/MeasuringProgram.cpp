@@ -1,4 +1,4 @@
-#include "program/AutoInspection.h"
+#include "program/MeasuringProgram.h"
 
 #include "document/GeometricSet.h"
 #include "geometry/Arc.h"

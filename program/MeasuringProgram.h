@@ -7,7 +7,7 @@
 
 #include "geometry/Point2D.h"
 #include "platform/vcl/AnsiString.h"
-#include "program/AutoMethodInspection.h"
+#include "program/ProgramStep.h"
 
 #include <cstdint>
 #include <fstream>

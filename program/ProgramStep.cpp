@@ -1,4 +1,4 @@
-#include "program/AutoMethodInspection.h"
+#include "program/ProgramStep.h"
 
 void TAutoMethodInspection::Reset()
 {
