@@ -77,30 +77,7 @@ void MLLineMeasure::Reset()
 
 void MLLineMeasure::UpdateBand(PointVector points)
 {
-    if (points.size() < 2 || !Bound()) return;
-    const TImgPoint& a = points[0];
-    const TImgPoint& b = points[1];
-    double nx = 0.0, ny = 0.0;
-    if (std::fabs(a.PixelY - b.PixelY) <= AxisTolerance) {
-        ny = b.PixelX > a.PixelX ? 1.0 : -1.0;
-    } else if (std::fabs(a.PixelX - b.PixelX) <= AxisTolerance) {
-        nx = b.PixelY > a.PixelY ? -1.0 : 1.0;
-    } else {
-        const double dx = b.PixelX - a.PixelX, dy = b.PixelY - a.PixelY;
-        const double l = std::hypot(dx, dy);
-        nx = -dy / l;
-        ny = dx / l;
-    }
-    const double w = BandHalfWidth;
-    CornerXY[0] = {a.PixelX + w * nx, a.PixelY + w * ny};
-    CornerXY[1] = {a.PixelX - w * nx, a.PixelY - w * ny};
-    CornerXY[2] = {b.PixelX + w * nx, b.PixelY + w * ny};
-    CornerXY[3] = {b.PixelX - w * nx, b.PixelY - w * ny};
-    for (size_t i = 0; i < 4; ++i) {
-        Corners[i].PixelX = CornerXY[i][0];
-        Corners[i].PixelY = CornerXY[i][1];
-        Calib->ImageToMachine(Corners[i]);
-    }
+    LayBand(points, BandHalfWidth, CornerXY, Corners);
 }
 
 int MLLineMeasure::EndHit(double x, double y) const

@@ -407,3 +407,34 @@ void MLMeasureTool::RestoreHandles(PointVector& handles) const
     if (!Bound()) return;
     for (TImgPoint& p : handles) Calib->MachineToImage(p);
 }
+
+void MLMeasureTool::LayBand(const PointVector& points, double halfWidth, std::array<std::array<double, 2>, 4>& cornerXY,
+                            std::array<TImgPoint, 4>& corners) const
+{
+    constexpr double AxisTolerance = 0.001;
+    if (points.size() < 2 || !Bound()) return;
+    const TImgPoint& a = points[0];
+    const TImgPoint& b = points[1];
+    double nx = 0.0, ny = 0.0;
+    if (std::fabs(a.PixelY - b.PixelY) <= AxisTolerance) {
+        // Along a row; coinciding ends fall here, with the second sign.
+        ny = b.PixelX > a.PixelX ? 1.0 : -1.0;
+    } else if (std::fabs(a.PixelX - b.PixelX) <= AxisTolerance) {
+        nx = b.PixelY > a.PixelY ? -1.0 : 1.0;
+    } else {
+        const double dx = b.PixelX - a.PixelX, dy = b.PixelY - a.PixelY;
+        const double l = std::hypot(dx, dy);
+        nx = -dy / l;
+        ny = dx / l;
+    }
+    const double w = halfWidth;
+    cornerXY[0] = {a.PixelX + w * nx, a.PixelY + w * ny};
+    cornerXY[1] = {a.PixelX - w * nx, a.PixelY - w * ny};
+    cornerXY[2] = {b.PixelX + w * nx, b.PixelY + w * ny};
+    cornerXY[3] = {b.PixelX - w * nx, b.PixelY - w * ny};
+    for (size_t i = 0; i < 4; ++i) {
+        corners[i].PixelX = cornerXY[i][0];
+        corners[i].PixelY = cornerXY[i][1];
+        Calib->ImageToMachine(corners[i]);
+    }
+}

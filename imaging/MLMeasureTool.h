@@ -144,6 +144,14 @@ protected:
     void Bind(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
     bool Bound() const { return Calib != nullptr; }
     bool CanDraw() const { return View != nullptr && Calib != nullptr; }
+    // The band of half-width halfWidth about the segment points[0] to
+    // points[1]: corners C0, C1 at the first end and C2, C3 at the second,
+    // to the left and right of its direction (a segment along a row or a
+    // column, coinciding ends included, takes the axis normal), in pixels
+    // and, through the calibration, in machine coordinates. Nothing without
+    // two points or a calibration.
+    void LayBand(const PointVector& points, double halfWidth, std::array<std::array<double, 2>, 4>& cornerXY,
+                 std::array<TImgPoint, 4>& corners) const;
     void SetScreenCursor(TCursor cursor) const;
     // Readies Grey for a search of Frame: Grey takes the frame's size; its
     // pixels are converted caliper by caliper (NearestEdge), only those a

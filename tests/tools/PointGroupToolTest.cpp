@@ -103,8 +103,9 @@ TEST_F(PointGroupTool, ScanLinesFollowTheBandsLengthAndDirection)
         tool.Detect(1);
         EXPECT_EQ(tool.EdgePoints.size(), c.lines) << c.x1 << "," << c.y1;
         // Along a column the lines step down from the upper end.
-        if (c.x0 == c.x1 && !tool.EdgePoints.empty())
+        if (c.x0 == c.x1 && !tool.EdgePoints.empty()) {
             EXPECT_EQ(tool.EdgePoints.front().PixelY, std::min(c.y0, c.y1) + 1.0) << c.y0;
+        }
     }
     Paint(Frame, oblique);
     tool.Select();
@@ -173,7 +174,9 @@ TEST_F(PointGroupTool, GrabbedLongEdgeBecomesTheSearchSide)
         tool.GrabbedHandle = 0;
         tool.MouseDown(p.x, p.y, mbLeft);
         EXPECT_EQ(tool.GrabbedHandle, p.grabbed) << p.x << "," << p.y;
-        if (p.grabbed == MLPointGroupMeasure::GrabEdge) EXPECT_EQ(tool.Reversed, p.reversed) << p.y;
+        if (p.grabbed == MLPointGroupMeasure::GrabEdge) {
+            EXPECT_EQ(tool.Reversed, p.reversed) << p.y;
+        }
         tool.MouseUp(p.x, p.y, mbLeft);
     }
     // The half-width follows the drag; the arrow moves to the grabbed edge.
