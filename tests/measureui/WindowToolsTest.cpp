@@ -281,4 +281,27 @@ TEST_F(WindowToolsTest, WithoutAFrameTheAutomaticPointFindsNothing)
     EXPECT_FALSE(doc.bLastMeasureOk);
 }
 
+TEST_F(WindowToolsTest, AutomaticCircleOnAStraightEdgeFailsAndKeepsThePoints)
+{
+    View(120.0, 100.0);
+    ui.SelectToolOfCircleAuto();
+    doc.bLastMeasureOk = true;
+    for (double y : {99.0, 100.0, 101.0}) Click(At(120.02, y));
+    ASSERT_EQ(ui.Measure.AutoPoints.size(), 3u);
+    Click(QPoint(320, 240), Qt::RightButton);
+    EXPECT_TRUE(doc.Elements.empty());
+    EXPECT_FALSE(doc.bLastMeasureOk);
+    EXPECT_EQ(ui.Measure.AutoPoints.size(), 3u);
+    EXPECT_TRUE(boxes.empty());
+
+    // Presses off the image search the part of the square that lies on it
+    // (no edge there).
+    ui.SelectToolOfPointAuto();
+    ClearRecordedBeeps();
+    Click(QPoint(-5, -5));
+    Click(QPoint(W + 20, H + 20));
+    EXPECT_EQ(Tones(), (std::vector<DWORD>{700, 700}));
+    EXPECT_TRUE(doc.Elements.empty());
+}
+
 }  // namespace
