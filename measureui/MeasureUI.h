@@ -98,7 +98,12 @@ public:
     // A right press ends a running reference-point calibration.
     void FinishImageCalibration(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
     void MLToolMouseDown(int x, int y, TMouseButton button, TImgPoint stage);
+    // With the tool lock on, a right press fits what the current window or
+    // object tool collected and adds the fitted element.
     void RunLockedTool(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
+    // The automatic tools: a left press searches one edge point near the
+    // press (the point tool adds it at once, the others collect it); a right
+    // press fits the collected points.
     void AutoToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
     // Object tools with a clicked outline and the rectangle tool: not handled
     // yet, a press leaves them alone.
@@ -184,4 +189,11 @@ private:
     // Kinds 5, 6, 9 and 10 during a reference-point calibration: the first
     // result's centre paired with the stage position.
     void TakeCalibrationPoint();
+
+    // Kind 9 releases while the lens-centre or the ratio calibration runs.
+    void LensCentreRelease();
+    void RatioRelease();
+    // The zoom position last commanded to the stage controller's fourth
+    // axis; 0 without a stage controller.
+    int32_t ZoomPosition() const;
 };

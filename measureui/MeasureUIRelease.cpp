@@ -81,10 +81,16 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
         TakeCalibrationPoint();
         return;
     }
-    // The lens-centre and ratio calibrations take their circles elsewhere;
+    // The lens-centre and ratio calibrations take the circles themselves;
     // nothing of theirs goes into the document.
-    if (Calibrate && kind == 9 && (Calibrate->LensCenterCalibrating || Calibrate->RatioCalibrating))
+    if (Calibrate && kind == 9 && Calibrate->LensCenterCalibrating) {
+        LensCentreRelease();
         return;
+    }
+    if (Calibrate && kind == 9 && Calibrate->RatioCalibrating) {
+        RatioRelease();
+        return;
+    }
 
     switch (kind) {
     case 1:
