@@ -286,3 +286,21 @@ TEST_F(ArcEllipseToolTest, ArcCountRunsPastAWantedNumberLoweredBelowIt)
     EXPECT_EQ(PickCount, 0);
     EXPECT_TRUE(doc.PickedPoints.empty());
 }
+
+TEST_F(ArcEllipseToolTest, CircleWithTheWantedNumberLoweredToThePicksTakenFitsTheFirstOnes)
+{
+    AddPointsOnExactView({{-5, 0}, {0, 5}, {5, 0}, {30, 30}});
+    PointsToPick = 5;
+    doc.SetToolKind(2);
+    for (int i = 0; i < 3; ++i) PressOn(i, 30);
+    PointsToPick = 3;
+    // The next press is the last: counted past, cut back, taken.
+    PressOn(3);
+    EXPECT_EQ(PickCount, 0);
+    EXPECT_EQ(Step(), "0/3:0/1");
+    ASSERT_EQ(doc.Elements.size(), 5u);
+    const auto& circle = static_cast<const TCircle&>(*doc.Elements.back());
+    EXPECT_EQ(circle.GetPointCount(), 3);
+    EXPECT_NEAR(circle.Center.GetX(), 0, 1e-9);
+    EXPECT_NEAR(circle.Radius, 5, 1e-9);
+}
