@@ -10,15 +10,30 @@
 #pragma once
 
 #include "document/ResourceReturnManager.h"
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
 #include "geometry/Circle.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/Depth.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/DoubleRect.h"
+#include "geometry/Ellipse.h"
 #include "geometry/ImageElement.h"
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
 #include "geometry/MiddlePointLine.h"
+#include "geometry/MiddleSeparateLine.h"
+#include "geometry/ParallelLine.h"
 #include "geometry/Point2D.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/PointCircleTangentLine.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
+#include "geometry/TwoCircleCenterDis.h"
+#include "geometry/TwoCircleCrossPoints.h"
+#include "geometry/TwoCircleTangentLine.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/office/Variant.h"
@@ -169,6 +184,11 @@ public:
     // Marks every element the selection box covers on the pick picture.
     void SelectInBox();
     bool IsMarked(int index) const;
+    // The angle preview: a press on a sector of its crossing point (the
+    // first element, drawn in its preview mode) chooses that sector. Only
+    // a TTwoLineCrossPoint as first element is acted on; the button plays
+    // no part.
+    void PickAngleQuadrant(TMouseButton button, int x, int y);
 
     // --- Measured elements -------------------------------------------------------------------
 
@@ -184,6 +204,10 @@ public:
     void TriggerPickPoint(int x, int y, const TCalibrate& calibration);
     void TriggerPickLine(int x, int y, const TCalibrate& calibration);
     void TriggerPickCircle(int x, int y, const TCalibrate& calibration);
+    // The arc and the ellipse take PointsToPick presses the same way; the
+    // arc's refusals keep its earlier picks (PickCount 1 or 2).
+    void TriggerPickArc(int x, int y, const TCalibrate& calibration);
+    void TriggerPickEllipse(int x, int y, const TCalibrate& calibration);
     // The plot picture black and the binary picture white, each whole;
     // a picture not bound is skipped.
     void ClearLiveOverlays();
@@ -252,6 +276,14 @@ public:
     // negative number counts as 0); refused with a message when fewer than
     // three picks differ or all lie on one line.
     void ToolCircle(int x, int y);
+    // Tool 4: a least-squares ellipse through PointsToPick picks; the last
+    // pick always snaps to a point of the highlighted element. Refused with
+    // a message when fewer than five picks differ or all lie on one line.
+    void ToolEllipse(int x, int y);
+    // Tool 15: an arc fitted to PointsToPick picks. A second pick at the
+    // first one's position and a last press on the line through the first
+    // two are refused, keeping the picks before them.
+    void ToolArc(int x, int y);
 
     // Right presses of the part-system tools that take two to four picks
     // (CoordPickCount counts them); the last pick sets the rotated origin
@@ -349,15 +381,31 @@ public:
 
     // --- Members ---------------------------------------------------------------------------
 
-    // Prototypes: CreateNew on one makes a default element of its class; the
-    // construction tools fill the work objects among them.
+    // Prototypes, one of each element class: CreateNew on one makes a
+    // default element of its class (the file reader and the measured
+    // elements go through them); the construction tools fill the work
+    // objects among them, whose pick flags hold a tool's progress.
     TPoint2D PointPrototype;
     TLine LinePrototype;
     TCircle CirclePrototype;
+    TEllipse EllipsePrototype;
+    TArc ArcPrototype;
+    TTwoCircleCenterDis TwoCircleCenterDisPrototype;
     TMiddlePointLine MiddlePointLinePrototype;
-    TPointLineDis PointLineDisPrototype;
     TTwoLineCrossPoint TwoLineCrossPointPrototype;
+    TPointLineDis PointLineDisPrototype;
+    TCircleCenterLineDis CircleCenterLineDisPrototype;
+    TCircleLineCrossPoints CircleLineCrossPointsPrototype;
+    TTwoCircleCrossPoints TwoCircleCrossPointsPrototype;
+    TPointCircleTangentLine PointCircleTangentLinePrototype;
+    TMiddleSeparateLine MiddleSeparateLinePrototype;
     TRegressionLine RegressionLinePrototype;
+    TBSpline BSplinePrototype;
+    TPoint2DCollect Point2DCollectPrototype;
+    TParallelLine ParallelLinePrototype;
+    TTwoCircleTangentLine TwoCircleTangentLinePrototype;
+    TDepth DepthPrototype;
+    TRectangle RectanglePrototype;
 
     // The part axes last computed for the live image.
     TPoint2D CrossCentre;

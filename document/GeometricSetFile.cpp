@@ -6,7 +6,6 @@
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"
 #include "geometry/Depth.h"
-#include "geometry/ElementRegistry.h"
 #include "geometry/Ellipse.h"
 #include "geometry/ParallelLine.h"
 #include "geometry/Point2DCollect.h"
@@ -37,36 +36,32 @@ constexpr int SlotFileNotWritten = 660;
 // builds, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxMeasurementFileBytes = 512ull << 20;
 
-// The record words the reader accepts, in the order it tests them. A row
-// with a document prototype makes its element through it; the others through
-// the class table.
+// The record words the reader accepts, in the order it tests them, each with
+// the document's prototype whose class makes the element.
 struct TFileRecordRow {
     std::string_view TypeName;
-    const TElement* (*Prototype)(const TGeometricSet& document);
+    const TElement& (*Prototype)(const TGeometricSet& document);
 };
 
 constexpr TFileRecordRow FileRecords[] = {
-    {"Point2D", [](const TGeometricSet& d) -> const TElement* { return &d.PointPrototype; }},
-    {"Line", [](const TGeometricSet& d) -> const TElement* { return &d.LinePrototype; }},
-    {"Circle", [](const TGeometricSet& d) -> const TElement* { return &d.CirclePrototype; }},
-    {"Rectangle", nullptr},
-    {"RegressionLine", [](const TGeometricSet& d) -> const TElement* { return &d.RegressionLinePrototype; }},
-    {"Arc", nullptr},
-    {"Point2DCollect", nullptr},
-    {"BSpline", nullptr},
-    {"TwoLineCrossPoint", nullptr},
-    {"ParallelLine", nullptr},
-    {"Depth", nullptr},
-    {"Ellipse", nullptr},
+    {"Point2D", [](const TGeometricSet& d) -> const TElement& { return d.PointPrototype; }},
+    {"Line", [](const TGeometricSet& d) -> const TElement& { return d.LinePrototype; }},
+    {"Circle", [](const TGeometricSet& d) -> const TElement& { return d.CirclePrototype; }},
+    {"Rectangle", [](const TGeometricSet& d) -> const TElement& { return d.RectanglePrototype; }},
+    {"RegressionLine", [](const TGeometricSet& d) -> const TElement& { return d.RegressionLinePrototype; }},
+    {"Arc", [](const TGeometricSet& d) -> const TElement& { return d.ArcPrototype; }},
+    {"Point2DCollect", [](const TGeometricSet& d) -> const TElement& { return d.Point2DCollectPrototype; }},
+    {"BSpline", [](const TGeometricSet& d) -> const TElement& { return d.BSplinePrototype; }},
+    {"TwoLineCrossPoint", [](const TGeometricSet& d) -> const TElement& { return d.TwoLineCrossPointPrototype; }},
+    {"ParallelLine", [](const TGeometricSet& d) -> const TElement& { return d.ParallelLinePrototype; }},
+    {"Depth", [](const TGeometricSet& d) -> const TElement& { return d.DepthPrototype; }},
+    {"Ellipse", [](const TGeometricSet& d) -> const TElement& { return d.EllipsePrototype; }},
 };
 
 std::unique_ptr<TElement> CreateRecordElement(const TGeometricSet& document, std::string_view word)
 {
-    for (const TFileRecordRow& row : FileRecords) {
-        if (row.TypeName != word) continue;
-        if (row.Prototype) return row.Prototype(document)->CreateNew();
-        return CreateElement(word);
-    }
+    for (const TFileRecordRow& row : FileRecords)
+        if (row.TypeName == word) return row.Prototype(document).CreateNew();
     return nullptr;
 }
 

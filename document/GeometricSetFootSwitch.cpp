@@ -1,7 +1,8 @@
 // Foot-switch capture of geometry on the live image: each press hands its
 // pixel to the pick input of the tool's prototype, which counts the picks
-// in the shared pick state and adds the element through AddImageElement
-// when it is complete. The step panel tells the operator how far it is.
+// in the shared pick state and adds the element when it is complete
+// (through AddImageElement; the arc appends its own). The step panel tells
+// the operator how far it is.
 #include "document/GeometricSet.h"
 
 #include "geometry/Calibrate.h"
@@ -41,6 +42,16 @@ void TGeometricSet::TriggerPickLine(int x, int y, const TCalibrate& calibration)
 void TGeometricSet::TriggerPickCircle(int x, int y, const TCalibrate& calibration)
 {
     TriggerPickOn(CirclePrototype, x, y, calibration, false);
+}
+
+void TGeometricSet::TriggerPickArc(int x, int y, const TCalibrate& calibration)
+{
+    TriggerPickOn(ArcPrototype, x, y, calibration, false);
+}
+
+void TGeometricSet::TriggerPickEllipse(int x, int y, const TCalibrate& calibration)
+{
+    TriggerPickOn(EllipsePrototype, x, y, calibration, false);
 }
 
 void TGeometricSet::ClearLiveOverlays()

@@ -2,8 +2,6 @@
 // document element its type name names, in the document's unit and view.
 #include "document/GeometricSet.h"
 
-#include "geometry/RegressionLine.h"
-
 #include <array>
 #include <functional>
 
@@ -29,25 +27,48 @@ std::unique_ptr<TElement> MakeFrom(const TDocElement& prototype, const TImageEle
 struct TImageElementRow {
     const char* TypeName;
     TImageElementMaker Make;
+    // The pixel bounds are updated too (those of the others follow from
+    // their refresh).
+    bool PixelBounds;
 };
 
-// In the order the type names are compared. The classes whose prototypes
-// the document does not hold yet make nothing.
-const std::array<TImageElementRow, 4>& ImageElementRows()
+// In the order the type names are compared.
+const std::array<TImageElementRow, 9>& ImageElementRows()
 {
-    static const std::array<TImageElementRow, 4> rows = {{
+    static const std::array<TImageElementRow, 9> rows = {{
         {"Point",
          [](TGeometricSet& d, const TImageElement& e) {
              return MakeFrom(d.PointPrototype, e, &TPoint2D::SetFromImgPoint);
-         }},
+         },
+         false},
         {"Line",
          [](TGeometricSet& d, const TImageElement& e) {
              return MakeFrom(d.LinePrototype, e, &TLine::SetFromImgLine);
-         }},
+         },
+         false},
         {"Circle",
          [](TGeometricSet& d, const TImageElement& e) {
              return MakeFrom(d.CirclePrototype, e, &TCircle::SetFromImgCircle);
-         }},
+         },
+         false},
+        {"Rectangle",
+         [](TGeometricSet& d, const TImageElement& e) {
+             return MakeFrom(d.RectanglePrototype, e, &TRectangle::SetFromImgRect);
+         },
+         false},
+        {"Arc",
+         [](TGeometricSet& d, const TImageElement& e) {
+             return MakeFrom(d.ArcPrototype, e, &TArc::SetFromImgArc);
+         },
+         false},
+        {"PointGroup",
+         [](TGeometricSet& d, const TImageElement& e) -> std::unique_ptr<TElement> {
+             // A group without points makes nothing.
+             const auto* group = dynamic_cast<const TImgPointGroup*>(&e);
+             if (!group || group->Points.empty()) return nullptr;
+             return MakeFrom(d.Point2DCollectPrototype, e, &TPoint2DCollect::SetFromImgPointGroup);
+         },
+         false},
         {"RegressionLine",
          [](TGeometricSet& d, const TImageElement& e) {
              auto made = MakeFrom(d.RegressionLinePrototype, e, &TRegressionLine::SetFromImgRegressionLine);
@@ -56,7 +77,23 @@ const std::array<TImageElementRow, 4>& ImageElementRows()
                  line->UpdateMidPoint();
              }
              return made;
-         }},
+         },
+         false},
+        {"BSpline",
+         [](TGeometricSet& d, const TImageElement& e) {
+             return MakeFrom(d.BSplinePrototype, e, &TBSpline::SetFromImgBSpline);
+         },
+         true},
+        {"Ellipse",
+         [](TGeometricSet& d, const TImageElement& e) {
+             auto made = MakeFrom(d.EllipsePrototype, e, &TEllipse::SetFromImgEllipse);
+             // The outline in the image element's millimetres; the unit
+             // conversion below takes it along.
+             if (auto* ellipse = dynamic_cast<TEllipse*>(made.get()))
+                 ellipse->BuildCurve(static_cast<const TDocumentServices&>(d));
+             return made;
+         },
+         true},
     }};
     return rows;
 }
@@ -74,6 +111,7 @@ void TGeometricSet::AddImageElement(const TImageElement* imageElement)
         if (InchFlag && !DxfInputActive) element->ToInch();
         element->Refresh(Grid);
         element->UpdateWorldBounds();
+        if (row.PixelBounds) element->UpdatePixelBounds();
         if (TCanvas* canvas = InspectCanvas()) element->Draw(canvas);
         Elements.push_back(std::move(element));
         CommitNewElement();

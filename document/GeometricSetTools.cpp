@@ -55,7 +55,9 @@ struct TToolClickRow {
 constexpr TToolClickRow ToolClicks[] = {
     {1, &TGeometricSet::ToolLine},
     {2, &TGeometricSet::ToolCircle},
+    {4, &TGeometricSet::ToolEllipse},
     {5, &TGeometricSet::ToolLineMidPoint},
+    {15, &TGeometricSet::ToolArc},
     {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
     {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},
     {ToolPointLineTransform1Code, &TGeometricSet::ToolPointLineTransform1},
@@ -112,5 +114,17 @@ void TGeometricSet::HandleImageClick(TMouseButton button, int x, int y)
 void TGeometricSet::ResetRelationPicks()
 {
     MiddlePointLinePrototype.PickFlags.fill(false);
+    TwoCircleCenterDisPrototype.PickFlags.fill(false);
+    TwoLineCrossPointPrototype.PickFlags.fill(false);
     PointLineDisPrototype.PickFlags.fill(false);
+    // The centre-to-line work object has the flags of the point-to-line
+    // distance it derives from and two of its own.
+    CircleCenterLineDisPrototype.TPointLineDis::PickFlags.fill(false);
+    CircleCenterLineDisPrototype.PickFlags.fill(false);
+    CircleLineCrossPointsPrototype.PickFlags.fill(false);
+    TwoCircleCrossPointsPrototype.PickFlags.fill(false);
+    MiddleSeparateLinePrototype.PickFlags.fill(false);
+    PointCircleTangentLinePrototype.PickFlags.fill(false);
+    ParallelLinePrototype.PickFlags.fill(false);
+    TwoCircleTangentLinePrototype.PickFlags.fill(false);
 }

@@ -16,10 +16,11 @@
 namespace {
 
 // Node captions by type-name word, as slots of the message table; the first
-// matching row gives the caption.
+// matching row gives the caption. A row without a slot has a fixed text.
 struct TTypeCaptionRow {
     std::string_view TypeName;
     int Slot;
+    const char* Text = nullptr;
 };
 
 constexpr TTypeCaptionRow TypeCaptions[] = {
@@ -34,6 +35,8 @@ constexpr TTypeCaptionRow TypeCaptions[] = {
     {"ParallelLine", 593},       // " The Avg. Distance of Two Lines"
     {"Depth", 630},              // " Height"
     {"Ellipse", 631},            // "Ellipse"
+    // The caption a rectangle gives its own node, in every language.
+    {"Rectangle", 0, " Rectangle"},
 };
 
 // One datum record for element k leaving: a reference to k is released, one
@@ -100,7 +103,8 @@ AnsiString TGeometricSet::GetTypeCaption(int index) const
     if (!element) return "";
     const AnsiString word = element->GetTypeName();
     for (const TTypeCaptionRow& row : TypeCaptions)
-        if (std::string_view(word.c_str()) == row.TypeName) return AnsiString(VmMessage->Slot(row.Slot));
+        if (std::string_view(word.c_str()) == row.TypeName)
+            return row.Text ? AnsiString(row.Text) : AnsiString(VmMessage->Slot(row.Slot));
     // A class outside the table: the caption it gave its own node, after
     // the "[ n ] " number.
     if (index < static_cast<int>(TreeNodes.size())) {

@@ -103,6 +103,10 @@ public:
     double MinLength;
     double AverageLength;
     std::array<TStandardValue_Tolerance, ToleranceCount> Tolerances;
+    // Pick state of the document's width tool: first and second line picked
+    // as elements, first and second line built from points. Not copied: a
+    // copy starts with no picks.
+    std::array<bool, 4> PickFlags{};
 
 private:
     void DrawFigure(TCanvas* canvas, bool ownPen, TColor color, int width);

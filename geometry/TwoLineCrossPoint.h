@@ -118,6 +118,10 @@ public:
     TPoint2D ArcBottomRight;
     int SectorMode;  // 1 to 4
     TStandardValue_Tolerance AngleTolerance;  // nominal in degrees
+    // Pick state of the document's crossing-point tool: first and second
+    // line picked as elements, first and second line built from points.
+    // Not copied: a copy starts with no picks.
+    std::array<bool, 4> PickFlags{};
 
 private:
     void SetArcPen(TCanvas* canvas, TColor color, int width) const;

@@ -43,8 +43,7 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
         if (code != 0 && code != 1 && code != 2 && code != 4 && code != 15 && code != 17)
             return;
         if (bFootSwitchClick && code != 17) {
-            // The document's own pick takes the press. It has picks for the
-            // point, the line and the circle only.
+            // The document's own pick takes the press.
             if (!Document || !Calibrate)
                 return;
             if (code == 0)
@@ -53,6 +52,10 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
                 Document->TriggerPickLine(x, y, *Calibrate);
             else if (code == 2)
                 Document->TriggerPickCircle(x, y, *Calibrate);
+            else if (code == 4)
+                Document->TriggerPickEllipse(x, y, *Calibrate);
+            else if (code == 15)
+                Document->TriggerPickArc(x, y, *Calibrate);
             return;
         }
         // A point-group press from the foot switch collects like a left click.

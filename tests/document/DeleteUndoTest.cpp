@@ -219,3 +219,31 @@ TEST_F(DeleteUndoTest, UndoStoreOwnsAndDestroysWhatItHolds)
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(store.Count(), 1u);
 }
+
+TEST_F(DeleteUndoTest, DepthsDatumRecordsAreReleasedWithTheirDatum)
+{
+    AddLines(2);
+    auto depth = std::make_unique<TDepth>();
+    depth->End.SetX(1);
+    TDepth& d = static_cast<TDepth&>(Append(std::move(depth)));
+    for (int record : {TLine::ParallelismTolerance, TLine::AngularityTolerance, TLine::PerpendicularityTolerance})
+        SetDatum(d.Tolerances[record], doc, 0);
+    SetDatum(d.Tolerances[TLine::AngularityTolerance], doc, 1);
+
+    PickedElementIndex = 0;
+    doc.DeleteByCall();
+    EXPECT_EQ(d.Tolerances[TLine::ParallelismTolerance].DatumIndex, -1);
+    EXPECT_FALSE(d.Tolerances[TLine::ParallelismTolerance].HasDatum);
+    EXPECT_EQ(d.Tolerances[TLine::PerpendicularityTolerance].DatumIndex, -1);
+    EXPECT_EQ(d.Tolerances[TLine::AngularityTolerance].DatumIndex, 0);
+    EXPECT_EQ(d.Tolerances[TLine::AngularityTolerance].Datum, doc.Elements[0].get());
+}
+
+TEST_F(DeleteUndoTest, RectangleCaptionIsTheSameInEveryLanguageAndWithoutANode)
+{
+    Append(std::make_unique<TRectangle>());
+    VmMessage->SetLanguage(TVmMessage::TraditionalChinese);
+    EXPECT_EQ(doc.GetTypeCaption(0), " Rectangle");
+    doc.TreeNodes.clear();
+    EXPECT_EQ(doc.GetTypeCaption(0), " Rectangle");
+}

@@ -7,6 +7,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <cmath>
 
 using docform::DocumentFormTest;
@@ -270,4 +271,194 @@ TEST_F(ImageElementTest, FootSwitchCircleCountsToItsWantedPicks)
     ASSERT_NE(Responder().Last(), nullptr);
     EXPECT_EQ(Responder().Last()->Request.Text, "Same Line!!");
     EXPECT_EQ(doc.Elements.size(), 1u);
+}
+
+namespace {
+
+TImgPoint At(double x, double y)
+{
+    TImgPoint p;
+    p.X = x;
+    p.Y = y;
+    return p;
+}
+
+// An image ellipse about the centre with the semi-axis a along the angle
+// and b across it.
+TImgEllipse ImageEllipse(double cx, double cy, double a, double b, double angle)
+{
+    TImgEllipse e;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    e.Centre = At(cx, cy);
+    e.FrameCentre = At(cx * c + cy * s, -cx * s + cy * c);
+    e.AxisPoints = {At(cx + a * c, cy + a * s), At(cx - a * c, cy - a * s), At(cx - b * s, cy + b * c),
+                    At(cx + b * s, cy - b * c)};
+    e.SemiAxisA = a;
+    e.SemiAxisB = b;
+    e.Angle = angle;
+    e.Area = 3.1415926535 * a * b;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(ImageElementTest, RectanglesArcsGroupsSplinesAndEllipsesTakeTheirImageValuesOver)
+{
+    TImgRect rect;
+    rect.Corners = {At(0, 0), At(0, 3), At(4, 3), At(4, 0)};
+    for (size_t i = 0; i < rect.FitPoints.size(); ++i) rect.FitPoints[i] = At(0.5 * static_cast<double>(i), 0);
+    rect.Width = 4;
+    rect.Height = 3;
+    doc.AddImageElement(&rect);
+    ASSERT_EQ(doc.Elements.size(), 1u);
+    auto* r = dynamic_cast<TRectangle*>(doc.Elements[0].get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Corners[2].GetX(), 4);
+    EXPECT_EQ(r->SidePoints[4].GetX(), 2);
+    EXPECT_EQ(r->Width, 4);
+    EXPECT_EQ(r->Height, 3);
+    EXPECT_EQ(r->WorldBounds.Right, 4);
+    EXPECT_EQ(r->WorldBounds.Top, 3);
+
+    TImgArc arc;
+    arc.Centre = At(0, 0);
+    arc.Point1 = At(5, 0);
+    arc.Point2 = At(-5, 0);
+    arc.Point3 = At(0, 5);
+    arc.Radius = 5;
+    arc.Diameter = 10;
+    arc.StartAngle = 0;
+    arc.EndAngle = 180;
+    arc.Span = 180;
+    doc.AddImageElement(&arc);
+    ASSERT_EQ(doc.Elements.size(), 2u);
+    auto* a = dynamic_cast<TArc*>(doc.Elements[1].get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Radius, 5);
+    EXPECT_EQ(a->IncludedAngle, 180);
+    ASSERT_EQ(a->GetPointCount(), 3);
+    EXPECT_EQ(a->GetPoints()[2].GetY(), 5);
+
+    // A group without points adds nothing; one with points a cloud.
+    TImgPointGroup group;
+    doc.AddImageElement(&group);
+    EXPECT_EQ(doc.Elements.size(), 2u);
+    EXPECT_EQ(doc.TreeNodes.size(), 2u);
+    group.Points = {At(1, 1), At(2, -1), At(3, 4)};
+    doc.AddImageElement(&group);
+    ASSERT_EQ(doc.Elements.size(), 3u);
+    auto* g = dynamic_cast<TPoint2DCollect*>(doc.Elements[2].get());
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetCount(), 3);
+    EXPECT_EQ(g->GetPoints()[2].GetY(), 4);
+    EXPECT_EQ(g->WorldBounds.Bottom, -1);
+
+    // The spline and the ellipse have their pixel bounds set as well.
+    TImgBSpline spline;
+    spline.DefiningPoints = {At(0, 0), At(10, 5), At(20, 0)};
+    spline.CurvePoints = {At(0, 0), At(5, 3), At(10, 5), At(15, 3), At(20, 0)};
+    doc.AddImageElement(&spline);
+    ASSERT_EQ(doc.Elements.size(), 4u);
+    auto* b = dynamic_cast<TBSpline*>(doc.Elements[3].get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPointCount(), 3);
+    EXPECT_EQ(b->Curve.size(), 5u);
+    EXPECT_EQ(b->WorldBounds.Right, 20);
+    EXPECT_GT(b->PixelBounds.Right - b->PixelBounds.Left, 50);
+
+    const TImgEllipse image = ImageEllipse(10, 5, 8, 3, 0.5);
+    doc.AddImageElement(&image);
+    ASSERT_EQ(doc.Elements.size(), 5u);
+    auto* e = dynamic_cast<TEllipse*>(doc.Elements[4].get());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->MA, 8);
+    EXPECT_EQ(e->Angle, 0.5);
+    ASSERT_EQ(e->Outline.size(), 30u);
+    // The outline's first point lies at the end of the first semi-axis.
+    EXPECT_NEAR(e->Outline[0].GetX(), 10 + 8 * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(e->Outline[0].GetY(), 5 + 8 * std::sin(0.5), 1e-9);
+    EXPECT_GT(e->PixelBounds.Right - e->PixelBounds.Left, 50);
+    EXPECT_GT(e->PixelBounds.Bottom - e->PixelBounds.Top, 20);
+    EXPECT_NEAR(e->WorldBounds.Right, 10 + std::hypot(8 * std::cos(0.5), 3 * std::sin(0.5)), 0.1);
+
+    EXPECT_EQ(doc.TreeNodes.size(), 5u);
+    EXPECT_EQ(doc.CurrentIndex, 4);
+}
+
+TEST_F(ImageElementTest, EllipseOutlineComesInTheDocumentsInches)
+{
+    doc.InchFlag = true;
+    const TImgEllipse image = ImageEllipse(25.4, 0, 25.4, 12.7, 0);
+    doc.AddImageElement(&image);
+    ASSERT_EQ(doc.Elements.size(), 1u);
+    const auto& e = static_cast<const TEllipse&>(*doc.Elements[0]);
+    EXPECT_NEAR(e.MA, 1, 1e-12);
+    ASSERT_EQ(e.Outline.size(), 30u);
+    EXPECT_NEAR(e.Outline[0].GetX(), 2, 1e-12);
+    EXPECT_NEAR(e.Outline[0].GetY(), 0, 1e-12);
+    EXPECT_NEAR(e.WorldBounds.Right, 2, 1e-12);
+    EXPECT_NEAR(e.WorldBounds.Left, 0, 0.01);
+}
+
+TEST_F(ImageElementTest, FootSwitchArcRefusalsKeepTheEarlierPicks)
+{
+    PointsToPick = 3;
+    doc.TriggerPickArc(0, 0, calibration);
+    EXPECT_EQ(Step(), "1/3:0/1");
+    // The second pick at the first one's machine position.
+    Responder().Answer(TDialogKind::MessageBox, IDOK);
+    doc.TriggerPickArc(0, 0, calibration);
+    ASSERT_NE(Responder().Last(), nullptr);
+    EXPECT_EQ(Responder().Last()->Request.Text, "Same Input Point!!");
+    EXPECT_EQ(PickCount, 1);
+    EXPECT_EQ(Step(), "1/3:0/1");
+    EXPECT_EQ(doc.PickedPoints.size(), 1u);
+
+    doc.TriggerPickArc(100, 0, calibration);
+    EXPECT_EQ(Step(), "2/3:0/1");
+    // The third on the line through the first two.
+    Responder().Answer(TDialogKind::MessageBox, IDOK);
+    doc.TriggerPickArc(200, 0, calibration);
+    EXPECT_EQ(Responder().Last()->Request.Text, "Same Line!!");
+    EXPECT_EQ(PickCount, 2);
+    EXPECT_EQ(Step(), "2/3:0/1");
+    EXPECT_EQ(doc.PickedPoints.size(), 2u);
+    EXPECT_TRUE(doc.Elements.empty());
+
+    doc.TriggerPickArc(100, 100, calibration);
+    EXPECT_EQ(PickCount, 0);
+    EXPECT_EQ(Step(), "0/3:0/1");
+    ASSERT_EQ(doc.Elements.size(), 1u);
+    const auto& arc = static_cast<const TArc&>(*doc.Elements[0]);
+    EXPECT_NEAR(arc.Center.GetX(), 1.5, 1e-9);
+    EXPECT_NEAR(arc.Center.GetY(), 1.5, 1e-9);
+    EXPECT_EQ(doc.TreeNodes.size(), 1u);
+}
+
+TEST_F(ImageElementTest, FootSwitchEllipseCountsToItsWantedPicks)
+{
+    PointsToPick = 5;
+    ClearImage(PlotImg, PlotImg->Width(), PlotImg->Height(), clRed);
+    for (int i = 0; i < 5; ++i) {
+        const double t = i * 72 * 3.14159265358979 / 180;
+        doc.TriggerPickEllipse(static_cast<int>(std::lround(200 + 100 * std::cos(t))),
+                               static_cast<int>(std::lround(200 + 50 * std::sin(t))), calibration);
+        if (i == 0) {
+            EXPECT_TRUE(AllPixels(PlotImg, clBlack));
+        }
+        if (i < 4) {
+            EXPECT_EQ(Step(), IntToStr(i + 1) + "/5:0/1");
+        }
+    }
+    EXPECT_EQ(Step(), "0/5:0/1");
+    EXPECT_EQ(PickCount, 0);
+    EXPECT_TRUE(doc.PickedPoints.empty());
+    ASSERT_EQ(doc.Elements.size(), 1u);
+    const auto& e = static_cast<const TEllipse&>(*doc.Elements[0]);
+    EXPECT_NEAR(e.Center.GetX(), 3, 0.01);
+    EXPECT_NEAR(e.Center.GetY(), 0, 0.01);
+    EXPECT_NEAR(std::max(e.MA, e.MB), 1, 0.01);
+    EXPECT_NEAR(std::min(e.MA, e.MB), 0.5, 0.01);
+    EXPECT_EQ(e.Outline.size(), 30u);
 }

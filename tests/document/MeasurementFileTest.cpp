@@ -12,7 +12,9 @@
 #include "support/TempFolder.h"
 #include "texts/VmMessage.h"
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -300,4 +302,134 @@ TEST_F(MeasurementFileTest, EveryRecordKindReadsWholeAndIsRefusedCutShort)
         ExpectOneMessage(folder / "cut.vmf" + "\nInput format error!!");
         EXPECT_EQ(doc.MeasurementFileBytes(), "0\n" + two);
     }
+}
+
+namespace {
+
+TImgPoint MachinePoint(double x, double y)
+{
+    TImgPoint p;
+    p.X = x;
+    p.Y = y;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(MeasurementFileTest, EveryClassComesBackWithItsValuesAndTheEllipseWithItsOutline)
+{
+    AddPoint(1.25, -3);
+    AddLine(0, 0, 40, 30);
+    AddCircle(5, 6, 7.125);
+    TImgRect rect;
+    rect.Corners = {MachinePoint(0, 0), MachinePoint(0, 3), MachinePoint(4, 3), MachinePoint(4, 0)};
+    for (size_t i = 0; i < rect.FitPoints.size(); ++i) rect.FitPoints[i] = MachinePoint(0.5 * double(i), 0.1);
+    rect.Width = 4;
+    rect.Height = 3;
+    doc.AddImageElement(&rect);
+    auto regression = std::make_unique<TRegressionLine>();
+    regression->Points = {TPoint2D(), TPoint2D()};
+    regression->Points[1].SetX(3);
+    regression->Points[1].SetY(4.5);
+    regression->Fit();
+    Append(std::move(regression));
+    TImgArc arc;
+    arc.Centre = MachinePoint(1, 1);
+    arc.Point1 = MachinePoint(6, 1);
+    arc.Point2 = MachinePoint(-4, 1);
+    arc.Point3 = MachinePoint(1, 6);
+    arc.Radius = 5;
+    arc.Diameter = 10;
+    arc.EndAngle = 180;
+    arc.Span = 180;
+    arc.ArcLength = 15.707963;
+    doc.AddImageElement(&arc);
+    TImgPointGroup group;
+    group.Points = {MachinePoint(1, 2), MachinePoint(-3, 4.75)};
+    doc.AddImageElement(&group);
+    auto spline = std::make_unique<TBSpline>();
+    spline->SetCount(4);
+    for (int i = 0; i < 4; ++i) {
+        spline->GetPoints()[i].SetX(10.0 * i);
+        spline->GetPoints()[i].SetY(i % 2 ? 5.0 : 0.0);
+    }
+    spline->SmoothDegree = 10;
+    spline->BuildCurve();
+    ASSERT_FALSE(spline->Knots.empty());
+    Append(std::move(spline));
+    TLine first;
+    first.Start.SetX(-10);
+    first.End.SetX(10);
+    first.End.SetY(2);
+    first.UpdateLength();
+    TLine second;
+    second.Start.SetY(-10);
+    second.End.SetX(1);
+    second.End.SetY(10);
+    second.UpdateLength();
+    auto cross = std::make_unique<TTwoLineCrossPoint>();
+    ASSERT_TRUE(cross->Intersect(first, second));
+    cross->MeasureAngle(first, second);
+    cross->SectorMode = 3;
+    cross->ComputeAngle();
+    Append(std::move(cross));
+    TLine above = first;
+    above.Start.SetY(5);
+    above.End.SetY(7.5);
+    above.UpdateLength();
+    Append(std::make_unique<TParallelLine>(first, above));
+    auto depth = std::make_unique<TDepth>();
+    depth->End.SetX(2);
+    depth->UpdateLength();
+    depth->FirstZ = 1.5;
+    depth->SecondZ = -0.25;
+    depth->ComputeDepth();
+    Append(std::move(depth));
+    TImgEllipse ellipse;
+    ellipse.Centre = MachinePoint(3, 4);
+    ellipse.FrameCentre = MachinePoint(3 * std::cos(0.3) + 4 * std::sin(0.3), -3 * std::sin(0.3) + 4 * std::cos(0.3));
+    ellipse.SemiAxisA = 6;
+    ellipse.SemiAxisB = 2.5;
+    ellipse.Angle = 0.3;
+    ellipse.Area = 47.12;
+    doc.AddImageElement(&ellipse);
+
+    const std::vector<std::string> names = {"Point2D",        "Line",  "Circle",         "Rectangle",
+                                            "RegressionLine", "Arc",   "Point2DCollect", "BSpline",
+                                            "TwoLineCrossPoint", "ParallelLine", "Depth", "Ellipse"};
+    ASSERT_EQ(TypeNames(), names);
+    const auto& made = static_cast<const TEllipse&>(*doc.Elements.back());
+    const std::vector<TPoint2D> outline = made.Outline;
+    const TDoubleRect bounds = made.WorldBounds;
+    ASSERT_EQ(outline.size(), 30u);
+    ASSERT_TRUE(doc.SaveToFile(folder / "all.vmf"));
+    const std::string saved = TempFolder::Read(folder / "all.vmf");
+    // The knots share one line, closed by the step number.
+    const auto& spline7 = static_cast<const TBSpline&>(*doc.Elements[7]);
+    std::ostringstream knotLine;
+    knotLine.precision(12);
+    knotLine << "\n";
+    for (double k : spline7.Knots) knotLine << k << ' ';
+    knotLine << spline7.Number << "\n";
+    EXPECT_NE(saved.find(knotLine.str()), std::string::npos);
+
+    doc.Clear();
+    ASSERT_TRUE(doc.LoadFromFile(folder / "all.vmf"));
+    EXPECT_EQ(TypeNames(), names);
+    EXPECT_EQ(doc.MeasurementFileBytes(), saved);
+    EXPECT_EQ(doc.TreeNodes.size(), names.size());
+    EXPECT_EQ(static_cast<const TTwoLineCrossPoint&>(*doc.Elements[8]).SectorMode, 3);
+    EXPECT_EQ(static_cast<const TDepth&>(*doc.Elements[10]).Depth, 1.75);
+    // The ellipse's outline is not in the file: it is built again, and both
+    // of its bounds follow it.
+    const auto& read = static_cast<const TEllipse&>(*doc.Elements.back());
+    ASSERT_EQ(read.Outline.size(), 30u);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_NEAR(read.Outline[i].GetX(), outline[i].GetX(), 1e-9);
+        EXPECT_NEAR(read.Outline[i].GetY(), outline[i].GetY(), 1e-9);
+    }
+    EXPECT_NEAR(read.WorldBounds.Right, bounds.Right, 1e-9);
+    EXPECT_NEAR(read.WorldBounds.Bottom, bounds.Bottom, 1e-9);
+    EXPECT_GT(read.PixelBounds.Right - read.PixelBounds.Left, 20);
+    EXPECT_GT(read.PixelBounds.Bottom - read.PixelBounds.Top, 10);
 }

@@ -1,6 +1,10 @@
 // Choosing a tool and the dispatch of presses on the feature view.
 #include "DocumentForm.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 using docform::DocumentFormTest;
 
 TEST_F(DocumentFormTest, ChoosingAToolWritesItsFirstStepTextFromTheWantedPicks)
@@ -103,4 +107,37 @@ TEST_F(DocumentFormTest, LeftPressWithoutABoxModeShowsTheCurrentElementAgain)
     Release(QPoint(5, 5));
     EXPECT_EQ(ObjectStringGrid->Cells(1, 1), "");
     EXPECT_EQ(doc.ShownIndex, 0);
+}
+
+TEST_F(DocumentFormTest, ChoosingAToolOrClearingClearsTheFlagsOfEveryWorkObject)
+{
+    // The centre-to-line work object has two sets: the point-to-line
+    // distance's and its own.
+    const std::vector<std::span<bool>> flagSets = {
+        doc.MiddlePointLinePrototype.PickFlags,
+        doc.TwoCircleCenterDisPrototype.PickFlags,
+        doc.TwoLineCrossPointPrototype.PickFlags,
+        doc.PointLineDisPrototype.PickFlags,
+        doc.CircleCenterLineDisPrototype.TPointLineDis::PickFlags,
+        doc.CircleCenterLineDisPrototype.PickFlags,
+        doc.CircleLineCrossPointsPrototype.PickFlags,
+        doc.TwoCircleCrossPointsPrototype.PickFlags,
+        doc.PointCircleTangentLinePrototype.PickFlags,
+        doc.MiddleSeparateLinePrototype.PickFlags,
+        doc.ParallelLinePrototype.PickFlags,
+        doc.TwoCircleTangentLinePrototype.PickFlags,
+    };
+    const auto setAll = [&] {
+        for (std::span<bool> flags : flagSets) std::fill(flags.begin(), flags.end(), true);
+    };
+    const auto expectClear = [&](const char* after) {
+        for (size_t i = 0; i < flagSets.size(); ++i)
+            for (bool flag : flagSets[i]) EXPECT_FALSE(flag) << after << ", work object " << i;
+    };
+    setAll();
+    doc.SetToolKind(18);
+    expectClear("choosing a tool");
+    setAll();
+    doc.Clear();
+    expectClear("clearing");
 }

@@ -5,6 +5,7 @@
 #include "support/TestCounterCard.h"
 #include "document/GeometricSet.h"
 #include "geometry/Point2D.h"
+#include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
@@ -166,6 +167,26 @@ TEST_F(ClickTest, FootSwitchPressStartsNoDragAndPicksWithTheDocument)
     ui.ExecuteCurrentTool(320, 240, TShiftState(), mbLeft);
     EXPECT_EQ(ui.ClickedPoints.size(), 1u);
     ui.bFootSwitchClick = false;
+}
+
+TEST_F(ClickTest, FootSwitchPressWithTheArcOrEllipseToolIsOnePickOfTheDocument)
+{
+    doc.StepPanel = new TPanel(&form, &form);
+    PointsToPick = 5;
+    ui.bFootSwitchClick = true;
+    for (uint16_t code : {4, 15}) {
+        SCOPED_TRACE(code);
+        PickCount = 0;
+        doc.PickedPoints.clear();
+        ArmGeometry(code);
+        ui.ExecuteCurrentTool(320, 240, TShiftState(), mbLeft);
+        EXPECT_EQ(PickCount, 1);
+        EXPECT_EQ(doc.PickedPoints.size(), 1u);
+        EXPECT_EQ(doc.StepPanel->Caption(), "1/5:0/1");
+        EXPECT_TRUE(ui.ClickedPoints.empty());
+    }
+    ui.bFootSwitchClick = false;
+    ResetViewSettings();
 }
 
 TEST_F(ClickTest, InteractiveToolTakesThePressOnlyWhileItIsArmed)
