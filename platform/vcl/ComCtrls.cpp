@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QStackedWidget>
 #include <QToolTip>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -603,7 +604,7 @@ public:
         rects_.clear();
         rows_ = 0;
         const QFontMetrics metrics(font());
-        const int height = tabHeight_ > 0 ? tabHeight_ : metrics.height() + 8;
+        const int height = tabHeight_ > 0 ? tabHeight_ : metrics.height() + 5;
         int x = Margin;
         int y = Margin;
         for (const Tab& tab : tabs_list_) {
@@ -623,7 +624,7 @@ public:
             rects_.emplace_back(x, y, w, height);
             x += w;
         }
-        return rows_ == 0 ? 0 : y + height + Margin;
+        return rows_ == 0 ? 0 : y + height;
     }
     int RowCount() const { return rows_; }
     QRect TabRect(int index) const
@@ -650,7 +651,7 @@ protected:
         for (size_t i = 0; i < tabs_list_.size() && i < rects_.size(); ++i) {
             const Tab& tab = tabs_list_[i];
             QRect r = rects_[i].adjusted(0, 0, -1, -1);
-            painter.fillRect(r, tab.Index == current ? pal.window() : pal.button());
+            painter.fillRect(r, tab.Index == current ? pal.base() : pal.button());
             painter.setPen(pal.color(QPalette::Mid));
             painter.drawRect(r);
             QRect content = r.adjusted(Padding, 0, -Padding, 0);
@@ -669,6 +670,13 @@ protected:
         if (index >= 0)
             tabs_->setCurrentIndex(index);
         update();
+    }
+    // A new font gives new tab sizes: the tab widget lays the rows out again.
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            QCoreApplication::postEvent(tabs_, new QEvent(QEvent::LayoutRequest));
     }
     bool event(QEvent* e) override
     {
@@ -689,7 +697,7 @@ protected:
 
 private:
     static constexpr int Margin = 2;
-    static constexpr int Padding = 6;
+    static constexpr int Padding = 5;
     static constexpr int IconSize = 16;
     static constexpr int IconGap = 3;
 
@@ -935,6 +943,7 @@ void TPageControl::ShowPages()
         tabs->setCurrentWidget(active_->Widget());
     auto* widget = static_cast<TabsWidget*>(tabs);
     if (TabRows* rows = widget->Rows()) {
+        ApplyFont();  // the tab sizes follow the control's font
         rows->SetTabs(std::move(rowTabs), tabWidth_, tabHeight_);
         widget->PlaceRows();
     }
