@@ -594,7 +594,7 @@ public:
 
     void SetTabs(std::vector<Tab> tabs, int tabWidth, int tabHeight)
     {
-        tabs_list_ = std::move(tabs);
+        entries_ = std::move(tabs);
         tabWidth_ = tabWidth;
         tabHeight_ = tabHeight;
     }
@@ -607,7 +607,7 @@ public:
         const int height = tabHeight_ > 0 ? tabHeight_ : metrics.height() + 5;
         int x = Margin;
         int y = Margin;
-        for (const Tab& tab : tabs_list_) {
+        for (const Tab& tab : entries_) {
             int w = tabWidth_;
             if (w <= 0) {
                 w = metrics.horizontalAdvance(tab.Text) + 2 * Padding;
@@ -629,16 +629,16 @@ public:
     int RowCount() const { return rows_; }
     QRect TabRect(int index) const
     {
-        for (size_t i = 0; i < tabs_list_.size() && i < rects_.size(); ++i)
-            if (tabs_list_[i].Index == index)
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i)
+            if (entries_[i].Index == index)
                 return rects_[i];
         return QRect();
     }
     int TabAt(QPoint p) const
     {
-        for (size_t i = 0; i < tabs_list_.size() && i < rects_.size(); ++i)
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i)
             if (rects_[i].contains(p))
-                return tabs_list_[i].Index;
+                return entries_[i].Index;
         return -1;
     }
 
@@ -648,8 +648,8 @@ protected:
         QPainter painter(this);
         const QPalette& pal = palette();
         const int current = tabs_->currentIndex();
-        for (size_t i = 0; i < tabs_list_.size() && i < rects_.size(); ++i) {
-            const Tab& tab = tabs_list_[i];
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i) {
+            const Tab& tab = entries_[i];
             QRect r = rects_[i].adjusted(0, 0, -1, -1);
             painter.fillRect(r, tab.Index == current ? pal.base() : pal.button());
             painter.setPen(pal.color(QPalette::Mid));
@@ -683,7 +683,7 @@ protected:
         if (e->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(e);
             const int index = TabAt(help->pos());
-            for (const Tab& tab : tabs_list_)
+            for (const Tab& tab : entries_)
                 if (tab.Index == index && !tab.Tip.isEmpty()) {
                     QToolTip::showText(help->globalPos(), tab.Tip, this);
                     return true;
@@ -702,7 +702,7 @@ private:
     static constexpr int IconGap = 3;
 
     QTabWidget* tabs_;
-    std::vector<Tab> tabs_list_;
+    std::vector<Tab> entries_;
     std::vector<QRect> rects_;
     int rows_ = 0;
     int tabWidth_ = 0;
