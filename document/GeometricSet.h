@@ -378,6 +378,17 @@ public:
     // Writes the flags to "UI.sys" in the program folder; false, after a
     // message naming the file, when it could not be written.
     bool SaveExportFlags();
+    // The same for a record of flags held elsewhere.
+    static bool SaveExportFlags(const ExportItemFlags& flags);
+
+    // --- Text listing -------------------------------------------------------------------
+
+    // Writes "MeasuringInfo.txt" in the program folder: the column titles,
+    // then every checked element of a reported kind with its chosen output
+    // items. The whole listing or nothing replaces the earlier one; written,
+    // the desktop opens it; not written, a message names the file and
+    // nothing is opened.
+    void ExportToText();
 
     // --- Members ---------------------------------------------------------------------------
 

@@ -29,12 +29,14 @@ void TGeometricSet::LoadExportFlags()
     }
 }
 
-bool TGeometricSet::SaveExportFlags()
+bool TGeometricSet::SaveExportFlags() { return SaveExportFlags(ExportFlags); }
+
+bool TGeometricSet::SaveExportFlags(const ExportItemFlags& flags)
 {
     std::string bytes;
     bytes.reserve(2 * ExportItemFlags::Count);
     for (int i = 0; i < ExportItemFlags::Count; ++i) {
-        bytes += ExportFlags[i] ? '1' : '0';
+        bytes += flags[i] ? '1' : '0';
         bytes += '\n';
     }
     const AnsiString path = ProgramFile(ExportFlagsFileName);

@@ -12,7 +12,14 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QStackedWidget>
+#include <QToolTip>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -569,8 +576,199 @@ void TCustomTreeView::FullCollapse()
 
 namespace {
 using SheetWidget = TControlWidget<QWidget>;
-using TabsWidget = TControlWidget<QTabWidget>;
-}
+
+// The tab rows of a multi-line page control: the shown pages' tabs from left
+// to right, wrapped into as many rows as the width needs (Qt's tab bar keeps
+// one row and scrolls). A press on a tab makes its page current, as a press
+// on Qt's own tab bar does.
+class TabRows : public QWidget {
+public:
+    struct Tab {
+        int Index = 0;  // of the page
+        QString Text;
+        QIcon Icon;
+        QString Tip;
+    };
+
+    explicit TabRows(QTabWidget* tabs) : QWidget(tabs), tabs_(tabs) { setAutoFillBackground(true); }
+
+    void SetTabs(std::vector<Tab> tabs, int tabWidth, int tabHeight)
+    {
+        entries_ = std::move(tabs);
+        tabWidth_ = tabWidth;
+        tabHeight_ = tabHeight;
+    }
+    // Lays the tabs out for the width and returns the height of the rows.
+    int Arrange(int width)
+    {
+        rects_.clear();
+        rows_ = 0;
+        const QFontMetrics metrics(font());
+        const int height = tabHeight_ > 0 ? tabHeight_ : metrics.height() + 5;
+        int x = Margin;
+        int y = Margin;
+        for (const Tab& tab : entries_) {
+            int w = tabWidth_;
+            if (w <= 0) {
+                w = metrics.horizontalAdvance(tab.Text) + 2 * Padding;
+                if (!tab.Icon.isNull())
+                    w += IconSize + IconGap;
+            }
+            if (rows_ == 0)
+                rows_ = 1;
+            else if (x > Margin && x + w > width - Margin) {
+                x = Margin;
+                y += height;
+                ++rows_;
+            }
+            rects_.emplace_back(x, y, w, height);
+            x += w;
+        }
+        return rows_ == 0 ? 0 : y + height;
+    }
+    int RowCount() const { return rows_; }
+    QRect TabRect(int index) const
+    {
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i)
+            if (entries_[i].Index == index)
+                return rects_[i];
+        return QRect();
+    }
+    int TabAt(QPoint p) const
+    {
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i)
+            if (rects_[i].contains(p))
+                return entries_[i].Index;
+        return -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette& pal = palette();
+        const int current = tabs_->currentIndex();
+        for (size_t i = 0; i < entries_.size() && i < rects_.size(); ++i) {
+            const Tab& tab = entries_[i];
+            QRect r = rects_[i].adjusted(0, 0, -1, -1);
+            painter.fillRect(r, tab.Index == current ? pal.base() : pal.button());
+            painter.setPen(pal.color(QPalette::Mid));
+            painter.drawRect(r);
+            QRect content = r.adjusted(Padding, 0, -Padding, 0);
+            if (!tab.Icon.isNull()) {
+                const QRect icon(content.left(), content.center().y() - IconSize / 2, IconSize, IconSize);
+                tab.Icon.paint(&painter, icon);
+                content.setLeft(icon.right() + 1 + IconGap);
+            }
+            painter.setPen(pal.color(QPalette::ButtonText));
+            painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, tab.Text);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const int index = e->button() == Qt::LeftButton ? TabAt(e->position().toPoint()) : -1;
+        if (index >= 0)
+            tabs_->setCurrentIndex(index);
+        update();
+    }
+    // A new font gives new tab sizes: the tab widget lays the rows out again.
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            QCoreApplication::postEvent(tabs_, new QEvent(QEvent::LayoutRequest));
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(e);
+            const int index = TabAt(help->pos());
+            for (const Tab& tab : entries_)
+                if (tab.Index == index && !tab.Tip.isEmpty()) {
+                    QToolTip::showText(help->globalPos(), tab.Tip, this);
+                    return true;
+                }
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    static constexpr int Margin = 2;
+    static constexpr int Padding = 5;
+    static constexpr int IconSize = 16;
+    static constexpr int IconGap = 3;
+
+    QTabWidget* tabs_;
+    std::vector<Tab> entries_;
+    std::vector<QRect> rects_;
+    int rows_ = 0;
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
+};
+
+// Qt's tab widget; with tab rows the own tab bar is hidden and the pages
+// stand below the rows.
+class TabsWidget : public TControlWidget<QTabWidget> {
+public:
+    TabRows* Rows() const { return rows_; }
+    void SetRows(bool on)
+    {
+        if (on == (rows_ != nullptr))
+            return;
+        if (on) {
+            rows_ = new TabRows(this);
+            tabBar()->hide();
+            rows_->show();
+        } else {
+            delete rows_;
+            rows_ = nullptr;
+            tabBar()->show();
+        }
+        PlaceRows();
+    }
+    // After every layout of the tab widget: the rows on top, the pages below.
+    void PlaceRows()
+    {
+        if (!rows_)
+            return;
+        const int h = rows_->Arrange(width());
+        rows_->setGeometry(0, 0, width(), h);
+        rows_->raise();
+        rows_->update();
+        if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            stack->setGeometry(Frame, h + Frame, std::max(width() - 2 * Frame, 0), std::max(height() - h - 2 * Frame, 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        TControlWidget<QTabWidget>::resizeEvent(e);
+        PlaceRows();
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        TControlWidget<QTabWidget>::showEvent(e);
+        PlaceRows();
+    }
+    bool event(QEvent* e) override
+    {
+        const bool done = TControlWidget<QTabWidget>::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            PlaceRows();
+        return done;
+    }
+    void tabInserted(int) override { PlaceRows(); }
+    void tabRemoved(int) override { PlaceRows(); }
+
+private:
+    static constexpr int Frame = 2;
+    TabRows* rows_ = nullptr;
+};
+
+}  // namespace
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new SheetWidget()) {}
 
@@ -614,6 +812,27 @@ int TTabSheet::PageIndex() const
 void TTabSheet::SetTabVisible(bool visible)
 {
     tabVisible_ = visible;
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::SetImageIndex(int index)
+{
+    imageIndex_ = index;
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::SetHint(const AnsiString& hint)
+{
+    TControl::SetHint(hint);
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::SetShowHint(bool show)
+{
+    TWinControl::SetShowHint(show);
     if (pageControl_)
         pageControl_->ShowPages();
 }
@@ -698,6 +917,7 @@ void TPageControl::ShowPages()
         return;
     Quiet quiet(quiet_);
     QTabWidget* tabs = Tabs();
+    std::vector<TabRows::Tab> rowTabs;
     for (int i = 0; i < PageCount(); ++i) {
         TTabSheet* page = pages_[static_cast<size_t>(i)];
         if (tabs->indexOf(page->Widget()) != i) {
@@ -706,11 +926,27 @@ void TPageControl::ShowPages()
                 tabs->removeTab(at);
             tabs->insertTab(i, page->Widget(), QString());
         }
-        tabs->setTabText(i, ToQString(page->Caption()));
+        const QString text = ToQString(page->Caption());
+        QIcon icon;
+        if (images_)
+            if (const QImage* picture = images_->Picture(page->ImageIndex()))
+                icon = QIcon(QPixmap::fromImage(*picture));
+        const QString tip = page->ShowHint() ? ToQString(page->Hint()) : QString();
+        tabs->setTabText(i, text);
+        tabs->setTabIcon(i, icon);
+        tabs->setTabToolTip(i, tip);
         tabs->setTabVisible(i, page->TabVisible());
+        if (page->TabVisible())
+            rowTabs.push_back({i, text, icon, tip});
     }
     if (active_)
         tabs->setCurrentWidget(active_->Widget());
+    auto* widget = static_cast<TabsWidget*>(tabs);
+    if (TabRows* rows = widget->Rows()) {
+        ApplyFont();  // the tab sizes follow the control's font
+        rows->SetTabs(std::move(rowTabs), tabWidth_, tabHeight_);
+        widget->PlaceRows();
+    }
 }
 
 void TPageControl::SetActivePage(TTabSheet* page)
@@ -735,6 +971,72 @@ void TPageControl::SetTabPosition(TTabPosition position)
     static constexpr QTabWidget::TabPosition Shapes[] = {QTabWidget::North, QTabWidget::South, QTabWidget::West,
                                                           QTabWidget::East};
     Tabs()->setTabPosition(Shapes[position]);
+    // Rows of tabs stand on top only.
+    static_cast<TabsWidget*>(Tabs())->SetRows(multiLine_ && position == tpTop);
+    ShowPages();
+}
+
+void TPageControl::SetImages(TCustomImageList* images)
+{
+    images_ = images;
+    ShowPages();
+}
+
+void TPageControl::SetMultiLine(bool on)
+{
+    multiLine_ = on;
+    static_cast<TabsWidget*>(Tabs())->SetRows(on && tabPosition_ == tpTop);
+    ShowPages();
+}
+
+void TPageControl::SetTabWidth(int width)
+{
+    tabWidth_ = std::max(width, 0);
+    ApplyTabSize();
+}
+
+void TPageControl::SetTabHeight(int height)
+{
+    tabHeight_ = std::max(height, 0);
+    ApplyTabSize();
+}
+
+void TPageControl::ApplyTabSize()
+{
+    QString sheet;
+    if (tabWidth_ > 0)
+        sheet += QString("width: %1px; ").arg(tabWidth_);
+    if (tabHeight_ > 0)
+        sheet += QString("height: %1px; ").arg(tabHeight_);
+    Tabs()->tabBar()->setStyleSheet(sheet.isEmpty() ? QString() : "QTabBar::tab { " + sheet + "}");
+    ShowPages();
+}
+
+int TPageControl::RowCount() const
+{
+    if (const TabRows* rows = static_cast<TabsWidget*>(Tabs())->Rows())
+        return rows->RowCount();
+    for (const TTabSheet* page : pages_)
+        if (page->TabVisible())
+            return 1;
+    return 0;
+}
+
+TRect TPageControl::TabRect(int pageIndex) const
+{
+    const TTabSheet* page = Pages(pageIndex);
+    if (!page || !page->TabVisible())
+        return TRect(0, 0, 0, 0);
+    QRect r;
+    if (const TabRows* rows = static_cast<TabsWidget*>(Tabs())->Rows()) {
+        r = rows->TabRect(pageIndex).translated(rows->pos());
+    } else {
+        const QTabBar* bar = Tabs()->tabBar();
+        r = bar->tabRect(pageIndex).translated(bar->pos());
+    }
+    if (r.isEmpty())
+        return TRect(0, 0, 0, 0);
+    return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void TPageControl::OperatorChose(int index)

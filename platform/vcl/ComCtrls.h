@@ -236,6 +236,12 @@ public:
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool visible);
     void SetParent(TWinControl* AParent) override;
+    // The picture of the tab from the page control's Images; -1 for none.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index);
+    // The hint shows over the sheet and over its tab (while ShowHint is on).
+    void SetHint(const AnsiString& hint);
+    void SetShowHint(bool show) override;
 
 protected:
     void ApplyText() override;
@@ -246,6 +252,7 @@ private:
     friend class TPageControl;
     TPageControl* pageControl_ = nullptr;
     bool tabVisible_ = true;
+    int imageIndex_ = -1;
 };
 
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
@@ -266,6 +273,24 @@ public:
     void SetActivePageIndex(int index);
     TTabPosition TabPosition() const { return tabPosition_; }
     void SetTabPosition(TTabPosition position);
+    // The pictures of the tabs (the sheets' ImageIndex); not owned.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images);
+    // With MultiLine the tabs (on top) wrap into as many rows as the width
+    // needs, so every tab shows; without it they stand in one row.
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool on);
+    // Size of every tab in pixels; 0 sizes each tab to its caption (width)
+    // or to the font (height).
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
+    int TabHeight() const { return tabHeight_; }
+    void SetTabHeight(int height);
+    // Rows of tabs shown (1 without MultiLine, 0 without a shown tab).
+    int RowCount() const;
+    // The tab of the page in the control's coordinates; empty for a page
+    // without a shown tab.
+    TRect TabRect(int pageIndex) const;
 
     TNotifyEvent OnChange;
 
@@ -277,11 +302,16 @@ private:
     void Insert(TTabSheet* page);
     void Remove(TTabSheet* page);
     void ShowPages();
+    void ApplyTabSize();
     class QTabWidget* Tabs() const;
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
     TTabPosition tabPosition_ = tpTop;
+    TCustomImageList* images_ = nullptr;
+    bool multiLine_ = false;
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
     int quiet_ = 0;
 };
 

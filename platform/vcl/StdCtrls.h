@@ -4,6 +4,8 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 
+#include <vector>
+
 // A caption on its parent; holds no focus.
 class TLabel : public TControl {
 public:
@@ -199,14 +201,45 @@ public:
     // For the layer: the operator selected a line.
     void OperatorSelected(int index);
 
+protected:
+    // Shows the lines anew after every change of Items.
+    virtual void ItemsChanged();
+
 private:
-    void ItemsChanged();
     void Show();
     std::unique_ptr<TControlStrings> items_;
     int itemIndex_ = -1;
     bool multiSelect_ = false;
     int itemHeight_ = 13;
     int quiet_ = 0;
+};
+
+// A list box with a check box before every line. A tick belongs to the
+// line at its place in the list; lines added start unticked.
+class TCheckListBox : public TListBox {
+public:
+    explicit TCheckListBox(TComponent* AOwner, TWinControl* AParent = nullptr);
+
+    int Count() const { return Items()->Count(); }
+    // False outside the list.
+    bool Checked(int index) const;
+    // Ignored outside the list; fires no event.
+    void SetChecked(int index, bool on);
+
+    // After the operator ticked or unticked a line.
+    TNotifyEvent OnClickCheck;
+
+    // For the layer: the operator clicked the check box of the line, which
+    // turns its tick over.
+    void OperatorTicked(int index);
+
+protected:
+    void ItemsChanged() override;
+
+private:
+    void ShowChecks();
+    std::vector<bool> checks_;
+    int checkQuiet_ = 0;
 };
 
 enum TScrollBarKind { sbHorizontal, sbVertical };

@@ -1,0 +1,36 @@
+// The main window's report commands: the output-format command, which opens
+// the output-item choice on the document's flags, and "Export Txt", which
+// writes the text listing.
+#pragma once
+
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "document/GeometricSet.h"
+
+class ExportItemFlags;
+
+// One opening of the output-item choice: a form with no owner, its texts,
+// the flags bound, shown modally, then destroyed. Its modal result is not
+// looked at and the value grid is not refreshed.
+void OpenOutputItemChoice(int language, ExportItemFlags& flags);
+
+// Registers G_OuputFormatClick and ExportTxtClick on a main window class that
+// holds its measurement document as GeometricSet and its language index as
+// Language; on one without them the two commands stay unbound.
+template <class Form>
+void RegisterReportHandlers(THandlerRegistry& handlers)
+{
+    if constexpr (requires(Form& form) {
+                      form.GeometricSet.ExportToText();
+                      form.GeometricSet.ExportFlags;
+                      int(form.Language);
+                  }) {
+        handlers.Add("G_OuputFormatClick", THandlerRegistry::Notify([](TMainForm& window, TObject*) {
+                         Form& form = static_cast<Form&>(window);
+                         OpenOutputItemChoice(form.Language, form.GeometricSet.ExportFlags);
+                     }));
+        handlers.Add("ExportTxtClick", THandlerRegistry::Notify([](TMainForm& window, TObject*) {
+                         static_cast<Form&>(window).GeometricSet.ExportToText();
+                     }));
+    }
+}
