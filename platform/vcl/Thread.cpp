@@ -412,3 +412,11 @@ void TThread::TerminateAndWait()
     }
     WaitFor();
 }
+
+bool SynchronizePending(int Timeout)
+{
+    std::unique_lock lock(Lock());
+    if (Queue().empty() && Timeout > 0)
+        Changed().wait_for(lock, std::chrono::milliseconds(Timeout), [] { return !Queue().empty(); });
+    return !Queue().empty();
+}

@@ -112,3 +112,6 @@ private:
 // queued, waits up to Timeout milliseconds of real time for one. True when a
 // call ran. Does nothing outside the main thread.
 bool CheckSynchronize(int Timeout = 0);
+// For tests: whether a synchronised call waits for the main thread; when
+// none does, waits up to Timeout milliseconds of real time for one.
+bool SynchronizePending(int Timeout = 0);
