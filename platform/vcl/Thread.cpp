@@ -54,8 +54,9 @@ bool OnMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The layer's end of the application: every thread still alive is ended.
-void EndLiveThreads();
+// The layer's end of the application: the main thread serves no more
+// synchronised calls, and every thread still alive is ended.
+void AtApplicationExit();
 
 void WatchApplicationExit()
 {
@@ -64,7 +65,7 @@ void WatchApplicationExit()
     if (!app || app == watched)
         return;
     watched = app;
-    qAddPostRoutine(EndLiveThreads);
+    qAddPostRoutine(AtApplicationExit);
 }
 
 }  // namespace
@@ -98,21 +99,13 @@ struct TThread::TState {
 
 namespace {
 
-void EndLiveThreads()
+void AtApplicationExit()
 {
-    std::vector<TThread*> threads;
     {
         std::lock_guard lock(Lock());
         applicationEnding = true;
-        threads = LiveThreads();
     }
-    // TerminateAndWait is protected; the layer reaches it through a helper
-    // class that shares the access.
-    struct Ender : TThread {
-        static void End(TThread* t) { (t->*(&Ender::TerminateAndWait))(); }
-    };
-    for (TThread* t : threads)
-        Ender::End(t);
+    EndThreadsStillAlive();
 }
 
 // Queues the call for the main thread and waits until it ran or was
@@ -419,4 +412,20 @@ bool SynchronizePending(int Timeout)
     if (Queue().empty() && Timeout > 0)
         Changed().wait_for(lock, std::chrono::milliseconds(Timeout), [] { return !Queue().empty(); });
     return !Queue().empty();
+}
+
+void EndThreadsStillAlive()
+{
+    std::vector<TThread*> threads;
+    {
+        std::lock_guard lock(Lock());
+        threads = LiveThreads();
+    }
+    // TerminateAndWait is protected; the layer reaches it through a class
+    // that shares the access.
+    struct Ender : TThread {
+        static void End(TThread* t) { (t->*(&Ender::TerminateAndWait))(); }
+    };
+    for (TThread* t : threads)
+        Ender::End(t);
 }

@@ -115,3 +115,7 @@ bool CheckSynchronize(int Timeout = 0);
 // For tests: whether a synchronised call waits for the main thread; when
 // none does, waits up to Timeout milliseconds of real time for one.
 bool SynchronizePending(int Timeout = 0);
+// Ends every thread object still alive as TerminateAndWait does; the
+// application's exit calls it, as a safety net for threads nobody stopped.
+// The objects stay; their owners still delete them.
+void EndThreadsStillAlive();

@@ -276,3 +276,25 @@ TEST(Thread, FreeOnTerminateDeletesTheObjectOnTheMainThreadOnceItEnded)
     }
     EXPECT_TRUE(destroyed);
 }
+
+TEST(Thread, TheApplicationsExitEndsTheThreadsNobodyStopped)
+{
+    Looper running;
+    running.Resume();
+    ASSERT_TRUE(SynchronizePending(EventWaitMs));
+    Looper suspended;
+    suspended.Resume();
+    ASSERT_TRUE(CheckSynchronize(EventWaitMs));
+    suspended.Suspend();
+    PumpUntilParked(suspended);
+    Looper never;
+    const int calls = running.Calls + suspended.Calls;
+
+    EndThreadsStillAlive();
+    EXPECT_TRUE(running.Finished());
+    EXPECT_TRUE(suspended.Finished());
+    EXPECT_TRUE(never.Finished());
+    EXPECT_FALSE(SynchronizePending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(running.Calls + suspended.Calls, calls);
+}
