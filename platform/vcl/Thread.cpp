@@ -119,8 +119,11 @@ void HandOver(TThread::TState& s, std::unique_lock<std::mutex>& lock, const std:
     s.Waiting = request;
     Queue().push_back(request);
     Changed().notify_all();
+    // The main thread's event loop runs it when nobody checks before.
+    lock.unlock();
     if (auto* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [] { CheckSynchronize(0); }, Qt::QueuedConnection);
+    lock.lock();
     Changed().wait(lock, [&] {
         return request->State == SyncRequest::Status::Done || request->State == SyncRequest::Status::Dropped;
     });
