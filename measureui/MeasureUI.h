@@ -114,13 +114,15 @@ public:
     // yet, a press leaves them alone.
     void ObjectToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
     void RectToolClick(int x, int y, TMouseButton button, TImgPoint stage);
-    // Elements from the clicked points of a geometry tool: not built yet, a
-    // right press leaves ClickedPoints and the document as they are.
-    void MakeRegressionLineFromPoints() {}
-    void MakeCircleFromPoints() {}
-    void MakeEllipseFromPoints() {}
-    void MakeArcFromPoints() {}
-    void MakePointGroupFromPoints() {}
+    // Elements from the clicked points of a geometry tool, on a right press:
+    // the fit goes to the document and its index into ElementIndices. Line,
+    // ellipse and point group discard the points whatever the fit gave;
+    // circle and arc keep them after a failed fit.
+    void MakeRegressionLineFromPoints();
+    void MakeCircleFromPoints();
+    void MakeEllipseFromPoints();
+    void MakeArcFromPoints();
+    void MakePointGroupFromPoints();
 
     // ---- Moves and releases on the live image ----
     void RawImageMouseMove(int x, int y, TShiftState shift);
@@ -267,6 +269,27 @@ public:
     // The largest length in pixels a document element may have and still be
     // drawn on a frame.
     static constexpr double MaxElementPixels = 10000.0;
+
+    // ---- Fits of clicked points, machine coordinates ----
+    // The line along the coordinate of the larger spread, from its smallest
+    // to its largest value, with the mean, largest and smallest point
+    // distance; at least 2 points, not all at one place.
+    bool FitRegressionLine(const PointVector& points, TImgLine& line);
+    // Circle with the whole-unit spread test and rejection relative to the
+    // first radius; at least 3 points. No beep.
+    bool FitCircleToPoints(const PointVector& points, TImgCircle& circle, double threshold);
+    // Ellipse of the conic through the points, with pixels; at least 5
+    // points. "Data Structure Error!!" for a conic that is no ellipse.
+    bool FitEllipseToPoints(const PointVector& points, TImgEllipse& ellipse);
+    // The arc through the first, second and last point into FitArc, its
+    // circle into the record; beeps 1000 Hz on success, 700 Hz on failure.
+    bool FitArcToPoints(const PointVector& points, TImgCircle& circle, double threshold);
+    TImgPoint ProjectOntoCircle(TImgPoint centre, TImgPoint point, double radius);
+    static bool IsClockwise(double ux, double uy, double vx, double vy);
+    // A left click while a measuring program learns or runs: the clicked
+    // pixel in machine coordinates, into ClickedPoints or as a document point.
+    void AddCollectedPoint(int32_t x, int32_t y);
+    void AddPointFromImageClick(int32_t x, int32_t y);
 
 private:
     void SelectKind(int8_t kind);
