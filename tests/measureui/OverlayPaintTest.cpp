@@ -4,6 +4,7 @@
 
 #include "geometry/Circle.h"
 #include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
 #include "geometry/Line.h"
 #include "geometry/Point2D.h"
 
@@ -253,6 +254,40 @@ TEST_F(OverlayPaint, AnElementTooLargeToTraceIsLeftOutAlone)
     ListAll();
     Paint();
     EXPECT_EQ(Live(98, 100), clRed);
+}
+
+TEST_F(OverlayPaint, LargeRoundEllipseIsGuardedAndCalibrationsDrawCirclesInPixels)
+{
+    // Nearly round and 12000 px across: a focal distance of 0, still left out.
+    auto e = std::make_unique<TEllipse>();
+    e->Center.X = 80.0;
+    e->Center.Y = 60.0;
+    e->PrincipalCenter = e->Center;
+    e->MA = 3000.0;
+    e->MB = 3000.0;
+    e->FocalDistance = 0.0;
+    TEllipse* ellipse = e.get();
+    doc.Elements.push_back(std::move(e));
+    AddPoint(100, 100);
+    ListAll();
+    Paint();
+    EXPECT_EQ(Calls(live, "LineTo").size(), 2u);  // the point's cross only
+    EXPECT_EQ(Live(98, 100), clRed);
+    ellipse->MA = ellipse->MB = 20.0;  // 80 px
+    Paint();
+    EXPECT_EQ(Live(400, 240), clYellow);
+
+    // During an image calibration a document circle is drawn about its own
+    // pixel centre, not at the pixel origin.
+    doc.Elements.clear();
+    AddCircle(320, 240, 25.0);  // 100 px
+    ListAll();
+    calibration.Calibrating = true;
+    Paint();
+    EXPECT_EQ(Live(420, 240), clGreen);
+    EXPECT_EQ(Live(318, 240), clRed);
+    EXPECT_EQ(Live(2, 0), clWhite);
+    EXPECT_EQ(Map(420, 240), 0);
 }
 
 }  // namespace
