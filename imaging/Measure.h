@@ -209,6 +209,25 @@ public:
     // and arcFit is set.
     bool FitCircleTwoPass(const PointVector& points, TImgCircle& circle, double tolerance, bool skipPrecheck,
                           bool toolFit, bool plainFit, bool arcFit);
+    // How FitCircleWholeUnits judges the spread of the first circle: not at
+    // all, by the mean whole-unit deviation of the distances from their mean,
+    // or by that mean relative to the mean distance.
+    enum class TSpreadTest : uint8_t { None, MeanWhole, RelativeToMean };
+    // Circle core in machine units, without beeps: fit of all points, the
+    // spread test, rejection of the points whose whole-unit deviation from
+    // the first radius (divided by that radius with relativeRejection)
+    // reaches threshold, fit of the points kept. Writes the centre's machine
+    // X and Y, radius and diameter, then, for a radius in (0, 10 000 000],
+    // the statistics over all points and the area. Fails with fewer than 3
+    // points, a singular system, a squared radius of 0 or less, fewer than
+    // 3 points kept or a radius outside that range.
+    static bool FitCircleWholeUnits(const PointVector& points, TImgCircle& circle, double threshold, TSpreadTest spread,
+                                    bool relativeRejection);
+    // The arc of the circle through the first, second and last point: the
+    // three projected onto the circle, start and end swapped when the three
+    // run clockwise, angles in degrees counter-clockwise from start to end
+    // (sweep in (0, 360]), arc length; the centre copied from the circle.
+    void BuildArc(const PointVector& points, const TImgCircle& circle, TImgArc& arc);
     // The same on the pixel positions, with the relative rejection.
     bool FitCircleTwoPassPixels(const PointVector& points, TImgCircle& circle, double tolerance);
     // Rectangle from five edge points: P0, P1 on one side, P2 on the next,

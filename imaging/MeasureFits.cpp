@@ -181,9 +181,90 @@ bool TMeasure::FitCircleFiltered(const PointVector& points, TImgCircle& circle, 
     return FitCircleTwoPass(points, circle, tolerance, skipPrecheck, true, false, false);
 }
 
+bool TMeasure::FitCircleWholeUnits(const PointVector& points, TImgCircle& circle, double threshold, TSpreadTest spread,
+                                   bool relativeRejection)
+{
+    const size_t n = points.size();
+    if (n < 3) return false;
+    std::vector<double> u, v;
+    MachineCoordinates(points, u, v);
+    TCircleSolution first;
+    if (!SolveCircle(u, v, first) || first.S <= 0.0) return false;
+    const double r = std::sqrt(first.S);
+    if (spread != TSpreadTest::None) {
+        double s = DistanceSpread(u, v, first.Uc, first.Vc);
+        if (spread == TSpreadTest::RelativeToMean) {
+            double mean = 0.0;
+            for (size_t i = 0; i < n; ++i) mean += std::hypot(u[i] - first.Uc, v[i] - first.Vc);
+            s /= mean / static_cast<double>(n);
+        }
+        if (!(s < threshold)) return false;
+    }
+    PointVector kept;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = std::hypot(u[i] - first.Uc, v[i] - first.Vc);
+        double deviation = WholeDeviation(r - d);
+        if (relativeRejection) deviation /= r;
+        if (deviation < threshold) kept.push_back(points[i]);
+    }
+    if (kept.size() < 3) return false;
+    std::vector<double> ku, kv;
+    MachineCoordinates(kept, ku, kv);
+    TCircleSolution second;
+    if (!SolveCircle(ku, kv, second) || second.S <= 0.0) return false;
+    const double r2 = std::sqrt(second.S);
+    circle.Centre.X = second.Uc;
+    circle.Centre.Y = second.Vc;
+    circle.Radius = r2;
+    circle.Diameter = 2.0 * r2;
+    if (!(circle.Radius > 0.0 && circle.Radius <= MaxRadius)) return false;
+    CircleStatistics(u, v, circle);
+    circle.Area = 3.1415926535 * r2 * r2;
+    return true;
+}
+
+void TMeasure::BuildArc(const PointVector& points, const TImgCircle& circle, TImgArc& arc)
+{
+    const size_t n = points.size();
+    arc.Centre = circle.Centre;
+    arc.Radius = circle.Radius;
+    arc.Diameter = 2.0 * circle.Radius;
+    TImgPoint q[3];
+    GetPointMachine(q[0].X, q[0].Y, points, 0);
+    GetPointMachine(q[1].X, q[1].Y, points, 1);
+    GetPointMachine(q[2].X, q[2].Y, points, n - 1);
+    TImgPoint p0 = ProjectOntoCircle(arc.Centre, q[0], arc.Radius);
+    const TImgPoint p1 = ProjectOntoCircle(arc.Centre, q[1], arc.Radius);
+    TImgPoint p2 = ProjectOntoCircle(arc.Centre, q[2], arc.Radius);
+    // Counter-clockwise with the Y axis up.
+    if (IsClockwise(p1.X - p0.X, p1.Y - p0.Y, p2.X - p0.X, p2.Y - p0.Y)) std::swap(p0, p2);
+    const double start = DirectionAngle(p0.X - arc.Centre.X, p0.Y - arc.Centre.Y);
+    const double end = DirectionAngle(p2.X - arc.Centre.X, p2.Y - arc.Centre.Y);
+    double sweep = end - start;
+    if (sweep <= 0.0) sweep += 6.2831852;
+    arc.Span = sweep * 180.0 / 3.1415926;
+    arc.StartAngle = start * 180.0 / 3.1415926;
+    arc.EndAngle = end * 180.0 / 3.1415926;
+    arc.ArcLength = arc.Span * arc.Radius * 3.1415926 / 180.0;
+    arc.Point1 = p0;
+    arc.Point2 = p2;
+    arc.Point3 = p1;
+}
+
 bool TMeasure::FitCircleTwoPass(const PointVector& points, TImgCircle& circle, double tolerance, bool skipPrecheck,
                                 bool toolFit, bool plainFit, bool arcFit)
 {
+    if (!toolFit) {
+        // Whole machine units: the core of the clicked-point fits.
+        const TSpreadTest spread = skipPrecheck ? TSpreadTest::None : TSpreadTest::MeanWhole;
+        if (!FitCircleWholeUnits(points, circle, tolerance, spread, false)) return Fail();
+        if (arcFit) {
+            Calibrate->MachineToImage(circle.Centre);
+            BuildArc(points, circle, AutoArc);
+        }
+        return Succeed();
+    }
+    (void)plainFit;
     const size_t n = points.size();
     if (n < 3) return Fail();
     std::vector<double> u, v;
@@ -193,21 +274,13 @@ bool TMeasure::FitCircleTwoPass(const PointVector& points, TImgCircle& circle, d
     const double r = std::sqrt(first.S);
     if (!skipPrecheck && DistanceSpread(u, v, first.Uc, first.Vc) >= tolerance) return Fail();
 
-    // Rejection: relative to the radius for the circle tools, in whole
-    // machine units otherwise. A first radius of 1e-8 or less gives no
-    // relative measure, and no point is kept.
-    const bool relative = toolFit && !plainFit && !arcFit;
+    // Rejection relative to the radius for the circle tools. A first radius
+    // of 1e-8 or less gives no relative measure, and no point is kept.
     PointVector kept;
     for (size_t i = 0; i < n; ++i) {
         const double d = std::hypot(u[i] - first.Uc, v[i] - first.Vc);
-        double deviation;
-        if (relative) {
-            if (!(std::fabs(r) > 1e-8)) continue;
-            deviation = std::fabs(r - d) / r;
-        } else {
-            deviation = WholeDeviation(r - d);
-        }
-        if (deviation < tolerance) kept.push_back(points[i]);
+        if (!(std::fabs(r) > 1e-8)) continue;
+        if (std::fabs(r - d) / r < tolerance) kept.push_back(points[i]);
     }
     if (kept.size() < 3) return Fail();
 
@@ -218,49 +291,18 @@ bool TMeasure::FitCircleTwoPass(const PointVector& points, TImgCircle& circle, d
     const double r2 = std::sqrt(second.S);
     circle.Centre.X = second.Uc;
     circle.Centre.Y = second.Vc;
-    if (arcFit) Calibrate->MachineToImage(circle.Centre);
     circle.Radius = r2;
-    if (plainFit || arcFit) circle.Diameter = 2.0 * r2;
     if (!(circle.Radius > 0.0 && circle.Radius <= MaxRadius)) return Fail();
-    if (toolFit) {
-        circle.PixelRadius = Calibrate->MachineLengthToPixel(r2);
-        circle.Diameter = 2.0 * r2;
-        circle.Area = 3.1415926535 * r2 * r2;
-        Calibrate->CircleToImage(circle);
-    }
+    circle.PixelRadius = Calibrate->MachineLengthToPixel(r2);
+    circle.Diameter = 2.0 * r2;
+    circle.Area = 3.1415926535 * r2 * r2;
+    Calibrate->CircleToImage(circle);
     // Fit method 1 (tool fit without the spread test) judges the circle by
     // the points it kept; the others by all points.
-    if (toolFit && skipPrecheck)
+    if (skipPrecheck)
         CircleStatistics(ku, kv, circle);
     else
         CircleStatistics(u, v, circle);
-    if (plainFit || arcFit) circle.Area = 3.1415926535 * r2 * r2;
-
-    if (arcFit) {
-        AutoArc.Centre = circle.Centre;
-        AutoArc.Radius = circle.Radius;
-        AutoArc.Diameter = 2.0 * circle.Radius;
-        TImgPoint q[3];
-        GetPointMachine(q[0].X, q[0].Y, points, 0);
-        GetPointMachine(q[1].X, q[1].Y, points, 1);
-        GetPointMachine(q[2].X, q[2].Y, points, n - 1);
-        TImgPoint p0 = ProjectOntoCircle(AutoArc.Centre, q[0], AutoArc.Radius);
-        const TImgPoint p1 = ProjectOntoCircle(AutoArc.Centre, q[1], AutoArc.Radius);
-        TImgPoint p2 = ProjectOntoCircle(AutoArc.Centre, q[2], AutoArc.Radius);
-        // Counter-clockwise with the Y axis up.
-        if (IsClockwise(p1.X - p0.X, p1.Y - p0.Y, p2.X - p0.X, p2.Y - p0.Y)) std::swap(p0, p2);
-        const double start = DirectionAngle(p0.X - AutoArc.Centre.X, p0.Y - AutoArc.Centre.Y);
-        const double end = DirectionAngle(p2.X - AutoArc.Centre.X, p2.Y - AutoArc.Centre.Y);
-        double sweep = end - start;
-        if (sweep <= 0.0) sweep += 6.2831852;
-        AutoArc.Span = sweep * 180.0 / 3.1415926;
-        AutoArc.StartAngle = start * 180.0 / 3.1415926;
-        AutoArc.EndAngle = end * 180.0 / 3.1415926;
-        AutoArc.ArcLength = AutoArc.Span * AutoArc.Radius * 3.1415926 / 180.0;
-        AutoArc.Point1 = p0;
-        AutoArc.Point2 = p2;
-        AutoArc.Point3 = p1;
-    }
     return Succeed();
 }
 

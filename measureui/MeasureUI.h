@@ -23,6 +23,16 @@ class TAutoInspection;
 class TCNC;
 class TCounterCard;
 class TCombineImageElement;
+class TElement;
+class TPoint2D;
+class TPoint2DCollect;
+class TLine;
+class TRegressionLine;
+class TCircle;
+class TArc;
+class TEllipse;
+class TRectangle;
+class TBSpline;
 
 class TMeasureUI {
 public:
@@ -109,13 +119,15 @@ public:
     // yet, a press leaves them alone.
     void ObjectToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
     void RectToolClick(int x, int y, TMouseButton button, TImgPoint stage);
-    // Elements from the clicked points of a geometry tool: not built yet, a
-    // right press leaves ClickedPoints and the document as they are.
-    void MakeRegressionLineFromPoints() {}
-    void MakeCircleFromPoints() {}
-    void MakeEllipseFromPoints() {}
-    void MakeArcFromPoints() {}
-    void MakePointGroupFromPoints() {}
+    // Elements from the clicked points of a geometry tool, on a right press:
+    // the fit goes to the document and its index into ElementIndices. Line,
+    // ellipse and point group discard the points whatever the fit gave;
+    // circle and arc keep them after a failed fit.
+    void MakeRegressionLineFromPoints();
+    void MakeCircleFromPoints();
+    void MakeEllipseFromPoints();
+    void MakeArcFromPoints();
+    void MakePointGroupFromPoints();
 
     // ---- Moves and releases on the live image ----
     void RawImageMouseMove(int x, int y, TShiftState shift);
@@ -180,6 +192,109 @@ public:
     TPoint DragPoint{0, 0};
     double PickDistance = 10.0;
     int RatioStepCount = 0;  // releases of the ratio calibration so far
+
+    // ---- Overlay of every live frame ----
+    // Paints, over the frame on RawImage, the clicked points, the image tool's
+    // window and results, the calibration marks and every document element
+    // listed in ElementIndices; each element also goes into PlotImage in the
+    // colour value of its index over white. hoverIndex is the colour of
+    // PlotImage under the mouse; with callMode that element is drawn wide.
+    void DrawOverlay(uint32_t hoverIndex, bool callMode);
+    // Whether the live timer lists the element for the overlay: always.
+    bool IsReady(const TElement* element) const;
+    // The yellow outline from MouseDownPoint to DragPoint while the mouse is down.
+    void DrawDragRectangle(TImage* image);
+    // Yellow cross of half-size 5 at the pixel, a fraction above one half
+    // rounding up; nothing for a negative coordinate.
+    void DrawEdgePointMark(TImgPoint point);
+
+    // Drawing primitives. Each converts a copy of the element from machine
+    // coordinates to pixels at drawing time; curved shapes are traced in
+    // segments of VsDist pixels.
+    void SetOverlayPen(TImage* image, int width, TColor colour);
+    void DrawPointCross(TColor colour, TImage* image, int width, TImgPoint point);
+    // Red cross on RawImage, then the coordinate label when the point is flagged.
+    void DrawPointMark(int width, TImgPoint point);
+    // The point's part coordinates as red text at its pixel, which it receives.
+    void DrawPointLabel(TImgPoint& point);
+    void DrawImgLine(TColor colour, TImage* image, int width, TImgLine line);
+    void DrawImgRect(TColor colour, TImage* image, int width, TImgRect rect);
+    void DrawImgRectMarked(int width, TImgRect rect);
+    void DrawImgCircle(TColor colour, TImage* image, int width, TImgCircle circle);
+    void DrawImgArc(TColor colour, TImage* image, int width, TImgArc arc);
+    void DrawImgEllipse(TColor colour, TImage* image, int width, TImgEllipse ellipse);
+    void DrawImgBSpline(TColor colour, TImage* image, int width, TImgBSpline spline);
+    void DrawImgBSplineLive(int width, TImgBSpline spline);
+    // The pixel lies on RawImage: 0 < x <= width, 0 < y <= height.
+    bool IsInsideImage(const TImgPoint& point) const;
+    bool IsInsideImageMargin(const TImgPoint& point, double margin) const;
+    // Point groups as single pixels: red on RawImage, or in the colour into
+    // the image three pixels further left.
+    void DrawPointGroupLive(TImgPointGroup group, int width);
+    void DrawPointGroup(TImgPointGroup group, TColor colour, int width, TImage* image);
+
+    // Document elements as image elements in millimetres (machine
+    // coordinates only, pixels left at 0), labels flags copied.
+    TImgPoint PointAsImage(const TPoint2D* point) const;
+    TImgPointGroup PointCollectAsImage(const TPoint2DCollect* collect);
+    TImgLine LineAsImage(const TLine* line) const;
+    TImgLine RegressionLineAsImage(const TRegressionLine* line) const;
+    TImgCircle CircleAsImage(const TCircle* circle) const;
+    TImgArc ArcAsImage(const TArc* arc) const;
+    TImgEllipse EllipseAsImage(const TEllipse* ellipse) const;
+    TImgRect RectangleAsImage(const TRectangle* rectangle) const;
+    TImgBSpline BSplineAsImage(const TBSpline* spline) const;
+
+    // Dimension geometry, machine coordinates.
+    // Direction of (dx, dy) from +x towards +y, 0 up to 2 x 3.1415927.
+    static double VectorAngle(double dx, double dy);
+    static double MachineDistance(const TImgPoint& a, const TImgPoint& b);
+    // out's X, Y := the point wa / (wa + wb) of the way from a to b.
+    static bool PointOnSegment(TImgPoint& out, const TImgPoint& a, const TImgPoint& b, double wa, double wb);
+    // The segment of length 2d through p across the reference line.
+    static bool PerpendicularSegment(const TImgPoint& p, const TImgLine& reference, TImgLine& out, double d);
+    // The first characteristic point strictly within PickDistance of the
+    // probe, copied into out.
+    bool SnapToLinePoint(const TImgPoint& probe, TImgLine line, TImgPoint& out) const;
+    bool SnapToArcPoint(const TImgPoint& probe, const TImgArc& arc, TImgPoint& out) const;
+    bool SnapToCircleCenter(const TImgPoint& probe, const TImgCircle& circle, TImgPoint& out) const;
+    bool SnapToEllipsePoint(const TImgPoint& probe, TImgEllipse ellipse, TImgPoint& out) const;
+    // Green dimension line with arrowheads at both ends / the pen's colour
+    // with one arrowhead at the end; the segment receives its pixels.
+    void DrawDoubleArrow(TImgLine& segment, unsigned arrowSize);
+    void DrawSingleArrow(TImgLine& segment, unsigned arrowSize);
+
+    // Elements with their dimensions on RawImage; the dimension only when
+    // the element is flagged.
+    void DrawCircleDimension(int width, TImgCircle circle);
+    void DrawLineDimension(int width, TImgLine line);
+    void DrawArcDimension(int width, TImgArc arc);
+    void DrawEllipseDimension(int width, TImgEllipse ellipse);
+
+    // The largest length in pixels a document element may have and still be
+    // drawn on a frame.
+    static constexpr double MaxElementPixels = 10000.0;
+
+    // ---- Fits of clicked points, machine coordinates ----
+    // The line along the coordinate of the larger spread, from its smallest
+    // to its largest value, with the mean, largest and smallest point
+    // distance; at least 2 points, not all at one place.
+    bool FitRegressionLine(const PointVector& points, TImgLine& line);
+    // Circle with the whole-unit spread test and rejection relative to the
+    // first radius; at least 3 points. No beep.
+    bool FitCircleToPoints(const PointVector& points, TImgCircle& circle, double threshold);
+    // Ellipse of the conic through the points, with pixels; at least 5
+    // points. "Data Structure Error!!" for a conic that is no ellipse.
+    bool FitEllipseToPoints(const PointVector& points, TImgEllipse& ellipse);
+    // The arc through the first, second and last point into FitArc, its
+    // circle into the record; beeps 1000 Hz on success, 700 Hz on failure.
+    bool FitArcToPoints(const PointVector& points, TImgCircle& circle, double threshold);
+    TImgPoint ProjectOntoCircle(TImgPoint centre, TImgPoint point, double radius);
+    static bool IsClockwise(double ux, double uy, double vx, double vy);
+    // A left click while a measuring program learns or runs: the clicked
+    // pixel in machine coordinates, into ClickedPoints or as a document point.
+    void AddCollectedPoint(int32_t x, int32_t y);
+    void AddPointFromImageClick(int32_t x, int32_t y);
 
 private:
     void SelectKind(int8_t kind);

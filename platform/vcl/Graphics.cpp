@@ -578,6 +578,11 @@ void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& tex
     c.BrushColor = brush_.Color();
     c.BrushStyle = brush_.Style();
     c.FontColor = font_.Color();
+    if (c.Name == "TextOut" || c.Name == "TextRect") {
+        c.FontName = font_.Name();
+        c.FontHeight = font_.Height();
+        c.FontOrientation = font_.Orientation();
+    }
     calls_.push_back(std::move(c));
     if (calls_.size() > MaxLoggedCalls) calls_.pop_front();
 }

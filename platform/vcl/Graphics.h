@@ -152,6 +152,11 @@ struct TCanvasCall {
     TColor BrushColor = 0;
     TBrushStyle BrushStyle = bsSolid;
     TColor FontColor = 0;
+    // Text calls only: the font's face, height and orientation (tenths of a
+    // degree) the text was written in.
+    AnsiString FontName;
+    int FontHeight = 0;
+    int FontOrientation = 0;
 };
 
 // Base of the pictures a canvas can draw and a picture can hold.
