@@ -258,7 +258,7 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
 
 // Each subsystem that has built main-window handlers adds its registration
 // call here.
-void RegisterBuiltHandlers(THandlerRegistry& /*handlers*/) {}
+void RegisterBuiltHandlers(THandlerRegistry& handlers) { RegisterDetailWindowHandlers(handlers); }
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QIcon>
+#include <QPixmap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -614,8 +617,29 @@ int TTabSheet::PageIndex() const
 void TTabSheet::SetTabVisible(bool visible)
 {
     tabVisible_ = visible;
+    if (pageControl_ && !visible && pageControl_->active_ == this)
+        for (TTabSheet* page : pageControl_->pages_)
+            if (page->TabVisible()) {
+                pageControl_->active_ = page;
+                break;
+            }
     if (pageControl_)
         pageControl_->ShowPages();
+}
+
+void TTabSheet::SetImageIndex(int index)
+{
+    imageIndex_ = index;
+    if (pageControl_)
+        pageControl_->ShowPages();
+}
+
+void TTabSheet::ApplyHint()
+{
+    if (pageControl_)
+        pageControl_->ShowPages();
+    else
+        TWinControl::ApplyHint();
 }
 
 void TTabSheet::ApplyText()
@@ -708,6 +732,9 @@ void TPageControl::ShowPages()
         }
         tabs->setTabText(i, ToQString(page->Caption()));
         tabs->setTabVisible(i, page->TabVisible());
+        tabs->setTabToolTip(i, ToQString(page->Hint()));
+        const QImage* picture = images_ ? images_->Picture(page->ImageIndex()) : nullptr;
+        tabs->setTabIcon(i, picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon());
     }
     if (active_)
         tabs->setCurrentWidget(active_->Widget());
@@ -737,9 +764,43 @@ void TPageControl::SetTabPosition(TTabPosition position)
     Tabs()->setTabPosition(Shapes[position]);
 }
 
+void TPageControl::SetImages(TCustomImageList* images)
+{
+    images_ = images;
+    if (images)
+        Tabs()->setIconSize(QSize(images->Width(), images->Height()));
+    ShowPages();
+}
+
+void TPageControl::SetTabWidth(int width)
+{
+    tabWidth_ = std::max(width, 0);
+    ShowTabSize();
+}
+
+void TPageControl::SetTabHeight(int height)
+{
+    tabHeight_ = std::max(height, 0);
+    ShowTabSize();
+}
+
+void TPageControl::ShowTabSize()
+{
+    QString sheet;
+    if (tabWidth_ > 0)
+        sheet += QString("width: %1px; ").arg(tabWidth_);
+    if (tabHeight_ > 0)
+        sheet += QString("height: %1px; ").arg(tabHeight_);
+    Tabs()->tabBar()->setStyleSheet(sheet.isEmpty() ? QString() : "QTabBar::tab { " + sheet + "}");
+}
+
 void TPageControl::OperatorChose(int index)
 {
     TTabSheet* page = Pages(index);
+    if (page && !page->TabVisible()) {
+        ShowPages();  // the tabs show the active page again
+        return;
+    }
     if (!page || page == active_)
         return;
     active_ = page;

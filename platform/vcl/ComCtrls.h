@@ -234,11 +234,18 @@ public:
     int PageIndex() const;
     // A sheet without its tab stays a page the program can show.
     bool TabVisible() const { return tabVisible_; }
+    // Hiding the active page's tab makes the first page with a visible tab
+    // the active page, without OnChange.
     void SetTabVisible(bool visible);
     void SetParent(TWinControl* AParent) override;
+    // The picture of the page control's Images on the tab; -1 for none.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index);
 
 protected:
     void ApplyText() override;
+    // The hint is the tab's tool tip.
+    void ApplyHint() override;
     void ApplyBounds() override;
     void ApplyVisible() override;
 
@@ -246,6 +253,7 @@ private:
     friend class TPageControl;
     TPageControl* pageControl_ = nullptr;
     bool tabVisible_ = true;
+    int imageIndex_ = -1;
 };
 
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
@@ -266,10 +274,19 @@ public:
     void SetActivePageIndex(int index);
     TTabPosition TabPosition() const { return tabPosition_; }
     void SetTabPosition(TTabPosition position);
+    // The pictures the tabs show (not owned); nullptr for none.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images);
+    // The size of every tab in pixels; 0 sizes it to its caption and picture.
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
+    int TabHeight() const { return tabHeight_; }
+    void SetTabHeight(int height);
 
     TNotifyEvent OnChange;
 
-    // For the layer: the operator chose the page.
+    // For the layer: the operator chose the page; a page whose tab is
+    // hidden cannot be chosen.
     void OperatorChose(int index);
 
 private:
@@ -283,6 +300,10 @@ private:
     TTabSheet* active_ = nullptr;
     TTabPosition tabPosition_ = tpTop;
     int quiet_ = 0;
+    TCustomImageList* images_ = nullptr;
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
+    void ShowTabSize();
 };
 
 // --- Tool bar ----------------------------------------------------------------------------
