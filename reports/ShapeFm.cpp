@@ -62,7 +62,6 @@ struct EditRow {
 };
 
 constexpr int Col1 = 120;
-constexpr int Col2 = 230;
 constexpr int Col3 = 320;
 constexpr int W = 90;
 
@@ -374,7 +373,6 @@ void TShapeFm::BuildControls()
         button->SetEnabled(row.ClearEnabled);
         this->*row.Clear = button;
     }
-    (void)Col2;
     PageControl1->SetActivePage(ContentTbs);
     SetAutoSize(true);
 }
@@ -689,6 +687,6 @@ void TShapeFm::CommitCurrentElement()
 
 void TShapeFm::PageControl1Change(TObject*)
 {
-    if (Document && !Document->Elements.empty())
+    if (Document && !Document->Elements.empty() && HandlerMayAct())
         SyncPositionPage();
 }

@@ -503,6 +503,29 @@ TEST_F(ToleranceWindow, OkCommitsTheTypedCell)
     EXPECT_FALSE(shape.Visible());
 }
 
+TEST_F(ToleranceWindow, InputForAnElementNoLongerAtItsPlaceRefreshesInstead)
+{
+    AddPoint(1, 1);
+    TPoint2D& b = AddPoint(5, 6);
+    Current(1);
+    // The first element leaves without the window being told.
+    doc.Elements.erase(doc.Elements.begin());
+    doc.CurrentIndex = 0;
+    shape.Edit8->TextEdited("0.05");
+    EXPECT_FALSE(b.PositionTolerance.HasUpperTolerance);
+    EXPECT_EQ(shape.CurrentElement, &b);
+    EXPECT_EQ(shape.Caption(), "Object1: Point");
+    // A typed cell of a vanished element is dropped by the refresh.
+    Type(2, 1, "7");
+    std::unique_ptr<TElement> gone = std::move(doc.Elements[0]);
+    doc.Elements.clear();
+    AddPoint(9, 9);
+    doc.CurrentIndex = 0;
+    shape.ShowElementTolerance();
+    EXPECT_FALSE(static_cast<TPoint2D&>(*doc.Elements[0]).XTolerance.HasNominal);
+    EXPECT_DOUBLE_EQ(b.XTolerance.Nominal, 5.0);
+}
+
 // --- Texts and the main window ---------------------------------------------------------------
 
 TEST_F(ToleranceWindow, WindowTextsFollowTheLanguage)
