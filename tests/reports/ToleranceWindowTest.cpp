@@ -406,6 +406,40 @@ TEST_F(ToleranceWindow, ToleranceWithoutItsReferenceIsStoredAndALoneMinusClearsI
     EXPECT_FALSE(straightness.OutOfTolerance);
 }
 
+TEST_F(ToleranceWindow, ReferenceChoiceEvaluatesAndOnlyAFittingElementCounts)
+{
+    AddCircle(0, 0, 1);
+    TCircle& c = AddCircle(3, 4, 2);
+    Current(1);
+    TStandardValue_Tolerance& r = c.Tolerances[TCircle::ConcentricityTolerance];
+    shape.ConcentricityCbx->OperatorChose(0);
+    EXPECT_TRUE(r.HasDatum);
+    EXPECT_DOUBLE_EQ(r.Nominal, 10.0);
+    EXPECT_EQ(shape.Edit26->Text(), "10.000");
+    EXPECT_TRUE(shape.SpeedButton5->Enabled());
+    shape.Edit27->TextEdited("12");
+    EXPECT_EQ(shape.Edit28->Text(), "-2.000");
+    EXPECT_FALSE(r.OutOfTolerance);
+
+    // A line with no other line to refer to: no reference, no button.
+    doc.Elements.clear();
+    TLine& line = AddLine(0, 0, 10, 0);
+    Current(0);
+    TStandardValue_Tolerance& p = line.Tolerances[TLine::PerpendicularityTolerance];
+    p.HasNominal = true;
+    shape.PerpendicularityCbxChange(shape.PerpendicularityCbx);  // no item to select
+    EXPECT_FALSE(p.HasDatum);
+    EXPECT_FALSE(p.HasNominal);
+    EXPECT_FALSE(shape.SpeedButton4->Enabled());
+
+    // An item whose element was replaced by one of another kind counts as none.
+    AddLine(0, 5, 10, 5);
+    Current(0);
+    doc.Elements[1] = std::make_unique<TCircle>();
+    shape.ParallelismCbx->OperatorChose(0);
+    EXPECT_FALSE(line.Tolerances[TLine::ParallelismTolerance].HasDatum);
+}
+
 TEST_F(ToleranceWindow, ArcNominalChangeEvaluatesItsPosition)
 {
     auto a = std::make_unique<TArc>();
