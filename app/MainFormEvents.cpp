@@ -262,6 +262,7 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
 void RegisterBuiltHandlers(THandlerRegistry& handlers)
 {
     RegisterReportHandlers<TMainForm>(handlers);
+    RegisterDetailWindowHandlers(handlers);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ float ToSingle(double v)
     return static_cast<float>(v);
 }
 
-// The value as the operator sees it: formatted with the number pattern of
-// the message table and read back, in single precision.
-float RoundToDisplay(double v)
+}  // namespace
+
+float TStandardValue_Tolerance::RoundToDisplay(double v)
 {
     double shown = v;
     if (std::isfinite(v)) {
@@ -30,8 +30,6 @@ float RoundToDisplay(double v)
     }
     return ToSingle(shown);
 }
-
-}  // namespace
 
 TStandardValue_Tolerance::TStandardValue_Tolerance()
     : HasDatum(false),

@@ -37,6 +37,11 @@ public:
     // and the record holds no verdict.
     void Evaluate(double value);
 
+    // The value as the operator sees it: formatted with the message table's
+    // number pattern (DroFormat), read back and held in single precision.
+    // The verdicts compare values rounded so.
+    static float RoundToDisplay(double value);
+
     // Whether storing a zone value marks the nominal as given. Most zone
     // quantities do; straightness, roundness and the regression line's
     // parallelism and angularity leave the flag as it stands, so their zone

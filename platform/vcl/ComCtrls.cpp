@@ -812,6 +812,12 @@ int TTabSheet::PageIndex() const
 void TTabSheet::SetTabVisible(bool visible)
 {
     tabVisible_ = visible;
+    if (pageControl_ && !visible && pageControl_->active_ == this)
+        for (TTabSheet* page : pageControl_->pages_)
+            if (page->TabVisible()) {
+                pageControl_->active_ = page;
+                break;
+            }
     if (pageControl_)
         pageControl_->ShowPages();
 }
@@ -823,16 +829,9 @@ void TTabSheet::SetImageIndex(int index)
         pageControl_->ShowPages();
 }
 
-void TTabSheet::SetHint(const AnsiString& hint)
+void TTabSheet::ApplyHint()
 {
-    TControl::SetHint(hint);
-    if (pageControl_)
-        pageControl_->ShowPages();
-}
-
-void TTabSheet::SetShowHint(bool show)
-{
-    TWinControl::SetShowHint(show);
+    TWinControl::ApplyHint();
     if (pageControl_)
         pageControl_->ShowPages();
 }
@@ -931,7 +930,9 @@ void TPageControl::ShowPages()
         if (images_)
             if (const QImage* picture = images_->Picture(page->ImageIndex()))
                 icon = QIcon(QPixmap::fromImage(*picture));
-        const QString tip = page->ShowHint() ? ToQString(page->Hint()) : QString();
+        // A sheet's hint shows over its tab while the sheet or the page
+        // control shows hints.
+        const QString tip = page->ShowHint() || ShowHint() ? ToQString(page->Hint()) : QString();
         tabs->setTabText(i, text);
         tabs->setTabIcon(i, icon);
         tabs->setTabToolTip(i, tip);
@@ -976,9 +977,17 @@ void TPageControl::SetTabPosition(TTabPosition position)
     ShowPages();
 }
 
+void TPageControl::ApplyHint()
+{
+    TWinControl::ApplyHint();
+    ShowPages();
+}
+
 void TPageControl::SetImages(TCustomImageList* images)
 {
     images_ = images;
+    if (images)
+        Tabs()->setIconSize(QSize(images->Width(), images->Height()));
     ShowPages();
 }
 
@@ -1042,6 +1051,10 @@ TRect TPageControl::TabRect(int pageIndex) const
 void TPageControl::OperatorChose(int index)
 {
     TTabSheet* page = Pages(index);
+    if (page && !page->TabVisible()) {
+        ShowPages();  // the tabs show the active page again
+        return;
+    }
     if (!page || page == active_)
         return;
     active_ = page;

@@ -234,17 +234,18 @@ public:
     int PageIndex() const;
     // A sheet without its tab stays a page the program can show.
     bool TabVisible() const { return tabVisible_; }
+    // Hiding the active page's tab makes the first page with a visible tab
+    // the active page, without OnChange.
     void SetTabVisible(bool visible);
     void SetParent(TWinControl* AParent) override;
     // The picture of the tab from the page control's Images; -1 for none.
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
-    // The hint shows over the sheet and over its tab (while ShowHint is on).
-    void SetHint(const AnsiString& hint);
-    void SetShowHint(bool show) override;
 
 protected:
     void ApplyText() override;
+    // The hint shows over the sheet and over its tab (while ShowHint is on).
+    void ApplyHint() override;
     void ApplyBounds() override;
     void ApplyVisible() override;
 
@@ -294,8 +295,13 @@ public:
 
     TNotifyEvent OnChange;
 
-    // For the layer: the operator chose the page.
+    // For the layer: the operator chose the page; a page whose tab is
+    // hidden cannot be chosen.
     void OperatorChose(int index);
+
+protected:
+    // The page control's ShowHint also shows its sheets' hints over their tabs.
+    void ApplyHint() override;
 
 private:
     friend class TTabSheet;

@@ -106,7 +106,11 @@ std::optional<Qt::CursorShape> CursorShapeFromCursor(TCursor cursor)
     return std::nullopt;
 }
 
-QColor QColorFromColor(TColor color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+QColor QColorFromColor(TColor color)
+{
+    color = ColorToRGB(color);
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
 TColor ColorFromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
 // --- TComponent ----------------------------------------------------------------------
@@ -328,8 +332,10 @@ void TControl::SetText(const AnsiString& text)
 void TControl::SetHint(const AnsiString& hint)
 {
     hint_ = hint;
-    widget_->setToolTip(showHint_ ? QString::fromStdString(hint.str()) : QString());
+    ApplyHint();
 }
+
+void TControl::ApplyHint() { widget_->setToolTip(showHint_ ? QString::fromStdString(hint_.str()) : QString()); }
 
 void TControl::SetShowHint(bool show)
 {

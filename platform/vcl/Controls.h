@@ -276,6 +276,8 @@ protected:
     virtual void ApplyBounds();
     virtual void ApplyVisible();
     virtual void ApplyColor();
+    // Shows the hint as the widget's tool tip (when ShowHint is on).
+    virtual void ApplyHint();
     // Called for a new size, before OnResize.
     virtual void Resized() {}
 

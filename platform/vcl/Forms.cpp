@@ -279,6 +279,8 @@ void TForm::FireShowHide(bool shown) { Fire(shown ? OnShow : OnHide, this); }
 
 void TForm::Show()
 {
+    if (autoSize_)
+        FitToControls();
     // A centred form comes up in the middle of the screen.
     if ((position_ == poScreenCenter || position_ == poDesktopCenter) && !Visible() && Screen->Width() > 0)
         SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
@@ -298,6 +300,45 @@ void TForm::SetFormStyle(TFormStyle style)
     w->setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
     if (shown)
         w->show();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    borderIcons_ = icons;
+    QWidget* w = Widget();
+    const bool shown = w->isVisible();
+    const bool system = icons.Contains(biSystemMenu);
+    w->setWindowFlag(Qt::CustomizeWindowHint, true);
+    w->setWindowFlag(Qt::WindowTitleHint, true);
+    w->setWindowFlag(Qt::WindowSystemMenuHint, system);
+    w->setWindowFlag(Qt::WindowCloseButtonHint, system);
+    w->setWindowFlag(Qt::WindowMinimizeButtonHint, system && icons.Contains(biMinimize));
+    w->setWindowFlag(Qt::WindowMaximizeButtonHint, system && icons.Contains(biMaximize));
+    w->setWindowFlag(Qt::WindowContextHelpButtonHint, system && icons.Contains(biHelp));
+    if (shown)
+        w->show();
+}
+
+void TForm::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on)
+        FitToControls();
+}
+
+void TForm::FitToControls()
+{
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible())
+            continue;
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    if (right > 0 && bottom > 0)
+        SetBounds(Left(), Top(), right, bottom);
 }
 
 void TForm::SetWindowState(TWindowState state)

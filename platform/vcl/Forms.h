@@ -24,6 +24,11 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // fsStayOnTop keeps the form above the program's other windows.
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
+// The buttons of a form's title bar; without biSystemMenu the window has no
+// system menu and no close box.
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -72,6 +77,13 @@ public:
     // The window takes the stay-on-top flag with fsStayOnTop and drops it
     // otherwise; a shown form stays shown.
     void SetFormStyle(TFormStyle style);
+    // The title bar's buttons; the window follows at once.
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    // With AutoSize the form's client area takes the extent of its controls
+    // (their right and bottom edges) when it is shown.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
     // The menu bar of the form; its shortcuts work while the form takes input.
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
@@ -111,6 +123,9 @@ private:
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;
     TFormStyle formStyle_ = fsNormal;
+    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    bool autoSize_ = false;
+    void FitToControls();
     TMainMenu* menu_ = nullptr;
     QWidget* client_ = nullptr;  // below the menu bar, once there is one
     struct ModalLoop;

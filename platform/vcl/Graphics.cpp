@@ -8,6 +8,8 @@
 #include "platform/win/Gdi.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -58,6 +60,37 @@ TRect Grown(const TRect& r, int by)
 double WidthOf(const TRect& r) { return static_cast<double>(r.Right) - r.Left; }
 double HeightOf(const TRect& r) { return static_cast<double>(r.Bottom) - r.Top; }
 
+}  // namespace
+
+TColor ColorToRGB(TColor color)
+{
+    if ((color & clSystemColor) == 0 || color == clNone)
+        return color;
+    struct Role {
+        int Number;
+        QPalette::ColorGroup Group;
+        QPalette::ColorRole Role;
+        TColor Fallback;  // without an application object
+    };
+    static constexpr Role Roles[] = {
+        {14, QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},
+        // Inactive title bars are drawn light behind dark text.
+        {19, QPalette::Inactive, QPalette::Button, 0xDBCDBF},
+        {24, QPalette::Active, QPalette::ToolTipBase, 0xE1FFFF},
+    };
+    const int number = color & 0xFF;
+    for (const Role& r : Roles)
+        if (r.Number == number) {
+            if (!qGuiApp)
+                return r.Fallback;
+            const QColor c = QGuiApplication::palette().color(r.Group, r.Role);
+            return RGB(c.red(), c.green(), c.blue());
+        }
+    return color & 0xFFFFFF;
+}
+
+namespace {
+
 // Pixel values of an image in its own format: 0x00RRGGBB for the true-colour
 // formats, the palette index for the palettised ones. The pen modes combine
 // these values, so an XOR drawn twice restores a palettised picture too.
@@ -91,6 +124,7 @@ public:
 
     uint32_t Native(TColor c)
     {
+        c = ColorToRGB(c);
         const uint32_t rgb = (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         if (kind_ != Kind::Index8 && kind_ != Kind::Mono) return rgb;
         if (cacheValid_ && cacheColor_ == c) return cacheIndex_;

@@ -188,6 +188,10 @@ protected:
     void Changed();
 };
 
+// The red, green and blue of a colour: a system colour (clInfoBk ...) as
+// the desktop's palette gives it now, any other colour as it is.
+TColor ColorToRGB(TColor color);
+
 class TCanvas {
 public:
     // A canvas draws on the image it is given (not owned); with none it only

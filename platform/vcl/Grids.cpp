@@ -1,6 +1,7 @@
 #include "platform/vcl/Grids.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/win/WinApi.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -156,6 +157,8 @@ void TStringGrid::SetCell(int ACol, int ARow, const AnsiString& text)
         cells_.erase({ACol, ARow});
     else
         cells_[{ACol, ARow}] = text;
+    if (ACol == col_ && ARow == row_)
+        editorFresh_ = true;
     Quiet quiet(quiet_);
     ShowCell(ACol, ARow);
 }
@@ -166,6 +169,8 @@ void TStringGrid::ClearCol(int ACol)
         return;
     // Cells are ordered by column first: the column is one run of entries.
     cells_.erase(cells_.lower_bound({ACol, 0}), cells_.lower_bound({ACol + 1, 0}));
+    if (ACol == col_)
+        editorFresh_ = true;
     Quiet quiet(quiet_);
     for (int r = 0; r < rowCount_; ++r)
         ShowCell(ACol, r);
@@ -273,10 +278,69 @@ bool TStringGrid::MoveTo(int col, int row)
             return false;
         col_ = col;
         row_ = row;
+        editorFresh_ = true;
     }
     Quiet quiet(quiet_);
     ShowCurrent();
     return true;
+}
+
+void TStringGrid::KeyPress(char& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (Key == 0 || !options_.Contains(goEditing) || !Enabled())
+        return;
+    if (Key != '\b' && static_cast<unsigned char>(Key) < 32)
+        return;  // Enter, Esc and Tab type nothing
+    std::string text = editorFresh_ ? std::string() : Cells(col_, row_).str();
+    if (Key == '\b') {
+        if (!text.empty())
+            text.pop_back();
+    } else {
+        text += Key;
+    }
+    SetCell(col_, row_, AnsiString(text));
+    editorFresh_ = false;
+    Key = 0;
+}
+
+void TStringGrid::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_LEFT: MoveTo(col_ - 1, row_); break;
+    case VK_RIGHT: MoveTo(col_ + 1, row_); break;
+    case VK_UP: MoveTo(col_, row_ - 1); break;
+    case VK_DOWN: MoveTo(col_, row_ + 1); break;
+    case VK_TAB: {
+        if (!options_.Contains(goTabs))
+            return;
+        int col = col_;
+        int row = row_;
+        if (Shift.Contains(ssShift)) {
+            if (--col < fixedCols_) {
+                col = colCount_ - 1;
+                --row;
+            }
+        } else if (++col >= colCount_) {
+            col = fixedCols_;
+            ++row;
+        }
+        MoveTo(col, row);
+        break;
+    }
+    default: return;
+    }
+    Key = 0;  // the grid took the key
+}
+
+void TStringGrid::ClickCell(int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+        return;
+    if (ACol >= fixedCols_ && ARow >= fixedRows_)
+        MoveTo(ACol, ARow);
+    Click();
 }
 
 void TStringGrid::ShowCurrent()

@@ -86,6 +86,21 @@ public:
     TSelectCellEvent OnSelectCell;
     TDrawCellEvent OnDrawCell;
 
+    // Editing (goEditing; the operator's keys on the current cell).
+    // OnKeyPress comes first, and a key it sets to 0 is dropped. The first
+    // key after the cell became current, or after the program set its text,
+    // replaces the whole text (the editor opens with its text selected), and
+    // Backspace then empties it; later keys append and Backspace takes the
+    // last character off. The typed text is the cell's text at once.
+    void KeyPress(char& Key) override;
+    // OnKeyDown first; then the arrow keys move the current cell through
+    // OnSelectCell (a refused move stays put) and Tab (goTabs) moves to the
+    // next cell, Shift+Tab to the one before. Other keys do nothing more.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    // For the layer and tests: the operator clicks the cell. It becomes the
+    // current cell when OnSelectCell allows, then OnClick.
+    void ClickCell(int ACol, int ARow);
+
 private:
     friend class GridDelegate;
     // Moves the current cell when OnSelectCell allows; returns whether it moved.
@@ -110,6 +125,7 @@ private:
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int quiet_ = 0;
     bool defaultDrawing_ = true;
+    bool editorFresh_ = true;  // the next typed key replaces the current cell's text
     std::unique_ptr<QImage> cellImage_;  // what the canvas draws on while a cell is painted
     std::unique_ptr<TCanvas> canvas_;
 };

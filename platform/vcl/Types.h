@@ -71,3 +71,9 @@ inline constexpr TColor clCaptionText = 0xFFFFFF;
 // The desktop's colour.
 inline constexpr TColor clBackground = 0x984E00;
 inline constexpr TColor clNone = 0x1FFFFFFF;
+// System colours that follow the desktop: a flag bit and the colour's
+// number, resolved from Qt's palette when drawn (ColorToRGB, Graphics.h).
+inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+inline constexpr TColor clHighlightText = clSystemColor | 14;
+inline constexpr TColor clInactiveCaptionText = clSystemColor | 19;
+inline constexpr TColor clInfoBk = clSystemColor | 24;
