@@ -100,10 +100,18 @@ public:
     void MLToolMouseDown(int x, int y, TMouseButton button, TImgPoint stage);
     void RunLockedTool(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
     void AutoToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
-    // Object tools with a clicked outline and the rectangle tool: not handled
-    // yet, a press leaves them alone.
+    // Object tools with a clicked outline, while the engine's UseMask is
+    // set: a left press adds a corner, a right press measures inside the
+    // outline and empties it.
     void ObjectToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
+    // The measuring-window overlay in its circle (RectToolState 1) or band
+    // (2) form: every press grabs the handle under it, a right press hands
+    // the circle or the rectangle to the document.
     void RectToolClick(int x, int y, TMouseButton button, TImgPoint stage);
+    // The band of the overlay as the rectangle the band form hands over, in
+    // pixels: its corners, the fourth once more as the fifth fit point, the
+    // full width and the axis length.
+    TImgRect RectFromOverlay() const;
     // Elements from the clicked points of a geometry tool: not built yet, a
     // right press leaves ClickedPoints and the document as they are.
     void MakeRegressionLineFromPoints() {}
