@@ -569,11 +569,22 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
         return static_cast<uint8_t>(best);
     };
 
+    // An 8-bit picture into 8 bits: each of its indices maps to one index.
+    const bool remapped = picture.format() == QImage::Format_Indexed8 && d.bitCount == 8;
+    uint8_t remap[256] = {};
+    if (remapped)
+        for (int i = 0; i < 256; ++i) remap[i] = index(i < table.size() ? table[i] & 0xFFFFFF : 0);
+
     uint8_t* out = static_cast<uint8_t*>(bits);
     for (int line = first; line < first + count; ++line) {
         const int y = d.topDown ? line : d.height - 1 - line;
         uint8_t* row = out + static_cast<size_t>(line - first) * d.rowBytes;
         std::memset(row, 0, d.rowBytes);
+        if (remapped) {
+            const uint8_t* in = picture.constScanLine(y);
+            for (int x = 0; x < d.width; ++x) row[x] = remap[in[x]];
+            continue;
+        }
         for (int x = 0; x < d.width; ++x) {
             const QRgb c = ColourAt(picture, table, x, y);
             if (d.bitCount == 8) {
