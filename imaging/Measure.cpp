@@ -130,9 +130,14 @@ void TMeasure::BinarizeWindow(const QevImageC24& frame, bool invert)
 void TMeasure::BinarizeImage(const QevImageBW8& grey, bool invert)
 {
     QevImage op;
+    const bool resized = grey.GetWidth() != GrayCopy.GetWidth() || grey.GetHeight() != GrayCopy.GetHeight();
     // CopyBW8 only reads its source.
     op.CopyBW8(const_cast<QevImageBW8*>(&grey), &WorkImage);
     op.CopyBW8(&WorkImage, &GrayCopy);
+    // A window stored before was limited to an image of another size (or
+    // to none, before the first image): the stored corners are laid on this
+    // one.
+    if (resized) SetWindow(RawCorner1, RawCorner2);
     WindowRoi.AttachToParent(&WorkImage);
     PlaceWindowRoi();
     Threshold = ChooseThreshold(BinarizeMode || UseMask);

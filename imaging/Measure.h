@@ -57,7 +57,8 @@ public:
     // the window at the chosen threshold (inverted on request).
     void BinarizeWindow(const QevImageC24& frame, bool invert);
     // The same for a grey image the caller prepared; the window is not set
-    // again and not widened.
+    // again and not widened, except that a window stored for an image of
+    // another size is limited to this one from its stored corners.
     void BinarizeImage(const QevImageBW8& grey, bool invert);
     // MaskImage becomes a copy of the image (polygon-window mode).
     void CopyBinaryImage(const QevImageBW8& mask);

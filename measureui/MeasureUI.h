@@ -115,9 +115,13 @@ public:
     // press (the point tool adds it at once, the others collect it); a right
     // press fits the collected points.
     void AutoToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
-    // Object tools with a clicked outline and the rectangle tool: not handled
-    // yet, a press leaves them alone.
+    // Object tools with a clicked outline, while the engine's UseMask is
+    // set: a left press adds a corner, a right press measures inside the
+    // outline and empties it.
     void ObjectToolClick(int x, int y, TShiftState shift, TMouseButton button, TImgPoint stage);
+    // The measuring-window overlay in its circle (RectToolState 1) or band
+    // (2) form: every press grabs the handle under it, a right press hands
+    // the circle or the rectangle to the document.
     void RectToolClick(int x, int y, TMouseButton button, TImgPoint stage);
     // Elements from the clicked points of a geometry tool, on a right press:
     // the fit goes to the document and its index into ElementIndices. Line,
@@ -128,6 +132,10 @@ public:
     void MakeEllipseFromPoints();
     void MakeArcFromPoints();
     void MakePointGroupFromPoints();
+    // The band of the overlay as the rectangle the band form hands over, in
+    // pixels: its corners, the fourth once more as the fifth fit point, the
+    // full width and the axis length.
+    TImgRect RectFromOverlay() const;
 
     // ---- Moves and releases on the live image ----
     void RawImageMouseMove(int x, int y, TShiftState shift);

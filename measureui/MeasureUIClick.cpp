@@ -111,6 +111,3 @@ void TMeasureUI::MLToolMouseDown(int x, int y, TMouseButton button, TImgPoint)
     }
 }
 
-void TMeasureUI::ObjectToolClick(int, int, TShiftState, TMouseButton, TImgPoint) {}
-
-void TMeasureUI::RectToolClick(int, int, TMouseButton, TImgPoint) {}

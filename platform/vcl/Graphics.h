@@ -262,6 +262,10 @@ public:
     // Called after every drawing call.
     std::function<void()> OnChange;
 
+    // For the Windows drawing functions (platform/win/Gdi): what is selected
+    // into the canvas as a device context; freed with the canvas.
+    std::shared_ptr<void> DeviceState;
+
     // The drawing calls, oldest first; only the most recent are kept.
     const std::deque<TCanvasCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }

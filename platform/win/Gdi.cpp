@@ -1,20 +1,38 @@
 #include "platform/win/Gdi.h"
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/PictureLimits.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // A drawing object behind a handle.
 struct GdiObject {
-    enum class Kind { Font, Palette };
+    enum class Kind { Font, Palette, Pen, Brush, Bitmap };
     Kind kind;
     LOGFONTA font;
     std::vector<PALETTEENTRY> palette = {};
+    // Pens and brushes.
+    COLORREF color = 0;
+    TPenStyle penStyle = psSolid;
+    int penWidth = 1;
+    TBrushStyle brushStyle = bsSolid;
+    // Bitmaps: the pixel memory handed out and the picture drawn on, which
+    // is that memory itself for a top-down bitmap.
+    std::unique_ptr<uint8_t[]> bits = {};
+    size_t rowBytes = 0;
+    bool topDown = true;
+    QImage picture = {};
+    TCanvas* selectedIn = nullptr;  // the memory context a bitmap is selected into
+    int selections = 0;             // device contexts a pen, brush or palette is selected into
+    bool stock = false;             // shared by every device context, never deleted
+    const void* owner = nullptr;    // the device context whose own starting object it is
 };
 
 namespace {
@@ -179,7 +197,7 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer)
         if (size < static_cast<int>(sizeof(LOGFONTA))) return 0;
         std::memcpy(buffer, &object->font, sizeof(LOGFONTA));
         return static_cast<int>(sizeof(LOGFONTA));
-    case GdiObject::Kind::Palette:
+    case GdiObject::Kind::Palette: {
         // A palette describes itself by its number of entries.
         if (!buffer) return static_cast<int>(sizeof(WORD));
         if (size < static_cast<int>(sizeof(WORD))) return 0;
@@ -187,12 +205,397 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer)
         std::memcpy(buffer, &n, sizeof(WORD));
         return static_cast<int>(sizeof(WORD));
     }
+    case GdiObject::Kind::Pen:
+    case GdiObject::Kind::Brush:
+    case GdiObject::Kind::Bitmap: return 0;
+    }
     return 0;
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
     if (!object) return FALSE;
+    // Stock objects and a context's own starting objects stay.
+    if (object->stock || object->owner) return TRUE;
+    if (object->selections > 0 || object->selectedIn) return FALSE;
     delete object;
     return TRUE;
+}
+
+// ---- Memory device contexts, bitmaps, pens and brushes ----
+
+namespace {
+
+// What a device context holds selected, kept on its canvas.
+struct DcState {
+    explicit DcState(TCanvas* c) : canvas(c) {}
+    DcState(const DcState&) = delete;
+    DcState& operator=(const DcState&) = delete;
+    ~DcState();
+
+    TCanvas* canvas;
+    bool memory = false;
+    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ palette = nullptr;
+    // The pen and the brush a canvas had before its first selection.
+    std::unique_ptr<GdiObject> ownPen;
+    std::unique_ptr<GdiObject> ownBrush;
+};
+
+GdiObject* MakeStock(GdiObject::Kind kind)
+{
+    auto* o = new GdiObject{kind, LOGFONTA{}};
+    o->stock = true;
+    return o;
+}
+
+// The black one-pixel pen and the white brush every device context starts
+// with, the palette of black and white, and the 1 x 1 bitmap of a new memory
+// context. Made once and never freed.
+GdiObject* StockPen()
+{
+    static GdiObject* pen = [] {
+        GdiObject* o = MakeStock(GdiObject::Kind::Pen);
+        o->color = 0;
+        return o;
+    }();
+    return pen;
+}
+
+GdiObject* StockBrush()
+{
+    static GdiObject* brush = [] {
+        GdiObject* o = MakeStock(GdiObject::Kind::Brush);
+        o->color = 0xFFFFFF;
+        return o;
+    }();
+    return brush;
+}
+
+GdiObject* StockPalette()
+{
+    static GdiObject* palette = [] {
+        GdiObject* o = MakeStock(GdiObject::Kind::Palette);
+        o->palette = {PALETTEENTRY{0, 0, 0, 0}, PALETTEENTRY{255, 255, 255, 0}};
+        return o;
+    }();
+    return palette;
+}
+
+GdiObject* StockBitmap()
+{
+    static GdiObject* bitmap = [] {
+        GdiObject* o = MakeStock(GdiObject::Kind::Bitmap);
+        o->picture = QImage(1, 1, QImage::Format_Mono);
+        o->picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        o->picture.fill(0);
+        return o;
+    }();
+    return bitmap;
+}
+
+bool Counted(const GdiObject* o) { return o && !o->stock && !o->owner; }
+
+DcState::~DcState()
+{
+    if (bitmap && bitmap->selectedIn == canvas) bitmap->selectedIn = nullptr;
+    for (HGDIOBJ o : {pen, brush, palette})
+        if (Counted(o)) --o->selections;
+}
+
+DcState* StateOf(HDC dc) { return dc ? static_cast<DcState*>(dc->DeviceState.get()) : nullptr; }
+
+// The state of a device context, made on first use with the canvas's own
+// pen and brush as the objects it holds.
+DcState* EnsureState(HDC dc)
+{
+    if (DcState* s = StateOf(dc)) return s;
+    auto state = std::make_shared<DcState>(dc);
+    state->ownPen.reset(new GdiObject{GdiObject::Kind::Pen, LOGFONTA{}});
+    state->ownPen->color = static_cast<COLORREF>(dc->Pen()->Color()) & 0xFFFFFF;
+    state->ownPen->penStyle = dc->Pen()->Style();
+    state->ownPen->penWidth = dc->Pen()->Width();
+    state->ownPen->owner = state.get();
+    state->ownBrush.reset(new GdiObject{GdiObject::Kind::Brush, LOGFONTA{}});
+    state->ownBrush->color = static_cast<COLORREF>(dc->Brush()->Color()) & 0xFFFFFF;
+    state->ownBrush->brushStyle = dc->Brush()->Style();
+    state->ownBrush->owner = state.get();
+    state->pen = state->ownPen.get();
+    state->brush = state->ownBrush.get();
+    state->palette = StockPalette();
+    DcState* raw = state.get();
+    dc->DeviceState = std::move(state);
+    return raw;
+}
+
+// Copies the rows of a bottom-up bitmap between its pixel memory and its
+// picture, which keeps the rows from the top.
+void PictureFromBits(GdiObject& b)
+{
+    if (b.stock || b.topDown || !b.bits) return;
+    const int h = b.picture.height();
+    const size_t n = std::min(b.rowBytes, static_cast<size_t>(b.picture.bytesPerLine()));
+    for (int y = 0; y < h; ++y) std::memcpy(b.picture.scanLine(y), b.bits.get() + (h - 1 - y) * b.rowBytes, n);
+}
+
+void BitsFromPicture(GdiObject& b)
+{
+    if (b.stock || !b.bits) return;
+    const int h = b.picture.height();
+    const size_t n = std::min(b.rowBytes, static_cast<size_t>(b.picture.bytesPerLine()));
+    if (b.topDown) {
+        // The picture is the pixel memory unless something detached it;
+        // then its rows go back and it is laid over the memory again.
+        if (b.picture.constBits() == b.bits.get()) return;
+        for (int y = 0; y < h; ++y) std::memcpy(b.bits.get() + y * b.rowBytes, b.picture.constScanLine(y), n);
+        QImage over(b.bits.get(), b.picture.width(), h, static_cast<qsizetype>(b.rowBytes), b.picture.format());
+        over.setColorTable(b.picture.colorTable());
+        b.picture = over;
+        return;
+    }
+    for (int y = 0; y < h; ++y) std::memcpy(b.bits.get() + (h - 1 - y) * b.rowBytes, b.picture.constScanLine(y), n);
+}
+
+// The number of colour table entries of an 8-bit header: biClrUsed, 256 for
+// 0; -1 for more than 256.
+int ColourCount(const BITMAPINFOHEADER& h)
+{
+    if (h.biBitCount != 8) return 0;
+    if (h.biClrUsed > 256) return -1;
+    return h.biClrUsed == 0 ? 256 : static_cast<int>(h.biClrUsed);
+}
+
+// The colour of a picture pixel, 0x00RRGGBB.
+inline QRgb ColourAt(const QImage& img, const QList<QRgb>& table, int x, int y)
+{
+    switch (img.format()) {
+    case QImage::Format_Indexed8: {
+        const uint8_t i = img.constScanLine(y)[x];
+        return i < table.size() ? table[i] & 0xFFFFFF : 0;
+    }
+    case QImage::Format_BGR888: {
+        const uint8_t* p = img.constScanLine(y) + 3 * static_cast<size_t>(x);
+        return (static_cast<QRgb>(p[2]) << 16) | (p[1] << 8) | p[0];
+    }
+    default: return img.pixel(x, y) & 0xFFFFFF;
+    }
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC)
+{
+    auto* canvas = new TCanvas(&StockBitmap()->picture);
+    auto state = std::make_shared<DcState>(canvas);
+    state->memory = true;
+    state->bitmap = StockBitmap();
+    state->pen = StockPen();
+    state->brush = StockBrush();
+    state->palette = StockPalette();
+    DcState* raw = state.get();
+    canvas->DeviceState = std::move(state);
+    // A bottom-up bitmap's pixel memory follows every drawing call.
+    canvas->OnChange = [raw] {
+        if (raw->bitmap) BitsFromPicture(*raw->bitmap);
+    };
+    return canvas;
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    DcState* s = StateOf(hdc);
+    if (!s || !s->memory) return FALSE;
+    if (s->bitmap) BitsFromPicture(*s->bitmap);
+    delete hdc;
+    return TRUE;
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
+{
+    if (bits) *bits = nullptr;
+    DibLayout d;
+    if (usage != DIB_RGB_COLORS || section || !LayoutOf(info, d)) return nullptr;
+    if (info->bmiHeader.biSize != sizeof(BITMAPINFOHEADER)) return nullptr;
+    const int colours = ColourCount(info->bmiHeader);
+    if (colours < 0 || !PictureFitsInMemory(static_cast<uint64_t>(d.width), static_cast<uint64_t>(d.height)))
+        return nullptr;
+    auto memory = std::make_unique<uint8_t[]>(d.rowBytes * static_cast<size_t>(d.height));
+    const QImage::Format format = d.bitCount == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888;
+    QImage picture = d.topDown ? QImage(memory.get(), d.width, d.height, static_cast<qsizetype>(d.rowBytes), format)
+                               : QImage(d.width, d.height, format);
+    if (picture.isNull()) return nullptr;
+    if (!d.topDown) picture.fill(0);
+    if (d.bitCount == 8) {
+        QList<QRgb> table;
+        table.reserve(colours);
+        for (int i = 0; i < colours; ++i) {
+            const RGBQUAD& q = info->bmiColors[i];
+            table.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
+        }
+        picture.setColorTable(table);
+    }
+    auto* object = new GdiObject{GdiObject::Kind::Bitmap, LOGFONTA{}};
+    object->rowBytes = d.rowBytes;
+    object->topDown = d.topDown;
+    object->bits = std::move(memory);
+    object->picture = std::move(picture);
+    if (bits) *bits = object->bits.get();
+    return object;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
+    auto* pen = new GdiObject{GdiObject::Kind::Pen, LOGFONTA{}};
+    pen->penStyle = static_cast<TPenStyle>(style);
+    pen->penWidth = std::max(0, width);
+    pen->color = color & 0xFFFFFF;
+    return pen;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    auto* brush = new GdiObject{GdiObject::Kind::Brush, LOGFONTA{}};
+    brush->color = color & 0xFFFFFF;
+    return brush;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
+{
+    if (!hdc || !object) return nullptr;
+    using K = GdiObject::Kind;
+    if (object->kind != K::Pen && object->kind != K::Brush && object->kind != K::Bitmap) return nullptr;
+    if (object->kind == K::Bitmap) {
+        DcState* s = StateOf(hdc);
+        if (!s || !s->memory) return nullptr;
+        if (!object->stock && object->selectedIn && object->selectedIn != hdc) return nullptr;
+        HGDIOBJ previous = s->bitmap;
+        if (previous == object) return previous;
+        if (previous) {
+            BitsFromPicture(*previous);
+            if (previous->selectedIn == hdc) previous->selectedIn = nullptr;
+        }
+        if (!object->stock) object->selectedIn = hdc;
+        PictureFromBits(*object);
+        s->bitmap = object;
+        hdc->SetImage(&object->picture);
+        return previous;
+    }
+    DcState* s = EnsureState(hdc);
+    // A context's own starting object belongs to that context only.
+    if (object->owner && object->owner != s) return nullptr;
+    HGDIOBJ& slot = object->kind == K::Pen ? s->pen : s->brush;
+    HGDIOBJ previous = slot;
+    if (Counted(object)) ++object->selections;
+    if (Counted(previous)) --previous->selections;
+    slot = object;
+    if (object->kind == K::Pen) {
+        hdc->Pen()->SetColor(static_cast<TColor>(object->color));
+        hdc->Pen()->SetWidth(object->penWidth);
+        hdc->Pen()->SetStyle(object->penStyle);
+    } else {
+        hdc->Brush()->SetColor(static_cast<TColor>(object->color));
+        hdc->Brush()->SetStyle(object->brushStyle);
+    }
+    return previous;
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
+{
+    if (!hdc || !palette || palette->kind != GdiObject::Kind::Palette) return nullptr;
+    DcState* s = EnsureState(hdc);
+    HPALETTE previous = s->palette;
+    if (Counted(palette)) ++palette->selections;
+    if (Counted(previous)) --previous->selections;
+    s->palette = palette;
+    return previous;
+}
+
+UINT RealizePalette(HDC hdc) { return hdc ? 0 : GDI_ERROR; }
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
+{
+    if (!hdc) return FALSE;
+    if (previous) *previous = POINT{hdc->PenPos().x, hdc->PenPos().y};
+    hdc->MoveTo(x, y);
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    if (!hdc) return FALSE;
+    hdc->LineTo(x, y);
+    return TRUE;
+}
+
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage)
+{
+    if (!hdc || !bitmap || bitmap->kind != GdiObject::Kind::Bitmap || !bits || usage != DIB_RGB_COLORS) return 0;
+    DibLayout d;
+    if (!LayoutOf(info, d) || info->bmiHeader.biSize != sizeof(BITMAPINFOHEADER)) return 0;
+    const int colours = ColourCount(info->bmiHeader);
+    if (colours < 0) return 0;
+    // What the caller wrote into a bottom-up bitmap's memory while no
+    // context held it is its picture.
+    if (!bitmap->selectedIn) PictureFromBits(*bitmap);
+    const QImage& picture = bitmap->picture;
+    if (d.width != picture.width() || d.height != picture.height()) return 0;
+    if (lines == 0 || start >= static_cast<UINT>(d.height)) return 0;
+    const int first = static_cast<int>(start);
+    const int count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(d.height) - start));
+
+    const QList<QRgb> table = picture.colorTable();
+    // The header's index of each colour met: the first exact match, else
+    // the nearest entry.
+    std::unordered_map<QRgb, uint8_t> indexOf;
+    auto index = [&](QRgb c) -> uint8_t {
+        const auto found = indexOf.find(c);
+        if (found != indexOf.end()) return found->second;
+        int best = 0;
+        long bestDistance = -1;
+        for (int i = 0; i < colours; ++i) {
+            const RGBQUAD& q = info->bmiColors[i];
+            const long dr = q.rgbRed - qRed(c), dg = q.rgbGreen - qGreen(c), db = q.rgbBlue - qBlue(c);
+            const long distance = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+                if (distance == 0) break;
+            }
+        }
+        indexOf.emplace(c, static_cast<uint8_t>(best));
+        return static_cast<uint8_t>(best);
+    };
+
+    // An 8-bit picture into 8 bits: each of its indices maps to one index.
+    const bool remapped = picture.format() == QImage::Format_Indexed8 && d.bitCount == 8;
+    uint8_t remap[256] = {};
+    if (remapped)
+        for (int i = 0; i < 256; ++i) remap[i] = index(i < table.size() ? table[i] & 0xFFFFFF : 0);
+
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    for (int line = first; line < first + count; ++line) {
+        const int y = d.topDown ? line : d.height - 1 - line;
+        uint8_t* row = out + static_cast<size_t>(line - first) * d.rowBytes;
+        std::memset(row, 0, d.rowBytes);
+        if (remapped) {
+            const uint8_t* in = picture.constScanLine(y);
+            for (int x = 0; x < d.width; ++x) row[x] = remap[in[x]];
+            continue;
+        }
+        for (int x = 0; x < d.width; ++x) {
+            const QRgb c = ColourAt(picture, table, x, y);
+            if (d.bitCount == 8) {
+                row[x] = index(c);
+            } else {
+                uint8_t* p = row + 3 * static_cast<size_t>(x);
+                p[0] = static_cast<uint8_t>(qBlue(c));
+                p[1] = static_cast<uint8_t>(qGreen(c));
+                p[2] = static_cast<uint8_t>(qRed(c));
+            }
+        }
+    }
+    return count;
 }

@@ -3,6 +3,7 @@
 // field as the platform documents them.
 #pragma once
 
+#include "platform/win/WinCursor.h"
 #include "platform/win/WinTypes.h"
 
 class TCanvas;
@@ -128,9 +129,72 @@ inline constexpr BYTE DEFAULT_CHARSET = 1;
 inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
 
+// Memory device contexts, bitmaps, pens and brushes.
+//
+// A memory device context is a canvas of its own that starts with a 1 x 1
+// stock bitmap, the black one-pixel pen and the white brush. Selecting a
+// bitmap into it makes the bitmap what the canvas draws on; selecting a pen
+// or a brush (into any device context) sets the canvas's pen or brush. Each
+// selection returns the object it replaced, for selecting back. Objects
+// that a device context holds selected cannot be deleted, and a bitmap is
+// selected into one device context at a time. The objects a device context
+// starts with are its own or stock objects: DeleteObject leaves them alone.
+HDC CreateCompatibleDC(HDC hdc);
+// Only for a context of CreateCompatibleDC; what is selected into it is
+// free again afterwards.
+BOOL DeleteDC(HDC hdc);
+
+// A bitmap of the header's size and depth (uncompressed 8 bits through the
+// header's colour table, biClrUsed entries or 256 for 0, or 24 bits
+// blue-green-red), rows padded to 4 bytes, rows from the top when biHeight
+// is negative and from the bottom otherwise, every byte 0 to begin with.
+// *bits receives its pixel memory, valid until DeleteObject. The pixels of a
+// top-down bitmap are that memory itself; a bottom-up bitmap copies its
+// picture into it after every drawing call, and what the caller writes there
+// reaches the picture when the bitmap is next selected. Only DIB_RGB_COLORS
+// and no file mapping; null on failure.
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+
+// Pen styles, in the class library's order of pen styles.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_DASHDOT = 3;
+inline constexpr int PS_DASHDOTDOT = 4;
+inline constexpr int PS_NULL = 5;
+inline constexpr int PS_INSIDEFRAME = 6;
+// Width 0 (or less) draws one pixel wide. Null for another style.
+HPEN CreatePen(int style, int width, COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color);
+
+// Bitmaps (memory contexts only), pens and brushes; the object selected
+// before, or null when the object cannot be selected there.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+// Palettes are kept per device context for selecting back; they change no
+// colour on this true-colour canvas.
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+inline constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
+// Maps no entry: 0, GDI_ERROR without a device context.
+UINT RealizePalette(HDC hdc);
+
+// The canvas's pen position and lines, by the canvas's rules (a line leaves
+// out its end pixel). previous, when given, receives the old position.
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
+BOOL LineTo(HDC hdc, int x, int y);
+
+// Copies scan lines start to start + lines - 1 of the bitmap (counted as the
+// header's row order counts them: from the top when biHeight is negative)
+// into bits, in the header's depth: 8 bits as the index of each pixel's
+// colour in the header's colour table (the first exact match, else the
+// nearest colour), 24 bits blue-green-red; rows padded to 4 bytes with 0.
+// The header must have the bitmap's width and height. Gives the number of
+// lines copied, 0 on failure. Only DIB_RGB_COLORS.
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 inline HFONT CreateFontIndirect(const LOGFONTA* font) { return CreateFontIndirectA(font); }
 // Copies the description of a drawing object into buffer; gives the bytes
 // copied, 0 when the object or the size does not fit.
 int GetObjectA(HGDIOBJ object, int size, void* buffer);
+// FALSE for a null handle and for an object selected into a device context.
 BOOL DeleteObject(HGDIOBJ object);

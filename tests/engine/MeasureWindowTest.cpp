@@ -212,6 +212,28 @@ TEST_F(MeasureWindowTest, PreparedImageWindowIsNotWidened)
     EXPECT_EQ(Work(50, 50), 180);
 }
 
+TEST(PreparedImageWindow, WindowStoredForAnotherSizeIsLimitedToThePreparedImage)
+{
+    // Set before the engine has seen any image, then before an image of
+    // another size: the window is laid on the prepared image each time.
+    TMeasure engine;
+    QevImageBW8 grey;
+    FillGrey(grey, 200, 100, [](int, int) { return 80; });
+    engine.SetWindow(TPoint(-5, 10), TPoint(250, 60));
+    engine.BinarizeImage(grey, false);
+    EXPECT_EQ(engine.WindowMin, TPoint(0, 10));
+    EXPECT_EQ(engine.WindowMax, TPoint(199, 60));
+    EXPECT_EQ(engine.WindowRoi.GetWidth(), 199);
+    EXPECT_EQ(engine.RawCorner1, TPoint(-5, 10));
+
+    QevImageBW8 small;
+    FillGrey(small, 100, 50, [](int, int) { return 80; });
+    engine.SetWindow(TPoint(20, 10), TPoint(150, 70));
+    engine.BinarizeImage(small, false);
+    EXPECT_EQ(engine.WindowMax, TPoint(99, 49));
+    EXPECT_EQ(engine.WindowRoi.GetHeight(), 39);
+}
+
 TEST_F(MeasureWindowTest, MaskIsACopyOfTheImage)
 {
     QevImageBW8 mask;

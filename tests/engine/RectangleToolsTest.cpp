@@ -139,6 +139,34 @@ TEST_F(RectangleToolTest, PointToolKeepsOnlyOutlinesInsideTheMask)
     for (const TImgPoint& p : engine->PointResults) EXPECT_GE(p.PixelX, 150.0);
 }
 
+TEST_F(RectangleToolTest, EveryWindowToolTakesNoEdgeOutsideTheMask)
+{
+    // The disc in a window around it: each tool finds it, and nothing once
+    // the mask is 0 over the disc's rim while the polygon mode is on.
+    FillFrame(frame, 640, 480, Disc);
+    QevImageBW8 mask;
+    FillGrey(mask, 640, 480, [](int x, int y) { return std::hypot(x - 320.0, y - 240.0) < 40.0 ? 255 : 0; });
+    engine->CopyBinaryImage(mask);
+    const auto found = [this](int kind) {
+        switch (kind) {
+        case 1: return engine->PointResults.size();
+        case 2: return engine->LineResults.size();
+        case 3: return engine->ArcResults.size();
+        case 5: return engine->CircleResults.size();
+        default: return engine->EllipseResults.size();
+        }
+    };
+    for (int kind : {1, 2, 3, 5, 6}) {
+        SCOPED_TRACE(kind);
+        engine->UseMask = false;
+        Run(kind, TPoint(240, 160), TPoint(400, 320));
+        EXPECT_GT(found(kind), 0u);
+        engine->UseMask = true;
+        Run(kind, TPoint(240, 160), TPoint(400, 320));
+        EXPECT_EQ(found(kind), 0u);
+    }
+}
+
 TEST_F(RectangleToolTest, PointToolRunsAlsoWithTheAlternateVariant)
 {
     FillFrame(frame, 640, 480, Square);
