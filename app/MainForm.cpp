@@ -75,8 +75,7 @@ TMainForm::~TMainForm()
     // No control event reaches a member from here on: the document, the
     // measuring object and the rest go before the controls do.
     BeginDestroy();
-    if (Application->MainForm() == this || MainForm == this)
-        Application->OnActivate = nullptr;
+    Application->OnActivate = nullptr;
     ReleaseOwnedObjects();
     if (MainForm == this)
         MainForm = nullptr;

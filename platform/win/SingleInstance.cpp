@@ -198,6 +198,9 @@ HWND LocalTopChild(HWND window)
     return nullptr;
 }
 
+std::mutex RaisedLock;
+std::deque<HWND> Raised;
+
 bool LocalRaise(HWND window)
 {
     TWinControl* control = FindControl(window);
@@ -206,6 +209,10 @@ bool LocalRaise(HWND window)
     QWidget* top = control->Widget()->window();
     top->raise();
     top->activateWindow();
+    std::lock_guard lock(RaisedLock);
+    Raised.push_back(static_cast<HWND>(top));
+    if (Raised.size() > 64)
+        Raised.pop_front();
     return true;
 }
 
@@ -507,4 +514,16 @@ HWND GetForegroundWindow()
         return nullptr;
     TWinControl* control = FindControl(static_cast<HWND>(active));
     return control ? control->Handle() : nullptr;
+}
+
+std::vector<HWND> RaisedWindows()
+{
+    std::lock_guard lock(RaisedLock);
+    return {Raised.begin(), Raised.end()};
+}
+
+void ClearRaisedWindows()
+{
+    std::lock_guard lock(RaisedLock);
+    Raised.clear();
 }

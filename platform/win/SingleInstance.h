@@ -21,6 +21,8 @@
 #include "platform/win/WinError.h"
 #include "platform/win/WinTypes.h"
 
+#include <vector>
+
 struct SECURITY_ATTRIBUTES;
 
 inline constexpr DWORD MUTEX_ALL_ACCESS = 0x1F0001;
@@ -59,3 +61,9 @@ HWND GetWindow(HWND window, UINT command);
 BOOL SetForegroundWindow(HWND window);
 // The active top-level window of this process, null when none is active.
 HWND GetForegroundWindow();
+
+// The top-level windows that SetForegroundWindow raised in this process
+// (also when asked by the next start), oldest first, the newest 64: the
+// offscreen platform of the tests activates no window, so they look here.
+std::vector<HWND> RaisedWindows();
+void ClearRaisedWindows();
