@@ -1,6 +1,7 @@
 #include "app/MainFormEvents.h"
 
 #include "app/MainForm.h"
+#include "machine/Acquisitiondevice.h"
 
 #include <stdexcept>
 
@@ -258,7 +259,10 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
 
 // Each subsystem that has built main-window handlers adds its registration
 // call here.
-void RegisterBuiltHandlers(THandlerRegistry& /*handlers*/) {}
+void RegisterBuiltHandlers(THandlerRegistry& handlers)
+{
+    RegisterAcquisitionDeviceHandlers(handlers);
+}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "app/StartFm.h"
+#include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
 #include "platform/vcl/Forms.h"
@@ -38,7 +39,7 @@ void Make(T*& reference)
 
 constexpr TProgramFormRow FormTable[] = {
     {"TMainForm", [] { Make(MainForm); }},
-    {"TAcquisitionDeviceForm", nullptr},
+    {"TAcquisitionDeviceForm", [] { Make(AcquisitionDeviceForm); }},
     {"TDepthFm", nullptr},
     {"TUISetupForm", nullptr},
     {"TGearFm", nullptr},

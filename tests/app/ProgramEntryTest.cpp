@@ -8,6 +8,7 @@
 #include "app/MainFormEvents.h"
 #include "app/ProgramEntry.h"
 #include "app/StartFm.h"
+#include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
 #include "platform/vcl/Responder.h"
@@ -123,13 +124,15 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
     std::vector<std::string> made;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         made.push_back(typeid(*Application->Components(i)).name());
-    const std::vector<std::string> expected = {typeid(TMainForm).name(), typeid(TStartForm).name(),
-                                               typeid(TOpticalSetUpFm).name(), typeid(TPlaneCabForm).name()};
+    const std::vector<std::string> expected = {typeid(TMainForm).name(), typeid(TAcquisitionDeviceForm).name(),
+                                               typeid(TStartForm).name(), typeid(TOpticalSetUpFm).name(),
+                                               typeid(TPlaneCabForm).name()};
     EXPECT_EQ(made, expected) << "the splash made by the table is the entry's own, not the first one";
-    EXPECT_EQ(Application->Components(3), reinterpret_cast<TComponent*>(PlaneCabForm));
-    EXPECT_EQ(Application->Components(2), reinterpret_cast<TComponent*>(OpticalSetUpFm));
+    EXPECT_EQ(Application->Components(1), static_cast<TComponent*>(AcquisitionDeviceForm));
+    EXPECT_EQ(Application->Components(3), static_cast<TComponent*>(OpticalSetUpFm));
+    EXPECT_EQ(Application->Components(4), static_cast<TComponent*>(PlaneCabForm));
     EXPECT_EQ(StartForm, nullptr);
-    auto* entrySplash = static_cast<TStartForm*>(Application->Components(1));
+    auto* entrySplash = static_cast<TStartForm*>(Application->Components(2));
     AdvanceVirtualClock(3 * TStartForm::SplashMs);
     EXPECT_FALSE(entrySplash->Visible()) << "its repeating timer closes a form that was never shown";
 
