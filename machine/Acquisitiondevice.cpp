@@ -394,8 +394,10 @@ bool TAcquisitionDeviceForm::SetUpGrabber(TLevels levels)
     // 4. First connection check: a grabber that did not connect goes at once.
     if (!grabber || !grabber->IsConnected()) {
         const bool picolo = main.ImageCardType == 0;
-        main.PicoloGrabber.reset();
-        main.TenMoonsGrabber.reset();
+        if (picolo)
+            main.PicoloGrabber.reset();
+        else
+            main.TenMoonsGrabber.reset();
         if (picolo)
             MessageBoxA(nullptr, "Can not initialized Picolo card!", VmMessage->EditionCaption.c_str(), MB_OK);
         return false;

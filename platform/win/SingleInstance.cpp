@@ -66,10 +66,12 @@ struct MutexTable {
     std::deque<PeerWindow> PeerWindows;  // addresses stay valid: never erased
 };
 
+// Never destroyed: a mutex still open at exit is the system's to drop, and
+// its socket must not outlive Qt in a destructor run after the application.
 MutexTable& Table()
 {
-    static MutexTable table;
-    return table;
+    static MutexTable* table = new MutexTable;
+    return *table;
 }
 
 HANDLE NewHandle(MutexTable& t, const std::shared_ptr<NamedMutex>& m)

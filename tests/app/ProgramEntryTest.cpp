@@ -78,9 +78,11 @@ TEST_F(ProgramEntryTest, AStartWhileTheMutexIsHeldEndsWithOneAndMakesNothing)
 {
     HANDLE held = CreateMutexA(nullptr, FALSE, SingleInstanceMutexName);
     ASSERT_NE(held, nullptr);
+    auto* running = new TForm(Application);
+    running->SetCaption(ProgramTitle);  // what a running main window is captioned
     EXPECT_EQ(WinMain(), ExitAlreadyRunning);
     EXPECT_TRUE(Responder().Shown().empty()) << "no window captioned \"Dravo\": nothing is said";
-    EXPECT_EQ(Application->ComponentCount(), 0);
+    EXPECT_EQ(Application->ComponentCount(), 1) << "no form was made";
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_FALSE(FilesInHome()) << "no settings file";
     CloseHandle(held);
