@@ -336,6 +336,11 @@ public:
     // nothing happens.
     void SetImageDeviceState(bool open);
 
+    // Camera setup: the acquisition device dialog, re-labelled, shown modally.
+    void P_CCDSetupClick(TObject* Sender);
+    // The setup menu's entry runs the image menu's.
+    void CCDSetup1Click(TObject* Sender);
+
     // The language steps: refill the message table in the language and
     // re-label the window from it.
     void SwitchToEnglish();

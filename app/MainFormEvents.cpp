@@ -1,7 +1,6 @@
 #include "app/MainFormEvents.h"
 
 #include "app/MainForm.h"
-#include "machine/Acquisitiondevice.h"
 
 #include <stdexcept>
 
@@ -261,7 +260,7 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
 // call here.
 void RegisterBuiltHandlers(THandlerRegistry& handlers)
 {
-    RegisterAcquisitionDeviceHandlers(handlers);
+    RegisterCameraSetupHandlers(handlers);
 }
 
 }  // namespace

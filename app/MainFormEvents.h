@@ -70,6 +70,9 @@ private:
 // per process by each subsystem's registration call.
 THandlerRegistry& MainFormHandlers();
 
+// The registration calls of the subsystems that have built handlers.
+void RegisterCameraSetupHandlers(THandlerRegistry& handlers);
+
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
 // handler that does not fit the event.

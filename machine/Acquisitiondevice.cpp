@@ -1,7 +1,6 @@
 #include "machine/Acquisitiondevice.h"
 
 #include "app/MainForm.h"
-#include "app/MainFormEvents.h"
 #include "machine/QevFrameGrabber.h"
 #include "machine/TenMoonsGrabber.h"
 #include "platform/vcl/IniFiles.h"
@@ -489,25 +488,4 @@ void TAcquisitionDeviceForm::btnDefaultClick(TObject*)
         return;
     StoreCcd();
     Close();
-}
-
-// --- The main window's commands -------------------------------------------------------
-
-namespace {
-
-void P_CCDSetupClick(TMainForm&, TObject*)
-{
-    if (!AcquisitionDeviceForm)
-        return;
-    AcquisitionDeviceForm->SetLanguageTexts();
-    AcquisitionDeviceForm->ShowModal();
-}
-
-}  // namespace
-
-void RegisterAcquisitionDeviceHandlers(THandlerRegistry& handlers)
-{
-    handlers.Add("P_CCDSetupClick", THandlerRegistry::Notify(&P_CCDSetupClick));
-    // The setup menu's entry runs the image menu's.
-    handlers.Add("CCDSetup1Click", THandlerRegistry::Notify(&P_CCDSetupClick));
 }

@@ -15,7 +15,6 @@
 
 class QevFrameGrabber;
 class TTenMoonsGrabber;
-class THandlerRegistry;
 
 class TAcquisitionDeviceForm : public TForm {
 public:
@@ -125,6 +124,3 @@ extern TAcquisitionDeviceForm* AcquisitionDeviceForm;
 // every pointer at it cleared.
 class TMainForm;
 void ReleaseActiveGrabber(TMainForm& form);
-
-// The main window's commands that open the dialog.
-void RegisterAcquisitionDeviceHandlers(THandlerRegistry& handlers);

@@ -174,8 +174,9 @@ TEST_F(AcquisitionDeviceTest, APicoloMachineWithoutACameraOrBoardSaysSoAndKeepsT
             machine.UnplugAll<SimPicoloBoard>();
         else
             form->cbEnableCamera1->SetChecked(false);
-        if (!c.Unplug)
+        if (!c.Unplug) {
             EXPECT_FALSE(form->rgSyncTypeCamera1->Enabled());
+        }
         Responder().Answer(IDOK);
         form->btnClose->Click();
         ASSERT_EQ(Responder().Shown().size(), 1u);
