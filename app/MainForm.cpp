@@ -2,6 +2,9 @@
 
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/ProgramFolder.h"
+#include "texts/VmMessage.h"
 
 #include <QMenuBar>
 #include <QWidget>
@@ -42,12 +45,74 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     ApplyDesignCaptions();
     BindMainFormEvents(*this, MainFormHandlers());
     LayOutClientArea();
+
+    // The members stand at their start values (NoLampPort true among them);
+    // what follows needs the controls or the program folder.
+    ProgramFolder = ::ProgramFolder();
+    // The folder ends in its separator, so each picture folder adds one more
+    // after its name only.
+    ImageFolder = ProgramFolder + "Image/";
+    IconFolder = ProgramFolder + "Icon/";
+    QIconFolder = ProgramFolder + "QIcon/";
+    FIconFolder = ProgramFolder + "FIcon/";
+    // Switching back to the program raises it; an open modal form stays on top.
+    Application->OnActivate = [](TObject*) { Application->BringToFront(); };
+    ViewWidth = InspectImg->Width();
+    ViewHeight = InspectImg->Height();
+    InspectionBackImage1->SetBounds(InspectionBackImage1->Left(), InspectionBackImage1->Top(), ViewWidth,
+                                    ViewHeight);
+    GeometricSet.AutoInspection = &AutoInspection;
+    SetObjectGridHeaders();
+    InspectImg->Picture()->Bitmap()->SetPixelFormat(pf24bit);
+    InspectionBackImage1->Picture()->Bitmap()->SetPixelFormat(pf24bit);
+    AutoInspection.MeasureUI = &MeasureUI;
+    GeometricSet.LoadExportFlags();
+    LoadCustomCursors();
 }
 
 TMainForm::~TMainForm()
 {
+    // No control event reaches a member from here on: the document, the
+    // measuring object and the rest go before the controls do.
+    BeginDestroy();
+    Application->OnActivate = nullptr;
+    ReleaseOwnedObjects();
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::ReleaseOwnedObjects()
+{
+    // The polling thread reaches the measuring object and the counter card:
+    // it is stopped before anything it uses goes.
+    TriggerManager.reset();
+    PedalSerialPort.reset();
+    ActiveGrabber = nullptr;
+    AcquisitionContext.Grabber = nullptr;
+    PicoloGrabber.reset();
+    TenMoonsGrabber.reset();
+    // The counter card reads through the motion card on some machines.
+    CNC.CounterCard = nullptr;
+    CNC.MotionCard = nullptr;
+    MeasureUI.CounterCard = nullptr;
+    AutoFocus.CounterCard = nullptr;
+    CounterCard.reset();
+    MotionCard.reset();
+    IniFile.reset();
+}
+
+void TMainForm::SetObjectGridHeaders()
+{
+    for (int column = 0; column < 4; ++column)
+        ObjectStringGrid->SetCell(column, 0, VmMessage->GeneralMessages[6 + column]);
+}
+
+void TMainForm::SetImageDeviceState(bool /*open*/) {}
+
+void TMainForm::LoadCustomCursors()
+{
+    for (int i = 1; i <= 8; ++i)
+        Screen->SetCursors(i, nullptr);
 }
 
 void TMainForm::BindFields()

@@ -6,7 +6,28 @@
 // (MainFormEvents.h); an event whose handler is not registered stays unbound.
 #pragma once
 
+#include "app/DdeResultLink.h"
 #include "app/XTreeView.h"
+#include "document/GeometricSet.h"
+#include "geometry/Calibrate.h"
+#include "geometry/ImageElement.h"
+#include "imaging/QevImage.h"
+#include "imaging/QevImageBW8.h"
+#include "imaging/QevImageC24.h"
+#include "machine/AutoFocus.h"
+#include "machine/CNC.h"
+#include "machine/CounterCard.h"
+#include "machine/JoyStick.h"
+#include "machine/LampManager.h"
+#include "machine/MotionCard.h"
+#include "machine/QevFrameGrabber.h"
+#include "machine/RS232COM.h"
+#include "machine/TenMoonsGrabber.h"
+#include "measureui/CrossAxis.h"
+#include "measureui/MeasureUI.h"
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/IniFiles.h"
+#include "program/MeasuringProgram.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -17,7 +38,22 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <cstdint>
+#include <memory>
+
 class TVmMessage;
+class TTriggerManager;
+
+// How the trigger manager goes: its maker, which knows the thread, supplies
+// the release (stop the thread, wait for it, delete it).
+struct TTriggerManagerRelease {
+    void (*Release)(TTriggerManager*) = nullptr;
+    void operator()(TTriggerManager* manager) const
+    {
+        if (Release)
+            Release(manager);
+    }
+};
 
 // The components of the window, class and field name, in the form's order.
 // The component name is the field name, but for LanguageMenu (see below).
@@ -217,8 +253,93 @@ public:
     // menu; the field name Language is the language index below.
     static constexpr const char* LanguageMenuName = "Language";
 
+    // ---- The window's members, in declaration order. Each starts at its
+    // value here; the constructor sets the folders and a few more. The
+    // window owns what its pointers hold; ActiveGrabber and the record's
+    // grabber only name PicoloGrabber or TenMoonsGrabber.
+    std::unique_ptr<TIniFile> IniFile;  // the program's own INI file, open while the window lives
     // User-interface language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
     int Language = 0;
+    std::unique_ptr<TRS232COM> PedalSerialPort;  // the foot switch's serial port
+    std::unique_ptr<TTriggerManager, TTriggerManagerRelease> TriggerManager;  // foot-switch polling thread
+    TAutoInspection AutoInspection;  // the measuring program
+    std::unique_ptr<TCounterCard> CounterCard;
+    std::unique_ptr<TMotionCard> MotionCard;  // motorised machines only
+    TLampManager LampManager;
+    bool PlaneCalibrating = false;
+    TCNC CNC;
+    TJoyStick JoyStick;
+    TGeometricSet GeometricSet;   // the measurement document
+    TGeometricSet GeometricSet2;  // the angle dialog's preview
+    TMeasureUI MeasureUI;
+    TCalibrate Calibrate;
+    bool GrayFrame = false;  // the camera grabbed now delivers grey frames
+    bool ShowRuler = false;
+    bool CoordinateInputActive = false;
+    bool CameraGray[3] = {false, false, false};  // per camera: grey (true) or colour frames
+    int SelectedCamera = 0;
+    int CurrentCamera = 0;
+    QevImageBW8 GrayImage;
+    QevImageC24 ColourImage;
+    TDravoFrameGrabber* ActiveGrabber = nullptr;  // the grabber in use; names one of the two below
+    std::unique_ptr<QevFrameGrabber> PicoloGrabber;
+    std::unique_ptr<TTenMoonsGrabber> TenMoonsGrabber;
+    int ImageCardType = 0;
+    int ActiveVideoStandard = 0;  // 1 NTSC, 0 PAL: the video standard of the camera in use
+    int LiveTimerInterval = 0;
+    TDdeResultLink AcquisitionContext;
+    bool PositionDisplayEnabled = true;
+    bool RelativeAxis[3] = {false, false, false};
+    bool CameraNtscPal[3] = {false, false, false};  // per camera: PAL (true) or NTSC
+    float PositionValues[12] = {};
+    TImgPoint DragStart;
+    TImgPoint DragEnd;
+    int GridColumn = 0;
+    int GridRow = 0;
+    AnsiString ImageFolder;
+    AnsiString ProgramFolder;  // ends in the separator
+    AnsiString IconFolder;
+    AnsiString QIconFolder;
+    AnsiString FIconFolder;
+    TAutoFocus AutoFocus;
+    int8_t Edition = 0;
+    TFrameMarker CircleMarker;
+    int MmDroDigits = 0;
+    int InchDroDigits = 0;
+    int ImageProcessCount = 20;
+    bool CrossLineAbsolute = true;
+    bool MagnificationShown = false;
+    TCrossAxis CrossAxis;
+    TColor PixelColour = 0xFFFFFF;
+    bool LoadImageAtStart = false;
+    QevImage ImageOps;
+    bool DeleteSelectActive = false;
+    int LastProgramStep = 0;
+    bool ImageBusy = false;
+    AnsiString CompanionPath;
+    bool CoordinateSetupFixed = false;
+    bool PointPointMode = false;
+    TImgPoint PointPointFirst;
+    TImgPoint PointPointSecond;
+    bool PointPointHaveFirst = false;
+    bool PointPointHaveSecond = false;
+    float CoordinateSetupX = 0.0f;
+    float CoordinateSetupY = 0.0f;
+    double CoordinateSetupAngle = 0.0;
+    int DistanceMethod = 0;
+    uint8_t LampMode = 0;  // 0 manual lamp control, 1 automatic
+    bool NoLampPort = true;
+
+    // Row 0 of ObjectStringGrid: the four column headers from the table in use.
+    void SetObjectGridHeaders();
+    // Called with true when an image source opens and false when none is;
+    // nothing happens.
+    void SetImageDeviceState(bool open);
+
+    // Camera setup: the acquisition device dialog, re-labelled, shown modally.
+    void P_CCDSetupClick(TObject* Sender);
+    // The setup menu's entry runs the image menu's.
+    void CCDSetup1Click(TObject* Sender);
 
     // The language steps: refill the message table in the language and
     // re-label the window from it.
@@ -234,6 +355,11 @@ protected:
     void Resized() override;
 
 private:
+    // Cursors 1 to 8 of the screen: the program has no cursor resources, so
+    // each is stored empty.
+    void LoadCustomCursors();
+    // Frees the pointer members that are left, the thread first.
+    void ReleaseOwnedObjects();
     void BindFields();
     // Gives the controls that the re-labelling sets their English texts as
     // design captions and hints.

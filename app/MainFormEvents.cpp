@@ -263,6 +263,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
 {
     RegisterReportHandlers<TMainForm>(handlers);
     RegisterDetailWindowHandlers(handlers);
+    RegisterCameraSetupHandlers(handlers);
 }
 
 }  // namespace

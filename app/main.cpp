@@ -1,5 +1,5 @@
 // The program dravo.
-#include "app/MainForm.h"
+#include "app/ProgramEntry.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -10,11 +10,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt takes the user's locale; numbers are always read and written in C.
     std::setlocale(LC_NUMERIC, "C");
-
-    Application->Initialize();
-    Application->SetTitle("Dravo Kerno V2.05.02");
-    Application->CreateForm(MainForm);
-    MainForm->SetCaption("Dravo Kerno V2.05.02");
-    Application->Run();
-    return 0;
+    const int result = WinMain();
+    // The forms go while Qt still exists, so every device they hold is
+    // closed as its object goes.
+    Application->DestroyComponents();
+    return result;
 }

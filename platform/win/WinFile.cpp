@@ -10,6 +10,7 @@
 #include "platform/sim/SimMachine.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinHandles.h"
+#include "platform/win/SingleInstance.h"
 #include "platform/win/WinSerial.h"
 
 struct WinDeviceHandle {
@@ -96,6 +97,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
 
 BOOL CloseHandle(HANDLE handle) noexcept
 {
+    if (CloseMutexHandle(handle))
+        return TRUE;
     try {
         WinDeviceHandleTable& table = WinDeviceHandles();
         std::unique_lock lock(table.mutex);

@@ -1,0 +1,21 @@
+// The commands that open the camera setup: the image menu's hidden entry
+// (reached by its shortcut) and the setup menu's entry, which runs it.
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "machine/Acquisitiondevice.h"
+
+void TMainForm::P_CCDSetupClick(TObject*)
+{
+    if (!AcquisitionDeviceForm)
+        return;
+    AcquisitionDeviceForm->SetLanguageTexts();
+    AcquisitionDeviceForm->ShowModal();
+}
+
+void TMainForm::CCDSetup1Click(TObject* Sender) { P_CCDSetupClick(Sender); }
+
+void RegisterCameraSetupHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("P_CCDSetupClick", &TMainForm::P_CCDSetupClick);
+    handlers.Add("CCDSetup1Click", &TMainForm::CCDSetup1Click);
+}
