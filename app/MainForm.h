@@ -8,6 +8,7 @@
 
 #include "app/DdeResultLink.h"
 #include "app/XTreeView.h"
+#include "construct/CombineImageElement.h"
 #include "document/GeometricSet.h"
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
@@ -312,6 +313,9 @@ public:
     TCrossAxis CrossAxis;
     TColor PixelColour = 0xFFFFFF;
     bool LoadImageAtStart = false;
+    // Relation builder of picked image elements, and its wiring into the measuring object.
+    TCombineImageElement CombineImageElement;
+    void SetUpCombineImageElement();
     QevImage ImageOps;
     bool DeleteSelectActive = false;
     int LastProgramStep = 0;
