@@ -4,12 +4,15 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,13 +44,16 @@ double ReadNumber(const TIniFile& ini, const AnsiString& section, const AnsiStri
     return std::isfinite(value) ? value : 0.0;
 }
 
+// The set's 47 keys, each value as the INI file's number writer gives it,
+// written with one replacement of the file.
 void WriteSet(TIniFile& ini, int index, const TCalibrateCoeff& set)
 {
-    const AnsiString section = SetSection(index);
-    ini.WriteFloat(section, "CalibrateMethod", set.CalibrateMethod);
+    std::vector<std::pair<AnsiString, AnsiString>> values;
+    values.emplace_back("CalibrateMethod", FloatToStr(set.CalibrateMethod));
     for (const TCoeffFamily& family : CoeffFamilies)
         for (int i = 0; i < family.Count; ++i)
-            ini.WriteFloat(section, IndexedKey(family.Key, i), (set.*family.Values).Data[i]);
+            values.emplace_back(IndexedKey(family.Key, i), FloatToStr((set.*family.Values).Data[i]));
+    ini.WriteStrings(SetSection(index), values);
 }
 
 void ReadSet(const TIniFile& ini, int index, TCalibrateCoeff& set)
