@@ -43,10 +43,10 @@ TMotionCard* StageMotionCard(TMainForm& form)
 
 void TMainForm::Btn_HomeClick(TObject*)
 {
-    PageControl1->SetActivePage(TS_Image);
-    PositionDisplayEnabled = true;
     if (!HaveCounterCard(*this))
         return;
+    PageControl1->SetActivePage(TS_Image);
+    PositionDisplayEnabled = true;
     // A search that gave up has not referenced the counts: the origin stays
     // where it was rather than being anchored to an unreferenced position.
     if (!CounterCard->FindReferenceXY())

@@ -119,6 +119,41 @@ TEST_F(CalibrationSlotsTest, ARecalledSlotBringsBackItsModelAndPutsTheLensCentre
     }
 }
 
+TEST_F(CalibrationSlotsTest, EachOfTheTwelveMenuPairsStoresAndAsksForItsOwnSlot)
+{
+    TMenuItem* const saves[12] = {form->C_SaveCalibratedFile1, form->C_SaveCalibratedFile2,
+                                  form->C_SaveCalibratedFile3, form->C_SaveCalibratedFile4,
+                                  form->C_SaveCalibratedFile5, form->C_SaveCalibratedFile6,
+                                  form->C_SaveCalibratedFile7, form->C_SaveCalibratedFile8,
+                                  form->C_SaveCalibratedFile9, form->C_SaveCalibratedFile10,
+                                  form->C_SaveCalibratedFile11, form->C_SaveCalibratedFile12};
+    TMenuItem* const loads[12] = {form->C_LoadCalibratedFile1, form->C_LoadCalibratedFile2,
+                                  form->C_LoadCalibratedFile3, form->C_LoadCalibratedFile4,
+                                  form->C_LoadCalibratedFile5, form->C_LoadCalibratedFile6,
+                                  form->C_LoadCalibratedFile7, form->C_LoadCalibratedFile8,
+                                  form->C_LoadCalibratedFile9, form->C_LoadCalibratedFile10,
+                                  form->C_LoadCalibratedFile11, form->C_LoadCalibratedFile12};
+    UseLinearModel();
+    for (int n = 1; n <= 12; ++n) {
+        form->Calibrate.CoeffLinear.Data[2] = n;
+        Responder().AnswerText(AnsiString("lens " + std::to_string(n)));
+        Click(saves[n - 1]);
+    }
+    AnswerBoxes({});
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(form->Calibrate.CoefficientSets[n - 1].CoeffLinear.Data[2], n);
+        EXPECT_EQ(form->cbCalibrateFile->Items()->Strings(n - 1), ("lens " + std::to_string(n)).c_str());
+        Click(loads[n - 1]);
+    }
+    const std::vector<std::string> questions = {
+        "Load calibration File 1? ", "Load calibration File 2? ", "Load calibration File 3? ",
+        "Load calibration File 4? ", "Load calibration File 5?",  "Load calibration File 6?",
+        "Load calibration File 7?",  "Load calibration File 8?",  "Load calibration File 9?",
+        "Load calibration File 10?", "Load calibration File 11?", "Load calibration File 12?"};
+    EXPECT_EQ(Texts(), questions);
+    EXPECT_EQ(form->Calibrate.CoeffLinear.Data[2], 12.0) << "no question was answered Yes";
+}
+
 TEST_F(CalibrationSlotsTest, ASlotNeverStoredIsRefusedAndTheCalibrationStays)
 {
     UseLinearModel();

@@ -97,8 +97,12 @@ TEST_F(StageCommandsTest, ASearchThatFindsNoMarkLeavesTheOriginAsItWas)
 TEST_F(StageCommandsTest, HomeWithoutACounterCardOnlySaysSo)
 {
     form->Calibrate.InitialPoint.X = 5.0;
+    form->PageControl1->SetActivePage(form->TS_Geometric);
+    form->PositionDisplayEnabled = false;
     AnswerBoxes({});
     Click(form->Btn_Home);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TS_Geometric);
+    EXPECT_FALSE(form->PositionDisplayEnabled);
     Click(form->C_ZHome);
     ASSERT_EQ(boxes.size(), 2u);
     for (const Box& b : boxes) {
