@@ -354,6 +354,44 @@ public:
     // the window, from the table in use.
     void ApplyLanguageCaptions();
 
+    // ---- Stage homing, gate, jog and joystick; image and lens calibration
+    // commands with calibration files; coefficient sets and zoom slots.
+    void Btn_HomeClick(TObject* Sender);
+    void C_XYHomeClick(TObject* Sender);
+    void C_ZHomeClick(TObject* Sender);
+    void Btn_OpenGateClick(TObject* Sender);
+    void Btn_CloseGateClick(TObject* Sender);
+    void Btn_PanXYClick(TObject* Sender);
+    void Btn_PanZClick(TObject* Sender);
+    void JoyStickTimerTimer(TObject* Sender);
+    void AutoActionClick(TObject* Sender);
+    void C_LinearCalibrationClick(TObject* Sender);
+    void C_NonlinearCalibrationClick(TObject* Sender);
+    void C_MatrixCalibrationClick(TObject* Sender);
+    void C_LoadCalibratedFileClick(TObject* Sender);
+    void C_SaveCalibratedFileClick(TObject* Sender);
+    void C_RCalibrationClick(TObject* Sender);
+    void C_OpticalCenterCalibrationClick(TObject* Sender);
+    // The 13 stored coefficient sets from and to the program's INI file.
+    void ReadCalibrationCoefficients();
+    void WriteCalibrationCoefficients();
+    // Store the calibration in use into zoom slot n (1 to 12), or recall the
+    // slot into it after the question.
+    void StoreCalibrationSlot(int slot);
+    void RecallCalibrationSlot(int slot);
+#define DRAVO_CALIBRATION_SLOT_HANDLERS(n) \
+    void C_SaveCalibratedFile##n##Click(TObject* Sender); \
+    void C_LoadCalibratedFile##n##Click(TObject* Sender);
+    DRAVO_CALIBRATION_SLOT_HANDLERS(1) DRAVO_CALIBRATION_SLOT_HANDLERS(2) DRAVO_CALIBRATION_SLOT_HANDLERS(3)
+    DRAVO_CALIBRATION_SLOT_HANDLERS(4) DRAVO_CALIBRATION_SLOT_HANDLERS(5) DRAVO_CALIBRATION_SLOT_HANDLERS(6)
+    DRAVO_CALIBRATION_SLOT_HANDLERS(7) DRAVO_CALIBRATION_SLOT_HANDLERS(8) DRAVO_CALIBRATION_SLOT_HANDLERS(9)
+    DRAVO_CALIBRATION_SLOT_HANDLERS(10) DRAVO_CALIBRATION_SLOT_HANDLERS(11) DRAVO_CALIBRATION_SLOT_HANDLERS(12)
+#undef DRAVO_CALIBRATION_SLOT_HANDLERS
+    // Asks for the name of zoom slot n and records it in [ZoomLens] and as
+    // item n - 1 of cbCalibrateFile.
+    void StoreZoomLensName(int slot);
+    void cbCalibrateFileChange(TObject* Sender);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;

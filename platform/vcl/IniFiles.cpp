@@ -184,7 +184,21 @@ AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ide
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
 {
     Load();
-    const std::string sec = OneLine(section), key = OneLine(ident), val = OneLine(value);
+    SetKeyLine(OneLine(section), OneLine(ident), OneLine(value));
+    Save();
+}
+
+void TIniFile::WriteStrings(const AnsiString& section, const std::vector<std::pair<AnsiString, AnsiString>>& values)
+{
+    Load();
+    const std::string sec = OneLine(section);
+    for (const auto& [ident, value] : values)
+        SetKeyLine(sec, OneLine(ident), OneLine(value));
+    Save();
+}
+
+void TIniFile::SetKeyLine(const std::string& sec, const std::string& key, const std::string& val)
+{
     const int header = FindSection(sec);
     if (header < 0) {
         // A new section goes at the end, after one blank line.
@@ -201,7 +215,6 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
         while (after > header && IsBlankLine(lines_[static_cast<size_t>(after)].text)) --after;
         lines_.insert(lines_.begin() + after + 1, KeyLine(key, val));
     }
-    Save();
 }
 
 int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const

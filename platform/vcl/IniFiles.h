@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TStrings;
@@ -44,6 +45,9 @@ public:
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const;
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+    // The keys of one section with their values, in order, as WriteString
+    // writes each, the file replaced once for all of them.
+    void WriteStrings(const AnsiString& section, const std::vector<std::pair<AnsiString, AnsiString>>& values);
     // Decimal, or hexadecimal after "0x" or "$"; the default for anything else.
     int ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const;
     void WriteInteger(const AnsiString& section, const AnsiString& ident, int value);
@@ -86,6 +90,8 @@ private:
 
     void Load() const;  // brings the lines up to the file's present state
     void Save();        // writes the lines; throws EIniFileException on failure or when unreadable
+    // Sets the key's line in the loaded lines, adding the section or key when absent.
+    void SetKeyLine(const std::string& sec, const std::string& key, const std::string& val);
     int FindSection(const std::string& section) const;           // header line, -1 when none
     int SectionEnd(int header) const;                             // the line after the section
     int FindKey(int header, const std::string& ident) const;      // key line, -1 when none

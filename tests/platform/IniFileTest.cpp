@@ -80,6 +80,19 @@ TEST_F(IniFile, MatchesSectionsAndKeysWithoutCaseAndKeepsTheFilesSpelling)
     EXPECT_EQ(OnDisk(), "[Kernel]\r\nCounterCardType=2\r\n");
 }
 
+TEST_F(IniFile, ManyKeysOfOneSectionGoInAsSingleWritesWouldPutThem)
+{
+    Given("[Kernel]\r\nCounterCardType=1\r\n\r\n[Other]\r\nA=1\r\n");
+    TIniFile ini{AnsiString(path)};
+    ini.WriteStrings("KERNEL", {{"RulerSignX", "0"}, {"countercardtype", "3"}, {"RulerSignY", "1"}});
+    ini.WriteStrings("New", {{"K0", "a"}, {"K1", "b\nc"}});
+    EXPECT_EQ(OnDisk(), "[Kernel]\r\nCounterCardType=3\r\nRulerSignX=0\r\nRulerSignY=1\r\n\r\n[Other]\r\nA=1\r\n"
+                        "\r\n[New]\r\nK0=a\r\nK1=b c\r\n");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(ini.WriteStrings("New", {{"K0", "a"}}), EIniFileException);
+}
+
 TEST_F(IniFile, KeyWithATrailingBlankIsAKeyOfItsOwn)
 {
     Given("[KERNEL]\r\nOpticalComp =1\r\nOpticalComp=0\r\n");
