@@ -264,6 +264,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterReportHandlers<TMainForm>(handlers);
     RegisterDetailWindowHandlers(handlers);
     RegisterCameraSetupHandlers(handlers);
+    RegisterInspectionViewHandlers(handlers);
+    RegisterCoordinateHandlers(handlers);
 }
 
 }  // namespace
