@@ -7,6 +7,7 @@
 #include "app/CoorSetupFm.h"
 #include "app/MainForm.h"
 #include "geometry/Circle.h"
+#include "geometry/Line.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
@@ -242,6 +243,72 @@ TEST_F(InspectionViewTest, TranslateThenMachineOriginThenTwoPointsFormXWithOffse
     ExpectLocal(2, 10, -3);
     ExpectLocal(0, 10, -25);
     EXPECT_EQ(Doc().ToolKind, ToolNoneAfterSystem);
+}
+
+TEST_F(InspectionViewTest, RotateAndRePanWorkOnThePicksOfTheCommandsTheyFollow)
+{
+    // Rotate from the machine origin: C2 to C1 points up, which becomes +X.
+    form->Btn_RotateCoordinate->Click();
+    RightPressOn(2, CentreOf(2));
+    Responder().Answer(IDOK);
+    RightPressOn(1, CentreOf(1));
+    EXPECT_EQ(Responder().Last()->Request.Text, "Finished!");
+    ExpectLocal(1, 12, -22);
+    ExpectLocal(2, 0, -22);
+    form->Btn_MachineOrigin->Click();
+
+    // Re-pan of a translation moves its origin to the pick and stays.
+    form->Btn_TranslateCoordinate->Click();
+    Responder().Answer(IDOK);
+    RightPressOn(1, CentreOf(1));
+    form->Btn_RePan->Click();
+    RightPressOn(2, CentreOf(2));
+    EXPECT_EQ(Doc().ToolKind, ToolRePanCode);
+    ExpectLocal(2, 0, 0);
+    ExpectLocal(1, 0, 12);
+    ExpectLocal(0, -22, 0);
+}
+
+TEST_F(InspectionViewTest, TwoLinesIntersectionOnParallelLinesLeavesTheGridAndStartsAgain)
+{
+    form->Btn_MachineOrigin->Click();
+    Doc().Clear();
+    Doc().RedrawAll();
+    TImgLine a;
+    a.Start.X = 0;
+    a.End.X = 10;
+    TImgLine b = a;
+    b.Start.Y = b.End.Y = 5;
+    TImgLine c;
+    c.Start.X = c.End.X = 3;
+    c.Start.Y = -2;
+    c.End.Y = 8;
+    for (const TImgLine* line : {&a, &b, &c})
+        Doc().AddImageElement(line);
+    Doc().Grid.OffsetX = 0;
+    form->Btn_TwoLinesIntersection1->Click();
+    // Two presses per line, at its two ends.
+    const auto ends = [&](int i) {
+        const TLine& line = dynamic_cast<TLine&>(*Doc().Elements.at(static_cast<size_t>(i)));
+        RightPressOn(i, QPoint(line.Start.GetPixelX(), line.Start.GetPixelY()));
+        RightPressOn(i, QPoint(line.End.GetPixelX(), line.End.GetPixelY()));
+    };
+    ends(0);
+    Responder().Answer(IDOK);
+    ends(1);
+    ASSERT_NE(Responder().Last(), nullptr);
+    EXPECT_EQ(Responder().Last()->Request.Text, "Two Parallel Lines, no cross point!!");
+    EXPECT_EQ(Doc().Grid.RotOrigin.GetAngle(), 0.0);
+    EXPECT_EQ(Doc().ToolKind, ToolTwoLinesIntersectionCode);
+    // The next presses are the first pick again.
+    ends(2);
+    Responder().Answer(IDOK);
+    ends(0);
+    EXPECT_EQ(Responder().Last()->Request.Text, "Finished!");
+    EXPECT_EQ(Doc().ToolKind, ToolNoneAfterSystem);
+    // The crossing (3, 0) is the origin: line c's start lies 2 from it.
+    const TPoint2D& start = dynamic_cast<TLine&>(*Doc().Elements.at(2)).Start;
+    EXPECT_NEAR(std::hypot(start.LocalX, start.LocalY), 2.0, Near);
 }
 
 TEST_F(InspectionViewTest, AFeatureCommandWhoseDialogIsCancelledChangesNothing)
