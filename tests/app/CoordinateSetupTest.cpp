@@ -259,8 +259,9 @@ TEST_F(CoordinateCommandTest, EachCommandSetsItsTextCodeFlagsAndItems)
         EXPECT_EQ(Grid().TranslatedAndRotated, c.F);
         EXPECT_EQ(PickCount, 0);
         EXPECT_TRUE(form->GeometricSet.PickedPoints.empty());
-        if (c.F)
+        if (c.F) {
             EXPECT_EQ(CoordPickCount, 0);
+        }
         EXPECT_EQ(f.T_TranslateCoordinate->Enabled(), c.ItemsEnabled);
         EXPECT_EQ(f.Btn_2PointsFormY->Enabled(), c.ItemsEnabled);
         EXPECT_EQ(f.Btn_RePan->Enabled(), !c.ItemsEnabled);
