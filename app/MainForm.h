@@ -391,6 +391,54 @@ public:
     // item n - 1 of cbCalibrateFile.
     void StoreZoomLensName(int slot);
     void cbCalibrateFileChange(TObject* Sender);
+    // ---- Inspection view, edit and view commands, part coordinate systems.
+    // The feature view's mouse: presses to the document (then the angle
+    // completion and the tolerance window), moves to the hover and the
+    // rubber band, releases end the box and follow the step list.
+    void InspectImgMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void InspectImgMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void InspectImgMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The step list selects the line of the step that made the current element.
+    void SyncProgramListSelection();
+    // The two-line intersection's angle choice after a construction click.
+    void CompleteCrossPointAngle();
+    // Edit, view and display commands.
+    void E_UndoClick(TObject* Sender);
+    void rResourceReturnClick(TObject* Sender);
+    void E_DeletebyCallClick(TObject* Sender);
+    void E_SelectViewClick(TObject* Sender);
+    void Btn_SelectViewClick(TObject* Sender);
+    void E_FillViewClick(TObject* Sender);
+    void Btn_BestFittedWindowClick(TObject* Sender);
+    void E_RegtangleSelectDeleteClick(TObject* Sender);
+    void Btn_DeleteSelectClick(TObject* Sender);
+    void temp1SBtnClick(TObject* Sender);
+    void CallInputClick(TObject* Sender);
+    void P_ClearImageClick(TObject* Sender);
+    void ClearPointBuffers();
+    void Btn_ShowCrossMarkClick(TObject* Sender);
+    void Btn_DisplayDataGroupNumberClick(TObject* Sender);
+    // Part coordinate-system commands and the coordinate setup dialog.
+    void Btn_MachineOriginClick(TObject* Sender);
+    void Btn_TranslateCoordinateClick(TObject* Sender);
+    void Btn_RotateCoordinateClick(TObject* Sender);
+    void Btn_PointLineTransform1Click(TObject* Sender);
+    void Btn_PointLineTransform2Click(TObject* Sender);
+    void Btn_TwoPointsMidpointClick(TObject* Sender);
+    void Btn_TwoLinesIntersectionClick(TObject* Sender);
+    void Btn_2PointsFormXClick(TObject* Sender);
+    void Btn_2PointsFormYClick(TObject* Sender);
+    void Btn_RePanClick(TObject* Sender);
+    void T_RePanClick(TObject* Sender);
+    void Btn_CoorSetupClick(TObject* Sender);
+    void T_CoorSetupClick(TObject* Sender);
+    // The translate, rotate and feature items to the argument, re-pan to its negation.
+    void EnableCoordinateCommands(bool enabled);
+    // The part origin marker at the grid's origin pixel, in machine coordinates.
+    void PrepareLocalOrigin();
+    // A feature-based command: the setup dialog first unless the offsets are
+    // fixed or askOffsets is false; cancelled, nothing changes.
+    void StartFeatureCoordinate(int16_t code, int statusText, bool askOffsets);
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -266,6 +266,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterCameraSetupHandlers(handlers);
     RegisterStageCommandHandlers(handlers);
     RegisterCalibrationCommandHandlers(handlers);
+    RegisterInspectionViewHandlers(handlers);
+    RegisterCoordinateHandlers(handlers);
 }
 
 }  // namespace

@@ -500,13 +500,14 @@ constexpr TLayoutRow ToolBars[] = {
 
 constexpr TLayoutRow ViewButtons[] = {
     C("Panel6", K::Panel, "TS_Image", 0, 662, 388, 58, "", "view buttons"),
-    C("Btn_SelectView", K::SpeedButton, "Panel6", 2, 2, 55, 54, "", "select view", 0, 5, "Glyph=SelectView"),
+    C("Btn_SelectView", K::SpeedButton, "Panel6", 2, 2, 55, 54, "", "select view", lsAllowAllUp, 5,
+      "Glyph=SelectView"),
     C("Btn_BestFittedWindow", K::SpeedButton, "Panel6", 57, 2, 55, 54, "", "best fit", 0, 0, "Glyph=BestFit"),
     C("Btn_DisplayDataGroupNumber", K::SpeedButton, "Panel6", 112, 2, 55, 54, "", "show element numbers",
       lsDown, 20, "Glyph=Numbers"),
     C("Btn_ShowCrossMark", K::SpeedButton, "Panel6", 167, 2, 55, 54, "", "show cross mark",
       lsDown, 22, "Glyph=CrossMark"),
-    C("Btn_DeleteSelect", K::SpeedButton, "Panel6", 222, 2, 55, 54, "", "rectangle delete", 0, 5,
+    C("Btn_DeleteSelect", K::SpeedButton, "Panel6", 222, 2, 55, 54, "", "rectangle delete", lsAllowAllUp, 5,
       "Glyph=DeleteSelect"),
     C("Btn_CrossLine_abs_inc", K::SpeedButton, "Panel6", 277, 2, 55, 54, "", "machine or part coordinates",
       0, 333, "Glyph=AbsInc"),
