@@ -350,6 +350,13 @@ public:
     // the window, from the table in use.
     void ApplyLanguageCaptions();
 
+    // Report commands (Word and Excel reports): the hourglass while the
+    // document's report runs, the cursor set before back on every path.
+    void Word1Click(TObject* Sender);
+    void Btn_ToWordClick(TObject* Sender);
+    void Excel1Click(TObject* Sender);
+    void Btn_ToExcelClick(TObject* Sender);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;
