@@ -7,6 +7,10 @@
 #include "platform/vcl/BmpCodec.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Graphics.h"
+#include "support/ScopedEnv.h"
+
+#include <ctime>
+#include <optional>
 
 #include <QJsonArray>
 
@@ -156,4 +160,20 @@ TEST_F(ElementListExcelReportTest, OpenpyxlReadsTheReport)
     EXPECT_EQ(sheet["images"].toInt(), 1);
     EXPECT_EQ(cells["A4"].toObject()["value"].toString(), "1. Point ");
     EXPECT_EQ(cells["C5"].toObject()["value"].toString(), "20.000");
+}
+
+// At 00:30 in a zone eight hours east of universal time the report carries
+// the operator's date, not the previous day.
+TEST_F(ElementListExcelReportTest, DateIsTheOperatorsLocalDate)
+{
+    std::optional<ScopedEnv> zone;
+    zone.emplace("TZ", "CST-8");
+    ::tzset();
+    FixWallClockForTest(1173025800000LL);  // 2007-03-05 00:30 local, 2007-03-04 16:30 UTC
+    const XlsxSheet s = Export();
+    zone.reset();
+    ::tzset();
+    EXPECT_EQ(Text(s, "D1"), "2007/3/5");
+    EXPECT_EQ(doc.ReportTime.wDay, 5);
+    EXPECT_EQ(doc.ReportTime.wHour, 0);
 }
