@@ -15,6 +15,7 @@
 #include "texts/VmMessage.h"
 
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -115,6 +116,15 @@ constexpr TExcelKind ExcelKinds[] = {
     {TReportKind::RegressionLine, "BG", "BP", RegressionLineColumns},
     {TReportKind::Depth, "BQ", "BQ", DepthColumns},
 };
+
+constexpr bool ColumnsRunFromFirstToLast()
+{
+    for (const TExcelKind& k : ExcelKinds)
+        if (std::string_view(k.Columns.front().Column) != k.First || std::string_view(k.Columns.back().Column) != k.Last)
+            return false;
+    return true;
+}
+static_assert(ColumnsRunFromFirstToLast(), "each kind's columns run from its first to its last column");
 
 const TExcelKind* ExcelKindOf(TReportKind kind)
 {

@@ -4,11 +4,13 @@
 #include "ReportDocument.h"
 
 #include "geometry/Rectangle.h"
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Responder.h"
 
 #include <QJsonArray>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -230,4 +232,16 @@ TEST_F(WordReportTest, PythonDocxReadsTheReport)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].toArray()[0].toObject()["text"].toString(), "1. Circle ");
     EXPECT_EQ(rows[2].toArray()[2].toObject()["text"].toString(), "4.000");
+}
+
+TEST_F(WordReportTest, PictureThatCannotBeSavedEndsTheReportAfterTheTypedLines)
+{
+    std::filesystem::create_directory(folder.Home() + "Insp.bmp");
+    AddPoint(1, 2);
+    EXPECT_THROW(doc.ExportToWord(), EFCreateError);
+    const DocxDocument d = ReadDocx(WrittenFile());
+    EXPECT_TRUE(d.Tables.empty());
+    EXPECT_TRUE(d.Drawings().empty());
+    ASSERT_GE(d.Paragraphs.size(), 2u);
+    EXPECT_EQ(d.Paragraphs[1].Text(), "Unit : mm");
 }
