@@ -439,6 +439,12 @@ public:
     // A feature-based command: the setup dialog first unless the offsets are
     // fixed or askOffsets is false; cancelled, nothing changes.
     void StartFeatureCoordinate(int16_t code, int statusText, bool askOffsets);
+    // Report commands (Word and Excel reports): the hourglass while the
+    // document's report runs, the cursor set before back on every path.
+    void Word1Click(TObject* Sender);
+    void Btn_ToWordClick(TObject* Sender);
+    void Excel1Click(TObject* Sender);
+    void Btn_ToExcelClick(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

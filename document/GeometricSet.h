@@ -40,6 +40,7 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Types.h"
+#include "platform/win/WinApi.h"
 #include "platform/win/WinTypes.h"
 #include "program/ProgramStep.h"
 #include "texts/VmMessage.h"
@@ -389,6 +390,53 @@ public:
     // the desktop opens it; not written, a message names the file and
     // nothing is opened.
     void ExportToText();
+
+    // --- Word and Excel reports and their picture ---------------------------------------
+
+    // The report picture: ReportImage (or a bitmap of its own when none is
+    // bound) made the inspection view's size and filled white, the axes of the
+    // part system, then every element, checked or not, refreshed with Grid,
+    // drawn and labelled with its index. A copy is saved as "Insp.bmp" in the
+    // program folder, over an earlier file; returns its full path. A file
+    // that cannot be written raises EFCreateError.
+    AnsiString SaveReportImage();
+    // A new Word document: the inspector and date line, the unit line, the
+    // picture and one table with a row per chosen item of every checked
+    // element of a reported kind. When Word cannot be started a message
+    // says so and nothing else happens; any later failure leaves by its
+    // exception, with what was written kept in the document.
+    void ExportToWord();
+    // 1 (the header) plus the chosen items of every checked element of a
+    // reported kind: the rows of the Word report's table.
+    int CountWordReportRows() const;
+    // Cell (row, column) of the document's first table gets the text.
+    static void SetWordCellText(Variant& document, int row, int column, AnsiString text);
+    // A dimension row at row: 2 label, 3 value, 4 nominal, 5 upper and 6
+    // lower tolerance (when set), 7 excess (when out of tolerance); numbers
+    // in the pattern, all five in degrees, minutes and seconds when angle is
+    // set. Then the row advances by one.
+    static void WriteWordDimensionRow(int& row, Variant& document, const TStandardValue_Tolerance& record,
+                                      AnsiString label, double value, bool angle,
+                                      const AnsiString& pattern = VmMessage->DroFormat);
+    // A geometric-tolerance row at row: 2 label; 3 the record's value, 5 its
+    // tolerance (when set) and 7 its excess (when out of tolerance), these
+    // three only when the row needs no reference or the record has one. Then
+    // the row advances by one.
+    static void WriteWordGeometricToleranceRow(int& row, Variant& document, const TStandardValue_Tolerance& record,
+                                               AnsiString label, bool needsReference);
+    // Selects cell (row, column) of the first table and sets the selection's
+    // font size; the cell stays selected.
+    static void SetWordCellFontSize(Variant& document, Variant& word, int row, int column, int size);
+    // A new Excel workbook with a row per element, hidden ones too, its
+    // values in its kind's columns, and the picture at A1. Failures leave by
+    // their exception; what was written stays.
+    void ExportToExcel();
+    // A new Excel workbook with a block per checked element of a reported
+    // kind, a row per chosen item, and the picture at A1.
+    void ExportToExcelWithImage();
+
+    // When the last Word or Excel report was made, local time.
+    SYSTEMTIME ReportTime {};
 
     // --- Members ---------------------------------------------------------------------------
 

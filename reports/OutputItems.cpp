@@ -23,6 +23,7 @@ namespace {
 using K = TReportKind;
 using R = TTextRow;
 using TR = TStandardValue_Tolerance;
+using W = TReportRow;
 
 // A value read from the element as class T (x): VALUE(TCircle, x.Area).
 #define VALUE(T, expr) +[](const TElement& e) -> double { const T& x = static_cast<const T&>(e); return (expr); }
@@ -70,19 +71,20 @@ bool EllipseMajorIsB(const TEllipse& x) { return x.MA <= x.MB; }
 // The four form tolerances of a line element.
 #define FORM_ITEMS(FLAG, KIND, T)                                                                                   \
     {FLAG, KIND, 76, nullptr, nullptr, RECORD(T, x.Tolerances[TLine::StraightnessTolerance]),                       \
-     R::GeometricTolerance, false},                                                                                 \
+     R::GeometricTolerance, false, W::GeometricTolerance},                                                          \
     {FLAG + 1, KIND, 77, nullptr, nullptr, RECORD(T, x.Tolerances[TLine::ParallelismTolerance]),                    \
-     R::GeometricTolerance, false},                                                                                 \
+     R::GeometricTolerance, false, W::ReferenceTolerance},                                                          \
     {FLAG + 2, KIND, 78, nullptr, nullptr, RECORD(T, x.Tolerances[TLine::AngularityTolerance]),                     \
-     R::GeometricTolerance, false},                                                                                 \
+     R::GeometricTolerance, false, W::ReferenceTolerance},                                                          \
     {FLAG + 3, KIND, 79, nullptr, nullptr, RECORD(T, x.Tolerances[TLine::PerpendicularityTolerance]),               \
-     R::GeometricTolerance, false}
+     R::GeometricTolerance, false, W::ReferenceTolerance}
 
 constexpr TOutputItem Items[] = {
     // Point
     {0, K::Point, -1, "  X ", VALUE(TPoint2D, x.LocalX), RECORD(TPoint2D, x.XTolerance), R::Dimension, false},
     {1, K::Point, -1, "  Y ", VALUE(TPoint2D, x.LocalY), RECORD(TPoint2D, x.YTolerance), R::Dimension, false},
-    {2, K::Point, 80, nullptr, nullptr, RECORD(TPoint2D, x.PositionTolerance), R::PositionValue, false},
+    {2, K::Point, 80, nullptr, nullptr, RECORD(TPoint2D, x.PositionTolerance), R::PositionValue, false,
+     W::GeometricTolerance},
     // Line
     OWN_LINE_ITEMS(3, K::Line, TLine, 2, 41, 42, 43, 44, 61, 62),
     FORM_ITEMS(10, K::Line, TLine),
@@ -102,11 +104,11 @@ constexpr TOutputItem Items[] = {
     {20, K::Circle, 14, nullptr, VALUE(TCircle, x.Area), RECORD(TCircle, x.Tolerances[TCircle::AreaTolerance]),
      R::Dimension, false},
     {21, K::Circle, 80, nullptr, nullptr, RECORD(TCircle, x.Tolerances[TCircle::PositionTolerance]),
-     R::WideGeometricTolerance, false},
+     R::WideGeometricTolerance, false, W::GeometricTolerance},
     {22, K::Circle, 13, nullptr, nullptr, RECORD(TCircle, x.Tolerances[TCircle::RoundnessTolerance]),
-     R::WideGeometricTolerance, false},
+     R::WideGeometricTolerance, false, W::GeometricTolerance},
     {23, K::Circle, 81, nullptr, nullptr, RECORD(TCircle, x.Tolerances[TCircle::ConcentricityTolerance]),
-     R::WideGeometricTolerance, false},
+     R::WideGeometricTolerance, false, W::ReferenceTolerance},
     // Arc
     {24, K::Arc, 59, nullptr, VALUE(TArc, x.GetCenter().LocalX), RECORD(TArc, x.Tolerances[TArc::CenterXTolerance]),
      R::Dimension, false},
@@ -125,7 +127,7 @@ constexpr TOutputItem Items[] = {
     {31, K::Arc, 21, nullptr, VALUE(TArc, x.ArcLength), RECORD(TArc, x.Tolerances[TArc::ArcLengthTolerance]),
      R::Dimension, false},
     {32, K::Arc, 80, nullptr, nullptr, RECORD(TArc, x.Tolerances[TArc::PositionTolerance]), R::GeometricTolerance,
-     false},
+     false, W::GeometricTolerance},
     // Ellipse
     {33, K::Ellipse, 71, nullptr, VALUE(TEllipse, x.GetCenter().LocalX),
      RECORD(TEllipse, x.Tolerances[TEllipse::CenterXTolerance]), R::Dimension, false},
@@ -140,7 +142,7 @@ constexpr TOutputItem Items[] = {
     {37, K::Ellipse, 75, nullptr, VALUE(TEllipse, x.Area), RECORD(TEllipse, x.Tolerances[TEllipse::AreaTolerance]),
      R::Dimension, false},
     {38, K::Ellipse, 80, nullptr, nullptr, RECORD(TEllipse, x.Tolerances[TEllipse::PositionTolerance]),
-     R::GeometricTolerance, false},
+     R::GeometricTolerance, false, W::GeometricTolerance},
     // Two-line intersection
     {39, K::TwoLineCrossPoint, 6, nullptr, VALUE(TTwoLineCrossPoint, x.LocalX),
      RECORD(TTwoLineCrossPoint, x.XTolerance), R::Dimension, false},
@@ -149,7 +151,7 @@ constexpr TOutputItem Items[] = {
     {41, K::TwoLineCrossPoint, 5, nullptr, VALUE(TTwoLineCrossPoint, x.Angle),
      RECORD(TTwoLineCrossPoint, x.AngleTolerance), R::Dimension, true},
     {42, K::TwoLineCrossPoint, 80, nullptr, nullptr, RECORD(TTwoLineCrossPoint, x.PositionTolerance),
-     R::PositionValue, false},
+     R::PositionValue, false, W::GeometricTolerance},
     // Two-line distance: both lines, then the distances and the angle
     LINE_ITEMS(43, K::ParallelLine, TParallelLine, FirstLine, 33, 45, 46, 47, 48, 63, 64),
     LINE_ITEMS(50, K::ParallelLine, TParallelLine, SecondLine, 34, 45, 46, 47, 48, 63, 64),
@@ -162,8 +164,8 @@ constexpr TOutputItem Items[] = {
     {60, K::ParallelLine, 38, nullptr, VALUE(TParallelLine, x.Angle),
      RECORD(TParallelLine, x.Tolerances[TParallelLine::AngleTolerance]), R::Dimension, true},
     // B-spline
-    {61, K::BSpline, 25, nullptr, nullptr, nullptr, R::SplineOrder, false},
-    {62, K::BSpline, 26, nullptr, VALUE(TBSpline, x.SmoothDegree), nullptr, R::Smoothing, false},
+    {61, K::BSpline, 25, nullptr, nullptr, nullptr, R::SplineOrder, false, W::Count},
+    {62, K::BSpline, 26, nullptr, VALUE(TBSpline, x.SmoothDegree), nullptr, R::Smoothing, false, W::Count},
     // Regression line
     OWN_LINE_ITEMS(63, K::RegressionLine, TRegressionLine, 28, 41, 42, 43, 44, 67, 68),
     {70, K::RegressionLine, 29, nullptr, VALUE(TRegressionLine, x.AverageShift),
@@ -174,7 +176,8 @@ constexpr TOutputItem Items[] = {
      RECORD(TRegressionLine, x.MinShiftTolerance), R::Dimension, false},
     FORM_ITEMS(73, K::RegressionLine, TRegressionLine),
     // Point cloud
-    {77, K::PointCloud, 23, nullptr, VALUE(TPoint2DCollect, x.GetCount()), nullptr, R::Count, false},
+    {77, K::PointCloud, 23, nullptr, VALUE(TPoint2DCollect, x.GetCount()), nullptr, R::Count, false,
+     W::Count},
     // Depth
     {78, K::Depth, 69, nullptr, VALUE(TDepth, x.Depth), RECORD(TDepth, x.DepthTolerance), R::Dimension, false},
 };
@@ -225,6 +228,11 @@ std::span<const TOutputItem> OutputItemsOf(TReportKind kind)
     const auto first = std::find_if(std::begin(Items), std::end(Items), [kind](const TOutputItem& i) { return i.Kind == kind; });
     const auto last = std::find_if(first, std::end(Items), [kind](const TOutputItem& i) { return i.Kind != kind; });
     return {first, last};
+}
+
+double OutputItemCount(const TOutputItem& item, const TElement& element)
+{
+    return item.Value ? item.Value(element) : 4.0;
 }
 
 AnsiString OutputItemLabel(const TOutputItem& item)

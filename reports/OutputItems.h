@@ -29,6 +29,14 @@ enum class TTextRow : int8_t {
     Smoothing,               // label, the smoothing degree, "%"; nothing after it
 };
 
+// How the Word report and the element-list Excel report write an item's row.
+enum class TReportRow : int8_t {
+    Dimension,           // value, nominal, tolerances when set, excess when out of tolerance
+    GeometricTolerance,  // the record's evaluated form or position, its tolerance and excess
+    ReferenceTolerance,  // as GeometricTolerance, but only when the record has its datum
+    Count,               // a whole number, shown without decimals
+};
+
 struct TOutputItem {
     int8_t Flag;  // index in ExportItemFlags
     TReportKind Kind;
@@ -41,6 +49,7 @@ struct TOutputItem {
     const TStandardValue_Tolerance* (*Record)(const TElement&);
     TTextRow TextRow;
     bool Angle;  // the value is an angle
+    TReportRow ReportRow = TReportRow::Dimension;
 };
 
 struct TReportKindInfo {
@@ -60,3 +69,5 @@ std::span<const TOutputItem> OutputItems();
 std::span<const TOutputItem> OutputItemsOf(TReportKind kind);
 // The item's label in the language of the message table.
 AnsiString OutputItemLabel(const TOutputItem& item);
+// The number a count row shows: the item's value, or 4 for the spline order.
+double OutputItemCount(const TOutputItem& item, const TElement& element);

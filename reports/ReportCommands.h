@@ -1,6 +1,6 @@
 // The main window's report commands: the output-format command, which opens
-// the output-item choice on the document's flags, and "Export Txt", which
-// writes the text listing.
+// the output-item choice on the document's flags, "Export Txt", which writes
+// the text listing, and the Word and Excel reports.
 #pragma once
 
 #include "app/MainForm.h"
@@ -14,12 +14,17 @@ class ExportItemFlags;
 // looked at and the value grid is not refreshed.
 void OpenOutputItemChoice(int language, ExportItemFlags& flags);
 
-// Registers G_OuputFormatClick and ExportTxtClick on a main window class that
-// holds its measurement document as GeometricSet and its language index as
-// Language; on one without them the two commands stay unbound.
+// Registers the Word and Excel report commands of the main window, and
+// G_OuputFormatClick and ExportTxtClick on a main window class that holds its
+// measurement document as GeometricSet and its language index as Language
+// (on one without them these two stay unbound).
 template <class Form>
 void RegisterReportHandlers(THandlerRegistry& handlers)
 {
+    handlers.Add("Word1Click", &TMainForm::Word1Click);
+    handlers.Add("Btn_ToWordClick", &TMainForm::Btn_ToWordClick);
+    handlers.Add("Excel1Click", &TMainForm::Excel1Click);
+    handlers.Add("Btn_ToExcelClick", &TMainForm::Btn_ToExcelClick);
     if constexpr (requires(Form& form) {
                       form.GeometricSet.ExportToText();
                       form.GeometricSet.ExportFlags;

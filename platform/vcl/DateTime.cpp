@@ -2,6 +2,7 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -255,14 +256,34 @@ private:
 
 }  // namespace
 
+namespace {
+std::atomic<bool> wallClockFixed{false};
+std::atomic<long long> fixedWallClock{0};
+}  // namespace
+
+long long WallClockMilliseconds()
+{
+    if (wallClockFixed) return fixedWallClock;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void FixWallClockForTest(long long unixMilliseconds)
+{
+    fixedWallClock = unixMilliseconds;
+    wallClockFixed = true;
+}
+
+void ReleaseWallClockForTest() { wallClockFixed = false; }
+
 TDateTime Now()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const long long nowMs = WallClockMilliseconds();
+    const std::time_t t = static_cast<std::time_t>(nowMs >= 0 ? nowMs / 1000 : -((-nowMs + 999) / 1000));
     std::tm local {};
     ::localtime_r(&t, &local);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const long long ms = nowMs - static_cast<long long>(t) * 1000;
     const double days = static_cast<double>(
         DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                       static_cast<unsigned>(local.tm_mday)) - DaysTo18991230);

@@ -16,6 +16,13 @@ public:
 
 // The local date and time of the system clock, to the millisecond.
 TDateTime Now();
+
+// The wall clock: milliseconds since 1970-01-01 00:00 UTC. Now, GetSystemTime
+// and GetLocalTime read it. Tests may fix it at an instant (set) and give it
+// back to the system clock (reset); it does not run while fixed.
+long long WallClockMilliseconds();
+void FixWallClockForTest(long long unixMilliseconds);
+void ReleaseWallClockForTest();
 TDateTime Date();  // today at 00:00
 TDateTime Time();  // the time of day alone (date part 0)
 

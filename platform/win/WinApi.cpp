@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/vcl/DateTime.h"
 #include "platform/win/Tone.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -202,4 +204,43 @@ void ClearExitRequest()
 {
     exitRequested = false;
     exitCode = 0;
+}
+
+namespace {
+
+void FillSystemTime(LPSYSTEMTIME out, bool local)
+{
+    const long long nowMs = WallClockMilliseconds();
+    long long seconds = nowMs / 1000;
+    long long ms = nowMs % 1000;
+    if (ms < 0) {
+        ms += 1000;
+        --seconds;
+    }
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm {};
+    if (local)
+        ::localtime_r(&t, &tm);
+    else
+        ::gmtime_r(&t, &tm);
+    out->wYear = static_cast<WORD>(tm.tm_year + 1900);
+    out->wMonth = static_cast<WORD>(tm.tm_mon + 1);
+    out->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
+    out->wDay = static_cast<WORD>(tm.tm_mday);
+    out->wHour = static_cast<WORD>(tm.tm_hour);
+    out->wMinute = static_cast<WORD>(tm.tm_min);
+    out->wSecond = static_cast<WORD>(tm.tm_sec);
+    out->wMilliseconds = static_cast<WORD>(ms);
+}
+
+}  // namespace
+
+void GetSystemTime(LPSYSTEMTIME lpSystemTime)
+{
+    if (lpSystemTime) FillSystemTime(lpSystemTime, false);
+}
+
+void GetLocalTime(LPSYSTEMTIME lpSystemTime)
+{
+    if (lpSystemTime) FillSystemTime(lpSystemTime, true);
 }

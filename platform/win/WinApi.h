@@ -100,6 +100,23 @@ DWORD timeGetTime();
 // instead, fires the timers that fall due and processes pending Qt events.
 void Sleep(DWORD dwMilliseconds);
 
+// A date and time as the system gives it: GetSystemTime in universal time,
+// GetLocalTime in the machine's time zone, both from the wall clock
+// (WallClockMilliseconds). wDayOfWeek counts from Sunday = 0.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+void GetSystemTime(LPSYSTEMTIME lpSystemTime);
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+
 // Ends the process at once with the code, without the normal shut-down.
 // While exits are recorded (tests) it records the code and returns.
 void ExitProcess(UINT uExitCode);

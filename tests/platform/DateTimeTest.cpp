@@ -1,7 +1,12 @@
+#include "platform/vcl/DateTime.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
+#include "support/ScopedEnv.h"
 
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(DateTime, EncodesDaysSince18991230AndDecodesThemBack)
@@ -145,4 +150,27 @@ TEST(DateTime, NowIsTheLocalClockTime)
     EXPECT_LE(today, std::floor(after));
     EXPECT_GE(time, 0.0);
     EXPECT_LT(time, 1.0);
+}
+
+// The wall clock fixed at 2007-03-04 23:30 UTC in a zone eight hours east:
+// the system time is still the 4th, the local time and Now already the 5th.
+TEST(DateTime, SystemTimeIsUniversalAndLocalTimeFollowsTheZone)
+{
+    std::optional<ScopedEnv> zone;
+    zone.emplace("TZ", "CST-8");
+    ::tzset();
+    FixWallClockForTest(1173051000000LL + 123);
+    SYSTEMTIME utc {}, local {};
+    GetSystemTime(&utc);
+    GetLocalTime(&local);
+    EXPECT_EQ((std::vector<int>{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wMilliseconds}),
+              (std::vector<int>{2007, 3, 4, 23, 30, 123}));
+    EXPECT_EQ((std::vector<int>{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wDayOfWeek}),
+              (std::vector<int>{2007, 3, 5, 7, 30, 1}));
+    EXPECT_EQ(DateTimeToStr(Now()), "2007/03/05 07:30:00");
+    ReleaseWallClockForTest();
+    GetSystemTime(&utc);
+    EXPECT_GE(utc.wYear, 2024);
+    zone.reset();
+    ::tzset();
 }

@@ -1,6 +1,7 @@
 #include "PlatformTestMode.h"
 
 #include "platform/office/Variant.h"
+#include "platform/vcl/DateTime.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/ShellApi.h"
@@ -22,6 +23,7 @@ void ResetPlatformForTest()
     Responder().Reset();
     ClearRecordedBeeps();
     ResetVirtualClock(0);
+    ReleaseWallClockForTest();
     ClearExitRequest();
     ResetOfficeForTest();
     ClearRecordedOpenedDocuments();

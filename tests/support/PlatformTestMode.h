@@ -1,6 +1,6 @@
 // The platform layer in its test behaviour, and the check every test passes
 // through: before each test the responder, the beep recorder, the virtual
-// clock, the exit record, the office switches, the opened documents and the
+// clock, the fixed wall clock, the exit record, the office switches, the opened documents and the
 // application are reset; after it, every
 // scripted answer must have been used and no dialog may have gone
 // unanswered (unless the test said Responder().ExpectUnanswered()).

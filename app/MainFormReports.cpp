@@ -1,0 +1,48 @@
+// The main window's report commands: "Export Word" and its tool button make
+// the Word report, "Export Excel" the element-list workbook and the Excel
+// tool button the workbook of the whole element list. Each shows the
+// hourglass while the report runs and puts the cursor set before back,
+// also when the report raises (the error then reaches the event guard).
+#include "app/MainForm.h"
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+class THourGlass {
+public:
+    THourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~THourGlass() { Screen->SetCursor(saved_); }
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    TCursor saved_;
+};
+
+}  // namespace
+
+void TMainForm::Word1Click(TObject*)
+{
+    const THourGlass busy;
+    GeometricSet.ExportToWord();
+}
+
+void TMainForm::Btn_ToWordClick(TObject*)
+{
+    const THourGlass busy;
+    GeometricSet.ExportToWord();
+}
+
+void TMainForm::Excel1Click(TObject*)
+{
+    const THourGlass busy;
+    GeometricSet.ExportToExcelWithImage();
+}
+
+void TMainForm::Btn_ToExcelClick(TObject*)
+{
+    const THourGlass busy;
+    GeometricSet.ExportToExcel();
+}

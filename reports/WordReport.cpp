@@ -1,0 +1,166 @@
+// The Word report: a new landscape document with the inspector and date
+// line, the unit line, the report picture and one table of seven columns,
+// a row per chosen output item of every checked element of a reported kind.
+// Word is driven by member names; the document stays open, unsaved.
+#include "document/GeometricSet.h"
+
+#include "geometry/TextHelpers.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
+#include "reports/OleCalls.h"
+#include "reports/OutputItems.h"
+#include "reports/ReportTexts.h"
+#include "texts/VmMessage.h"
+
+namespace {
+
+constexpr int TableColumns = 7;
+constexpr int EnglishCellFontSize = 11;
+// The label cell of this item's rows is set to the English font size.
+constexpr int AverageDeviationFlag = 70;
+
+bool InEnglish() { return VmMessage->Language == TVmMessage::English; }
+
+bool AnyItemChosen(const ExportItemFlags& flags, TReportKind kind)
+{
+    for (const TOutputItem& item : OutputItemsOf(kind))
+        if (flags[item.Flag]) return true;
+    return false;
+}
+
+Variant FirstTableCell(Variant& document, int row, int column)
+{
+    return document.OlePropertyGet("Tables").OleFunction("Item", 1).OleFunction("Cell", row, column);
+}
+
+}  // namespace
+
+void TGeometricSet::SetWordCellText(Variant& document, int row, int column, AnsiString text)
+{
+    FirstTableCell(document, row, column).OlePropertyGet("Range").OlePropertySet("Text", text);
+}
+
+void TGeometricSet::SetWordCellFontSize(Variant& document, Variant& word, int row, int column, int size)
+{
+    FirstTableCell(document, row, column).OleProcedure("Select");
+    Variant font = word.OlePropertyGet("Selection").OlePropertyGet("Font");
+    OleCallInt(font, "Size", size);
+}
+
+void TGeometricSet::WriteWordDimensionRow(int& row, Variant& document, const TStandardValue_Tolerance& record,
+                                          AnsiString label, double value, bool angle, const AnsiString& pattern)
+{
+    const auto number = [&](double v) { return angle ? FormatDegMinSec(v) : FormatFloat(pattern, v); };
+    SetWordCellText(document, row, 2, label);
+    SetWordCellText(document, row, 3, number(value));
+    SetWordCellText(document, row, 4, number(record.Nominal));
+    if (record.HasUpperTolerance) SetWordCellText(document, row, 5, number(record.UpperTolerance));
+    if (record.HasLowerTolerance) SetWordCellText(document, row, 6, number(record.LowerTolerance));
+    if (record.OutOfTolerance) SetWordCellText(document, row, 7, number(record.Excess));
+    ++row;
+}
+
+void TGeometricSet::WriteWordGeometricToleranceRow(int& row, Variant& document,
+                                                   const TStandardValue_Tolerance& record, AnsiString label,
+                                                   bool needsReference)
+{
+    const AnsiString& pattern = VmMessage->DroFormat;
+    SetWordCellText(document, row, 2, label);
+    if (!needsReference || record.HasDatum) {
+        SetWordCellText(document, row, 3, FormatFloat(pattern, record.Nominal));
+        if (record.HasUpperTolerance) SetWordCellText(document, row, 5, FormatFloat(pattern, record.UpperTolerance));
+        if (record.OutOfTolerance) SetWordCellText(document, row, 7, FormatFloat(pattern, record.Excess));
+    }
+    ++row;
+}
+
+int TGeometricSet::CountWordReportRows() const
+{
+    int rows = 1;
+    for (const auto& element : Elements) {
+        if (!element->Checked) continue;
+        const TReportKindInfo* kind = FindReportKind(element->GetTypeName());
+        if (!kind) continue;
+        for (const TOutputItem& item : OutputItemsOf(kind->Kind))
+            if (ExportFlags[item.Flag]) ++rows;
+    }
+    return rows;
+}
+
+void TGeometricSet::ExportToWord()
+{
+    const TVmMessage& texts = *VmMessage;
+    Variant word, documents, document, selection;
+    try {
+        word = CreateOleObject("Word.Application");
+        documents = word.OlePropertyGet("Documents");
+        word.OlePropertySet("Visible", true);
+        document = documents.OleFunction("Add");
+        selection = word.OlePropertyGet("Selection");
+        document.OlePropertyGet("PageSetup").OlePropertySet("Orientation", 1);
+    } catch (const Exception&) {
+        Application->MessageBox("Can't open MS WORD!!", "Dravo", MB_OK);
+        return;
+    }
+
+    // The date where the operator is.
+    GetLocalTime(&ReportTime);
+    const AnsiString lineFeed(std::string(1, '\n'));
+    selection.OleProcedure("TypeText", AnsiString(texts.SpcItemTexts[58]) + " " + " " + ReportInspectorName + " " +
+                                           ReportDateText(ReportTime));
+    selection.OleProcedure("TypeText", lineFeed);
+    selection.OleProcedure("TypeText", ReportUnitText(InchFlag));
+    selection.OleProcedure("TypeText", lineFeed);
+
+    const AnsiString picture = SaveReportImage();
+    Variant shapes = selection.OlePropertyGet("InlineShapes");
+    shapes.OleProcedure("AddPicture", picture);
+
+    const int rows = CountWordReportRows();
+    Variant range = selection.OlePropertyGet("Range");
+    document.OlePropertyGet("Tables").OleProcedure("Add", range, rows, TableColumns);
+
+    SetWordCellText(document, 1, 1, texts.StatusTexts[83]);
+    SetWordCellText(document, 1, 2, texts.GeneralMessages[6]);
+    SetWordCellText(document, 1, 3, texts.StatusTexts[78]);
+    SetWordCellText(document, 1, 4, texts.StatusTexts[79]);
+    SetWordCellText(document, 1, 5, texts.StatusTexts[80]);
+    if (InEnglish()) SetWordCellFontSize(document, word, 1, 6, EnglishCellFontSize);
+    SetWordCellText(document, 1, 6, texts.StatusTexts[81]);
+    SetWordCellText(document, 1, 7, texts.GeneralMessages[9]);
+
+    int row = 2;
+    for (int i = 0; i < static_cast<int>(Elements.size()); ++i) {
+        const TElement& element = *Elements[static_cast<size_t>(i)];
+        if (!element.Checked) continue;
+        const TReportKindInfo* kind = FindReportKind(element.GetTypeName());
+        if (!kind || !AnyItemChosen(ExportFlags, kind->Kind)) continue;
+        SetWordCellText(document, row, 1, IntToStr(i + 1) + ". " + AnsiString(texts.ResultTexts[kind->TitleSlot]));
+        for (const TOutputItem& item : OutputItemsOf(kind->Kind)) {
+            if (!ExportFlags[item.Flag]) continue;
+            const AnsiString label = OutputItemLabel(item);
+            if (item.Flag == AverageDeviationFlag && InEnglish())
+                SetWordCellFontSize(document, word, row, 2, EnglishCellFontSize);
+            switch (item.ReportRow) {
+            case TReportRow::Dimension:
+                WriteWordDimensionRow(row, document, *item.Record(element), label, item.Value(element),
+                                      item.Angle && AngleAsDms);
+                break;
+            case TReportRow::GeometricTolerance:
+            case TReportRow::ReferenceTolerance:
+                WriteWordGeometricToleranceRow(row, document, *item.Record(element), label,
+                                               item.ReportRow == TReportRow::ReferenceTolerance);
+                break;
+            case TReportRow::Count: {
+                const double count = OutputItemCount(item, element);
+                TStandardValue_Tolerance record;
+                record.Nominal = count;
+                WriteWordDimensionRow(row, document, record, label, count, false, "0");
+                break;
+            }
+            }
+        }
+    }
+    word = selection = shapes = Unassigned;
+}
