@@ -316,6 +316,8 @@ public:
     // Relation builder of picked image elements, and its wiring into the measuring object.
     TCombineImageElement CombineImageElement;
     void SetUpCombineImageElement();
+    // Call mode: the radio group shown while one element is picked.
+    void RadioGroupCallClick(TObject* Sender);
     QevImage ImageOps;
     bool DeleteSelectActive = false;
     int LastProgramStep = 0;

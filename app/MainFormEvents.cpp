@@ -268,6 +268,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterCalibrationCommandHandlers(handlers);
     RegisterInspectionViewHandlers(handlers);
     RegisterCoordinateHandlers(handlers);
+    RegisterCallModeHandlers(handlers);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ void RegisterStageCommandHandlers(THandlerRegistry& handlers);
 void RegisterCalibrationCommandHandlers(THandlerRegistry& handlers);
 void RegisterInspectionViewHandlers(THandlerRegistry& handlers);
 void RegisterCoordinateHandlers(THandlerRegistry& handlers);
+void RegisterCallModeHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -204,7 +204,8 @@ public:
     // ---- Overlay of every live frame ----
     // Paints, over the frame on RawImage, the clicked points, the image tool's
     // window and results, the calibration marks and every document element
-    // listed in ElementIndices; each element also goes into PlotImage in the
+    // listed in ElementIndices with the relation builder's pick marker and
+    // candidate points; each element also goes into PlotImage in the
     // colour value of its index over white. hoverIndex is the colour of
     // PlotImage under the mouse; with callMode that element is drawn wide.
     void DrawOverlay(uint32_t hoverIndex, bool callMode);
@@ -282,6 +283,32 @@ public:
     // The largest length in pixels a document element may have and still be
     // drawn on a frame.
     static constexpr double MaxElementPixels = 10000.0;
+
+    // ---- Picking document elements for relations and the part system ----
+    // While the relation builder holds exactly one pick: its number (index
+    // + 1) in red at (100, 100) and a sample figure of its kind there, also
+    // into PlotImage in the colour value of the element count. The figure is
+    // drawn wide while the mouse lies over it in call mode.
+    void DrawPickedMarker(uint32_t hoverIndex, bool callMode);
+    // The red point marks of the relation builder's candidate points, the
+    // first element's, then the second's.
+    void DrawRelationMarkerPoints();
+    // Hands document element index, as an image element, to the relation
+    // builder with the pick point and the call-out flag; nothing for an
+    // index outside the list or a kind without an image form.
+    void PickDocumentElement(int32_t index, bool callOut, TImgPoint pickPoint);
+    // Relates the first two picks into a new document element, or toggles a
+    // label when both name one element; the builder is empty afterwards.
+    void CombinePicks();
+    // The part coordinate system from the first pick: the origin at the
+    // point, the centre, or the line end or middle picked on, the angle
+    // kept; a line picked elsewhere turns the system onto its direction.
+    // The builder is empty afterwards.
+    void SetPartSystemFromPick();
+    // Both first picks name one element: toggles the label of the
+    // characteristic point the first pick lies on, else the element's own;
+    // a line picked at its middle gains its midpoint as a labelled point.
+    void ToggleLabelAtPick();
 
     // ---- Fits of clicked points, machine coordinates ----
     // The line along the coordinate of the larger spread, from its smallest

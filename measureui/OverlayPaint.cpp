@@ -292,6 +292,7 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
     map->Brush()->SetStyle(bsSolid);
     map->Brush()->SetColor(clWhite);
     map->Rectangle(0, 0, PlotImage->Width(), PlotImage->Height());
+    DrawPickedMarker(hoverIndex, callMode);
     for (const uint32_t idx : ElementIndices) {
         if (idx >= n)
             continue;
@@ -307,4 +308,5 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
         }
         PlotImage->Refresh();
     }
+    DrawRelationMarkerPoints();
 }
