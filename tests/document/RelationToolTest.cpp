@@ -158,6 +158,27 @@ TEST_F(RelationToolTest, PickedCircleAndCircleFromPointsWithAnElementAppendedBet
     EXPECT_EQ(Step(), "0/6:0/2");
 }
 
+TEST_F(RelationToolTest, PickingTheCircleJustFittedBuildsNothingUntilAnotherIsFitted)
+{
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{2, 0}, {0, 2}, {-2, 0}, {13, 0}, {10, 3}, {7, 0}})
+        AddPoint(x, y);
+    doc.SetToolKind(6);
+    for (int i = 0; i < 3; ++i) PressPoint(i);
+    ASSERT_EQ(doc.Elements.size(), 7u);
+    // The fitted circle itself as the picked one, pressed below its centre,
+    // away from its measured points.
+    const TPoint2D& centre = static_cast<TCircle&>(At(6)).Center;
+    PickedElementIndex = 6;
+    RightClick(QPoint(centre.GetPixelX(), centre.GetPixelY() + 30));
+    EXPECT_EQ(doc.Elements.size(), 7u);
+    EXPECT_EQ(Step(), "3/6:1/2");
+    for (int i = 3; i < 6; ++i) PressPoint(i);
+    ASSERT_EQ(doc.Elements.size(), 9u);
+    EXPECT_NEAR(LastLine().GetLength(), 10, 1e-9);
+    EXPECT_EQ(Step(), "0/6:0/2");
+    EXPECT_EQ(DialogsShown(), 0u);
+}
+
 TEST_F(RelationToolTest, CirclePointsOnOneLineOrTooFewAreRefusedWithTheirMessage)
 {
     struct Case {
@@ -234,6 +255,35 @@ TEST_F(RelationToolTest, WidthTakesAPickedLineFirstAndRefusesTheSameLineTwice)
     EXPECT_DOUBLE_EQ(width->SecondLine.Start.GetX(), 2);
     EXPECT_NEAR(width->MaxLength, 3, 1e-9);
     EXPECT_NEAR(width->MinLength, 1, 1e-9);
+}
+
+TEST_F(RelationToolTest, WidthTakesTheNearerLineOfAWidthElement)
+{
+    auto pair = std::make_unique<TParallelLine>();
+    pair->FirstLine.Start.SetX(0);
+    pair->FirstLine.End.SetX(20);
+    pair->SecondLine.Start.SetY(4);
+    pair->SecondLine.End.SetX(20);
+    pair->SecondLine.End.SetY(4);
+    pair->FirstLine.UpdateLength();
+    pair->SecondLine.UpdateLength();
+    auto& width = static_cast<TParallelLine&>(Append(std::move(pair)));
+    const auto pressNear = [&](const TLine& line) {
+        PickedElementIndex = 0;
+        RightClick(QPoint((line.Start.PixelX + line.End.PixelX) / 2, (line.Start.PixelY + line.End.PixelY) / 2));
+    };
+    doc.SetToolKind(18);
+    pressNear(width.FirstLine);
+    pressNear(width.FirstLine);
+    EXPECT_EQ(Step(), "2/4:1/2");
+    EXPECT_EQ(doc.Elements.size(), 1u);
+    pressNear(width.SecondLine);
+    EXPECT_EQ(Step(), "0/4:0/2");
+    ASSERT_EQ(doc.Elements.size(), 2u);
+    auto* made = dynamic_cast<TParallelLine*>(doc.Elements.back().get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->AverageLength, 4, 1e-9);
+    EXPECT_NEAR(made->Angle, 0, 1e-9);
 }
 
 TEST_F(RelationToolTest, WidthSecondPointOnTheFirstPixelIsRefusedWithoutMessage)
