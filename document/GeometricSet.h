@@ -504,6 +504,10 @@ public:
 private:
     // The step text "done/total:1/2" while one part is present, else ":0/2".
     void SetRelationStep(int done, int total, bool onePart) const;
+    // The pick counter and the picked points move together in the relation
+    // tools; a count the picks do not match (the counter is shared with
+    // other inputs) starts the points of the part again.
+    void MatchPickCountToPicks();
     // The listed element that the address names; null when it left the list.
     TElement* ListedElement(const TElement* element) const;
     // The line of the highlighted element: a line's or a regression line's

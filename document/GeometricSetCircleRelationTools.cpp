@@ -17,17 +17,6 @@ namespace {
 
 constexpr int NoIntersectionText = 8;  // "No Intersection!!"
 
-// The pick counter and the picked points move together in these tools; a
-// count the picks do not match (the counter is shared with other inputs)
-// starts the points of the part again.
-void MatchCountToPicks(std::vector<TPoint2D>& picks)
-{
-    if (PickCount != static_cast<int>(picks.size())) {
-        picks.clear();
-        PickCount = 0;
-    }
-}
-
 int WantedCirclePoints() { return std::max(PointsToPick, 0); }
 
 }  // namespace
@@ -38,7 +27,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     TTwoCircleCenterDis& work = TwoCircleCenterDisPrototype;
     auto& flag = work.PickFlags;
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, 2 * n, onePart); };
     const bool firstPickedAtStart = flag[F::FirstCirclePicked];
@@ -187,7 +176,7 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     bool& circlePicked = circleFlag[TCircleCenterLineDis::CirclePicked];
     bool& circleFromPoints = circleFlag[TCircleCenterLineDis::CircleFromPoints];
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
     TPoint2D pick;
@@ -348,7 +337,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     bool& circlePicked = flag[F::CirclePicked];
     bool& circleFromPoints = flag[F::CircleFromPoints];
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
     TPoint2D pick;

@@ -9,17 +9,6 @@
 
 namespace {
 
-// The pick counter and the picked points move together in these tools; a
-// count the picks do not match (the counter is shared with other inputs)
-// starts the points of the part again.
-void MatchCountToPicks(std::vector<TPoint2D>& picks)
-{
-    if (PickCount != static_cast<int>(picks.size())) {
-        picks.clear();
-        PickCount = 0;
-    }
-}
-
 // The line through the first two picks into target, not drawn nor listed;
 // the picks emptied and the count 0.
 void BuildWorkLine(std::vector<TPoint2D>& picks, TLine& target)
@@ -42,7 +31,7 @@ void TGeometricSet::ToolWidth(int x, int y)
     TParallelLine& work = ParallelLinePrototype;
     auto& flag = work.PickFlags;
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
     const bool firstPickedAtStart = flag[F::FirstLinePicked];
     TLine line;
@@ -151,7 +140,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     TTwoLineCrossPoint& work = TwoLineCrossPointPrototype;
     auto& flag = work.PickFlags;
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
     const bool firstPickedAtStart = flag[F::FirstLinePicked];
     TLine line;
@@ -279,7 +268,7 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     TPointLineDis& work = PointLineDisPrototype;
     auto& flag = work.PickFlags;
     auto& picks = PickedPoints;
-    MatchCountToPicks(picks);
+    MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 3, onePart); };
     TPoint2D pick;
 

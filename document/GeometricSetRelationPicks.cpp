@@ -29,6 +29,14 @@ void TGeometricSet::SetRelationStep(int done, int total, bool onePart) const
     if (StepPanel) StepPanel->SetCaption(IntToStr(done) + "/" + IntToStr(total) + (onePart ? ":1/2" : ":0/2"));
 }
 
+void TGeometricSet::MatchPickCountToPicks()
+{
+    if (PickCount != static_cast<int>(PickedPoints.size())) {
+        PickedPoints.clear();
+        PickCount = 0;
+    }
+}
+
 TElement* TGeometricSet::ListedElement(const TElement* element) const
 {
     if (!element) return nullptr;
