@@ -447,6 +447,14 @@ public:
     void Btn_ToWordClick(TObject* Sender);
     void Excel1Click(TObject* Sender);
     void Btn_ToExcelClick(TObject* Sender);
+    // Distance-method dialog: made once for the run (without owner, its
+    // variant copied into DistanceMethod) and freed at close; the Options
+    // command and the geometry menu's hidden entry show it to change the
+    // stored variant.
+    void CreateDistanceMethodForm();
+    void FreeDistanceMethodForm();
+    void G_GoeMothodClick(TObject* Sender);
+    void OptionsClick(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -269,6 +269,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterInspectionViewHandlers(handlers);
     RegisterCoordinateHandlers(handlers);
     RegisterCallModeHandlers(handlers);
+    RegisterDistanceMethodHandlers(handlers);
 }
 
 }  // namespace

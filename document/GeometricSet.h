@@ -521,6 +521,68 @@ public:
     TScrollBox* ScrollBox = nullptr;
     TImage* ReportImage = nullptr;
 
+    // --- Two-part relation tools: centre distance, width, line crossing, point-to-line,
+    // centre-to-line and circle-line intersection -----------------------------------------
+
+    // Right presses of the tools 6, 18, 7, 8, 9 and 10. Each part (a circle
+    // or a line; the point of tool 8) is picked as an element or built from
+    // points; once both are present the result joins the document and the
+    // tool starts the next pair. The step panel shows points given "/"
+    // points wanted ":" parts done "/2".
+    void ToolCenterToCenterDistance(int x, int y);
+    void ToolWidth(int x, int y);
+    void ToolTwoLineCrossPoint(int x, int y);
+    void ToolPointLineDistance(int x, int y);
+    void ToolCenterToLineDistance(int x, int y);
+    void ToolCircleAndLineIntersection(int x, int y);
+
+    // Set by the crossing-point tool when it has appended a crossing point;
+    // the main window's angle completion reads and clears it.
+    bool AnglePending = false;
+    // The elements the relation tools built from points for the pair in
+    // progress, held by address so that an element appended or removed
+    // between two picks does not take their place: the first and second
+    // circle (tool 6) or line (tool 7), the line B (tool 8, First), the line
+    // (First) and the circle (Second) of the tools 9 and 10. Only compared
+    // with the listed elements, never followed on their own; cleared with
+    // the pick flags.
+    const TElement* BuiltFirstPart = nullptr;
+    const TElement* BuiltSecondPart = nullptr;
+
+private:
+    // The step text "done/total:1/2" while one part is present, else ":0/2".
+    void SetRelationStep(int done, int total, bool onePart) const;
+    // The pick counter and the picked points move together in the relation
+    // tools; a count the picks do not match (the counter is shared with
+    // other inputs) starts the points of the part again.
+    void MatchPickCountToPicks();
+    // The listed element that the address names; null when it left the list.
+    TElement* ListedElement(const TElement* element) const;
+    // The line of the highlighted element: a line's or a regression line's
+    // line part, or the line of a parallel pair nearer to the press. False
+    // for another kind, an index outside the list, or a pair whose nearer
+    // line cannot be chosen.
+    bool TakePickedLine(int x, int y, TLine& line);
+    // The highlighted element when it is a circle, else null.
+    const TCircle* PickedCircleElement() const;
+    // The line through the first two picked points, from the line
+    // prototype's class, drawn, appended and committed; the picks emptied,
+    // PickCount 0. Returns the new line.
+    const TElement* AppendLineFromPicks();
+    enum class TCircleFromPicks { Refused, Failed, Made };
+    // The circle prototype fitted through the first `wanted` picks and, on
+    // success, a new circle of it drawn, appended and committed (made names
+    // it). Refused (after "Same Points Exsist in Data Structure!!" or "Same
+    // Line!!") and Failed (the fit's own message) add nothing. The picks are
+    // emptied and PickCount is 0 in every case.
+    TCircleFromPicks FitCircleFromPicks(int wanted, const TElement*& made);
+    // The distance-method dialog of the kind (0 circle-circle, 1
+    // circle-line) unless its "Set Default" box is checked; its variant,
+    // or fallback when the program has no such dialog.
+    static int ChooseDistanceVariant(uint8_t kind, int fallback);
+    // The second crossing of the circle-line intersection as a new point.
+    void AppendSecondCrossing();
+
 private:
     // The common core of the delete operations: element k's references
     // released, its node removed, the element moved into the snapshot.

@@ -57,7 +57,13 @@ constexpr TToolClickRow ToolClicks[] = {
     {2, &TGeometricSet::ToolCircle},
     {4, &TGeometricSet::ToolEllipse},
     {5, &TGeometricSet::ToolLineMidPoint},
+    {6, &TGeometricSet::ToolCenterToCenterDistance},
+    {7, &TGeometricSet::ToolTwoLineCrossPoint},
+    {8, &TGeometricSet::ToolPointLineDistance},
+    {9, &TGeometricSet::ToolCenterToLineDistance},
+    {10, &TGeometricSet::ToolCircleAndLineIntersection},
     {15, &TGeometricSet::ToolArc},
+    {18, &TGeometricSet::ToolWidth},
     {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
     {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},
     {ToolPointLineTransform1Code, &TGeometricSet::ToolPointLineTransform1},
@@ -127,4 +133,6 @@ void TGeometricSet::ResetRelationPicks()
     PointCircleTangentLinePrototype.PickFlags.fill(false);
     ParallelLinePrototype.PickFlags.fill(false);
     TwoCircleTangentLinePrototype.PickFlags.fill(false);
+    // The elements the relation tools built belong to the flags just cleared.
+    BuiltFirstPart = BuiltSecondPart = nullptr;
 }

@@ -25,6 +25,8 @@ public:
     bool Construct(const TPoint2D& centre, const TLine& line, TCanvas* canvas, TDocumentServices& document) override;
 
     TCircle PickedCircle;
+    // Indices of PickFlags, the tool's own two beside those of the base.
+    enum CirclePickFlag { CircleFromPoints, CirclePicked };
     std::array<bool, 2> PickFlags;  // pick state of the document's circle-to-line tool
     int DistanceMode;               // 0 centre, 1 farthest point, other nearest point
 };

@@ -33,6 +33,8 @@ public:
     // element list.
     bool Construct(const TLine& line, const TCircle& circle, TCanvas* canvas, TDocumentServices& document);
 
+    // Indices of PickFlags.
+    enum PickFlag { LineFromPoints, CircleFromPoints, LinePicked, CirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the calling tool
     TPoint2D SecondPoint;
     TLine GivenLine;

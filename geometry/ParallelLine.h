@@ -103,9 +103,10 @@ public:
     double MinLength;
     double AverageLength;
     std::array<TStandardValue_Tolerance, ToleranceCount> Tolerances;
-    // Pick state of the document's width tool: first and second line picked
-    // as elements, first and second line built from points. Not copied: a
-    // copy starts with no picks.
+    // Pick state of the document's width tool: first and second line built
+    // from points, first and second line picked as elements, indexed by
+    // PickFlag. Not copied: a copy starts with no picks.
+    enum PickFlag { FirstLineFromPoints, SecondLineFromPoints, FirstLinePicked, SecondLinePicked };
     std::array<bool, 4> PickFlags{};
 
 private:

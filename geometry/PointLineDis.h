@@ -27,6 +27,9 @@ public:
     // tool handler adds its tree node and grid rows.
     virtual bool Construct(const TPoint2D& point, const TLine& line, TCanvas* canvas, TDocumentServices& document);
 
+    // Indices of PickFlags; the circle-to-line tool uses LineFromPoints and
+    // LinePicked of them.
+    enum PickFlag { FirstClickDone, LineFromPoints, PointPicked, LinePicked };
     std::array<bool, 4> PickFlags;  // pick state of the document's point-to-line tool
     TPoint2D PickedPoint;
     TLine PickedLine;

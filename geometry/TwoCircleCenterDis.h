@@ -28,6 +28,8 @@ public:
 
     TCircle FirstCircle;
     TCircle SecondCircle;
+    // Indices of PickFlags.
+    enum PickFlag { FirstCircleFromPoints, SecondCircleFromPoints, FirstCirclePicked, SecondCirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the document's circle-to-circle tool
     int DistanceMode;               // 0 centres, 1 largest, other smallest
 };

@@ -119,8 +119,9 @@ public:
     int SectorMode;  // 1 to 4
     TStandardValue_Tolerance AngleTolerance;  // nominal in degrees
     // Pick state of the document's crossing-point tool: first and second
-    // line picked as elements, first and second line built from points.
-    // Not copied: a copy starts with no picks.
+    // line built from points, first and second line picked as elements,
+    // indexed by PickFlag. Not copied: a copy starts with no picks.
+    enum PickFlag { FirstLineFromPoints, SecondLineFromPoints, FirstLinePicked, SecondLinePicked };
     std::array<bool, 4> PickFlags{};
 
 private:

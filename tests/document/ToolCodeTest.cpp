@@ -65,7 +65,7 @@ TEST_F(DocumentFormTest, RightPressesWithoutAHandlerOrOnAnEmptyListDoNothing)
         EXPECT_TRUE(doc.PickedPoints.empty()) << what << code;
         EXPECT_EQ(doc.ToolKind, code) << what << code;
     };
-    const int16_t codes[] = {0, 7, 8, 11, 19, 1000, 1001, 3, 555};
+    const int16_t codes[] = {0, 11, 19, 1000, 1001, 3, 555};
     for (int16_t code : codes) {
         doc.SetToolKind(2);
         doc.ToolKind = code;

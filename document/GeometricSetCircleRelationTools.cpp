@@ -1,0 +1,485 @@
+// The relation tools with a circle: the distance between two circles (tool
+// 6), the distance from a circle to a line (tool 9) and the crossings of a
+// circle and a line (tool 10). Each circle is picked as an element or fitted
+// through PointsToPick picked points (a negative number counts as 0), each
+// line picked as an element or built from two picked points; what is built
+// from points joins the document.
+#include "document/GeometricSet.h"
+
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NoIntersectionText = 8;  // "No Intersection!!"
+
+int WantedCirclePoints() { return std::max(PointsToPick, 0); }
+
+}  // namespace
+
+void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
+{
+    using F = TTwoCircleCenterDis;
+    TTwoCircleCenterDis& work = TwoCircleCenterDisPrototype;
+    auto& flag = work.PickFlags;
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const int n = WantedCirclePoints();
+    const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, 2 * n, onePart); };
+    const bool firstPickedAtStart = flag[F::FirstCirclePicked];
+    const TCircle* circle = PickedCircleElement();
+
+    // 1. A circle element.
+    if (!firstPickedAtStart && circle) {
+        flag[F::FirstCirclePicked] = true;
+        work.FirstCircle = *circle;
+        if (flag[F::FirstCircleFromPoints])
+            step(0, false);
+        else
+            step(PickCount + n, true);
+    }
+    // 2. A second circle element, unless it equals the first.
+    if (firstPickedAtStart && !flag[F::SecondCirclePicked] && circle) {
+        if (IsSameCircle(*circle, work.FirstCircle)) {
+            step(n, true);
+        } else {
+            flag[F::SecondCirclePicked] = true;
+            work.SecondCircle = *circle;
+            picks.clear();
+            PickCount = 0;
+            step(0, false);
+        }
+    }
+    // 3.
+    ++PickCount;
+    // 4. and 5. The points of a circle: N picks, the last one fitting it.
+    // While a second circle is fitted the first is always present; while
+    // the first is, the picked circle counts.
+    const auto takeCirclePoints = [&](bool second) -> bool {
+        const bool otherPresent = second || flag[F::FirstCirclePicked];
+        const auto progress = [&] {
+            if (otherPresent)
+                step(PickCount + n, true);
+            else
+                step(PickCount, false);
+        };
+        TPoint2D pick;
+        if (PickCount >= 1 && PickCount <= n - 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                --PickCount;
+        }
+        if (PickCount != n) progress();
+        if (PickCount > n) PickCount = n;
+        if (PickCount != n) return true;
+        if (!TakePickedPoint(x, y, false, pick)) {
+            --PickCount;
+            progress();
+            return true;
+        }
+        picks.push_back(pick);
+        if (second) step(0, false);
+        const TElement* made = nullptr;
+        switch (FitCircleFromPicks(n, made)) {
+        case TCircleFromPicks::Refused:
+            if (otherPresent)
+                step(n, true);
+            else
+                step(0, false);
+            return false;  // the click ends
+        case TCircleFromPicks::Failed:
+            if (otherPresent)
+                step(n, true);
+            else
+                step(0, false);
+            return true;
+        case TCircleFromPicks::Made:
+            flag[second ? F::SecondCircleFromPoints : F::FirstCircleFromPoints] = true;
+            (second ? BuiltSecondPart : BuiltFirstPart) = made;
+            if (otherPresent)
+                step(0, false);
+            else
+                step(n, true);
+            return true;
+        }
+        return true;
+    };
+    if (!flag[F::FirstCircleFromPoints] && !takeCirclePoints(false)) return;
+    if (flag[F::FirstCircleFromPoints] && !flag[F::SecondCircleFromPoints] && !takeCirclePoints(true)) return;
+
+    // 6. Completion. The circles fitted from points are the ones this tool
+    // made; one that has left the list is dropped and asked for again.
+    const auto finishPair = [&] {
+        PickCount = 0;
+        step(0, false);
+        picks.clear();
+        flag.fill(false);
+        BuiltFirstPart = BuiltSecondPart = nullptr;
+    };
+    const auto* firstFitted = dynamic_cast<const TCircle*>(ListedElement(BuiltFirstPart));
+    const auto* secondFitted = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
+    TCircle a;
+    TCircle b;
+    if (flag[F::FirstCircleFromPoints] && flag[F::FirstCirclePicked]) {
+        // The circle fitted last: a second one when the picked circle was
+        // the first fitted one itself.
+        const bool useSecond = flag[F::SecondCircleFromPoints];
+        const TCircle* fitted = useSecond ? secondFitted : firstFitted;
+        if (!fitted) {
+            flag[useSecond ? F::SecondCircleFromPoints : F::FirstCircleFromPoints] = false;
+            (useSecond ? BuiltSecondPart : BuiltFirstPart) = nullptr;
+            step(PickCount + n, true);
+            return;
+        }
+        work.FirstCircle.Refresh(Grid);
+        if (IsSameCircle(work.FirstCircle, *fitted)) return;
+        b = *fitted;
+        finishPair();
+        a = work.FirstCircle;
+    } else if (flag[F::SecondCirclePicked]) {
+        finishPair();
+        work.FirstCircle.Refresh(Grid);
+        work.DistanceMode = ChooseDistanceVariant(0, work.DistanceMode);
+        a = work.FirstCircle;
+        b = work.SecondCircle;
+    } else if (flag[F::SecondCircleFromPoints]) {
+        if (!firstFitted || !secondFitted) {
+            // The circle that is left serves as the first one.
+            BuiltFirstPart = firstFitted ? BuiltFirstPart : (secondFitted ? BuiltSecondPart : nullptr);
+            BuiltSecondPart = nullptr;
+            flag[F::SecondCircleFromPoints] = false;
+            flag[F::FirstCircleFromPoints] = BuiltFirstPart != nullptr;
+            step(BuiltFirstPart ? n : 0, BuiltFirstPart != nullptr);
+            return;
+        }
+        a = *firstFitted;
+        b = *secondFitted;
+        finishPair();
+    } else {
+        return;
+    }
+    if (work.Construct(a, b, InspectCanvas(), *this)) CommitNewElement();
+}
+
+void TGeometricSet::ToolCenterToLineDistance(int x, int y)
+{
+    TCircleCenterLineDis& work = CircleCenterLineDisPrototype;
+    auto& lineFlag = work.TPointLineDis::PickFlags;
+    auto& circleFlag = work.PickFlags;
+    bool& linePicked = lineFlag[TPointLineDis::LinePicked];
+    bool& lineFromPoints = lineFlag[TPointLineDis::LineFromPoints];
+    bool& circlePicked = circleFlag[TCircleCenterLineDis::CirclePicked];
+    bool& circleFromPoints = circleFlag[TCircleCenterLineDis::CircleFromPoints];
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const int n = WantedCirclePoints();
+    const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
+    TPoint2D pick;
+
+    // 1. A circle element.
+    if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
+        circlePicked = true;
+        work.PickedCircle = *circle;
+        if (!lineFromPoints && !linePicked)
+            step(n, true);
+        else
+            step(0, false);
+    }
+    // 2. A line element, while no line is present.
+    TLine line;
+    if (!linePicked && !lineFromPoints && TakePickedLine(x, y, line)) {
+        linePicked = true;
+        work.PickedLine = line;
+        if (!circleFromPoints && !circlePicked)
+            step(2, true);
+        else
+            step(0, false);
+    }
+    // The N points of a circle after the line, the last one fitting it.
+    // False when the click ends.
+    const auto takeCirclePoints = [&]() -> bool {
+        if (PickCount >= 1 && PickCount <= n - 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                --PickCount;
+        }
+        if (PickCount > n) PickCount = n;
+        step(PickCount + 2, true);
+        if (PickCount != n) return true;
+        if (!TakePickedPoint(x, y, false, pick)) {
+            --PickCount;
+            step(PickCount + 2, true);
+            return true;
+        }
+        step(0, false);
+        picks.push_back(pick);
+        const TElement* made = nullptr;
+        switch (FitCircleFromPicks(n, made)) {
+        case TCircleFromPicks::Refused: step(2, true); return false;
+        case TCircleFromPicks::Failed: step(2, true); return true;
+        case TCircleFromPicks::Made:
+            circleFromPoints = true;
+            BuiltSecondPart = made;
+            step(0, false);
+            return true;
+        }
+        return true;
+    };
+    // 3. Line points after a picked circle.
+    if (circlePicked) {
+        ++PickCount;
+        if (!lineFromPoints) {
+            if (PickCount == 1) {
+                if (TakePickedPoint(x, y, false, pick))
+                    picks.push_back(pick);
+                else
+                    PickCount = 0;
+                step(n + PickCount, true);
+            } else if (PickCount == 2) {
+                linePicked = false;
+                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                    PickCount = 1;
+                    step(n + 1, true);
+                } else {
+                    picks.push_back(pick);
+                    lineFromPoints = true;
+                    BuiltFirstPart = AppendLineFromPicks();
+                    PickCount = 0;
+                    step(0, false);
+                }
+            }
+        }
+    }
+    // 4. Circle points after a picked line.
+    if (linePicked) {
+        ++PickCount;
+        if (!circleFromPoints && !takeCirclePoints()) return;
+    }
+    // 5. Points while no element is picked: the line first, then the circle.
+    if (!linePicked && !circlePicked) {
+        ++PickCount;
+        if (!lineFromPoints) {
+            if (PickCount == 1) {
+                if (TakePickedPoint(x, y, false, pick)) {
+                    picks.push_back(pick);
+                    step(1, false);
+                } else {
+                    PickCount = 0;
+                    step(0, false);
+                }
+            } else if (PickCount == 2) {
+                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                    PickCount = 1;
+                    step(1, false);
+                } else {
+                    picks.push_back(pick);
+                    lineFromPoints = true;
+                    BuiltFirstPart = AppendLineFromPicks();
+                    PickCount = 0;
+                    step(2, true);
+                }
+            }
+        } else if (!circleFromPoints && !takeCirclePoints()) {
+            return;
+        }
+    }
+    // 6. Completion. The line and the circle built from points are the ones
+    // this tool made; a line that has left the list is asked for again.
+    const auto* builtLine = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
+    const auto* fittedCircle = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
+    const bool caseA = circlePicked && linePicked;
+    const bool caseB = !caseA && circlePicked && lineFromPoints;
+    const bool caseC = !caseA && !caseB && circleFromPoints && linePicked;
+    const bool caseD = !caseA && !caseB && !caseC && circleFromPoints && lineFromPoints;
+    if (!caseA && !caseB && !caseC && !caseD) return;
+    if (((caseB || caseD) && !builtLine) || ((caseC || caseD) && !fittedCircle)) {
+        if ((caseB || caseD) && !builtLine) {
+            lineFromPoints = false;
+            BuiltFirstPart = nullptr;
+        }
+        if ((caseC || caseD) && !fittedCircle) {
+            circleFromPoints = false;
+            BuiltSecondPart = nullptr;
+        }
+        picks.clear();
+        PickCount = 0;
+        const bool circlePresent = circlePicked || circleFromPoints;
+        const bool linePresent = linePicked || lineFromPoints;
+        step(circlePresent ? n : (linePresent ? 2 : 0), circlePresent != linePresent);
+        return;
+    }
+    const TLine theLine = (caseA || caseC) ? work.PickedLine : *builtLine;
+    PickCount = 0;
+    step(0, false);
+    picks.clear();
+    lineFlag.fill(false);
+    circleFlag.fill(false);
+    BuiltFirstPart = BuiltSecondPart = nullptr;
+    if (caseA) work.DistanceMode = ChooseDistanceVariant(1, work.DistanceMode);
+    if (caseC || caseD) work.PickedCircle = *fittedCircle;
+    const TPoint2D centre = work.PickedCircle.GetCenter();
+    if (work.Construct(centre, theLine, InspectCanvas(), *this)) CommitNewElement();
+}
+
+void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
+{
+    using F = TCircleLineCrossPoints;
+    TCircleLineCrossPoints& work = CircleLineCrossPointsPrototype;
+    auto& flag = work.PickFlags;
+    bool& linePicked = flag[F::LinePicked];
+    bool& lineFromPoints = flag[F::LineFromPoints];
+    bool& circlePicked = flag[F::CirclePicked];
+    bool& circleFromPoints = flag[F::CircleFromPoints];
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const int n = WantedCirclePoints();
+    const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
+    TPoint2D pick;
+
+    // 1. A circle element.
+    if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
+        circlePicked = true;
+        work.GivenCircle = *circle;
+        if (!lineFromPoints && !linePicked)
+            step(n, true);
+        else
+            step(0, false);
+    }
+    // 2. A line element.
+    TLine line;
+    if (!linePicked && TakePickedLine(x, y, line)) {
+        linePicked = true;
+        work.GivenLine = line;
+        if (!circleFromPoints && !circlePicked)
+            step(2, true);
+        else
+            step(0, false);
+    }
+    // Counts the press and takes one of the N points of a circle after the
+    // line, the last one fitting it. False when the click ends.
+    const auto takeCirclePoints = [&]() -> bool {
+        ++PickCount;
+        if (PickCount >= 1 && PickCount <= n - 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                --PickCount;
+        }
+        if (PickCount > n) PickCount = n;
+        step(PickCount + 2, true);
+        if (PickCount != n) return true;
+        if (!TakePickedPoint(x, y, false, pick)) {
+            --PickCount;
+            step(PickCount + 2, true);
+            return true;
+        }
+        step(0, false);
+        picks.push_back(pick);
+        const TElement* made = nullptr;
+        switch (FitCircleFromPicks(n, made)) {
+        case TCircleFromPicks::Refused: step(2, true); return false;
+        case TCircleFromPicks::Failed: step(2, true); return true;
+        case TCircleFromPicks::Made:
+            circleFromPoints = true;
+            BuiltSecondPart = made;
+            step(0, false);
+            return true;
+        }
+        return true;
+    };
+    // 3. Circle points after a picked line.
+    if (linePicked && !takeCirclePoints()) return;
+    // 4. Line points after a picked circle.
+    if (circlePicked && !lineFromPoints) {
+        ++PickCount;
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            step(n + PickCount, true);
+        } else if (PickCount == 2) {
+            linePicked = false;
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                step(n + 1, true);
+            } else {
+                picks.push_back(pick);
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                step(0, false);
+            }
+        }
+    }
+    // 5. Points while no element is picked: the line first, then the circle.
+    if (!circlePicked && !linePicked) {
+        if (lineFromPoints && !circleFromPoints) {
+            if (!takeCirclePoints()) return;
+        } else if (!lineFromPoints) {
+            ++PickCount;
+            if (PickCount == 1) {
+                if (TakePickedPoint(x, y, false, pick)) {
+                    picks.push_back(pick);
+                    step(1, false);
+                } else {
+                    PickCount = 0;
+                    step(0, false);
+                }
+            } else if (PickCount == 2) {
+                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                    PickCount = 1;
+                    step(1, false);
+                } else {
+                    picks.push_back(pick);
+                    lineFromPoints = true;
+                    BuiltFirstPart = AppendLineFromPicks();
+                    step(2, true);
+                }
+            }
+        }
+    }
+    // 6. Completion. The line and the circle built from points are the ones
+    // this tool made; a line that has left the list is asked for again.
+    const auto* builtLine = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
+    const auto* fittedCircle = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
+    const bool caseA = circlePicked && linePicked;
+    const bool caseB = !caseA && circlePicked && lineFromPoints;
+    const bool caseC = !caseA && !caseB && circleFromPoints && linePicked;
+    const bool caseD = !caseA && !caseB && !caseC && circleFromPoints && lineFromPoints;
+    if (!caseA && !caseB && !caseC && !caseD) return;
+    if (((caseB || caseD) && !builtLine) || ((caseC || caseD) && !fittedCircle)) {
+        if ((caseB || caseD) && !builtLine) {
+            lineFromPoints = false;
+            BuiltFirstPart = nullptr;
+        }
+        if ((caseC || caseD) && !fittedCircle) {
+            circleFromPoints = false;
+            BuiltSecondPart = nullptr;
+        }
+        picks.clear();
+        PickCount = 0;
+        const bool circlePresent = circlePicked || circleFromPoints;
+        const bool linePresent = linePicked || lineFromPoints;
+        step(circlePresent ? n : (linePresent ? 2 : 0), circlePresent != linePresent);
+        return;
+    }
+    const TLine theLine = (caseA || caseC) ? work.GivenLine : *builtLine;
+    const TCircle theCircle = (caseA || caseB) ? work.GivenCircle : *fittedCircle;
+    PickCount = 0;
+    step(0, false);
+    picks.clear();
+    flag.fill(false);
+    BuiltFirstPart = BuiltSecondPart = nullptr;
+    if (!work.Construct(theLine, theCircle, InspectCanvas(), *this)) {
+        Application->MessageBox(VmMessage->ElementErrorTexts[NoIntersectionText], VmMessage->EditionCaption, MB_OK);
+        return;
+    }
+    CommitNewElement();
+    AppendSecondCrossing();
+}

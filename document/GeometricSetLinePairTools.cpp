@@ -1,0 +1,362 @@
+// The relation tools of two lines and of a point and a line: the width
+// between two lines (tool 18), the crossing point of two lines (tool 7) and
+// the distance from a point to a line (tool 8). Each line is picked as an
+// element (a line, a regression line or the nearer line of a parallel pair)
+// or built from two picked points.
+#include "document/GeometricSet.h"
+
+#include "geometry/ViewSettings.h"
+
+namespace {
+
+// The line through the first two picks into target, not drawn nor listed;
+// the picks emptied and the count 0.
+void BuildWorkLine(std::vector<TPoint2D>& picks, TLine& target)
+{
+    target.SetStart(picks[0]);
+    target.SetEnd(picks[1]);
+    target.UpdateMidPoint();
+    target.UpdateLength();
+    target.UpdateWorldBounds();
+    target.UpdatePixelBounds();
+    picks.clear();
+    PickCount = 0;
+}
+
+}  // namespace
+
+void TGeometricSet::ToolWidth(int x, int y)
+{
+    using F = TParallelLine;
+    TParallelLine& work = ParallelLinePrototype;
+    auto& flag = work.PickFlags;
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
+    const bool firstPickedAtStart = flag[F::FirstLinePicked];
+    TLine line;
+
+    // 1. A first line element.
+    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
+        flag[F::FirstLinePicked] = true;
+        work.FirstLine = line;
+        if (flag[F::FirstLineFromPoints])
+            step(0, false);
+        else
+            step(PickCount + 2, true);
+    }
+    // 2. A second line element, unless it is the first one again.
+    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
+        if (IsSameLine(line, work.FirstLine)) {
+            step(2, true);
+        } else {
+            flag[F::SecondLinePicked] = true;
+            work.SecondLine = line;
+            picks.clear();
+            PickCount = 0;
+            step(0, false);
+        }
+    }
+    // 3.
+    ++PickCount;
+    TPoint2D pick;
+    // 4. The points of a first line.
+    if (!flag[F::FirstLineFromPoints]) {
+        const auto progress = [&] {
+            if (flag[F::FirstLinePicked])
+                step(PickCount + 2, true);
+            else
+                step(PickCount, false);
+        };
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            progress();
+        } else if (PickCount == 2) {
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                progress();
+            } else {
+                picks.push_back(pick);
+                flag[F::FirstLineFromPoints] = true;
+                BuildWorkLine(picks, LinePrototype);
+                if (flag[F::FirstLinePicked])
+                    step(0, false);
+                else
+                    step(2, true);
+            }
+        }
+    }
+    // 5. The points of a second line.
+    if (flag[F::FirstLineFromPoints] && !flag[F::SecondLineFromPoints]) {
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            step(PickCount + 2, true);
+        } else if (PickCount == 2) {
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                step(PickCount + 2, true);
+            } else {
+                picks.push_back(pick);
+                flag[F::SecondLineFromPoints] = true;
+                BuildWorkLine(picks, WidthWorkLine);
+                step(0, false);
+            }
+        }
+    }
+    // 6. Completion: a picked line is always the width's first line.
+    TLine first;
+    TLine second;
+    if (flag[F::FirstLineFromPoints] && flag[F::FirstLinePicked]) {
+        first = work.FirstLine;
+        second = LinePrototype;
+    } else if (flag[F::SecondLinePicked]) {
+        first = work.FirstLine;
+        second = work.SecondLine;
+    } else if (flag[F::SecondLineFromPoints]) {
+        first = LinePrototype;
+        second = WidthWorkLine;
+    } else {
+        return;
+    }
+    flag.fill(false);
+    PickCount = 0;
+    step(0, false);
+    picks.clear();
+    auto width = std::make_unique<TParallelLine>(first, second);
+    width->Draw(InspectCanvas());
+    Elements.push_back(std::move(width));
+    CommitNewElement();
+}
+
+void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
+{
+    using F = TTwoLineCrossPoint;
+    TTwoLineCrossPoint& work = TwoLineCrossPointPrototype;
+    auto& flag = work.PickFlags;
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
+    const bool firstPickedAtStart = flag[F::FirstLinePicked];
+    TLine line;
+
+    // 1. A first line element (kept in the crossing's first line).
+    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
+        flag[F::FirstLinePicked] = true;
+        work.Line1 = line;
+        if (flag[F::FirstLineFromPoints])
+            step(0, false);
+        else
+            step(PickCount + 2, true);
+    }
+    // 2. A second line element, unless it is the first one again.
+    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
+        if (IsSameLine(line, work.Line1)) {
+            step(2, true);
+        } else {
+            flag[F::SecondLinePicked] = true;
+            work.Line2 = line;
+            picks.clear();
+            PickCount = 0;
+            step(0, false);
+        }
+    }
+    // 3.
+    ++PickCount;
+    TPoint2D pick;
+    // 4. The points of a first line, which joins the document.
+    if (!flag[F::FirstLineFromPoints]) {
+        const auto progress = [&] {
+            if (flag[F::FirstLinePicked])
+                step(PickCount + 2, true);
+            else
+                step(PickCount, false);
+        };
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            progress();
+        } else if (PickCount == 2) {
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                progress();
+            } else {
+                picks.push_back(pick);
+                flag[F::FirstLineFromPoints] = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                if (flag[F::FirstLinePicked])
+                    step(0, false);
+                else
+                    step(2, true);
+            }
+        }
+    }
+    // 5. The points of a second line.
+    if (flag[F::FirstLineFromPoints] && !flag[F::SecondLineFromPoints]) {
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            step(PickCount + 2, true);
+        } else if (PickCount == 2) {
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                step(3, true);
+            } else {
+                picks.push_back(pick);
+                flag[F::SecondLineFromPoints] = true;
+                BuiltSecondPart = AppendLineFromPicks();
+                step(0, false);
+            }
+        }
+    }
+    // 6. Completion. The lines built from points are the ones this tool
+    // made; one that has left the list is dropped and asked for again.
+    const auto* firstBuilt = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
+    TLine first;
+    TLine second;
+    if (flag[F::FirstLineFromPoints] && flag[F::FirstLinePicked]) {
+        if (!firstBuilt) {
+            flag[F::FirstLineFromPoints] = false;
+            BuiltFirstPart = nullptr;
+            step(PickCount + 2, true);
+            return;
+        }
+        first = work.Line1;
+        second = *firstBuilt;
+    } else if (flag[F::SecondLinePicked]) {
+        first = work.Line1;
+        second = work.Line2;
+    } else if (flag[F::SecondLineFromPoints]) {
+        const auto* secondBuilt = dynamic_cast<const TLine*>(ListedElement(BuiltSecondPart));
+        if (!firstBuilt || !secondBuilt) {
+            // The line that is left serves as the first one.
+            BuiltFirstPart = firstBuilt ? BuiltFirstPart : (secondBuilt ? BuiltSecondPart : nullptr);
+            BuiltSecondPart = nullptr;
+            flag[F::SecondLineFromPoints] = false;
+            flag[F::FirstLineFromPoints] = BuiltFirstPart != nullptr;
+            step(BuiltFirstPart ? 2 : 0, BuiltFirstPart != nullptr);
+            return;
+        }
+        first = *firstBuilt;
+        second = *secondBuilt;
+    } else {
+        return;
+    }
+    PickCount = 0;
+    step(0, false);
+    picks.clear();
+    flag.fill(false);
+    BuiltFirstPart = BuiltSecondPart = nullptr;
+    if (work.Construct(first, second, InspectCanvas(), *this)) {
+        CommitNewElement();
+        AnglePending = true;
+    }
+}
+
+void TGeometricSet::ToolPointLineDistance(int x, int y)
+{
+    using F = TPointLineDis;
+    TPointLineDis& work = PointLineDisPrototype;
+    auto& flag = work.PickFlags;
+    auto& picks = PickedPoints;
+    MatchPickCountToPicks();
+    const auto step = [this](int done, bool onePart) { SetRelationStep(done, 3, onePart); };
+    TPoint2D pick;
+
+    // 1. The point A. The pop-up command's press at (0, 0) takes a point
+    // element whole, wherever it lies.
+    if (!flag[F::PointPicked]) {
+        bool taken = TakePickedPoint(x, y, false, pick);
+        if (x == 0 && y == 0)
+            if (auto* point = dynamic_cast<TPoint2D*>(ElementAt(PickedElementIndex))) {
+                pick = *point;
+                taken = true;
+            }
+        if (!taken) {
+            picks.clear();
+            PickCount = 0;
+            if (flag[F::LineFromPoints])
+                step(2, true);
+            else
+                step(0, false);
+        } else {
+            flag[F::PointPicked] = true;
+            work.PickedPoint = pick;
+            if (flag[F::LineFromPoints])
+                step(0, false);
+            else
+                step(1, true);
+        }
+    }
+    // 2. A line element as B.
+    TLine line;
+    if (!flag[F::LinePicked] && TakePickedLine(x, y, line)) {
+        flag[F::LinePicked] = true;
+        work.PickedLine = line;
+        if (flag[F::PointPicked])
+            step(0, false);
+        else
+            step(2, true);
+    }
+    // 3. The points of a line B; the first press of a construction gives none.
+    if (!flag[F::FirstClickDone]) {
+        flag[F::FirstClickDone] = true;
+        PickCount = 0;
+    } else if (!flag[F::LineFromPoints]) {
+        ++PickCount;
+        if (PickCount == 1) {
+            if (TakePickedPoint(x, y, false, pick))
+                picks.push_back(pick);
+            else
+                PickCount = 0;
+            step(PickCount + 1, true);
+        } else if (PickCount == 2) {
+            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
+                PickCount = 1;
+                step(2, true);
+            } else {
+                // A line built from points replaces a picked line element.
+                flag[F::LinePicked] = false;
+                picks.push_back(pick);
+                flag[F::LineFromPoints] = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                step(0, false);
+            }
+        }
+    }
+    // 4. Completion.
+    TLine lineB;
+    if (flag[F::PointPicked] && flag[F::LinePicked]) {
+        lineB = work.PickedLine;
+    } else if (flag[F::PointPicked] && flag[F::LineFromPoints]) {
+        const auto* built = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
+        if (!built) {
+            // B has left the list: the point stays, B is asked for again.
+            flag[F::LineFromPoints] = false;
+            BuiltFirstPart = nullptr;
+            picks.clear();
+            PickCount = 0;
+            step(1, true);
+            return;
+        }
+        lineB = *built;
+    } else {
+        return;
+    }
+    PickCount = 0;
+    step(0, false);
+    picks.clear();
+    flag.fill(false);
+    BuiltFirstPart = nullptr;
+    const TPoint2D pointA = work.PickedPoint;
+    if (work.Construct(pointA, lineB, InspectCanvas(), *this)) CommitNewElement();
+}

@@ -1,0 +1,167 @@
+// What the two-part relation tools share: the step text, the line or circle
+// taken from the highlighted element, the line and the circle built from
+// picked points, and the choice of the distance variant.
+#include "document/GeometricSet.h"
+
+#include "commands/DistanceMethodFm.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+namespace {
+
+constexpr int SamePointsText = 2;  // "Same Points Exsist in Data Structure!!"
+constexpr int SameLineText = 9;    // "Same Line!!"
+constexpr TColor PressColor = 255;
+
+void ShowToolMessage(int text)
+{
+    Application->MessageBox(VmMessage->ElementErrorTexts[text], VmMessage->EditionCaption, MB_OK);
+}
+
+}  // namespace
+
+void TGeometricSet::SetRelationStep(int done, int total, bool onePart) const
+{
+    if (StepPanel) StepPanel->SetCaption(IntToStr(done) + "/" + IntToStr(total) + (onePart ? ":1/2" : ":0/2"));
+}
+
+void TGeometricSet::MatchPickCountToPicks()
+{
+    if (PickCount != static_cast<int>(PickedPoints.size())) {
+        PickedPoints.clear();
+        PickCount = 0;
+    }
+}
+
+TElement* TGeometricSet::ListedElement(const TElement* element) const
+{
+    if (!element) return nullptr;
+    for (const auto& listed : Elements)
+        if (listed.get() == element) return listed.get();
+    return nullptr;
+}
+
+bool TGeometricSet::TakePickedLine(int x, int y, TLine& line)
+{
+    TElement* element = ElementAt(PickedElementIndex);
+    if (!element) return false;
+    const AnsiString type = element->GetTypeName();
+    if (type == "Line" || type == "RegressionLine") {
+        auto* picked = dynamic_cast<TLine*>(element);
+        if (!picked) return false;
+        // A regression line gives its line part only.
+        line = *picked;
+        return true;
+    }
+    if (type == "ParallelLine") {
+        auto* pair = dynamic_cast<TParallelLine*>(element);
+        if (!pair) return false;
+        TPoint2D pressed(x, y, PressColor);
+        pressed.PixelToWorld(Grid);
+        return pair->NearerLine(pressed, line);
+    }
+    return false;
+}
+
+const TCircle* TGeometricSet::PickedCircleElement() const
+{
+    const TElement* element = ElementAt(PickedElementIndex);
+    if (!element || element->GetTypeName() != "Circle") return nullptr;
+    return dynamic_cast<const TCircle*>(element);
+}
+
+const TElement* TGeometricSet::AppendLineFromPicks()
+{
+    std::unique_ptr<TElement> made = LinePrototype.CreateNew();
+    auto* line = dynamic_cast<TLine*>(made.get());
+    const TElement* appended = nullptr;
+    if (line && PickedPoints.size() >= 2) {
+        line->SetStart(PickedPoints[0]);
+        line->SetEnd(PickedPoints[1]);
+        line->UpdateMidPoint();
+        line->UpdateLength();
+        // The pixel positions are those of the picks: no refresh.
+        line->UpdateWorldBounds();
+        line->UpdatePixelBounds();
+        line->Draw(InspectCanvas());
+        appended = made.get();
+        Elements.push_back(std::move(made));
+    }
+    PickedPoints.clear();
+    if (appended) CommitNewElement();
+    PickCount = 0;
+    return appended;
+}
+
+TGeometricSet::TCircleFromPicks TGeometricSet::FitCircleFromPicks(int wanted, const TElement*& made)
+{
+    made = nullptr;
+    const auto end = [this](TCircleFromPicks result, int text) {
+        if (text >= 0) ShowToolMessage(text);
+        PickedPoints.clear();
+        PickCount = 0;
+        return result;
+    };
+    // Fewer picks listed than wanted (the count was moved elsewhere) cannot
+    // make a circle.
+    if (static_cast<int>(PickedPoints.size()) < wanted) return end(TCircleFromPicks::Refused, SamePointsText);
+    CirclePrototype.SetPointCount(wanted);
+    for (int i = 0; i < wanted; ++i) CirclePrototype.GetPoints()[i] = PickedPoints[static_cast<size_t>(i)];
+    if (wanted < 3 || !CirclePrototype.HasThreePixelDistinctPoints())
+        return end(TCircleFromPicks::Refused, SamePointsText);
+
+    RegressionLinePrototype.Points.assign(PickedPoints.begin(), PickedPoints.begin() + wanted);
+    RegressionLinePrototype.Fit();
+    RegressionLinePrototype.Refresh(Grid);
+    const TLine testLine = RegressionLinePrototype;
+    if (CirclePrototype.AllPointsOnLine(testLine)) return end(TCircleFromPicks::Refused, SameLineText);
+
+    // A failing fit has shown its own message, if any.
+    if (!CirclePrototype.FitLeastSquares()) return end(TCircleFromPicks::Failed, -1);
+    CirclePrototype.Refresh(Grid);
+    std::unique_ptr<TElement> element = CirclePrototype.CreateNew();
+    auto* circle = dynamic_cast<TCircle*>(element.get());
+    if (!circle) return end(TCircleFromPicks::Failed, -1);
+    *circle = CirclePrototype;
+    circle->UpdateWorldBounds();
+    circle->UpdatePixelBounds();
+    circle->Draw(InspectCanvas());
+    made = element.get();
+    Elements.push_back(std::move(element));
+    PickedPoints.clear();
+    CommitNewElement();
+    PickCount = 0;
+    return TCircleFromPicks::Made;
+}
+
+int TGeometricSet::ChooseDistanceVariant(uint8_t kind, int fallback)
+{
+    TDistanceMethodFm* dialog = DistanceMethodFm;
+    if (!dialog) return fallback;
+    dialog->Kind = kind;
+    const TCheckBox* setDefault = kind == 0 ? dialog->TwoCircleCb : dialog->CircleLineCb;
+    if (!setDefault->Checked()) {
+        dialog->ApplyLanguage(dialog, VmMessage->Language);
+        dialog->ShowModal();
+    }
+    return dialog->Variant;
+}
+
+void TGeometricSet::AppendSecondCrossing()
+{
+    const TPoint2D& second = CircleLineCrossPointsPrototype.SecondPoint;
+    std::unique_ptr<TElement> made = PointPrototype.CreateNew();
+    auto* point = dynamic_cast<TPoint2D*>(made.get());
+    if (!point) return;
+    point->SetX(second.GetX());
+    point->SetY(second.GetY());
+    point->Refresh(Grid);
+    point->UpdateWorldBounds();
+    point->Draw(InspectCanvas());
+    Elements.push_back(std::move(made));
+    CommitNewElement();
+}
