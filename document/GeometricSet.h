@@ -431,6 +431,9 @@ public:
     TDoubleRect ZoomRect;  // machine rectangle of the last zoom box
 
     int16_t ToolKind = 0;
+    // Raised by the two-line crossing-point tool once it appended its
+    // element; the main window's angle completion consumes it.
+    bool AnglePending = false;
     uint8_t SelectMode = SelectNothing;
     bool BoxDragging = false;
     bool HasFileName = false;

@@ -1296,6 +1296,14 @@ void TTrackBar::SetFrequency(int frequency)
     static_cast<QSlider*>(Widget())->setTickInterval(frequency_);
 }
 
+void TTrackBar::SetTickMarks(TTickMark marks)
+{
+    tickMarks_ = marks;
+    static_cast<QSlider*>(Widget())->setTickPosition(marks == tmBoth        ? QSlider::TicksBothSides
+                                                     : marks == tmTopLeft ? QSlider::TicksAbove
+                                                                          : QSlider::TicksBelow);
+}
+
 void TTrackBar::Show()
 {
     Quiet quiet(quiet_);
@@ -1376,7 +1384,11 @@ void TUpDown::ArrowClicked(TUDBtnType button)
     int position = position_;
     if (associate_)
         position = StrToIntDef(associate_->Text().Trim(), position_);
+    const int before = position_;
     SetPosition(button == btNext ? position + 1 : position - 1);
+    // An arrow that cannot move the position within Min..Max reports nothing.
+    if (position_ == before)
+        return;
     if (OnClick && EventsAllowed())
         OnClick(this, button);
 }

@@ -399,6 +399,8 @@ enum TTrackBarOrientation { trHorizontal, trVertical };
 
 // A slider. Position stays within Min .. Max; OnChange fires on every
 // change of Position, the program's too.
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
 class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TComponent* AOwner, TWinControl* AParent = nullptr);
@@ -414,6 +416,9 @@ public:
     // The distance of the tick marks.
     int Frequency() const { return frequency_; }
     void SetFrequency(int frequency);
+    // Where the tick marks are drawn: below (or right of) the groove, above, or both.
+    TTickMark TickMarks() const { return tickMarks_; }
+    void SetTickMarks(TTickMark marks);
 
     TNotifyEvent OnChange;
 
@@ -424,6 +429,7 @@ private:
     int max_ = 10;
     int position_ = 0;
     int frequency_ = 1;
+    TTickMark tickMarks_ = tmBottomRight;
     int quiet_ = 0;
 };
 
@@ -450,7 +456,8 @@ public:
 
     TUDClickEvent OnClick;
 
-    // The operator clicked an arrow.
+    // The operator clicked an arrow: the position steps by one and OnClick
+    // fires, unless the position stands at the bound it would cross.
     void ArrowClicked(TUDBtnType button);
 
 private:
