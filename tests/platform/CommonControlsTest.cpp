@@ -196,11 +196,11 @@ TEST_F(CommonControlsTest, UpDownStepsFromTheAssociatesNumberAndWritesItBack)
     EXPECT_EQ(arrows.Position(), 4);
     EXPECT_EQ(number.Text(), "4");
     buttons[0]->click();
-    buttons[0]->click();  // held at Max
+    buttons[0]->click();  // held at Max: no click reported
     EXPECT_EQ(number.Text(), "5");
     buttons[1]->click();
     EXPECT_EQ(arrows.Position(), 4);
-    EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btNext, btPrev}));
+    EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btPrev}));
     arrows.SetPosition(-3);
     EXPECT_EQ(number.Text(), "0");
 }
