@@ -1,6 +1,8 @@
 // Measuring by mouse on the live image: the tool and construction commands,
 // the smoothing and angle dialogs, the click dispatcher with its program
 // routes, the click-point operations and the live image's mouse handlers.
+#include "support/Operator.h"
+
 #include "app/MainForm.h"
 #include "commands/AngleSetupFm.h"
 #include "commands/BSSmoothFm.h"
@@ -738,6 +740,22 @@ TEST_F(LiveImageCommandsTest, PressWithoutAnImageReachesNoToolAndBusyChangesNoth
     EXPECT_EQ(PointsToPick, 5);
     EXPECT_EQ(f.GeometricSet.Elements.size(), 1u);
     f.imageRawImage->OnMouseMove(f.imageRawImage, {}, 60, 60);
+    EXPECT_EQ(f.imageRawImage->Cursor(), crCross);
+}
+
+TEST_F(LiveImageCommandsTest, OperatorsClickOnTheLiveImageMakesThePointThere)
+{
+    TMainForm& f = *form;
+    f.LoadBmp->SetChecked(true);
+    Click(f.Btn_Point);
+    QWidget* live = f.imageRawImage->Widget();
+    op::Press(live, QPoint(40, 30));
+    op::Release(live, QPoint(40, 30));
+    ASSERT_EQ(f.GeometricSet.Elements.size(), 1u);
+    auto* point = dynamic_cast<TPoint2D*>(f.GeometricSet.Elements[0].get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetX(), 0.40, 1e-9);
+    EXPECT_NEAR(point->GetY(), 0.30, 1e-9);
     EXPECT_EQ(f.imageRawImage->Cursor(), crCross);
 }
 
