@@ -413,8 +413,8 @@ protected:
     void Resized() override;
 
 private:
-    // Cursors 1 to 8 of the screen: the program has no cursor resources, so
-    // each is stored empty.
+    // Cursors 1 to 8 of the screen: the eight direction arrows of the jog
+    // by mouse, drawn by the program.
     void LoadCustomCursors();
     // Frees the pointer members that are left, the thread first.
     void ReleaseOwnedObjects();

@@ -11,6 +11,7 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +42,35 @@ void Jog(TMainForm& form, const TJogRecord& jog)
 }
 
 }  // namespace
+
+void LoadDirectionCursors()
+{
+    constexpr int Size = 32;
+    constexpr double Centre = 15.5;
+    constexpr TColor Clear = 0xFFFFFF;
+    for (int n = 1; n <= 8; ++n) {
+        // Screen angle: 1 points up, each next one 45 degrees clockwise.
+        const double a = (-90.0 + 45.0 * (n - 1)) * 3.14159265358979 / 180.0;
+        const double ux = std::cos(a);
+        const double uy = std::sin(a);
+        auto at = [&](double along, double across) {
+            return TPoint{static_cast<int>(std::lround(Centre + ux * along - uy * across)),
+                          static_cast<int>(std::lround(Centre + uy * along + ux * across))};
+        };
+        TBitmap bitmap;
+        bitmap.SetSize(Size, Size);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(Clear);
+        canvas->FillRect(TRect{0, 0, Size, Size});
+        canvas->Pen()->SetColor(0x000000);
+        canvas->Brush()->SetColor(0x000000);
+        const TPoint head[3] = {at(14, 0), at(3, -7), at(3, 7)};
+        canvas->Polygon(head);
+        const TPoint shaft[4] = {at(4, -3), at(4, 3), at(-10, 3), at(-10, -3)};
+        canvas->Polygon(shaft);
+        Screen->SetCursors(n, TScreen::CreateCursorFromBitmap(bitmap, Clear, Size / 2, Size / 2));
+    }
+}
 
 void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TShiftState shift)
 {

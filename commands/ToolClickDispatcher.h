@@ -17,6 +17,10 @@ public:
     virtual void RepickFundamentalFeature(TMainForm& form, int x, int y) = 0;
 };
 
+// Registers the screen cursors 1 to 8: arrows pointing up, then clockwise
+// in steps of 45 degrees, drawn here; the jog by mouse shows them.
+void LoadDirectionCursors();
+
 // Decides from the measuring program's state flags and the button where the
 // press at (x, y) goes; shift is the shift-state set of the press.
 void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TShiftState shift);

@@ -14,6 +14,10 @@
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,8 +262,9 @@ TEST_F(LiveImageCommandsTest, EveryConstructionCommandChoosesItsCodeAndPointCoun
         EXPECT_EQ(PointsToPick, std::stoi(c.Count));
         EXPECT_EQ(PickCount, 0);
         EXPECT_EQ(f.GeometricSet.ToolKind, c.Code);
-        if (c.Step)
+        if (c.Step) {
             EXPECT_EQ(f.ObjectStepPnl->Caption(), c.Step);
+        }
         EXPECT_FALSE(f.MeasureUI.bImageToolArmed);
         EXPECT_TRUE(f.MeasureUI.bGeometryToolArmed);
         EXPECT_EQ(f.MeasureUI.GeometryToolCode, c.Code);
@@ -321,7 +326,9 @@ TEST_F(LiveImageCommandsTest, ManualInputOpensItsFormOnceWithTheButtonDown)
     Responder().AnswerWith([&](const TDialogRequest& r) {
         EXPECT_NE(dynamic_cast<TManualInput*>(r.Form), nullptr);
         downWhileOpen = f.Btn_InputCoordinates->Down() && f.CoordinateInputActive;
-        return TDialogAnswer{mrCancel};
+        TDialogAnswer answer;
+        answer.Result = mrCancel;
+        return answer;
     });
     Click(f.G_InputCoordinates);
     EXPECT_EQ(Responder().Shown().size(), 1u);
@@ -741,6 +748,41 @@ TEST_F(LiveImageCommandsTest, PressWithoutAnImageReachesNoToolAndBusyChangesNoth
     EXPECT_EQ(f.GeometricSet.Elements.size(), 1u);
     f.imageRawImage->OnMouseMove(f.imageRawImage, {}, 60, 60);
     EXPECT_EQ(f.imageRawImage->Cursor(), crCross);
+}
+
+TEST_F(LiveImageCommandsTest, DirectionCursorsAreArrowsOfTheirDirections)
+{
+    // Each cursor is an arrow: the drawn pixel farthest from the hot spot,
+    // its tip, lies in the cursor's direction (1 up, then clockwise).
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        auto* cursor = static_cast<QCursor*>(Screen->Cursors(n));
+        ASSERT_NE(cursor, nullptr);
+        const QImage image = cursor->pixmap().toImage();
+        ASSERT_EQ(image.width(), 32);
+        EXPECT_EQ(cursor->hotSpot(), QPoint(16, 16));
+        double far = 0, tipX = 0, tipY = 0;
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (qAlpha(image.pixel(x, y)) == 0)
+                    continue;
+                ++drawn;
+                const double d = std::hypot(x - 15.5, y - 15.5);
+                if (d > far) {
+                    far = d;
+                    tipX = x - 15.5;
+                    tipY = y - 15.5;
+                }
+            }
+        EXPECT_GT(drawn, 50);
+        EXPECT_LT(drawn, 600);  // the rest is clear
+        const double a = (-90.0 + 45.0 * (n - 1)) * 3.14159265358979 / 180.0;
+        EXPECT_GT((tipX * std::cos(a) + tipY * std::sin(a)) / far, std::cos(0.3));
+    }
+    // The live image shows the cursor of the number it is given.
+    form->imageRawImage->SetCursor(3);
+    EXPECT_EQ(form->imageRawImage->Widget()->cursor().hotSpot(), QPoint(16, 16));
 }
 
 TEST_F(LiveImageCommandsTest, OperatorsClickOnTheLiveImageMakesThePointThere)
