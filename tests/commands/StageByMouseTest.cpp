@@ -98,4 +98,21 @@ TEST_F(StageByMouse, DragJogsInItsDirectionWithItsCursor)
     EXPECT_NEAR(Machine().Position(SimAxis::Y), y, 1e-6);
 }
 
+TEST_F(StageByMouse, OpenJoystickIsDisabledWhileTheMiddleButtonIsDown)
+{
+    TMainForm& f = *form;
+    f.JoyStick.Kind = 2;  // a serial stick
+    f.JoyStick.Device.Enabled = true;
+    f.CNC.JoystickOpen = true;
+    Down(300, 200);
+    EXPECT_FALSE(f.JoyStick.Device.Enabled);
+    Up(301, 200);
+    EXPECT_TRUE(f.JoyStick.Device.Enabled);
+    // Not opened: the stick is left alone.
+    f.CNC.JoystickOpen = false;
+    Down(300, 200);
+    EXPECT_TRUE(f.JoyStick.Device.Enabled);
+    Up(301, 200);
+}
+
 }  // namespace
