@@ -1120,8 +1120,21 @@ void TToolButton::MouseClick(int, int)
 {
     if (style_ == tbsSeparator || style_ == tbsDivider)
         return;
-    if (style_ == tbsCheck)
+    if (groupIndex_ > 0) {
+        if (!down_) {
+            down_ = true;
+            if (TWinControl* parent = Parent())
+                for (int i = 0; i < parent->ControlCount(); ++i) {
+                    auto* other = dynamic_cast<TToolButton*>(parent->Controls(i));
+                    if (other && other != this && other->groupIndex_ == groupIndex_ && other->down_)
+                        other->SetDown(false);
+                }
+        } else if (allowAllUp_) {
+            down_ = false;
+        }
+    } else if (style_ == tbsCheck) {
         down_ = !down_;
+    }
     ApplyLook();  // a plain button keeps the Down the program gave it
     Click();
 }

@@ -338,7 +338,16 @@ public:
     TToolButtonStyle Style() const { return style_; }
     void SetStyle(TToolButtonStyle style);
     bool Down() const { return down_; }
+    // Setting Down in code fires no OnClick.
     void SetDown(bool down);
+    // Buttons of one parent with the same GroupIndex above 0 form a group:
+    // the operator's click presses the button and releases the others of
+    // its group; a click on the pressed one releases it only with
+    // AllowAllUp. GroupIndex 0: the button keeps the Down the program gives.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int index) { groupIndex_ = index; }
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool on) { allowAllUp_ = on; }
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
     TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
@@ -358,6 +367,8 @@ private:
     TToolBar* ToolBar() const;
     TToolButtonStyle style_ = tbsButton;
     bool down_ = false;
+    int groupIndex_ = 0;
+    bool allowAllUp_ = false;
     int imageIndex_ = -1;
     TPopupMenu* dropdownMenu_ = nullptr;
 };
