@@ -73,6 +73,8 @@ THandlerRegistry& MainFormHandlers();
 // Registration calls of the subsystems that have built handlers.
 void RegisterDetailWindowHandlers(THandlerRegistry& handlers);
 void RegisterCameraSetupHandlers(THandlerRegistry& handlers);
+// Start-up, close, language switch and the commands they call.
+void RegisterStartUpHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

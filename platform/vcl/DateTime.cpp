@@ -1,5 +1,7 @@
 #include "platform/vcl/DateTime.h"
 
+#include <atomic>
+
 #include "platform/vcl/SysUtils.h"
 
 #include <chrono>
@@ -255,8 +257,23 @@ private:
 
 }  // namespace
 
+namespace {
+std::atomic<bool> nowFixed{false};
+std::atomic<double> fixedNow{0.0};
+}  // namespace
+
+void SetNowForTest(const TDateTime& value)
+{
+    fixedNow = value.Val;
+    nowFixed = true;
+}
+
+void ClearNowForTest() { nowFixed = false; }
+
 TDateTime Now()
 {
+    if (nowFixed)
+        return TDateTime(fixedNow.load());
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local {};

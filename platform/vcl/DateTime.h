@@ -14,8 +14,12 @@ public:
     double Val = 0.0;
 };
 
-// The local date and time of the system clock, to the millisecond.
+// The local date and time of the system clock, to the millisecond; while a
+// test has set a date (SetNowForTest) that date, unchanging.
 TDateTime Now();
+// For tests: Now (and Date and Time) answer this value until ClearNowForTest.
+void SetNowForTest(const TDateTime& value);
+void ClearNowForTest();
 TDateTime Date();  // today at 00:00
 TDateTime Time();  // the time of day alone (date part 0)
 

@@ -22,6 +22,7 @@ void ResetPlatformForTest()
     Responder().Reset();
     ClearRecordedBeeps();
     ResetVirtualClock(0);
+    ClearNowForTest();
     ClearExitRequest();
     ResetOfficeForTest();
     ClearRecordedOpenedDocuments();
