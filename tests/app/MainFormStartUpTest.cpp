@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -533,6 +534,59 @@ TEST_F(StartUpTest, TheLanguageSwitchRelabelsTheWindowAndStoresTheIndexAfter)
     CloseAnswering(IDNO);
     EXPECT_EQ(Responder().Last()->Request.Text, AnsiString(chinese.StatusTexts[41]) + "Dravo Kerno?");
     EXPECT_EQ(Responder().Last()->Request.Caption, "Dravo Kerno");
+}
+
+TEST_F(StartUpTest, AnUnknownCounterKindRunsWithoutCounterAfterOneMessage)
+{
+    Parameters("CounterCardType=99\nPedalType=1\n");
+    Responder().Answer(IDOK);
+    TMainForm& form = Create();
+    ASSERT_EQ(Responder().Shown().size(), 1u);
+    EXPECT_EQ(Responder().Shown()[0].Request.Text, "Please check if scale ruler in correctly connected");
+    EXPECT_EQ(form.CounterCard, nullptr);
+    EXPECT_EQ(form.CNC.CounterCard, nullptr);
+    TImgPoint stage;
+    stage.X = 7.0;
+    form.ReadStagePosition(stage);
+    EXPECT_EQ(stage.X, 7.0) << "left as it was";
+    CloseAnswering(IDYES);
+    EXPECT_EQ(form.IniFile, nullptr);
+}
+
+TEST_F(StartUpTest, PositionPanelsImageBoxLimitsAndTheStillImage)
+{
+    TMainForm& form = Start();
+    form.Btn_RA->MouseClick(1, 1);
+    EXPECT_EQ(form.Panel_R->Top(), 5);
+    EXPECT_EQ(form.Panel_R->Left(), 6);
+    EXPECT_EQ(form.Adimension->Top(), 44);
+    EXPECT_EQ(form.Adimension->Left(), 88);
+    EXPECT_EQ(form.Panel_X->Top(), 500);
+    form.Btn_XY->MouseClick(1, 1);
+    EXPECT_EQ(form.Panel_X->Top(), 5);
+    EXPECT_EQ(form.Ydimension->Top(), 44);
+    EXPECT_EQ(form.Ydimension->Left(), 88);
+    EXPECT_EQ(form.Rdimension->Top(), 500);
+
+    for (auto [standard, width, height] : {std::tuple{1, 778, 586}, std::tuple{0, 650, 490}}) {
+        AcquisitionDeviceForm->rgSyncTypeCamera2->SetItemIndex(standard);
+        form.Panel1Resize(form.Panel1);
+        EXPECT_EQ(form.Panel1->Constraints()->MaxWidth(), width);
+        EXPECT_EQ(form.Panel1->Constraints()->MaxHeight(), height);
+    }
+
+    QevImageC24 picture;
+    picture.Resize(8, 6);
+    const std::string file = home / "part.bmp";
+    ASSERT_TRUE(picture.SaveBitmap(file.c_str()));
+    Responder().AnswerFile(file.c_str());
+    form.LoadBmp->Click();
+    EXPECT_TRUE(form.LoadBmp->Checked());
+    EXPECT_EQ(form.ColourImage.GetWidth(), 8);
+    Responder().Dismiss();
+    form.LoadBmp->Click();
+    EXPECT_FALSE(form.LoadBmp->Checked());
+    EXPECT_EQ(form.imageRawImage->Canvas()->Pixels(3, 3), clBlack);
 }
 
 }  // namespace
