@@ -273,6 +273,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterDistanceMethodHandlers(handlers);
     RegisterToolSelectionHandlers(handlers);
     RegisterLiveImageMouseHandlers(handlers);
+    RegisterStartUpHandlers(handlers);
 }
 
 }  // namespace
