@@ -67,6 +67,7 @@ void WriteSettings(TMainForm& form, TIniFile& ini)
     WriteSetting(form, ini, "CoeffNonLinear", "InverCoeffNonLinear");
     WriteSetting(form, ini, "Calibration", "InitialPointX");
     WriteSetting(form, ini, "Calibration", "InitialPointY");
+    form.WriteCalibrationCoefficients();
     if (form.Calibrate.bLenCenter) {
         for (const char* key : {"bLenCenter", "LenCenterU", "LenCenterV"})
             WriteSetting(form, ini, "ZoomCalibration", key);
@@ -131,6 +132,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
         CounterCard.reset();
     }
     // 17: the forms this window created; their pointers are cleared.
+    FreeDistanceMethodForm();
     if (CreatedShapeFm) {
         if (ShapeFm == CreatedShapeFm)
             ShapeFm = nullptr;

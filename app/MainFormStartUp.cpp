@@ -98,6 +98,7 @@ void TMainForm::FormCreate(TObject*)
     FillRectangle(PlotImage, clBlack);
     FillRectangle(imageRawImage, static_cast<TColor>(0xFF0000));
     // 2: the forms this window owns itself.
+    CreateDistanceMethodForm();
     ShapeFm = CreatedShapeFm = new TShapeFm(nullptr);
     ShapeFm->Document = &GeometricSet;
     // 3 to 5
@@ -144,6 +145,8 @@ void TMainForm::FormCreate(TObject*)
     ReadSetting(*this, ini, "CoeffNonLinear", "InverCoeffNonLinear");
     ReadSetting(*this, ini, "Calibration", "InitialPointX");
     ReadSetting(*this, ini, "Calibration", "InitialPointY");
+    // 18: the 13 stored calibration sets.
+    ReadCalibrationCoefficients();
     // 19: the engine objects are connected by address.
     ShowRuler = false;
     AcquisitionContext.Grabber = ActiveGrabber;
@@ -157,6 +160,7 @@ void TMainForm::FormCreate(TObject*)
     MeasureUI.SetCalibration(&Calibrate, Screen);
     MeasureUI.SetDocument(&GeometricSet);
     MeasureUI.SetAutoInspection(&AutoInspection);
+    SetUpCombineImageElement();
     MeasureUI.CounterCard = CounterCard.get();
     MeasureUI.PlotImage = PlotImage;
     AutoInspection.SetMeasureEngine(&MeasureUI.Measure);
