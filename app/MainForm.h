@@ -350,6 +350,41 @@ public:
     // the window, from the table in use.
     void ApplyLanguageCaptions();
 
+    // ---- Live image loop, position display and camera commands
+    void timerLiveTimer(TObject* Sender);
+    // Grabs a frame from the camera in use (unless a still picture is
+    // loaded) and processes it.
+    void GrabLiveFrame();
+    void ProcessLiveFrame();
+    void UpdatePositionDisplay();
+    void SetDroFormat(bool inch);
+    void Btn_CrossLine_abs_incClick(TObject* Sender);
+    void P_ShowMagnificationClick(TObject* Sender);
+    void UpdateMagnification();
+    void P_CameraClick(TObject* Sender);
+    void P_CaptureClick(TObject* Sender);
+    void P_BlackWhiteExchangeClick(TObject* Sender);
+    void P_ShowRulerClick(TObject* Sender);
+    void ShowImageBox1Click(TObject* Sender);
+    void Panel1Resize(TObject* Sender);
+    void Panel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void sbAFStartClick(TObject* Sender);
+    void sbFocusIndicatorResetClick(TObject* Sender);
+    // The direction of (x, y) in radians, 0 up to but excluding 2 pi; 0 for
+    // a zero vector.
+    double GetVectorAngle(double x, double y);
+    // X, Y, Z of the scales in millimetres into the point's machine
+    // coordinates; nothing without a counter card.
+    void ReadStagePosition(TImgPoint& point);
+    // Starts the live timer at the interval the start-up chose (150 ms when
+    // none was chosen).
+    void StartLiveTimer();
+    // The active window is the main window (its text is the caption).
+    bool MainWindowActive() const;
+    // No frame grabber when a frame is due: the timer stops, the box says
+    // so and the program ends through the shut-down without the question.
+    void EndWithoutGrabber();
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;

@@ -264,6 +264,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterReportHandlers<TMainForm>(handlers);
     RegisterDetailWindowHandlers(handlers);
     RegisterCameraSetupHandlers(handlers);
+    RegisterLiveImageHandlers(handlers);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ THandlerRegistry& MainFormHandlers();
 // Registration calls of the subsystems that have built handlers.
 void RegisterDetailWindowHandlers(THandlerRegistry& handlers);
 void RegisterCameraSetupHandlers(THandlerRegistry& handlers);
+void RegisterLiveImageHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
