@@ -577,3 +577,20 @@ TEST(LiveImageHandlers, PanelLimitsFollowTheVideoStandardOfCameraTwo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveImageTest, ADocumentInInchesGetsTheSeedInInches)
+{
+    UseCounterCard();
+    SkipStartUp();
+    form->LoadBmp->SetChecked(true);
+    form->GeometricSet.InchFlag = true;
+    machine.MoveBy(SimAxis::X, 3.0);
+    Tick();
+    EXPECT_NEAR(form->GeometricSet.CrossCentre.GetX(), form->PositionValues[0] * 0.0393700787401574, 1e-5);
+    EXPECT_NEAR(form->GeometricSet.CrossCentre.GetY(), form->PositionValues[1] * 0.0393700787401574, 1e-5);
+    EXPECT_NE(form->GeometricSet.CrossCentre.GetX(), 0.0);
+}
+
+}  // namespace
