@@ -385,6 +385,24 @@ public:
     // so and the program ends through the shut-down without the question.
     void EndWithoutGrabber();
 
+private:
+    // The relative display switched on: switch and reset enabled, switch down.
+    void MakeRelative();
+    // The X (axis 0) or Y (axis 1) preset through the coordinate dialog.
+    void PresetAxis(int axis);
+public:
+
+    // ---- Relative origins of the position display
+    void Panel_XDblClick(TObject* Sender);
+    void Panel_YDblClick(TObject* Sender);
+    void Panel_ZDblClick(TObject* Sender);
+    void Btn_ClearXYClick(TObject* Sender);
+    void Btn_LocalMachineSwitchClick(TObject* Sender);
+    void Btn_ResetClick(TObject* Sender);
+    // The machine X and Y of the live image's reference point (the seed
+    // point through the calibration, the stage position refreshed first).
+    TImgPoint ReferencePointPosition();
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;

@@ -265,6 +265,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterDetailWindowHandlers(handlers);
     RegisterCameraSetupHandlers(handlers);
     RegisterLiveImageHandlers(handlers);
+    RegisterRelativeOriginHandlers(handlers);
 }
 
 }  // namespace
