@@ -123,6 +123,28 @@ TEST_F(LiveImageTest, FourthTickSwitchesTheLiveViewOnAndAsksForTheHomeSearchOnce
     EXPECT_EQ(LiveStartStep, 4);
 }
 
+TEST_F(LiveImageTest, TicksBehindTheHomeQuestionOnlyGrabAndRefresh)
+{
+    UseCounterCard();
+    UseCamera();
+    LiveStartStep = 3;
+    int behind = 0;
+    Responder().AnswerWith([&](const TDialogRequest& request) {
+        EXPECT_EQ(request.Text, " Search Home!!");
+        // The message loop keeps the timer going while the box is open.
+        machine.MoveBy(SimAxis::X, 1.0);
+        for (int i = 0; i < 2; ++i)
+            behind += form->timerLive->Tick();
+        return TDialogAnswer{IDNO, {}, 0};
+    });
+    Tick();
+    EXPECT_EQ(behind, 2);
+    EXPECT_EQ(Responder().Shown().size(), 1u);
+    EXPECT_EQ(LiveStartStep, 4);
+    EXPECT_EQ(form->Xdimension->Caption(), FormatPaddedNumber(form->CounterCard->Readout(0), "0.000"));
+    EXPECT_EQ(form->ColourImage.GetWidth(), 640);
+}
+
 TEST_F(LiveImageTest, WithoutGrabberTheFourthTickSaysSoAndStillAsks)
 {
     form->timerLive->SetEnabled(true);
