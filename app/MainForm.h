@@ -402,6 +402,9 @@ public:
     // The machine X and Y of the live image's reference point (the seed
     // point through the calibration, the stage position refreshed first).
     TImgPoint ReferencePointPosition();
+    // The digits dialog of the position display (geometry and setup menus).
+    void G_DigitClick(TObject* Sender);
+    void DRODigitSetup1Click(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -266,6 +266,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterCameraSetupHandlers(handlers);
     RegisterLiveImageHandlers(handlers);
     RegisterRelativeOriginHandlers(handlers);
+    RegisterDigitSetupHandlers(handlers);
 }
 
 }  // namespace

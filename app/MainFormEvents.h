@@ -75,6 +75,7 @@ void RegisterDetailWindowHandlers(THandlerRegistry& handlers);
 void RegisterCameraSetupHandlers(THandlerRegistry& handlers);
 void RegisterLiveImageHandlers(THandlerRegistry& handlers);
 void RegisterRelativeOriginHandlers(THandlerRegistry& handlers);
+void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -242,3 +242,34 @@ TEST(DigitDialog, OkTakesTheChosenItemsCancelLeavesAccepted)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DigitCommand, TheSetupMenuEntryOpensTheDialogAndOkTakesTheCounts)
+{
+    TMainForm form(nullptr);
+    form.MmDroDigits = 3;
+    form.InchDroDigits = 4;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        Responder().AnswerWith([ok](const TDialogRequest& request) {
+            auto* dialog = dynamic_cast<TMethodSetUpFm*>(request.Form);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) {
+                EXPECT_EQ(dialog->cbmmNoDRO->ItemIndex(), 3);
+                EXPECT_EQ(dialog->cbInNoDRO->ItemIndex(), 4);
+                dialog->cbmmNoDRO->SetItemIndex(1);
+                dialog->cbInNoDRO->SetItemIndex(5);
+                (ok ? dialog->btnOK : dialog->btnCancel)->Click();
+            }
+            return TDialogAnswer{};
+        });
+        form.DRODigitSetup1->Click();
+        EXPECT_EQ(form.MmDroDigits, ok ? 1 : 3);
+        EXPECT_EQ(form.InchDroDigits, ok ? 5 : 4);
+    }
+    EXPECT_EQ(VmMessage->DroFormat, AnsiString("0.0"));
+    VmMessage->DroFormat = "0.000";
+}
+
+}  // namespace
