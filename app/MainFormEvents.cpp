@@ -274,6 +274,9 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterToolSelectionHandlers(handlers);
     RegisterLiveImageMouseHandlers(handlers);
     RegisterStartUpHandlers(handlers);
+    RegisterLiveImageHandlers(handlers);
+    RegisterRelativeOriginHandlers(handlers);
+    RegisterDigitSetupHandlers(handlers);
 }
 
 }  // namespace

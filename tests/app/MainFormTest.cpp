@@ -104,7 +104,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     EXPECT_FALSE(form.New->OnClick);
     EXPECT_FALSE(form.Btn_SaveProject->OnClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
-    EXPECT_FALSE(form.timerLive->OnTimer);
+    EXPECT_FALSE(form.PedalTm->OnTimer);
 }
 
 TEST(MainFormHandlers, SpeedButton47SharesTheCrossMarkHandler)
