@@ -66,17 +66,20 @@ void ProbeLamp(TMainForm& form)
     ShowLampControls(form, false);
 }
 
-// Position panels: (top, left) of each in the cartesian and the polar arrangement.
+// Position panels: (top, left) of each in the cartesian and the polar
+// arrangement. The two rows in use are the display's first two rows as laid
+// out (labels at left 4, values at left 32, tops 4 and 36); a panel out of
+// use is parked below the display (tops 460 and 500).
 struct TPanelPlace {
     TPanel* TMainForm::*Panel;
     int Cartesian[2];
     int Polar[2];
 };
 constexpr TPanelPlace PanelPlaces[] = {
-    {&TMainForm::Panel_X, {5, 6}, {500, 6}},       {&TMainForm::Xdimension, {5, 88}, {500, 88}},
-    {&TMainForm::Panel_Y, {44, 6}, {460, 6}},      {&TMainForm::Ydimension, {44, 88}, {460, 88}},
-    {&TMainForm::Panel_R, {500, 29}, {5, 6}},      {&TMainForm::Rdimension, {500, 111}, {5, 88}},
-    {&TMainForm::Panel_A, {460, 29}, {44, 6}},     {&TMainForm::Adimension, {460, 111}, {44, 88}},
+    {&TMainForm::Panel_X, {4, 4}, {500, 4}},       {&TMainForm::Xdimension, {4, 32}, {500, 32}},
+    {&TMainForm::Panel_Y, {36, 4}, {460, 4}},      {&TMainForm::Ydimension, {36, 32}, {460, 32}},
+    {&TMainForm::Panel_R, {500, 4}, {4, 4}},       {&TMainForm::Rdimension, {500, 32}, {4, 32}},
+    {&TMainForm::Panel_A, {460, 4}, {36, 4}},      {&TMainForm::Adimension, {460, 32}, {36, 32}},
 };
 
 void PlacePanels(TMainForm& form, bool polar)

@@ -163,7 +163,7 @@ TEST_F(StartUpTest, FirstStartWithoutFilesUsesEveryDefault)
     ASSERT_NE(ShapeFm, nullptr);
     EXPECT_EQ(ShapeFm->Document, &form.GeometricSet);
     // The cartesian arrangement of the position panels.
-    EXPECT_EQ(form.Panel_X->Top(), 5);
+    EXPECT_EQ(form.Panel_X->Top(), 4);
     EXPECT_EQ(form.Panel_R->Top(), 500);
 
     Application->CreateForm(AcquisitionDeviceForm);
@@ -582,16 +582,20 @@ TEST_F(StartUpTest, AnUnknownCounterKindRunsWithoutCounterAfterOneMessage)
 TEST_F(StartUpTest, PositionPanelsImageBoxLimitsAndTheStillImage)
 {
     TMainForm& form = Start();
+    // The arrangement in use takes the display's first two rows as laid out,
+    // so no value panel covers a label or another value.
+    const TMainForm designed(nullptr);
     form.Btn_RA->MouseClick(1, 1);
-    EXPECT_EQ(form.Panel_R->Top(), 5);
-    EXPECT_EQ(form.Panel_R->Left(), 6);
-    EXPECT_EQ(form.Adimension->Top(), 44);
-    EXPECT_EQ(form.Adimension->Left(), 88);
+    EXPECT_EQ(form.Panel_R->Top(), designed.Panel_X->Top());
+    EXPECT_EQ(form.Panel_R->Left(), designed.Panel_X->Left());
+    EXPECT_EQ(form.Adimension->Top(), designed.Ydimension->Top());
+    EXPECT_EQ(form.Adimension->Left(), designed.Ydimension->Left());
     EXPECT_EQ(form.Panel_X->Top(), 500);
     form.Btn_XY->MouseClick(1, 1);
-    EXPECT_EQ(form.Panel_X->Top(), 5);
-    EXPECT_EQ(form.Ydimension->Top(), 44);
-    EXPECT_EQ(form.Ydimension->Left(), 88);
+    EXPECT_EQ(form.Panel_X->Top(), designed.Panel_X->Top());
+    EXPECT_EQ(form.Xdimension->Left(), designed.Xdimension->Left());
+    EXPECT_EQ(form.Ydimension->Top(), designed.Ydimension->Top());
+    EXPECT_EQ(form.Ydimension->Left(), designed.Ydimension->Left());
     EXPECT_EQ(form.Rdimension->Top(), 500);
 
     for (auto [standard, width, height] : {std::tuple{1, 778, 586}, std::tuple{0, 650, 490}}) {
