@@ -270,6 +270,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterCoordinateHandlers(handlers);
     RegisterCallModeHandlers(handlers);
     RegisterDistanceMethodHandlers(handlers);
+    RegisterProjectHandlers(handlers);
+    RegisterObjectTreeHandlers(handlers);
 }
 
 }  // namespace

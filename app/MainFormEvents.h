@@ -79,6 +79,8 @@ void RegisterInspectionViewHandlers(THandlerRegistry& handlers);
 void RegisterCoordinateHandlers(THandlerRegistry& handlers);
 void RegisterCallModeHandlers(THandlerRegistry& handlers);
 void RegisterDistanceMethodHandlers(THandlerRegistry& handlers);
+void RegisterProjectHandlers(THandlerRegistry& handlers);
+void RegisterObjectTreeHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
