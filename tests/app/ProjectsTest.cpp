@@ -116,9 +116,11 @@ protected:
 TEST_F(Projects, NewCancelledKeepsTheElementsButClearsPointsAndRefreshes)
 {
     form->MeasureUI.ClickedPoints.resize(2);
+    form->MeasureUI.bShowLensCenter = true;
     SpoilToleranceWindow();
     Responder().Answer(IDCANCEL);
     form->New->Click();
+    EXPECT_FALSE(form->MeasureUI.bShowLensCenter);  // the live overlay cleared
     EXPECT_EQ(LastText(), "Save File?");
     EXPECT_EQ(Responder().Last()->Request.Caption, VmMessage->EditionCaption);
     EXPECT_EQ(Count(), 3u);
