@@ -111,8 +111,7 @@ void TMainForm::SetImageDeviceState(bool /*open*/) {}
 
 void TMainForm::LoadCustomCursors()
 {
-    for (int i = 1; i <= 8; ++i)
-        Screen->SetCursors(i, nullptr);
+    LoadDirectionCursors();
 }
 
 void TMainForm::BindFields()

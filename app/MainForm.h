@@ -9,6 +9,7 @@
 #include "app/DdeResultLink.h"
 #include "app/XTreeView.h"
 #include "construct/CombineImageElement.h"
+#include "commands/ToolClickDispatcher.h"
 #include "document/GeometricSet.h"
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
@@ -240,6 +241,34 @@ struct TTriggerManagerRelease {
     X(TImageList, ImageListEdit) X(TImageList, ImageListWindows) X(TImageList, ImageListGeo48) \
     X(TImageList, ImageList1) X(TImageList, ImageList2) X(TImageList, ImageList3)
 
+// The tool and construction commands of the main window: each name has
+// its handler NameClick.
+#define DRAVO_TOOL_COMMAND_HANDLERS(X) \
+    X(Btn_PointInRectangle) X(Btn_LineInRectangle) X(Btn_ArcInRectangle) X(Btn_CircleInRectangle) \
+    X(Btn_EllipseInRectangle) X(Btn_ObjectOfPointMeasuring) X(Btn_ObjectOfPointMeasuring1) \
+    X(Btn_ObjectOfLineMeasuring) X(Btn_ObjectOfCircleMeasuring) X(Btn_ObjectOfEllipseMeasuring) \
+    X(Btn_ObjectOfCentroidMeasuring) X(Btn_ToolOfPointAutoMeasuring) X(Btn_ToolOfLineAutoMeasuring) \
+    X(Btn_ToolOfCircleAutoMeasuring) X(Btn_ToolOfEllipseAutoMeasuring) X(Btn_ToolOfArcAutoMeasuring) \
+    X(Btn_ToolOfPointMeasuring) X(Btn_ToolOfLineMeasuring) X(Btn_ToolOfCircleMeasuring) \
+    X(Btn_ToolOfArcMeasuring) X(Btn_ToolOfEllipseMeasuring) X(Btn_ToolOfpointGroupMeasuring) \
+    X(Btn_EdgePointMeasuring) \
+    X(P_RectangularSelectPointMeasuring) X(P_RectangularSelectLineMeasuring) X(P_RectangularSelectArcMeasuring) \
+    X(P_RectangularSelectCircleMeasuring) X(P_RectangularSelectEllipseMeasuring) X(P_ObjectPointMeasuring) \
+    X(P_ObjectLineMeasuring) X(P_ObjectCircleMeasuring) X(P_ObjectEllipseMeasuring) \
+    X(P_ObjectCentroidMeasuring) X(P_ToolOfPointAutoMeasuring) X(P_ToolOfLineAutoMeasuring) \
+    X(P_ToolOfCircleAutoMeasuring) X(P_ToolOfEllipseAutoMeasuring) X(P_ToolOfArcAutoMeasuring) \
+    X(P_ToolOfPointMeasuring) X(P_ToolOfLineMeasuring) X(P_ToolOfCircleMeasuring) \
+    X(Btn_Point) X(Btn_Line) X(Btn_Circle) X(Btn_Ellipse) X(Btn_LineMidPoint) X(Btn_CenterToCenterDistance) \
+    X(Btn_TwoLineCrossPoint) X(Btn_PointLineDistance) X(Btn_CenterToLineDistance) \
+    X(Btn_CircleAndLineIntersection) X(Btn_CirclesIntersection) X(Btn_CentralLine) \
+    X(Btn_PointCircleTangentLines) X(Btn_RegressionLine) X(Btn_Arc) X(Btn_BSpline) X(Btn_PointGroup) \
+    X(Btn_Width) X(Btn_TwoCircleTangentLine) \
+    X(G_Point) X(G_Line) X(G_Circle) X(G_Ellipse) X(G_LineMidPoint) X(G_CenterToCenterDistance) \
+    X(G_TwoLineCrossPoint) X(G_PointLineDistance) X(G_CenterToLineDistance) X(G_CircleAndLineIntersection) \
+    X(G_CirclesIntersection) X(G_CentralLine) X(G_PointCircleTangentLines) X(G_RegressionLine) X(G_Arc) \
+    X(G_BSpline) X(G_PointGroup) X(G_Width) X(G_TwoCircleTangentLine) \
+    X(Btn_Lock) X(P_LockRegressionObject) X(Btn_Depth) X(Btn_InputCoordinates) X(G_InputCoordinates)
+
 class TMainForm : public TForm {
 public:
     // Builds the window from its design layout and binds the events whose
@@ -402,8 +431,6 @@ public:
     void InspectImgMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The step list selects the line of the step that made the current element.
     void SyncProgramListSelection();
-    // The two-line intersection's angle choice after a construction click.
-    void CompleteCrossPointAngle();
     // Edit, view and display commands.
     void E_UndoClick(TObject* Sender);
     void rResourceReturnClick(TObject* Sender);
@@ -497,14 +524,42 @@ private:
     bool SaveProjectTo(const AnsiString& fileName);
 
 public:
+    // ---- Measuring by mouse on the live image: tool and construction choice,
+    // the click path and the angle of a two-line crossing point.
+#define DRAVO_MAIN_FORM_TOOL_DECLARE(Name) void Name##Click(TObject* Sender);
+    DRAVO_TOOL_COMMAND_HANDLERS(DRAVO_MAIN_FORM_TOOL_DECLARE)
+#undef DRAVO_MAIN_FORM_TOOL_DECLARE
+    void ResetImageToolButtons();
+    void ResetGeometryToolButtons();
+    void UpDown1Click(TObject* Sender, TUDBtnType Button);
+    void Btn_BSplineDblClick(TObject* Sender);
+    // The choice of the four angles of the newest crossing point, when the
+    // last click made one.
+    void CompleteCrossPointAngle();
+    // Points and features from single clicks on the live image.
+    void AddClickedPoint(int X, int Y);
+    bool AddEdgePointAtClick(int X, int Y);
+    bool CircleFromEdgePoints(int X, int Y, TImgCircle& circle);
+    bool LineFromEdgePoints(int X, int Y, TImgLine& line);
+    TImgCircle CircleAtClick(int X, int Y);
+    bool PointLineDistanceFromClicks(int X, int Y, TImgLine& line, TImgCircle& circle);
+    // The live image's mouse.
+    void imageRawImageMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void imageRawImageMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void imageRawImageMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The arrow cursor (1 up, then clockwise to 8) of a drag direction.
+    static int JogDirectionCursor(double dx, double dy);
+    // The routes of a measuring program that teaches or re-picks its
+    // workpiece fundamental; none until those routes are installed.
+    std::unique_ptr<TFundamentalPickRoutes> FundamentalPickRoutes;
 
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;
 
 private:
-    // Cursors 1 to 8 of the screen: the program has no cursor resources, so
-    // each is stored empty.
+    // Cursors 1 to 8 of the screen: the eight direction arrows of the jog
+    // by mouse, drawn by the program.
     void LoadCustomCursors();
     // Frees the pointer members that are left, the thread first.
     void ReleaseOwnedObjects();

@@ -93,6 +93,7 @@ constexpr TEventBinding Bindings[] = {
     CLICK(Btn_ToolOfEllipseMeasuring), CLICK(Btn_ObjectOfCentroidMeasuring), CLICK(Btn_ArcInRectangle),
     CLICK(Btn_ToolOfArcMeasuring), CLICK(Btn_Depth), CLICK(Btn_Lock), CLICK(Btn_ToolOfpointGroupMeasuring),
     CLICK(Btn_EdgePointMeasuring), CLICK(Btn_RS232FootInput), CLICK(Btn_FootInput),
+    {"Btn_BSpline", E::DblClick, "Btn_BSplineDblClick"},
     // view buttons, calibration set, the form's own cross-mark button
     CLICK(Btn_SelectView), CLICK(Btn_BestFittedWindow), CLICK(Btn_DisplayDataGroupNumber),
     CLICK(Btn_ShowCrossMark), CLICK(Btn_DeleteSelect), CLICK(Btn_CrossLine_abs_inc),
@@ -272,6 +273,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterDistanceMethodHandlers(handlers);
     RegisterProjectHandlers(handlers);
     RegisterObjectTreeHandlers(handlers);
+    RegisterToolSelectionHandlers(handlers);
+    RegisterLiveImageMouseHandlers(handlers);
 }
 
 }  // namespace

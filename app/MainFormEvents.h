@@ -81,6 +81,8 @@ void RegisterCallModeHandlers(THandlerRegistry& handlers);
 void RegisterDistanceMethodHandlers(THandlerRegistry& handlers);
 void RegisterProjectHandlers(THandlerRegistry& handlers);
 void RegisterObjectTreeHandlers(THandlerRegistry& handlers);
+void RegisterToolSelectionHandlers(THandlerRegistry& handlers);
+void RegisterLiveImageMouseHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -355,7 +355,7 @@ constexpr TLayoutRow PositionDisplay[] = {
     C("ObjectStepPnl", K::Panel, "PanelDRO", 224, 110, 94, 24, "0/0:0/0", "pick counter"),
     C("NumOfPoint", K::Edit, "PanelDRO", 224, 138, 60, 22, "3", "points to pick"),
     C("UpDown1", K::UpDown, "PanelDRO", 284, 138, 16, 22, "", "point count arrows", 0, 0,
-      "Associate=NumOfPoint;Min=0;Max=100;Position=3"),
+      "Min=0;Max=100;Position=0"),
 };
 
 constexpr TLayoutRow LightControls[] = {

@@ -78,6 +78,8 @@ bool TMainForm::AskSaveAndResetProject()
     }
     GeometricSet.Clear();
     Btn_MachineOriginClick(Btn_MachineOrigin);
+    ResetGeometryToolButtons();
+    ResetImageToolButtons();
     StatusBar1->SetSimpleText(VmMessage->StatusTexts[TextStatusEmpty]);
     GeometricSet.HasFileName = false;
     return true;

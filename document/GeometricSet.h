@@ -479,6 +479,9 @@ public:
     TDoubleRect ZoomRect;  // machine rectangle of the last zoom box
 
     int16_t ToolKind = 0;
+    // Raised by the two-line crossing-point tool once it appended its
+    // element; the main window's angle completion consumes it.
+    bool AnglePending = false;
     uint8_t SelectMode = SelectNothing;
     bool BoxDragging = false;
     bool HasFileName = false;
@@ -536,9 +539,6 @@ public:
     void ToolCenterToLineDistance(int x, int y);
     void ToolCircleAndLineIntersection(int x, int y);
 
-    // Set by the crossing-point tool when it has appended a crossing point;
-    // the main window's angle completion reads and clears it.
-    bool AnglePending = false;
     // The elements the relation tools built from points for the pair in
     // progress, held by address so that an element appended or removed
     // between two picks does not take their place: the first and second

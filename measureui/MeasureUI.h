@@ -192,6 +192,8 @@ public:
     double LimitAngle = 10.0;
     bool bPlotRealObject = true;
     bool bShowLensCenter = false;
+    // Counts the tool commands that choose a collecting tool; nothing reads it.
+    int32_t ToolSelectionCount = 0;
     TCombineImageElement* CombineImageElement = nullptr;  // borrowed
     double VsDist = 20.0;
     TMyQev RectTool;

@@ -1120,8 +1120,21 @@ void TToolButton::MouseClick(int, int)
 {
     if (style_ == tbsSeparator || style_ == tbsDivider)
         return;
-    if (style_ == tbsCheck)
+    if (groupIndex_ > 0) {
+        if (!down_) {
+            down_ = true;
+            if (TWinControl* parent = Parent())
+                for (int i = 0; i < parent->ControlCount(); ++i) {
+                    auto* other = dynamic_cast<TToolButton*>(parent->Controls(i));
+                    if (other && other != this && other->groupIndex_ == groupIndex_ && other->down_)
+                        other->SetDown(false);
+                }
+        } else if (allowAllUp_) {
+            down_ = false;
+        }
+    } else if (style_ == tbsCheck) {
         down_ = !down_;
+    }
     ApplyLook();  // a plain button keeps the Down the program gave it
     Click();
 }
@@ -1296,6 +1309,14 @@ void TTrackBar::SetFrequency(int frequency)
     static_cast<QSlider*>(Widget())->setTickInterval(frequency_);
 }
 
+void TTrackBar::SetTickMarks(TTickMark marks)
+{
+    tickMarks_ = marks;
+    static_cast<QSlider*>(Widget())->setTickPosition(marks == tmBoth        ? QSlider::TicksBothSides
+                                                     : marks == tmTopLeft ? QSlider::TicksAbove
+                                                                          : QSlider::TicksBelow);
+}
+
 void TTrackBar::Show()
 {
     Quiet quiet(quiet_);
@@ -1376,7 +1397,11 @@ void TUpDown::ArrowClicked(TUDBtnType button)
     int position = position_;
     if (associate_)
         position = StrToIntDef(associate_->Text().Trim(), position_);
+    const int before = position_;
     SetPosition(button == btNext ? position + 1 : position - 1);
+    // An arrow that cannot move the position within Min..Max reports nothing.
+    if (position_ == before)
+        return;
     if (OnClick && EventsAllowed())
         OnClick(this, button);
 }

@@ -338,7 +338,16 @@ public:
     TToolButtonStyle Style() const { return style_; }
     void SetStyle(TToolButtonStyle style);
     bool Down() const { return down_; }
+    // Setting Down in code fires no OnClick.
     void SetDown(bool down);
+    // Buttons of one parent with the same GroupIndex above 0 form a group:
+    // the operator's click presses the button and releases the others of
+    // its group; a click on the pressed one releases it only with
+    // AllowAllUp. GroupIndex 0: the button keeps the Down the program gives.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int index) { groupIndex_ = index; }
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool on) { allowAllUp_ = on; }
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
     TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
@@ -358,6 +367,8 @@ private:
     TToolBar* ToolBar() const;
     TToolButtonStyle style_ = tbsButton;
     bool down_ = false;
+    int groupIndex_ = 0;
+    bool allowAllUp_ = false;
     int imageIndex_ = -1;
     TPopupMenu* dropdownMenu_ = nullptr;
 };
@@ -399,6 +410,8 @@ enum TTrackBarOrientation { trHorizontal, trVertical };
 
 // A slider. Position stays within Min .. Max; OnChange fires on every
 // change of Position, the program's too.
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
 class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TComponent* AOwner, TWinControl* AParent = nullptr);
@@ -414,6 +427,9 @@ public:
     // The distance of the tick marks.
     int Frequency() const { return frequency_; }
     void SetFrequency(int frequency);
+    // Where the tick marks are drawn: below (or right of) the groove, above, or both.
+    TTickMark TickMarks() const { return tickMarks_; }
+    void SetTickMarks(TTickMark marks);
 
     TNotifyEvent OnChange;
 
@@ -424,6 +440,7 @@ private:
     int max_ = 10;
     int position_ = 0;
     int frequency_ = 1;
+    TTickMark tickMarks_ = tmBottomRight;
     int quiet_ = 0;
 };
 
@@ -450,7 +467,8 @@ public:
 
     TUDClickEvent OnClick;
 
-    // The operator clicked an arrow.
+    // The operator clicked an arrow: the position steps by one and OnClick
+    // fires, unless the position stands at the bound it would cross.
     void ArrowClicked(TUDBtnType button);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/WinApi.h"
 
@@ -378,6 +379,8 @@ void TControl::SetCursor(TCursor cursor)
     cursor_ = cursor;
     if (auto shape = CursorShapeFromCursor(cursor))
         widget_->setCursor(*shape);
+    else if (HCURSOR own = cursor > 0 && Screen ? Screen->Cursors(cursor) : nullptr)
+        widget_->setCursor(*static_cast<QCursor*>(own));
     else
         widget_->unsetCursor();
 }

@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/vcl/ControlWidget.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Modality.h"
 #include "platform/vcl/ProgramFolder.h"
@@ -11,6 +12,12 @@
 #include "platform/win/WinApi.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+
+#include <memory>
+#include <vector>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -685,6 +692,20 @@ TForm* TScreen::ActiveForm() const
 }
 
 void TScreen::RemoveForm(TForm* form) { std::erase(forms_, form); }
+
+HCURSOR TScreen::CreateCursorFromBitmap(const TBitmap& picture, TColor transparent, int hotX, int hotY)
+{
+    // The cursors made stay for the run: controls may show them any time.
+    static std::vector<std::unique_ptr<QCursor>> made;
+    QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = QColorFromColor(transparent).rgb() & 0xFFFFFF;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == clear)
+                image.setPixel(x, y, 0);
+    made.push_back(std::make_unique<QCursor>(QPixmap::fromImage(image), hotX, hotY));
+    return made.back().get();
+}
 
 HCURSOR TScreen::Cursors(int index) const
 {

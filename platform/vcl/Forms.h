@@ -215,6 +215,10 @@ public:
     HCURSOR Cursors(int index) const;
     // Stores a cursor; an empty one removes the entry.
     void SetCursors(int index, HCURSOR cursor);
+    // A cursor of the program's own drawing: the bitmap's pixels of the
+    // transparent colour are left out, the rest shown as drawn; the hot
+    // spot at (hotX, hotY). The handle lives as long as the program.
+    static HCURSOR CreateCursorFromBitmap(const TBitmap& picture, TColor transparent, int hotX, int hotY);
 
     // For the layer: the forms that exist.
     void AddForm(TForm* form) { forms_.push_back(form); }

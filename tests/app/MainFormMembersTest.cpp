@@ -79,8 +79,9 @@ TEST_F(MainFormMembersTest, ConstructionLeavesTheStartValuesAndConnectsOnlyThePr
     EXPECT_EQ(form.IconFolder, AnsiString(home.Path() + "Icon/"));
     EXPECT_EQ(form.QIconFolder, AnsiString(home.Path() + "QIcon/"));
     EXPECT_EQ(form.FIconFolder, AnsiString(home.Path() + "FIcon/"));
+    // The eight direction cursors of the jog by mouse are registered.
     for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(Screen->Cursors(i), nullptr);
+        EXPECT_NE(Screen->Cursors(i), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "construction writes nothing";
 }
 

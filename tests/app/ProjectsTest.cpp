@@ -149,10 +149,18 @@ TEST_F(Projects, NewAnsweredYesSavesFirstUnlessTheSaveWroteNothing)
 TEST_F(Projects, NewAnsweredNoClearsWithoutAFileAndAnEmptyDocumentAsksNothing)
 {
     shape_->Show();
+    form->Btn_CirclesIntersection->SetDown(true);
+    form->Btn_ObjectOfCircleMeasuring->SetDown(true);
+    Doc().HasFileName = true;
     Responder().Answer(IDNO);
     form->New->Click();
     EXPECT_EQ(Count(), 0u);
-    EXPECT_TRUE(fs::is_empty(home.Path()) || !fs::exists(File("work.vmf")));
+    EXPECT_FALSE(Doc().HasFileName);
+    EXPECT_FALSE(form->Btn_CirclesIntersection->Down());  // the tool buttons released
+    EXPECT_FALSE(form->Btn_ObjectOfCircleMeasuring->Down());
+    for (const auto& entry : fs::directory_iterator(home.Path()))
+        EXPECT_NE(entry.path().extension(), ".vmf") << entry.path();
+    EXPECT_EQ(Shown(), 1u);  // the question only
     EXPECT_FALSE(shape_->Visible());  // the tolerance window closes on an empty document
     const size_t before = Shown();
     form->New->Click();

@@ -179,6 +179,39 @@ TEST_F(CommonControlsTest, TrackBarClampsAndChangesOnEveryChangeOfPosition)
     EXPECT_EQ(slider->minimum(), 60);
 }
 
+TEST_F(CommonControlsTest, GroupedToolButtonsReleaseEachOtherOnTheOperatorsClick)
+{
+    TToolBar bar(&form, &form);
+    TToolBar otherBar(&form, &form);
+    auto make = [&](TToolBar& parent, int group) {
+        auto* b = new TToolButton(&form);
+        b->SetParent(&parent);
+        b->SetGroupIndex(group);
+        return b;
+    };
+    TToolButton* a = make(bar, 1);
+    TToolButton* b = make(bar, 1);
+    TToolButton* other = make(bar, 2);
+    TToolButton* elsewhere = make(otherBar, 1);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    other->SetDown(true);
+    elsewhere->SetDown(true);
+    a->SetDown(true);  // in code: no click
+    op::Click(b->Widget());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    EXPECT_TRUE(other->Down());      // another group
+    EXPECT_TRUE(elsewhere->Down());  // another parent
+    op::Click(b->Widget());          // without AllowAllUp it stays down
+    EXPECT_TRUE(b->Down());
+    b->SetAllowAllUp(true);
+    op::Click(b->Widget());
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(CommonControlsTest, UpDownStepsFromTheAssociatesNumberAndWritesItBack)
 {
     TEdit number(&form, &form);
@@ -196,11 +229,11 @@ TEST_F(CommonControlsTest, UpDownStepsFromTheAssociatesNumberAndWritesItBack)
     EXPECT_EQ(arrows.Position(), 4);
     EXPECT_EQ(number.Text(), "4");
     buttons[0]->click();
-    buttons[0]->click();  // held at Max
+    buttons[0]->click();  // held at Max: no click reported
     EXPECT_EQ(number.Text(), "5");
     buttons[1]->click();
     EXPECT_EQ(arrows.Position(), 4);
-    EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btNext, btPrev}));
+    EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btPrev}));
     arrows.SetPosition(-3);
     EXPECT_EQ(number.Text(), "0");
 }

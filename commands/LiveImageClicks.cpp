@@ -1,0 +1,222 @@
+// The live image's mouse: presses go through the click dispatcher to the
+// measuring object or to the measuring program's routes; moves and releases
+// go to the measuring object. In the motorised mode the middle button also
+// drives the stage: a drag jogs it, a press and release on one pixel moves
+// it there.
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "commands/ToolClickDispatcher.h"
+#include "geometry/ViewSettings.h"
+#include "machine/PolarAngle.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool ProgramTaughtOrRun(const TAutoInspection& program) { return program.LearningMode || program.RunMode; }
+
+// Op codes of the first step whose fundamental a paused run re-picks.
+bool IsFundamentalKind(uint16_t opCode)
+{
+    return opCode == 1001 || opCode == 1003 || opCode == 1006 || opCode == 1009 || opCode == 1012;
+}
+
+// The direction of (dx, dy) from +X towards +Y in radians, [0, 2 pi): the
+// stage's direction angle, whose pi of 3.1415927 can reach 2 pi just below
+// +X; that is the direction 0.
+double DirectionAngle(double dx, double dy)
+{
+    const double angle = PolarAngle(dx, dy);
+    return angle >= 6.283185307179586 ? 0.0 : angle;
+}
+
+// An image to measure: a frame grabber, or a picture loaded instead.
+bool HasImage(const TMainForm& form) { return form.ActiveGrabber || form.LoadBmp->Checked(); }
+
+void Jog(TMainForm& form, const TJogRecord& jog)
+{
+    if (form.MotionCard && form.CounterCard)
+        form.CNC.JogByMouse(&jog, 0.005);
+}
+
+}  // namespace
+
+void LoadDirectionCursors()
+{
+    constexpr int Size = 32;
+    constexpr double Centre = 15.5;
+    constexpr TColor Clear = 0xFFFFFF;
+    for (int n = 1; n <= 8; ++n) {
+        // Screen angle: 1 points up, each next one 45 degrees clockwise.
+        const double a = (-90.0 + 45.0 * (n - 1)) * 3.14159265358979 / 180.0;
+        const double ux = std::cos(a);
+        const double uy = std::sin(a);
+        auto at = [&](double along, double across) {
+            return TPoint{static_cast<int>(std::lround(Centre + ux * along - uy * across)),
+                          static_cast<int>(std::lround(Centre + uy * along + ux * across))};
+        };
+        TBitmap bitmap;
+        bitmap.SetSize(Size, Size);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(Clear);
+        canvas->FillRect(TRect{0, 0, Size, Size});
+        canvas->Pen()->SetColor(0x000000);
+        canvas->Brush()->SetColor(0x000000);
+        const TPoint head[3] = {at(14, 0), at(3, -7), at(3, 7)};
+        canvas->Polygon(head);
+        const TPoint shaft[4] = {at(4, -3), at(4, 3), at(-10, 3), at(-10, -3)};
+        canvas->Polygon(shaft);
+        Screen->SetCursors(n, TScreen::CreateCursorFromBitmap(bitmap, Clear, Size / 2, Size / 2));
+    }
+}
+
+void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TShiftState shift)
+{
+    TAutoInspection& program = form.AutoInspection;
+    TMeasureUI& measure = form.MeasureUI;
+    const bool active = ProgramTaughtOrRun(program);
+    const bool hasSteps = !program.Steps.empty();
+
+    // 1. Points collected for a later fit.
+    if (hasSteps && button == mbLeft) {
+        const bool manualPoints = program.CurrentStep.FundamentalOption || program.Steps.front().FundamentalOption;
+        if (program.FundamentalMode || (program.Paused && active && manualPoints)) {
+            if (program.CollectClickedPoints)
+                form.AddClickedPoint(x, y);
+            else
+                form.AddEdgePointAtClick(x, y);
+        }
+    }
+    // 2. Teaching the workpiece fundamental.
+    if (program.FundamentalMode && button == mbRight) {
+        if (form.FundamentalPickRoutes)
+            form.FundamentalPickRoutes->TeachFundamentalPick(form, x, y);
+        return;
+    }
+    // 3. Re-picking it during a paused run.
+    if (active && program.Paused && hasSteps && IsFundamentalKind(program.Steps.front().OpCode) &&
+        button == mbRight) {
+        if (form.FundamentalPickRoutes)
+            form.FundamentalPickRoutes->RepickFundamentalFeature(form, x, y);
+        return;
+    }
+    // 4. and 5. The program's manual input.
+    if (button == mbLeft && active) {
+        switch (program.ManualInputOp) {
+        case 63: measure.AddCollectedPoint(x, y); break;
+        case 62: measure.AddPointFromImageClick(x, y); break;
+        default: measure.ExecuteCurrentTool(x, y, shift, button); break;
+        }
+        return;
+    }
+    if (button == mbRight && active) {
+        switch (program.ManualInputOp) {
+        case 64: measure.MakeRegressionLineFromPoints(); break;
+        case 65: measure.MakeCircleFromPoints(); break;
+        case 67: measure.MakeEllipseFromPoints(); break;
+        default: measure.ExecuteCurrentTool(x, y, shift, button); break;
+        }
+        return;
+    }
+    // 6. The everyday route; 7. anything else does nothing.
+    if (!program.FundamentalMode && !active) {
+        measure.ExecuteCurrentTool(x, y, shift, button);
+        form.CompleteCrossPointAngle();
+    }
+}
+
+int TMainForm::JogDirectionCursor(double dx, double dy)
+{
+    const double deg = DirectionAngle(dx, dy) * (1 / 3.1415926535L) * 180;
+    if ((deg >= 337.5 && deg < 360) || (deg >= 0 && deg < 22.5)) return 3;
+    if (deg >= 22.5 && deg < 67.5) return 2;
+    if (deg >= 67.5 && deg < 112.5) return 1;
+    if (deg >= 112.5 && deg < 157.5) return 8;
+    if (deg >= 157.5 && deg < 202.5) return 7;
+    if (deg >= 202.5 && deg < 247.5) return 6;
+    if (deg >= 247.5 && deg < 292.5) return 5;
+    if (deg >= 292.5 && deg < 337.5) return 4;
+    return 1;
+}
+
+void TMainForm::imageRawImageMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (ImageBusy)
+        return;
+    if (CNC.Motorised && Button == mbMiddle) {
+        if (CNC.JoystickOpen)
+            JoyStick.Disable();
+        DragStart.PixelX = X;
+        DragStart.PixelY = Y;
+    }
+    if (!HasImage(*this))
+        return;
+    // The edit holds only integers the commands wrote; should it not, the
+    // count stays.
+    int count = 0;
+    if (TryStrToInt(NumOfPoint->Text().Trim(), count))
+        PointsToPick = count;
+    ToolClickDispatcher(*this, X, Y, Button, Shift);
+}
+
+void TMainForm::imageRawImageMouseMove(TObject*, TShiftState Shift, int X, int Y)
+{
+    if (ImageBusy)
+        return;
+    const bool middle = Shift.Contains(ssMiddle);
+    if (CNC.Motorised && middle) {
+        if (CNC.JoystickOpen)
+            JoyStick.Disable();
+        const float w = imageRawImage->Width() * 0.9f;
+        const float h = imageRawImage->Height() * 0.9f;
+        const float dx = static_cast<float>(X - DragStart.PixelX) / w;
+        const float dy = static_cast<float>(Y - DragStart.PixelY) / h;
+        imageRawImage->SetCursor(JogDirectionCursor(dx, -dy));
+        const bool* sign = MotionCard ? MotionCard->Parameters.ShowImgSign : nullptr;
+        TJogRecord jog;
+        jog.Speed[0] = std::clamp(sign && sign[0] ? -dx : dx, -1.0f, 1.0f);
+        jog.Speed[1] = std::clamp(sign && sign[1] ? -dy : dy, -1.0f, 1.0f);
+        if (!Btn_PanXY->Down() && Btn_PanZ->Down()) {
+            jog.Buttons[2] = 1;
+            jog.Speed[1] = sign && sign[2] ? -dy : dy;
+        }
+        Jog(*this, jog);
+    }
+    if (!middle)
+        imageRawImage->SetCursor(crCross);
+    if (HasImage(*this))
+        MeasureUI.RawImageMouseMove(X, Y, Shift);
+}
+
+void TMainForm::imageRawImageMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (ImageBusy)
+        return;
+    imageRawImage->SetCursor(crCross);
+    if (CNC.Motorised && Button == mbMiddle) {
+        DragEnd.PixelX = X;
+        DragEnd.PixelY = Y;
+        if (DragEnd.PixelX == DragStart.PixelX && DragEnd.PixelY == DragStart.PixelY) {
+            Calibrate.ImageToMachine(DragEnd);
+            const double z = CounterCard ? CounterCard->Readout(2) : 0.0;
+            CNC.MoveTo(static_cast<float>(DragEnd.X), static_cast<float>(DragEnd.Y), static_cast<float>(z), 3, 0.005);
+        } else {
+            Jog(*this, TJogRecord{});
+        }
+        if (CNC.JoystickOpen)
+            JoyStick.Enable();
+    }
+    if (CNC.Motorised && MotionCard && !MotionCard->AreAxesIdle())
+        return;
+    if (HasImage(*this))
+        MeasureUI.RawImageMouseUp(X, Y, Shift, Button);
+}
+
+void RegisterLiveImageMouseHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("imageRawImageMouseDown", &TMainForm::imageRawImageMouseDown);
+    handlers.Add("imageRawImageMouseMove", &TMainForm::imageRawImageMouseMove);
+    handlers.Add("imageRawImageMouseUp", &TMainForm::imageRawImageMouseUp);
+}
