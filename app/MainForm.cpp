@@ -3,6 +3,8 @@
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
 #include "geometry/ViewSettings.h"
+#include "machine/TriggerManager.h"
+#include "reports/ShapeFm.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "texts/VmMessage.h"
 
@@ -86,6 +88,12 @@ void TMainForm::ReleaseOwnedObjects()
     // The polling thread reaches the measuring object and the counter card:
     // it is stopped before anything it uses goes.
     TriggerManager.reset();
+    if (CreatedShapeFm) {
+        if (ShapeFm == CreatedShapeFm)
+            ShapeFm = nullptr;
+        delete CreatedShapeFm;
+        CreatedShapeFm = nullptr;
+    }
     PedalSerialPort.reset();
     ActiveGrabber = nullptr;
     AcquisitionContext.Grabber = nullptr;

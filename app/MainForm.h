@@ -29,6 +29,7 @@
 #include "measureui/MeasureUI.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/DateTime.h"
 #include "program/MeasuringProgram.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -45,17 +46,7 @@
 
 class TVmMessage;
 class TTriggerManager;
-
-// How the trigger manager goes: its maker, which knows the thread, supplies
-// the release (stop the thread, wait for it, delete it).
-struct TTriggerManagerRelease {
-    void (*Release)(TTriggerManager*) = nullptr;
-    void operator()(TTriggerManager* manager) const
-    {
-        if (Release)
-            Release(manager);
-    }
-};
+class TShapeFm;
 
 // The components of the window, class and field name, in the form's order.
 // The component name is the field name, but for LanguageMenu (see below).
@@ -291,7 +282,7 @@ public:
     // User-interface language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
     int Language = 0;
     std::unique_ptr<TRS232COM> PedalSerialPort;  // the foot switch's serial port
-    std::unique_ptr<TTriggerManager, TTriggerManagerRelease> TriggerManager;  // foot-switch polling thread
+    std::unique_ptr<TTriggerManager> TriggerManager;  // foot-switch polling thread
     TAutoInspection AutoInspection;  // the measuring program
     std::unique_ptr<TCounterCard> CounterCard;
     std::unique_ptr<TMotionCard> MotionCard;  // motorised machines only
@@ -552,6 +543,38 @@ public:
     // The routes of a measuring program that teaches or re-picks its
     // workpiece fundamental; none until those routes are installed.
     std::unique_ptr<TFundamentalPickRoutes> FundamentalPickRoutes;
+    // ---- Start-up, settings file, close and language switch (MainFormStartUp.cpp,
+    // MainFormShutDown.cpp, MainFormLanguage.cpp)
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    // File > Exit closes the window (the close query asks first).
+    void ExitClick(TObject* Sender);
+    // The position panels in their cartesian and polar arrangements.
+    void Btn_XYClick(TObject* Sender);
+    void Btn_RAClick(TObject* Sender);
+    // File > Load Picture: a 24-bit bitmap into the colour image and onto the
+    // live image, or the live image blanked when cancelled.
+    void LoadBmpClick(TObject* Sender);
+    // The image box's size limits follow camera 2's video standard.
+    void Panel1Resize(TObject* Sender);
+    // The stage position X, Y, Z into the point's machine coordinates; the
+    // point is left as it is without a counter card.
+    void ReadStagePosition(TImgPoint& point);
+    // Applies a language index (0 English, 1 Traditional Chinese, 2
+    // Simplified Chinese; anything else re-labels nothing) to the window and
+    // the message table; the index is not stored.
+    void SetLanguage(int index);
+    void L_EnglishClick(TObject* Sender);
+    void L_TriditionalChineseClick(TObject* Sender);
+    void L_SimplifiedChineseClick(TObject* Sender);
+    void EnglishE1Click(TObject* Sender);
+    void TraditionalChineseT1Click(TObject* Sender);
+    void SimplifiedChinese1Click(TObject* Sender);
+    // The tolerance window this window created at start-up; freed at close
+    // or, when the close handler never ran, when this window goes.
+    TShapeFm* CreatedShapeFm = nullptr;
 
 protected:
     // PanelMain fills the client area above the status bar.
@@ -571,3 +594,17 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// The start-up steps of the main window's creation handler: the machine
+// parameter file and the devices; the edition texts, caption and live timer.
+void StartUpInit(TMainForm& form);
+void SetupEdition(TMainForm& form);
+// The saved language of MainForm: English first, then the saved index (0, 1
+// or 2; any other value leaves English). The index itself stays as it is.
+void ApplySavedLanguage();
+// The program's own settings file: the program file's name with ".INI".
+AnsiString ProgramSettingsFileName();
+// The folder of the autosave copies in the program folder, and the copy's
+// name for a local date and time ("Dravo2006_5_14_9_5.vmf").
+inline constexpr const char* AutosaveFolderName = "DravoTEMP";
+AnsiString AutosaveFileName(const TDateTime& when);

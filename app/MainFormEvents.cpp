@@ -275,6 +275,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterObjectTreeHandlers(handlers);
     RegisterToolSelectionHandlers(handlers);
     RegisterLiveImageMouseHandlers(handlers);
+    RegisterStartUpHandlers(handlers);
 }
 
 }  // namespace

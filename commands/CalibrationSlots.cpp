@@ -175,11 +175,7 @@ void TMainForm::RecallCalibrationSlot(int slot)
         return;
     }
     TImgPoint stage;
-    if (CounterCard) {
-        stage.X = static_cast<float>(CounterCard->Readout(0));
-        stage.Y = static_cast<float>(CounterCard->Readout(1));
-        stage.Z = static_cast<float>(CounterCard->Readout(2));
-    }
+    ReadStagePosition(stage);
     Calibrate.SetStagePosition(stage);
     Calibrate.RecallCoefficients(slot - 1);
 }

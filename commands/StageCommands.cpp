@@ -26,11 +26,7 @@ bool HaveCounterCard(TMainForm& form)
 void ReadStageIntoCalibration(TMainForm& form)
 {
     TImgPoint stage;
-    if (form.CounterCard) {
-        stage.X = static_cast<float>(form.CounterCard->Readout(0));
-        stage.Y = static_cast<float>(form.CounterCard->Readout(1));
-        stage.Z = static_cast<float>(form.CounterCard->Readout(2));
-    }
+    form.ReadStagePosition(stage);
     form.Calibrate.SetStagePosition(stage);
 }
 

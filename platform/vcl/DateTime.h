@@ -14,7 +14,7 @@ public:
     double Val = 0.0;
 };
 
-// The local date and time of the system clock, to the millisecond.
+// The local date and time of the wall clock below, to the millisecond.
 TDateTime Now();
 
 // The wall clock: milliseconds since 1970-01-01 00:00 UTC. Now, GetSystemTime

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimSerialPeers.h"
@@ -13,6 +16,16 @@ namespace {
 // The library's open port; it opens one at a time.
 std::shared_ptr<SimSerialPort> lampPort;
 
+std::mutex callsMutex;
+std::vector<std::string> calls;
+
+int Logged(std::string call, int result)
+{
+    std::lock_guard lock(callsMutex);
+    calls.push_back(call + " = " + std::to_string(result));
+    return result;
+}
+
 bool PortStillThere()
 {
     if (lampPort && !lampPort->Plugged())
@@ -22,9 +35,7 @@ bool PortStillThere()
 
 }  // namespace
 
-extern "C" {
-
-int _OpenRs232ForLamp(int portIndex)
+static int OpenLampPort(int portIndex)
 {
     if (PortStillThere())
         return 2;  // one port at a time
@@ -45,7 +56,7 @@ int _OpenRs232ForLamp(int portIndex)
     return 0;
 }
 
-int _ConForLamp(uint8_t controlType, uint8_t zero, uint8_t channel, uint8_t level)
+static int SendToLamp(uint8_t controlType, uint8_t zero, uint8_t channel, uint8_t level)
 {
     if (!PortStillThere())
         return 1;
@@ -68,7 +79,7 @@ int _ConForLamp(uint8_t controlType, uint8_t zero, uint8_t channel, uint8_t leve
     return 0;
 }
 
-int _CloseRs232ForLamp()
+static int CloseLampPort()
 {
     if (!PortStillThere())
         return 1;
@@ -77,4 +88,32 @@ int _CloseRs232ForLamp()
     return 0;
 }
 
+extern "C" {
+
+int _OpenRs232ForLamp(int portIndex)
+{
+    return Logged("_OpenRs232ForLamp " + std::to_string(portIndex), OpenLampPort(portIndex));
+}
+
+int _ConForLamp(uint8_t controlType, uint8_t zero, uint8_t channel, uint8_t level)
+{
+    return Logged("_ConForLamp " + std::to_string(controlType) + " " + std::to_string(zero) + " " +
+                      std::to_string(channel) + " " + std::to_string(level),
+                  SendToLamp(controlType, zero, channel, level));
+}
+
+int _CloseRs232ForLamp() { return Logged("_CloseRs232ForLamp", CloseLampPort()); }
+
 }  // extern "C"
+
+std::vector<std::string> LampProCalls()
+{
+    std::lock_guard lock(callsMutex);
+    return calls;
+}
+
+void ClearLampProCalls()
+{
+    std::lock_guard lock(callsMutex);
+    calls.clear();
+}

@@ -24,3 +24,11 @@ int _CloseRs232ForLamp();
 }
 
 inline constexpr unsigned LampReplyWaitMs = 100;
+
+// Every call made since the last clear, one text each with its result
+// ("_OpenRs232ForLamp 1 = 0", "_ConForLamp 0 0 0 0 = 2",
+// "_CloseRs232ForLamp = 0"), for tests.
+#include <string>
+#include <vector>
+std::vector<std::string> LampProCalls();
+void ClearLampProCalls();

@@ -2,6 +2,11 @@
 
 #include "platform/vcl/DateTime.h"
 #include "platform/win/Tone.h"
+#include "platform/win/WinError.h"
+#include "platform/vcl/FileUtil.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -116,6 +121,23 @@ void Sleep(DWORD dwMilliseconds)
         virtualNow += dwMilliseconds;
         std::this_thread::yield();
     }
+}
+
+BOOL CreateDirectoryA(LPCSTR pathName, SECURITY_ATTRIBUTES*)
+{
+    if (!pathName || !*pathName) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string path = NativePath(AnsiString(pathName));
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS
+                 : errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED
+                                                                      : ERROR_PATH_NOT_FOUND);
+    return FALSE;
 }
 
 void UseVirtualClock(bool on) { virtualClock = on; }

@@ -121,6 +121,13 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 // While exits are recorded (tests) it records the code and returns.
 void ExitProcess(UINT uExitCode);
 
+// Creates one folder (its parent must exist). FALSE when it could not be
+// made, an existing folder or file of that name included, with the last
+// error ERROR_ALREADY_EXISTS, ERROR_PATH_NOT_FOUND or ERROR_ACCESS_DENIED; the security
+// attributes are accepted and ignored.
+struct SECURITY_ATTRIBUTES;
+BOOL CreateDirectoryA(LPCSTR pathName, SECURITY_ATTRIBUTES* security);
+
 // --- Beeps as recorded -------------------------------------------------------
 struct TBeepRecord {
     DWORD Frequency = 0;

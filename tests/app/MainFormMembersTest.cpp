@@ -5,6 +5,7 @@
 #include "support/TestCounterCard.h"
 
 #include "app/MainForm.h"
+#include "machine/TriggerManager.h"
 #include "geometry/ViewSettings.h"
 #include "texts/VmMessage.h"
 
@@ -136,6 +137,13 @@ private:
 
 int releasedManagers = 0;
 
+// A trigger manager that tells when it goes.
+class CountedManager : public TTriggerManager {
+public:
+    CountedManager() : TTriggerManager(true) {}
+    ~CountedManager() override { ++releasedManagers; }
+};
+
 TEST_F(MainFormMembersTest, TheWindowFreesWhatItOwnsWhenItGoes)
 {
     int cardsGone = 0;
@@ -145,11 +153,8 @@ TEST_F(MainFormMembersTest, TheWindowFreesWhatItOwnsWhenItGoes)
         form.CounterCard = std::make_unique<CountedCard>(cardsGone);
         form.CNC.CounterCard = form.CounterCard.get();
         form.MeasureUI.CounterCard = form.CounterCard.get();
-        // Only the manager's maker knows the thread; the window calls its release.
-        static char managerStandIn = 0;
-        form.TriggerManager = std::unique_ptr<TTriggerManager, TTriggerManagerRelease>(
-            reinterpret_cast<TTriggerManager*>(&managerStandIn),
-            TTriggerManagerRelease{[](TTriggerManager*) { ++releasedManagers; }});
+        // A suspended thread: the window ends and frees it.
+        form.TriggerManager = std::make_unique<CountedManager>();
         form.IniFile = std::make_unique<TIniFile>(AnsiString(home / "Dravo.INI"));
         EXPECT_FALSE(Application->OnActivate == nullptr);
     }

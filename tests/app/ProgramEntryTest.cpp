@@ -219,7 +219,8 @@ TEST_F(ProgramEntryTest, ASecondProgramEndsWithOneWhileTheFirstRuns)
     HANDLE mutex = WaitFor([] { return OpenMutexA(MUTEX_ALL_ACCESS, FALSE, SingleInstanceMutexName); });
     ASSERT_NE(mutex, nullptr) << "the first program holds the mutex";
     // Its windows are reached through the mutex's socket once they exist.
-    HWND window = WaitFor([] { return static_cast<HANDLE>(FindWindowA(nullptr, "MainForm")); });
+    // The main window carries its edition caption and version once created.
+    HWND window = WaitFor([] { return static_cast<HANDLE>(FindWindowA(nullptr, "Dravo Kerno V2.05.02")); });
     ASSERT_NE(window, nullptr);
     EXPECT_NE(GetWindow(window, GW_CHILD), nullptr);
     EXPECT_EQ(SetForegroundWindow(window), TRUE);

@@ -1,0 +1,411 @@
+// The main window's creation and show handlers: the settings file, the
+// machine parameter file, the devices, the edition texts and the wiring of
+// the engine objects; and the small commands the start-up calls.
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "app/MainFormSettings.h"
+#include "app/ProgramEntry.h"
+#include "machine/Acquisitiondevice.h"
+#include "machine/CounterCardFactory.h"
+#include "machine/MachineMessage.h"
+#include "machine/TriggerManager.h"
+#include "platform/vcl/ProgramFolder.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vendor/LampPro.h"
+#include "platform/win/WinApi.h"
+#include "reports/ShapeFm.h"
+#include "texts/VmMessage.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* MachineParameterFile = "DravoPAR.ini";
+constexpr const char* Kernel = "KERNEL";
+constexpr int LiveIntervalPicolo = 150;
+constexpr DWORD LedSettleMs = 200;
+
+AnsiString MachineParameterFileName() { return ProgramFolder() + MachineParameterFile; }
+
+void FillRectangle(TImage* image, TColor colour)
+{
+    TCanvas* canvas = image->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(colour);
+    canvas->Rectangle(0, 0, image->Width(), image->Height());
+}
+
+void ShowLampControls(TMainForm& form, bool shown)
+{
+    form.RdgLampSelect->SetVisible(shown);
+    form.RbHandLamp->SetVisible(shown);
+    form.RbAutoLamp->SetVisible(shown);
+}
+
+// The lamp on the library's port 1, else on port 0. Only an answering lamp
+// leaves a port open; with none open the lamp controls stay hidden.
+void ProbeLamp(TMainForm& form)
+{
+    if (_OpenRs232ForLamp(1) != 0)
+        return;
+    form.NoLampPort = false;
+    ShowLampControls(form, true);
+    if (_ConForLamp(0, 0, 0, 0) == 0)
+        return;
+    _CloseRs232ForLamp();
+    if (_OpenRs232ForLamp(0) != 0) {
+        // No port is open any more: no lamp.
+        form.NoLampPort = true;
+        ShowLampControls(form, false);
+        return;
+    }
+    if (_ConForLamp(0, 0, 0, 0) == 0)
+        return;
+    _CloseRs232ForLamp();
+    form.NoLampPort = true;
+    ShowLampControls(form, false);
+}
+
+// Position panels: (top, left) of each in the cartesian and the polar arrangement.
+struct TPanelPlace {
+    TPanel* TMainForm::*Panel;
+    int Cartesian[2];
+    int Polar[2];
+};
+constexpr TPanelPlace PanelPlaces[] = {
+    {&TMainForm::Panel_X, {5, 6}, {500, 6}},       {&TMainForm::Xdimension, {5, 88}, {500, 88}},
+    {&TMainForm::Panel_Y, {44, 6}, {460, 6}},      {&TMainForm::Ydimension, {44, 88}, {460, 88}},
+    {&TMainForm::Panel_R, {500, 29}, {5, 6}},      {&TMainForm::Rdimension, {500, 111}, {5, 88}},
+    {&TMainForm::Panel_A, {460, 29}, {44, 6}},     {&TMainForm::Adimension, {460, 111}, {44, 88}},
+};
+
+void PlacePanels(TMainForm& form, bool polar)
+{
+    for (const TPanelPlace& p : PanelPlaces) {
+        const int* place = polar ? p.Polar : p.Cartesian;
+        TPanel* panel = form.*p.Panel;
+        panel->SetBounds(place[1], place[0], panel->Width(), panel->Height());
+    }
+}
+
+}  // namespace
+
+AnsiString ProgramSettingsFileName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
+
+void TMainForm::FormCreate(TObject*)
+{
+    // 1
+    FillRectangle(PlotImage, clBlack);
+    FillRectangle(imageRawImage, static_cast<TColor>(0xFF0000));
+    // 2: the forms this window owns itself.
+    CreateDistanceMethodForm();
+    ShapeFm = CreatedShapeFm = new TShapeFm(nullptr);
+    ShapeFm->Document = &GeometricSet;
+    // 3 to 5
+    Btn_XYClick(this);
+    MeasureUI.SetRawImage(imageRawImage);
+    GeometricSet.Init(ObjectStepPnl, InspectImg, InspectionBackImage1, ObjectTreeView, ObjectXTreeView,
+                      ObjectStringGrid, ObjectIDPanel, ViewScrollBox, WordExcelImage);
+    GeometricSet.BWImage = BWImage;
+    GeometricSet.PlotImage = PlotImage;
+    // 6, 7
+    IniFile = std::make_unique<TIniFile>(ProgramSettingsFileName());
+    const TIniFile& ini = *IniFile;
+    ReadSetting(*this, ini, "MainForm", "MeasureFailureMethod");
+    ReadSetting(*this, ini, "MainForm", "DeleteAllObjects");
+    ReadSetting(*this, ini, "MainForm", "IniLanguage");
+    // 8 to 10
+    ApplySavedLanguage();
+    CNC.Motorised = false;
+    StartUpInit(*this);
+    // 11
+    ReadSetting(*this, ini, "MainForm", "InimmDROdigit");
+    ReadSetting(*this, ini, "MainForm", "IniInDROdigit");
+    ReadSetting(*this, ini, "MyMeasureUI", "VsDist");
+    ReadSetting(*this, ini, "MainForm", "Machinetype");
+    // 12, 13
+    SetupEdition(*this);
+    PanelXYAF->SetVisible(false);
+    P_DepthMeasuring->SetVisible(false);
+    Btn_PanXY->SetVisible(false);
+    Btn_PanZ->SetVisible(false);
+    Btn_Focus->SetVisible(false);
+    cbZoom->SetVisible(false);
+    Btn_Home->SetEnabled(true);
+    AutoAction->SetEnabled(false);
+    C_TableSetup->SetVisible(true);
+    C_RCalibration->SetVisible(false);
+    // 14 to 17
+    for (const char* key : {"Top", "Left", "Width", "Height"})
+        ReadSetting(*this, ini, "MainForm", key);
+    ReadSetting(*this, ini, "MainForm", "NTSCPAL");
+    for (const char* stem : {"CoeffLinear", "CoeffLinearMatrix", "CoeffNonLinear"})
+        ReadSetting(*this, ini, stem, stem);
+    ReadSetting(*this, ini, "CoeffLinearMatrix", "InverCoeffLinearMatrix");
+    ReadSetting(*this, ini, "CoeffNonLinear", "InverCoeffNonLinear");
+    ReadSetting(*this, ini, "Calibration", "InitialPointX");
+    ReadSetting(*this, ini, "Calibration", "InitialPointY");
+    // 18: the 13 stored calibration sets.
+    ReadCalibrationCoefficients();
+    // 19: the engine objects are connected by address.
+    ShowRuler = false;
+    AcquisitionContext.Grabber = ActiveGrabber;
+    AcquisitionContext.GrayFrame = &GrayFrame;
+    AcquisitionContext.GrayImage = &GrayImage;
+    AcquisitionContext.ColourImage = &ColourImage;
+    AcquisitionContext.ShowRuler = &ShowRuler;
+    AcquisitionContext.Calibrate = &Calibrate;
+    AcquisitionContext.Measure = &MeasureUI.Measure;
+    MeasureUI.SetImageBuffers(&ColourImage, &GrayImage);
+    MeasureUI.SetCalibration(&Calibrate, Screen);
+    MeasureUI.SetDocument(&GeometricSet);
+    MeasureUI.SetAutoInspection(&AutoInspection);
+    SetUpCombineImageElement();
+    MeasureUI.CounterCard = CounterCard.get();
+    MeasureUI.PlotImage = PlotImage;
+    AutoInspection.SetMeasureEngine(&MeasureUI.Measure);
+    AutoInspection.Document = &GeometricSet;
+    AutoInspection.ColourImage = &ColourImage;
+    AutoInspection.GrayImage = &GrayImage;
+    AutoInspection.Calibrate = &Calibrate;
+    AutoInspection.ContextRecord = &AcquisitionContext;
+    AutoInspection.ImageList2 = ImageList2;
+    AutoInspection.ImageList3 = ImageList3;
+    AutoInspection.PlotImage = PlotImage;
+    AutoInspection.LiveImage = imageRawImage;
+    AutoInspection.LiveTimer = timerLive;
+    AutoInspection.CounterCard = CounterCard.get();
+    AutoInspection.ShowRulerFlag = reinterpret_cast<uint8_t*>(&ShowRuler);
+    AutoInspection.ZoomBox = cbZoom;
+    TSpeedButton* const lampButtons[10] = {LED00, LED10, LED20, LED30, LED40, LED01, LED11, LED21, LED31, LED41};
+    for (int i = 0; i < 10; ++i)
+        AutoInspection.LampButtons[i] = lampButtons[i];
+    AutoInspection.LampTrackBar = tbLEDLight;
+    AutoInspection.IconFolder = IconFolder;
+    AutoInspection.LampState = &LampManager;
+    // 20, 21
+    PageControl1->SetActivePage(TS_Image);
+    ReadSetting(*this, ini, "MainForm", "TimerInterval");
+    timerLive->SetInterval(static_cast<DWORD>(LiveTimerInterval));
+    // 22: the zoom lens.
+    ReadSetting(*this, ini, "ZoomCalibration", "bLenCenter");
+    if (Calibrate.bLenCenter) {
+        ReadSetting(*this, ini, "ZoomCalibration", "Rc");
+        ReadSetting(*this, ini, "ZoomCalibration", "LenCenterU");
+        ReadSetting(*this, ini, "ZoomCalibration", "LenCenterV");
+        MeasureUI.Measure.SetObjectPoint(Calibrate.LenCenter.PixelX, Calibrate.LenCenter.PixelY);
+        ReadSetting(*this, ini, "ZoomCalibration", "bMotorized");
+        if (Calibrate.MotorizedZoom) {
+            ReadSetting(*this, ini, "ZoomCalibration", "NumOfZoom");
+            // Compared unsigned, and never beyond the table's entries.
+            const unsigned count = static_cast<unsigned>(Calibrate.NumOfZoom);
+            for (unsigned i = 0; i < count && i < Calibrate.ZoomTable.size(); ++i) {
+                ReadSetting(*this, ini, "ZoomCalibration", "ZoomPulse", static_cast<int>(i));
+                ReadSetting(*this, ini, "ZoomCalibration", "Ratio", static_cast<int>(i));
+            }
+            if (Calibrate.NumOfZoom != 12)
+                Calibrate.MotorizedZoom = false;
+        }
+    }
+    // 23: the gate buttons by the machine type.
+    switch (CNC.MachineType) {
+    case 999: case 5: case 6: case 0: case 1: case 4: case 7:
+        for (TSpeedButton* b : {Btn_OpenGate, Btn_CloseGate}) {
+            b->SetEnabled(false);
+            b->SetVisible(false);
+        }
+        break;
+    case 2: case 3:
+        for (TSpeedButton* b : {Btn_OpenGate, Btn_CloseGate}) {
+            b->SetEnabled(true);
+            b->SetVisible(true);
+        }
+        break;
+    default:
+        break;
+    }
+    // 24, 25
+    MeasureUI.SetCNC(&CNC);
+    AutoInspection.StageController = &CNC;
+    AutoInspection.StepList = ListBox1;
+    if (Calibrate.MotorizedZoom || Calibrate.bLenCenter)
+        MeasureUI.Measure.SetObjectPoint(Calibrate.LenCenter.PixelX, Calibrate.LenCenter.PixelY);
+    else
+        MeasureUI.Measure.SetObjectPoint(PlotImage->Width() * 0.5, PlotImage->Height() * 0.5);
+    // 26 to 28
+    CircleMarker.Init(&ColourImage);
+    TImgPoint stage;
+    ReadStagePosition(stage);
+    Calibrate.SetStagePosition(stage);
+    TImgPoint origin;
+    if (Calibrate.bLenCenter)
+        origin = Calibrate.LenCenter;
+    else {
+        origin.PixelX = PlotImage->Width() * 0.5;
+        origin.PixelY = PlotImage->Height() * 0.5;
+    }
+    Calibrate.SetImageOrigin(origin);
+    // 29
+    ReadSetting(*this, ini, "MainForm", "bLoadImgeFile");
+    if (LoadImageAtStart)
+        LoadBmpClick(this);
+    // 30 to 32
+    for (const char* key : {"bCrossAxisShow", "bAutoDetective", "bVirtual", "bScaleShow"})
+        ReadSetting(*this, ini, "CrossAxis", key);
+    CrossAxis.Calibrate = &Calibrate;
+    CrossAxis.Image = imageRawImage;
+    CrossAxis.Center = MeasureUI.Measure.GetObjectPoint();
+    Btn_bCall->SetDown(false);
+}
+
+void StartUpInit(TMainForm& form)
+{
+    // 1, 2
+    const std::unique_ptr<TIniFile> parameters = std::make_unique<TIniFile>(MachineParameterFileName());
+    ShowLampControls(form, false);
+    // 3: a counter kind the factory does not know leaves no counter; the
+    // program runs without one and says so once.
+    form.CounterCard = CreateCounterCard(*parameters).Card;
+    if (!form.CounterCard)
+        ShowMachineMessage(VmMessage->MessageBoxTexts[4]);
+    form.CNC.CounterCard = form.CounterCard.get();
+    // 5, 6: the LED controllers; their results are not used.
+    TLampManager& lamps = form.LampManager;
+    lamps.Led1Enabled = parameters->ReadBool(Kernel, "QLEnable1", false);
+    if (lamps.Led1Enabled)
+        lamps.Led1.OpenLedController(parameters->ReadString(Kernel, "QLPort1", "COM1").c_str());
+    lamps.Led2Enabled = parameters->ReadBool(Kernel, "QLEnable2", false);
+    if (lamps.Led2Enabled)
+        lamps.Led2.OpenLedController(parameters->ReadString(Kernel, "QLPort2", "COM2").c_str());
+    // 7, 8
+    form.CNC.Lamps = &lamps;
+    if (lamps.Led1Enabled || lamps.Led2Enabled)
+        ShowLampControls(form, false);
+    else
+        ProbeLamp(form);
+    // 9, 10
+    form.CNC.Open();
+    if (form.CounterCard)
+        form.CounterCard->MotionCard = form.CNC.MotionCard;
+    // 11: the foot switch, suspended until its button starts it.
+    const int pedalType = parameters->ReadInteger(Kernel, "PedalType", DefaultPedalType);
+    if (pedalType != TTrigger::NoDevice && !form.CNC.Motorised) {
+        const AnsiString port =
+            pedalType == TTrigger::SerialLine ? parameters->ReadString(Kernel, "PedalPort", DefaultPedalPort)
+                                              : AnsiString(DefaultPedalPort);
+        TFootSwitchSetUp footSwitch = SetUpFootSwitch(pedalType, port, &form.MeasureUI, form.CounterCard.get());
+        form.TriggerManager = std::move(footSwitch.Manager);
+        form.PedalSerialPort = std::move(footSwitch.SerialPort);
+        if (footSwitch.ShowFootInputButton)
+            form.Btn_RS232FootInput->SetVisible(true);
+    }
+    // 12 to 15
+    form.ImageCardType = 1;
+    Sleep(LedSettleMs);
+    if (lamps.Led1Enabled)
+        lamps.Led1.CloseControllerAllLedSegment();
+    if (lamps.Led2Enabled)
+        lamps.Led2.CloseControllerAllLedSegment();
+}
+
+void SetupEdition(TMainForm& form)
+{
+    form.Edition = 0;
+    VmMessage->VersionText = "V2.05.02";
+    VmMessage->BuildText = " 5.14.2006.001";
+    form.SetCaption(VmMessage->EditionCaption + VmMessage->VersionText);
+    VmMessage->EditionCaption = "Dravo Kerno";
+    form.timerLive->SetEnabled(true);
+}
+
+void TMainForm::FormShow(TObject*)
+{
+    {
+        const TIniFile parameters(MachineParameterFileName());
+        ImageCardType = parameters.ReadInteger(Kernel, "ImageCardType", 1);
+    }
+    if (TAcquisitionDeviceForm* dialog = AcquisitionDeviceForm) {
+        if (ImageCardType == 0) {
+            dialog->cbEnableCamera1->SetChecked(true);
+            dialog->cbEnableCamera2->SetChecked(false);
+            dialog->cbEnableCamera3->SetChecked(false);
+            timerLive->SetInterval(LiveIntervalPicolo);
+            dialog->edit2DCameraIndex->SetText("1");
+        } else {
+            dialog->cbEnableCamera1->SetChecked(false);
+            dialog->cbEnableCamera2->SetChecked(true);
+            dialog->cbEnableCamera3->SetChecked(false);
+            dialog->gbCamera1->SetVisible(false);
+            dialog->GroupBox1->SetVisible(false);
+            dialog->gbCamera2->SetTop(13);
+            dialog->GroupBox2->SetTop(13);
+            dialog->edit2DCameraIndex->SetText("2");
+        }
+        dialog->gbAcqDeviceSetting->SetHeight(138);
+        dialog->SetHeight(270);
+        dialog->Panel1->SetHeight(240);
+        dialog->btnDefault->SetTop(184);
+        dialog->btnClose->SetTop(184);
+        dialog->OpenDevice();
+    }
+    AutoFocus.SetAcquisition(&AcquisitionContext);
+    AutoFocus.SetDevices(&CNC, CounterCard.get());
+}
+
+void TMainForm::Panel1Resize(TObject*)
+{
+    const TAcquisitionDeviceForm* dialog = AcquisitionDeviceForm;
+    if (!dialog)
+        return;
+    TSizeConstraints* limits = Panel1->Constraints();
+    const int standard = dialog->rgSyncTypeCamera2->ItemIndex();
+    if (standard != 0 && standard != 1)
+        return;
+    limits->SetMinWidth(0);
+    limits->SetMinHeight(0);
+    limits->SetMaxWidth(standard == 0 ? 650 : 778);
+    limits->SetMaxHeight(standard == 0 ? 490 : 586);
+}
+
+void TMainForm::ReadStagePosition(TImgPoint& point)
+{
+    if (!CounterCard)
+        return;
+    point.X = CounterCard->Readout(0);
+    point.Y = CounterCard->Readout(1);
+    point.Z = CounterCard->Readout(2);
+}
+
+void TMainForm::Btn_XYClick(TObject*) { PlacePanels(*this, false); }
+void TMainForm::Btn_RAClick(TObject*) { PlacePanels(*this, true); }
+
+void TMainForm::LoadBmpClick(TObject*)
+{
+    if (OpenPictureDialog1->Execute()) {
+        ColourImage.LoadBitmap(OpenPictureDialog1->FileName());
+        ColourImage.Draw(imageRawImage->Canvas()->Handle(), 0, 0, 1.0f, 1.0f);
+        LoadBmp->SetChecked(true);
+    } else {
+        FillRectangle(imageRawImage, clBlack);
+        LoadBmp->SetChecked(false);
+    }
+}
+
+void RegisterStartUpHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("FormCreate", &TMainForm::FormCreate);
+    handlers.Add("FormShow", &TMainForm::FormShow);
+    handlers.Add("FormCloseQuery", &TMainForm::FormCloseQuery);
+    handlers.Add("FormClose", &TMainForm::FormClose);
+    handlers.Add("ExitClick", &TMainForm::ExitClick);
+    handlers.Add("Btn_XYClick", &TMainForm::Btn_XYClick);
+    handlers.Add("Btn_RAClick", &TMainForm::Btn_RAClick);
+    handlers.Add("LoadBmpClick", &TMainForm::LoadBmpClick);
+    handlers.Add("Panel1Resize", &TMainForm::Panel1Resize);
+    handlers.Add("L_EnglishClick", &TMainForm::L_EnglishClick);
+    handlers.Add("L_TriditionalChineseClick", &TMainForm::L_TriditionalChineseClick);
+    handlers.Add("L_SimplifiedChineseClick", &TMainForm::L_SimplifiedChineseClick);
+    handlers.Add("EnglishE1Click", &TMainForm::EnglishE1Click);
+    handlers.Add("TraditionalChineseT1Click", &TMainForm::TraditionalChineseT1Click);
+    handlers.Add("SimplifiedChinese1Click", &TMainForm::SimplifiedChinese1Click);
+}
