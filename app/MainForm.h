@@ -557,8 +557,6 @@ public:
     // File > Load Picture: a 24-bit bitmap into the colour image and onto the
     // live image, or the live image blanked when cancelled.
     void LoadBmpClick(TObject* Sender);
-    // The image box's size limits follow camera 2's video standard.
-    void Panel1Resize(TObject* Sender);
     // The stage position X, Y, Z into the point's machine coordinates; the
     // point is left as it is without a counter card.
     void ReadStagePosition(TImgPoint& point);
@@ -575,6 +573,58 @@ public:
     // The tolerance window this window created at start-up; freed at close
     // or, when the close handler never ran, when this window goes.
     TShapeFm* CreatedShapeFm = nullptr;
+    // ---- Live image loop, position display and camera commands
+    void timerLiveTimer(TObject* Sender);
+    // Grabs a frame from the camera in use (unless a still picture is
+    // loaded) and processes it.
+    void GrabLiveFrame();
+    void ProcessLiveFrame();
+    void UpdatePositionDisplay();
+    void SetDroFormat(bool inch);
+    void Btn_CrossLine_abs_incClick(TObject* Sender);
+    void P_ShowMagnificationClick(TObject* Sender);
+    void UpdateMagnification();
+    void P_CameraClick(TObject* Sender);
+    void P_CaptureClick(TObject* Sender);
+    void P_BlackWhiteExchangeClick(TObject* Sender);
+    void P_ShowRulerClick(TObject* Sender);
+    void ShowImageBox1Click(TObject* Sender);
+    void Panel1Resize(TObject* Sender);
+    void Panel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void sbAFStartClick(TObject* Sender);
+    void sbFocusIndicatorResetClick(TObject* Sender);
+    // The direction of (x, y) in radians, 0 up to but excluding 2 pi; 0 for
+    // a zero vector.
+    static double GetVectorAngle(double x, double y);
+    // Starts the live timer at the interval the start-up chose (150 ms when
+    // none was chosen).
+    void StartLiveTimer();
+    // The active window is the main window (its text is the caption).
+    bool MainWindowActive() const;
+    // No frame grabber when a frame is due: the timer stops, the box says
+    // so and the program ends through the shut-down without the question.
+    void EndWithoutGrabber();
+
+private:
+    // The relative display switched on: switch and reset enabled, switch down.
+    void MakeRelative();
+    // The X (axis 0) or Y (axis 1) preset through the coordinate dialog.
+    void PresetAxis(int axis);
+public:
+
+    // ---- Relative origins of the position display
+    void Panel_XDblClick(TObject* Sender);
+    void Panel_YDblClick(TObject* Sender);
+    void Panel_ZDblClick(TObject* Sender);
+    void Btn_ClearXYClick(TObject* Sender);
+    void Btn_LocalMachineSwitchClick(TObject* Sender);
+    void Btn_ResetClick(TObject* Sender);
+    // The machine X and Y of the live image's reference point (the seed
+    // point through the calibration, the stage position refreshed first).
+    TImgPoint ReferencePointPosition();
+    // The digits dialog of the position display (geometry and setup menus).
+    void G_DigitClick(TObject* Sender);
+    void DRODigitSetup1Click(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -276,6 +276,9 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterToolSelectionHandlers(handlers);
     RegisterLiveImageMouseHandlers(handlers);
     RegisterStartUpHandlers(handlers);
+    RegisterLiveImageHandlers(handlers);
+    RegisterRelativeOriginHandlers(handlers);
+    RegisterDigitSetupHandlers(handlers);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ void RegisterToolSelectionHandlers(THandlerRegistry& handlers);
 void RegisterLiveImageMouseHandlers(THandlerRegistry& handlers);
 // Start-up, close, language switch and the commands they call.
 void RegisterStartUpHandlers(THandlerRegistry& handlers);
+void RegisterLiveImageHandlers(THandlerRegistry& handlers);
+void RegisterRelativeOriginHandlers(THandlerRegistry& handlers);
+void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

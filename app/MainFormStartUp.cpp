@@ -352,21 +352,6 @@ void TMainForm::FormShow(TObject*)
     AutoFocus.SetDevices(&CNC, CounterCard.get());
 }
 
-void TMainForm::Panel1Resize(TObject*)
-{
-    const TAcquisitionDeviceForm* dialog = AcquisitionDeviceForm;
-    if (!dialog)
-        return;
-    TSizeConstraints* limits = Panel1->Constraints();
-    const int standard = dialog->rgSyncTypeCamera2->ItemIndex();
-    if (standard != 0 && standard != 1)
-        return;
-    limits->SetMinWidth(0);
-    limits->SetMinHeight(0);
-    limits->SetMaxWidth(standard == 0 ? 650 : 778);
-    limits->SetMaxHeight(standard == 0 ? 490 : 586);
-}
-
 void TMainForm::ReadStagePosition(TImgPoint& point)
 {
     if (!CounterCard)
@@ -401,7 +386,6 @@ void RegisterStartUpHandlers(THandlerRegistry& handlers)
     handlers.Add("Btn_XYClick", &TMainForm::Btn_XYClick);
     handlers.Add("Btn_RAClick", &TMainForm::Btn_RAClick);
     handlers.Add("LoadBmpClick", &TMainForm::LoadBmpClick);
-    handlers.Add("Panel1Resize", &TMainForm::Panel1Resize);
     handlers.Add("L_EnglishClick", &TMainForm::L_EnglishClick);
     handlers.Add("L_TriditionalChineseClick", &TMainForm::L_TriditionalChineseClick);
     handlers.Add("L_SimplifiedChineseClick", &TMainForm::L_SimplifiedChineseClick);

@@ -6,6 +6,8 @@
 #include "imaging/MLEllipseMeasure.h"
 #include "platform/win/WinApi.h"
 
+#include "QuietQtMain.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -110,13 +112,4 @@ void BM_EllipseToolSearch(benchmark::State& state)
 BENCHMARK(BM_ArcToolSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EllipseToolSearch)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }

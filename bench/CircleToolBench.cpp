@@ -3,6 +3,8 @@
 #include "imaging/MLCircleMeasure.h"
 #include "platform/win/WinApi.h"
 
+#include "QuietQtMain.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -63,13 +65,4 @@ void BM_CircleToolSearch(benchmark::State& state)
 
 BENCHMARK(BM_CircleToolSearch)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }

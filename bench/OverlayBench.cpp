@@ -15,6 +15,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"
 
+#include "QuietQtMain.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -136,13 +138,4 @@ BENCHMARK(BM_DrawOverlay)
     ->ArgsProduct({{10, 100, 1000}, {20, 10}})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }

@@ -23,15 +23,6 @@ bool IsFundamentalKind(uint16_t opCode)
     return opCode == 1001 || opCode == 1003 || opCode == 1006 || opCode == 1009 || opCode == 1012;
 }
 
-// The direction of (dx, dy) from +X towards +Y in radians, [0, 2 pi): the
-// stage's direction angle, whose pi of 3.1415927 can reach 2 pi just below
-// +X; that is the direction 0.
-double DirectionAngle(double dx, double dy)
-{
-    const double angle = PolarAngle(dx, dy);
-    return angle >= 6.283185307179586 ? 0.0 : angle;
-}
-
 // An image to measure: a frame grabber, or a picture loaded instead.
 bool HasImage(const TMainForm& form) { return form.ActiveGrabber || form.LoadBmp->Checked(); }
 
@@ -129,7 +120,7 @@ void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TSh
 
 int TMainForm::JogDirectionCursor(double dx, double dy)
 {
-    const double deg = DirectionAngle(dx, dy) * (1 / 3.1415926535L) * 180;
+    const double deg = GetVectorAngle(dx, dy) * (1 / 3.1415926535L) * 180;
     if ((deg >= 337.5 && deg < 360) || (deg >= 0 && deg < 22.5)) return 3;
     if (deg >= 22.5 && deg < 67.5) return 2;
     if (deg >= 67.5 && deg < 112.5) return 1;

@@ -104,6 +104,12 @@ public:
     // and the pick state and sets the scale to 1; the tool code, the unit,
     // the zoom state, the part systems and the view corner stay.
     void Clear();
+    // The cross of the camera position on the feature view: the machine X
+    // and Y of the point (pixel values unused), drawn in not-XOR over the
+    // whole view after removing the cross drawn last (unless the view was
+    // repainted since); turned into the part's axes when the part system is
+    // rotated. Leaves the view canvas's pen in copy mode.
+    void DrawPartCoordinateAxes(TImgPoint point);
 
     // --- Element list, current element and trees -----------------------------------
 

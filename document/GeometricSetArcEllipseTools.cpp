@@ -2,6 +2,7 @@
 // elements of the document, one pick per right press, PointsToPick picks.
 #include "document/GeometricSet.h"
 
+#include "geometry/Line.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -24,17 +25,6 @@ constexpr int ArcFewestPicks = 3;
 void ShowEditionMessage(int slot)
 {
     Application->MessageBox(VmMessage->Slot(slot), VmMessage->EditionCaption, MB_OK);
-}
-
-// The line through two picks' machine positions.
-TLine LineThrough(const TPoint2D& a, const TPoint2D& b)
-{
-    TLine line;
-    line.Start.X = a.X;
-    line.Start.Y = a.Y;
-    line.End.X = b.X;
-    line.End.Y = b.Y;
-    return line;
 }
 
 }  // namespace
@@ -148,7 +138,7 @@ void TGeometricSet::ToolArc(int x, int y)
     if (wanted >= ArcFewestPicks && PickedPoints.size() >= 2) {
         TPoint2D pressed(x, y, ProbeColor);
         pressed.PixelToWorld(Grid);
-        if (PointOnLine(pressed, LineThrough(PickedPoints[0], PickedPoints[1]))) {
+        if (PointOnLine(pressed, ChordLine(PickedPoints[0], PickedPoints[1]))) {
             // The last press is asked for again; the picks before it stay.
             PickCount = wanted - 1;
             step();

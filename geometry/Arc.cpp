@@ -90,16 +90,6 @@ double PartSystemAngle(double angle, double turn)
     return a;
 }
 
-TLine ChordLine(const TPoint2D& a, const TPoint2D& b)
-{
-    TLine line;
-    line.Start.X = a.X;
-    line.Start.Y = a.Y;
-    line.End.X = b.X;
-    line.End.Y = b.Y;
-    return line;
-}
-
 }  // namespace
 
 TArc::TArc()

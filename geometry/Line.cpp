@@ -611,6 +611,16 @@ void TLine::EvaluatePerpendicularity()
     Tolerances[PerpendicularityTolerance].EvaluateZone(fromPerpendicular.Length);
 }
 
+TLine ChordLine(const TPoint2D& a, const TPoint2D& b)
+{
+    TLine line;
+    line.Start.X = a.X;
+    line.Start.Y = a.Y;
+    line.End.X = b.X;
+    line.End.Y = b.Y;
+    return line;
+}
+
 TLine PerpendicularThrough(const TPoint2D& point, const TLine& datum)
 {
     // Along the datum's normal rather than toward the foot on the datum: a

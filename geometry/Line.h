@@ -190,6 +190,10 @@ bool IsSameLine(const TLine& a, const TLine& b);
 // only on success.
 bool LineCrossing(const TLine& line1, const TLine& line2, double& x, double& y);
 
+// The line from a's machine position to b's. Only its ends are set: its
+// stored length stays 0 until it is updated.
+TLine ChordLine(const TPoint2D& a, const TPoint2D& b);
+
 // The perpendicular to the datum's infinite extension through the point:
 // from the point along the datum's direction turned a quarter turn. A datum
 // of length 0 gives a line of length 0.

@@ -6,6 +6,7 @@
 #include "measureui/OverlaySupport.h"
 
 #include "document/GeometricSet.h"
+#include "geometry/MachineImgPoint.h"
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SysUtils.h"
@@ -31,14 +32,6 @@ constexpr TColor LineOutline = clBlue;
 constexpr TColor ArcOutline = clAqua;
 constexpr TColor EllipseOutline = clYellow;
 constexpr TColor MarkColour = clRed;
-
-TImgPoint MachinePoint(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
 
 }  // namespace
 
@@ -108,7 +101,7 @@ void TMeasureUI::DrawCircleDimension(int width, TImgCircle circle)
         canvas->Pen()->SetColor(CircleOutline);
         const double r = circle.Radius;
         const TImgPoint& c = circle.Centre;
-        const TImgPoint p45 = MachinePoint(c.X + r * std::cos(0.78539815), c.Y + r * std::sin(0.78539815));
+        const TImgPoint p45 = MachineImgPoint(c.X + r * std::cos(0.78539815), c.Y + r * std::sin(0.78539815));
         TImgLine radius;
         radius.Start = c;
         radius.End = p45;
@@ -116,7 +109,7 @@ void TMeasureUI::DrawCircleDimension(int width, TImgCircle circle)
         DrawSingleArrow(radius, ArrowSize);
         SetLabelFont(canvas, LabelHeight, CircleRadiusEscapement);
         canvas->Pen()->SetWidth(1);
-        TImgPoint m = MachinePoint((c.X + p45.X) / 2.0, (c.Y + p45.Y) / 2.0);
+        TImgPoint m = MachineImgPoint((c.X + p45.X) / 2.0, (c.Y + p45.Y) / 2.0);
         Calibrate->MachineToImage(m);
         if (IsInsideImage(m)) {
             canvas->Font()->SetColor(MarkColour);
@@ -147,7 +140,7 @@ void TMeasureUI::DrawLineDimension(int width, TImgLine line)
     if (line.State) {
         const double degrees = VectorAngle(e.X - s.X, e.Y - s.Y) * 0.31830989161357204 * 180.0;
         SetLabelFont(canvas, LabelHeight, LineEscapement(degrees));
-        TImgPoint anchor = MachinePoint((s.X + e.X) / 2.0, (s.Y + e.Y) / 2.0);
+        TImgPoint anchor = MachineImgPoint((s.X + e.X) / 2.0, (s.Y + e.Y) / 2.0);
         Calibrate->MachineToImage(anchor);
         canvas->Font()->SetColor(MarkColour);
         canvas->TextOut(Trunc(anchor.PixelX), Trunc(anchor.PixelY),
@@ -196,7 +189,7 @@ void TMeasureUI::DrawArcDimension(int width, TImgArc arc)
         const double s = arc.StartAngle * (1.0 / 180.0) * Pi;
         TImgLine radius;
         radius.Start = c;
-        radius.End = MachinePoint(c.X + r * std::cos(s), c.Y + r * std::sin(s));
+        radius.End = MachineImgPoint(c.X + r * std::cos(s), c.Y + r * std::sin(s));
         radius.Length = r;
         DrawSingleArrow(radius, ArrowSize);
 
@@ -208,7 +201,7 @@ void TMeasureUI::DrawArcDimension(int width, TImgArc arc)
         // whose folded end angle lies below its start angle.
         const double middle = arc.StartAngle + arc.Span * 0.5;
         const double m = middle * (1.0 / 180.0) * Pi;
-        TImgPoint q = MachinePoint(c.X + r * std::cos(m), c.Y + r * std::sin(m));
+        TImgPoint q = MachineImgPoint(c.X + r * std::cos(m), c.Y + r * std::sin(m));
         Calibrate->MachineToImage(q);
         SetLabelFont(canvas, LabelHeight, ArcSweepEscapement(middle));
         canvas->Font()->SetColor(MarkColour);

@@ -3,6 +3,7 @@
 
 #include "measureui/MeasureUI.h"
 #include "measureui/OutlineMask.h"
+#include "measureui/ToolResults.h"
 
 #include "document/GeometricSet.h"
 #include "imaging/QevImage.h"
@@ -72,46 +73,7 @@ void TMeasureUI::ObjectToolClick(int x, int y, TShiftState, TMouseButton button,
     Measure.BinarizeImage(WorkImage, bBlackWhiteExchange);
     Measure.RunTool();
 
-    switch (Measure.ToolKind) {
-    case 1: {
-        TImgPointGroup group;
-        const size_t step = static_cast<size_t>(std::max(1, Measure.SampleStep));
-        for (size_t i = 0; i < Measure.PointResults.size(); ++i) {
-            if (Calibrate)
-                Calibrate->ImageToMachine(Measure.PointResults[i]);
-            if (i % step == 0)
-                group.Points.push_back(Measure.PointResults[i]);
-        }
-        AddElementToDocument(group);
-        break;
-    }
-    case 2:
-        for (TImgRegressionLine& line : Measure.LineResults) {
-            if (Calibrate)
-                Calibrate->LineToMachine(line.Line);
-            AddElementToDocument(line);
-        }
-        break;
-    case 3:
-        for (const TImgArc& arc : Measure.ArcResults)
-            AddElementToDocument(arc);
-        break;
-    case 5:
-        for (TImgCircle& circle : Measure.CircleResults) {
-            if (Calibrate)
-                Calibrate->CircleToMachine(circle);
-            AddElementToDocument(circle);
-        }
-        break;
-    case 6:
-        for (TImgEllipse& ellipse : Measure.EllipseResults) {
-            if (Calibrate)
-                Calibrate->EllipseToMachine(ellipse);
-            AddElementToDocument(ellipse);
-        }
-        break;
-    default: break;
-    }
+    AddToolResultsToDocument(*this, Measure.ToolKind, true);
     PolygonCount = 0;
 }
 

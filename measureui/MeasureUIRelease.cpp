@@ -2,6 +2,7 @@
 // object tool runs on release, the calibration points and the gauging tools.
 
 #include "measureui/MeasureUI.h"
+#include "measureui/ToolResults.h"
 
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -92,48 +93,16 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
         return;
     }
 
+    // Kinds 7 to 10 add what kinds 1, 2, 5 and 6 add, except that only the
+    // ellipses of kind 10 are converted to machine coordinates.
     switch (kind) {
-    case 1:
-    case 7: {
-        TImgPointGroup group;
-        const size_t step = static_cast<size_t>(std::max(1, Measure.SampleStep));
-        for (size_t i = 0; i < Measure.PointResults.size(); ++i) {
-            if (Calibrate)
-                Calibrate->ImageToMachine(Measure.PointResults[i]);
-            if (i % step == 0)
-                group.Points.push_back(Measure.PointResults[i]);
-        }
-        AddElementToDocument(group);
+    case 1: case 2: case 3: case 5: case 6:
+        AddToolResultsToDocument(*this, kind, false);
         break;
-    }
-    case 2:
-    case 8:
-        for (TImgRegressionLine& line : Measure.LineResults) {
-            if (Calibrate)
-                Calibrate->LineToMachine(line.Line);
-            AddElementToDocument(line);
-        }
-        break;
-    case 3:
-        for (const TImgArc& arc : Measure.ArcResults)
-            AddElementToDocument(arc);
-        break;
-    case 5:
-    case 9:
-        for (TImgCircle& circle : Measure.CircleResults) {
-            if (Calibrate)
-                Calibrate->CircleToMachine(circle);
-            AddElementToDocument(circle);
-        }
-        break;
-    case 6:
-    case 10:
-        for (TImgEllipse& ellipse : Measure.EllipseResults) {
-            if (Calibrate && kind == 10)
-                Calibrate->EllipseToMachine(ellipse);
-            AddElementToDocument(ellipse);
-        }
-        break;
+    case 7: AddToolResultsToDocument(*this, 1, false); break;
+    case 8: AddToolResultsToDocument(*this, 2, false); break;
+    case 9: AddToolResultsToDocument(*this, 5, false); break;
+    case 10: AddToolResultsToDocument(*this, 6, true); break;
     case 11:
         if (Calibrate)
             Calibrate->ImageToMachine(Measure.CentroidPoint);

@@ -6,6 +6,7 @@
 #include "measureui/OverlaySupport.h"
 
 #include "document/GeometricSet.h"
+#include "geometry/MachineImgPoint.h"
 #include "geometry/Point2D.h"
 #include "geometry/TextHelpers.h"
 #include "imaging/MLMeasureTool.h"
@@ -66,14 +67,6 @@ AnsiString LengthText(const char* prefix, double millimetres, bool inches)
 }
 
 namespace {
-TImgPoint MachinePoint(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
-
 // Segment length in machine units, or 0 when the guard stops the outline.
 double SegmentLength(const TMeasureUI& ui, double radius)
 {
@@ -92,7 +85,7 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
         return false;
     const double n = TwoPi / (len / r);
     const TImgPoint& c = circle.Centre;
-    TImgPoint first = MachinePoint(c.X + r, c.Y);
+    TImgPoint first = MachineImgPoint(c.X + r, c.Y);
     ui.Calibrate->MachineToImage(first);
     TImgPoint previous = first;
     const auto segmentTo = [&](const TImgPoint& p) {
@@ -104,7 +97,7 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
     };
     for (double i = 1.0; i < n; i += 1.0) {
         const double a = (TwoPi / n) * i;
-        TImgPoint p = MachinePoint(c.X + r * std::cos(a), c.Y + r * std::sin(a));
+        TImgPoint p = MachineImgPoint(c.X + r * std::cos(a), c.Y + r * std::sin(a));
         ui.Calibrate->MachineToImage(p);
         segmentTo(p);
     }
@@ -132,7 +125,7 @@ bool TraceArc(const TMeasureUI& ui, TCanvas* canvas, const TImgArc& arc)
     const double r = arc.Radius;
     const TImgPoint& c = arc.Centre;
     const auto at = [&](double angle) {
-        TImgPoint p = MachinePoint(c.X + r * std::cos(angle), c.Y + r * std::sin(angle));
+        TImgPoint p = MachineImgPoint(c.X + r * std::cos(angle), c.Y + r * std::sin(angle));
         ui.Calibrate->MachineToImage(p);
         return p;
     };
@@ -163,7 +156,7 @@ bool TraceEllipse(const TMeasureUI& ui, TCanvas* canvas, const TImgEllipse& elli
     const TImgPoint& c2 = ellipse.FrameCentre;
     const auto at = [&](double t) {
         const double u = a * std::cos(t) + c2.X, v = b * std::sin(t) + c2.Y;
-        TImgPoint p = MachinePoint(ct * u - st * v, st * u + ct * v);
+        TImgPoint p = MachineImgPoint(ct * u - st * v, st * u + ct * v);
         ui.Calibrate->MachineToImage(p);
         return p;
     };

@@ -8,47 +8,30 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
+#include "reports/ExcelWorkbook.h"
 #include "reports/OleCalls.h"
 #include "reports/OutputItems.h"
 #include "reports/ReportTexts.h"
 #include "texts/VmMessage.h"
 
-namespace {
-
-void Centre(Variant& cell)
-{
-    cell.OlePropertySet("HorizontalAlignment", -4108);
-    cell.OlePropertySet("VerticalAlignment", -4108);
-}
-
-}  // namespace
-
 void TGeometricSet::ExportToExcelWithImage()
 {
     const TVmMessage& texts = *VmMessage;
-    Variant excel = CreateOleObject("Excel.Application");
-    excel.OlePropertySet("Visible", true);
-    Sleep(2000);
-    excel.OlePropertySet("Caption", texts.EditionCaption);
-    excel.OlePropertySet("StatusBar", texts.EditionCaption);
-    excel.OlePropertyGet("workbooks").OleFunction("Add", 6);
-    Variant workbook = excel.OlePropertyGet("ActiveWorkBook");
-    Variant sheet = workbook.OlePropertyGet("ActiveSheet");
-    Variant columns = excel.OlePropertyGet("Columns", "A:M");
-    OleCallStr(columns, "ColumnWidth", "12");
+    TExcelWorkbook book = OpenExcelWorkbook(texts.EditionCaption);
+    Variant& excel = book.Excel;
 
     // Row 1: name, inspector, unit and the date where the operator is.
     Variant range;
     OleFunctionStr(range, excel, "Range", "A1");
     OleCallStr(range, "Value", texts.SpcItemTexts[58]);
     range = range.OleFunction("Next");
-    Centre(range);
+    CentreExcelCell(range);
     OleCallStr(range, "Value", ReportInspectorName);
     range = range.OleFunction("Next");
-    Centre(range);
+    CentreExcelCell(range);
     OleCallStr(range, "Value", ReportUnitText(InchFlag));
     range = range.OleFunction("Next");
-    Centre(range);
+    CentreExcelCell(range);
     GetLocalTime(&ReportTime);
     OleCallStr(range, "Value", ReportDateText(ReportTime));
 
@@ -92,10 +75,5 @@ void TGeometricSet::ExportToExcelWithImage()
         }
     }
 
-    sheet.OlePropertyGet("Range", "A1").OleProcedure("Select");
-    Variant pictures = sheet.OlePropertyGet("Pictures");
-    pictures.OleProcedure("Insert", picture);
-    pictures.OleProcedure("Select");
-    excel.OlePropertySet("StatusBar", false);
-    excel = workbook = sheet = columns = range = pictures = Unassigned;
+    FinishExcelWorkbook(book, range, picture);
 }

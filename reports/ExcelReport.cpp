@@ -9,6 +9,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
+#include "reports/ExcelWorkbook.h"
 #include "reports/OleCalls.h"
 #include "reports/OutputItems.h"
 #include "reports/ReportTexts.h"
@@ -163,37 +164,24 @@ bool CellText(const TExcelColumn& column, const TElement& element, AnsiString& t
     return false;
 }
 
-void Centre(Variant& cell)
-{
-    cell.OlePropertySet("HorizontalAlignment", -4108);
-    cell.OlePropertySet("VerticalAlignment", -4108);
-}
 
 }  // namespace
 
 void TGeometricSet::ExportToExcel()
 {
     const TVmMessage& texts = *VmMessage;
-    Variant excel = CreateOleObject("Excel.Application");
-    excel.OlePropertySet("Visible", true);
-    Sleep(2000);
-    excel.OlePropertySet("Caption", texts.EditionCaption);
-    excel.OlePropertySet("StatusBar", texts.EditionCaption);
-    excel.OlePropertyGet("workbooks").OleFunction("Add", 6);
-    Variant workbook = excel.OlePropertyGet("ActiveWorkBook");
-    Variant sheet = workbook.OlePropertyGet("ActiveSheet");
-    Variant columns = excel.OlePropertyGet("Columns", "A:M");
-    OleCallStr(columns, "ColumnWidth", "12");
+    TExcelWorkbook book = OpenExcelWorkbook(texts.EditionCaption);
+    Variant& excel = book.Excel;
 
     // Header row 1, cell by cell to the right of A1.
     Variant cell;
     OleFunctionStr(cell, excel, "Range", "A1");
     OleCallStr(cell, "Value", texts.SpcItemTexts[58]);
     cell = cell.OleFunction("Next");
-    Centre(cell);
+    CentreExcelCell(cell);
     OleCallStr(cell, "Value", ReportInspectorName);
     cell = cell.OleFunction("Next");
-    Centre(cell);
+    CentreExcelCell(cell);
     // The date where the operator is.
     GetLocalTime(&ReportTime);
     OleCallStr(cell, "Value", ReportDateText(ReportTime));
@@ -232,10 +220,5 @@ void TGeometricSet::ExportToExcel()
         }
     }
 
-    sheet.OlePropertyGet("Range", "A1").OleProcedure("Select");
-    Variant pictures = sheet.OlePropertyGet("Pictures");
-    pictures.OleProcedure("Insert", picture);
-    pictures.OleProcedure("Select");
-    excel.OlePropertySet("StatusBar", false);
-    excel = workbook = sheet = columns = cell = pictures = Unassigned;
+    FinishExcelWorkbook(book, cell, picture);
 }

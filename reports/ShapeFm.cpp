@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 TShapeFm* ShapeFm = nullptr;
@@ -584,45 +585,42 @@ constexpr Candidate LineCandidates[] = {{"Line", 1}, {"RegressionLine", 27}};
 constexpr Candidate CircleCandidates[] = {
     {"Circle", 8}, {"Arc", 15}, {"Ellipse", 70}, {"TwoLineCrossPoint", 4}, {"Point2D", 0}};
 
+// Lists in every combo box each element of the document but the current one
+// whose type is a candidate, as the candidate's text and the element's
+// number, and keeps the elements' indices in the order of the items.
+template <class TElements>
+void ListReferences(std::span<TComboBox* const> combos, std::span<const Candidate> candidates,
+                    const TElements& elements, const TElement* current, std::vector<int32_t>& indices)
+{
+    for (TComboBox* combo : combos)
+        combo->Items()->Clear();
+    indices.clear();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].get() == current)
+            continue;
+        const AnsiString type = elements[i]->GetTypeName();
+        for (const Candidate& c : candidates)
+            if (type == AnsiString(c.TypeName)) {
+                const AnsiString text = AnsiString(VmMessage->ResultTexts[c.TextSlot]) + IntToStr(static_cast<int>(i + 1));
+                for (TComboBox* combo : combos)
+                    combo->Items()->Add(text);
+                indices.push_back(static_cast<int32_t>(i));
+            }
+    }
+}
+
 }  // namespace
 
 void TShapeFm::ListLineReferences()
 {
     TComboBox* const combos[] = {ParallelismCbx, AngularityCbx, PerpendicularityCbx};
-    for (TComboBox* combo : combos)
-        combo->Items()->Clear();
-    ReferenceIndices.clear();
-    const auto& elements = Document->Elements;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].get() == CurrentElement)
-            continue;
-        const AnsiString type = elements[i]->GetTypeName();
-        for (const Candidate& c : LineCandidates)
-            if (type == AnsiString(c.TypeName)) {
-                const AnsiString text = AnsiString(VmMessage->ResultTexts[c.TextSlot]) + IntToStr(static_cast<int>(i + 1));
-                for (TComboBox* combo : combos)
-                    combo->Items()->Add(text);
-                ReferenceIndices.push_back(static_cast<int32_t>(i));
-            }
-    }
+    ListReferences(combos, LineCandidates, Document->Elements, CurrentElement, ReferenceIndices);
 }
 
 void TShapeFm::ListCircleReferences()
 {
-    ConcentricityCbx->Items()->Clear();
-    ReferenceIndices.clear();
-    const auto& elements = Document->Elements;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i].get() == CurrentElement)
-            continue;
-        const AnsiString type = elements[i]->GetTypeName();
-        for (const Candidate& c : CircleCandidates)
-            if (type == AnsiString(c.TypeName)) {
-                ConcentricityCbx->Items()->Add(AnsiString(VmMessage->ResultTexts[c.TextSlot]) +
-                                               IntToStr(static_cast<int>(i + 1)));
-                ReferenceIndices.push_back(static_cast<int32_t>(i));
-            }
-    }
+    TComboBox* const combos[] = {ConcentricityCbx};
+    ListReferences(combos, CircleCandidates, Document->Elements, CurrentElement, ReferenceIndices);
 }
 
 void TShapeFm::ShowStraightness()

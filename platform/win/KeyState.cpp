@@ -22,6 +22,11 @@ class KeyWatcher : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A key let go while another program has the keyboard sends no
+        // release here: every key counts as up once the program loses
+        // activation.
+        if (event->type() == QEvent::ApplicationDeactivate && watched == QCoreApplication::instance())
+            downByEvents.reset();
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat()) {

@@ -57,6 +57,14 @@ inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     return MessageBoxA(hWnd, lpText, lpCaption, uType);
 }
 
+// The program's window that is active now (a top-level form or box), null
+// when none of its windows is.
+HWND GetActiveWindow();
+// The window's title into the buffer (at most nMaxCount - 1 characters and
+// the terminating zero); the number of characters copied, 0 for a handle
+// that names no window of the program.
+int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+
 // Virtual key codes of the keys the program handles; letters and digits are
 // their upper-case ASCII codes.
 inline constexpr WORD VK_BACK = 0x08;

@@ -302,6 +302,15 @@ TEST_F(StartUpTest, SettingsAndParametersDecideTimerGateButtonsAndZoom)
         {"", "[MainForm]\nMachinetype=8\n", 150, -1},
         {"", "[MainForm]\nMachinetype=0\n", 150, 0},
     };
+    // The live loop's fourth tick asks for the home search (and says when no
+    // camera is there): not what this test is about.
+    Responder().SetHandler([](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
+        if (r.Text == " Search Home!!")
+            return TDialogAnswer{IDNO, "", 0};
+        if (r.Text == "Not Available Acquisition Device!!")
+            return TDialogAnswer{IDOK, "", 0};
+        return std::nullopt;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Parameters) + c.Settings);
         Parameters(c.Parameters);

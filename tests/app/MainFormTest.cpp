@@ -103,7 +103,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     EXPECT_EQ(ran, (std::vector<std::string>{"Btn_OpenProject", "Btn_OpenPicture"}));
     EXPECT_FALSE(form.ObjectStringGrid->OnDblClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
-    EXPECT_FALSE(form.timerLive->OnTimer);
+    EXPECT_FALSE(form.PedalTm->OnTimer);
 }
 
 TEST(MainFormHandlers, SpeedButton47SharesTheCrossMarkHandler)

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
@@ -115,6 +117,15 @@ TEST_F(ProgramEntryTest, ARunningWindowCaptionedDravoIsNamedAndBroughtForward)
 TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesOrder)
 {
     AnswerSplash();
+    // The live loop's fourth tick asks for the home search (and says when no
+    // camera is there): not what this test is about.
+    Responder().SetHandler([](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
+        if (r.Text == " Search Home!!")
+            return TDialogAnswer{IDNO, "", 0};
+        if (r.Text == "Not Available Acquisition Device!!")
+            return TDialogAnswer{IDOK, "", 0};
+        return std::nullopt;
+    });
     EXPECT_EQ(WinMain(), ExitNormal);
     EXPECT_EQ(splashVersion, "V2.05.02");
     EXPECT_TRUE(openAt2999) << "the splash stays open up to 2999 ms";

@@ -4,6 +4,8 @@
 
 #include "support/SimOperator.h"
 
+#include "app/LiveImage.h"
+
 #include <functional>
 
 namespace {
@@ -134,6 +136,28 @@ TEST_F(StageCommandsTest, GatePanAndJoystickMoveNothingWithTheMotorisedModeOff)
     EXPECT_EQ(after.Y, before.Y);
     EXPECT_EQ(after.Z, before.Z);
     EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageCommandsTest, YesToTheLiveLoopsHomeQuestionSearchesTheMarks)
+{
+    StartCounterCard();
+    SetCameraCalibration();
+    form->PageControl1->SetActivePage(form->TS_Geometric);
+    form->PositionDisplayEnabled = false;
+    LiveStartStep = 3;
+    // The rig has no camera: the tick says so first, then asks.
+    Responder().Answer(IDOK).Answer(IDYES);
+    WithTheOperator(4, [&] { form->timerLiveTimer(form.get()); });
+    ASSERT_GE(Responder().Shown().size(), 2u);
+    EXPECT_EQ(Responder().Shown()[1].Request.Text, " Search Home!!");
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TS_Image);
+    const double x = machine.Position(SimAxis::X);
+    EXPECT_NEAR(form->CounterCard->Readout(0), -(x - 100.0), 0.0015);
+    ExpectOriginAt(320.0, 240.0);
 }
 
 }  // namespace

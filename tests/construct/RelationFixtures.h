@@ -4,17 +4,13 @@
 
 #include "construct/CombineImageElement.h"
 #include "geometry/ImageElement.h"
+#include "geometry/MachineImgPoint.h"
 
 #include <cmath>
 #include <initializer_list>
 
-inline TImgPoint At(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+// The point at machine (x, y).
+inline constexpr auto& At = MachineImgPoint;
 
 // A line with its stored middle and length as the gauging leaves them.
 inline TImgLine LineFrom(TImgPoint start, TImgPoint end)

@@ -2,6 +2,7 @@
 #include "DocumentForm.h"
 
 #include "geometry/Calibrate.h"
+#include "geometry/MachineImgPoint.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/Responder.h"
@@ -275,13 +276,8 @@ TEST_F(ImageElementTest, FootSwitchCircleCountsToItsWantedPicks)
 
 namespace {
 
-TImgPoint At(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+// The point at machine (x, y).
+constexpr auto& At = MachineImgPoint;
 
 // An image ellipse about the centre with the semi-axis a along the angle
 // and b across it.

@@ -3,6 +3,7 @@
 #include "DocumentForm.h"
 
 #include "geometry/ElementRegistry.h"
+#include "geometry/MachineImgPoint.h"
 #include "geometry/MiddlePointLine.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/RegressionLine.h"
@@ -306,13 +307,8 @@ TEST_F(MeasurementFileTest, EveryRecordKindReadsWholeAndIsRefusedCutShort)
 
 namespace {
 
-TImgPoint MachinePoint(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+// The point at machine (x, y).
+constexpr auto& MachinePoint = MachineImgPoint;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // on machine (and pixel) points given directly.
 #include "EngineTones.h"
 
+#include "geometry/MachineImgPoint.h"
 #include "imaging/Measure.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,8 @@
 
 namespace {
 
-TImgPoint Machine(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+// The point at machine (x, y).
+constexpr auto& Machine = MachineImgPoint;
 
 PointVector MachinePoints(std::initializer_list<std::pair<double, double>> xy)
 {

@@ -2,6 +2,8 @@
 // start, the Shift key and the end of a reference-point calibration.
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "support/TestCounterCard.h"
 #include "document/GeometricSet.h"
 #include "geometry/Point2D.h"
@@ -31,17 +33,9 @@ class ClickTest : public ::testing::Test {
 protected:
     ClickTest() : form(nullptr)
     {
-        live = new TImage(&form, &form);
-        live->SetBounds(0, 0, 640, 480);
-        ui.SetRawImage(live);
-        ui.SetImageBuffers(&colour, &gray);
-        ui.SetCalibration(&calibration, Screen);
-        ui.SetDocument(&doc);
+        live = WireLiveImage(ui, form, colour, gray, calibration, &doc);
         // pixel (u, v) -> machine (0.01 u, 0.01 v) before the stage offset
-        double* a = calibration.CoeffLinear.Data;
-        for (int i = 0; i < 6; ++i) a[i] = 0.0;
-        a[0] = 0.01;
-        a[4] = 0.01;
+        SetLinearScale(calibration, 0.01);
         card.Open(0.001f);
         card.Device[0] = 150.0f;
         card.Device[1] = 100.0f;

@@ -9,6 +9,8 @@
 
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "support/Operator.h"
 #include "support/TestCounterCard.h"
 #include "document/GeometricSet.h"
@@ -68,11 +70,7 @@ protected:
         live->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
             ui.RawImageMouseUp(x, y, s, b);
         };
-        TCanvas* c = live->Canvas();
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(0);
-        c->FillRect(TRect(0, 0, W, H));
-        c->Pen()->SetWidth(1);
+        PaintBlack(live, W, H);
 
         savedLanguage = VmMessage->Language;
         VmMessage->SetLanguage(TVmMessage::English);

@@ -2,6 +2,8 @@
 // and the stage read.
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "support/TestCounterCard.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -17,11 +19,7 @@ class MeasureUITest : public ::testing::Test {
 protected:
     MeasureUITest() : form(nullptr)
     {
-        live = new TImage(&form, &form);
-        live->SetBounds(0, 0, 640, 480);
-        ui.SetRawImage(live);
-        ui.SetImageBuffers(&colour, &gray);
-        ui.SetCalibration(&calibration, Screen);
+        live = WireLiveImage(ui, form, colour, gray, calibration, nullptr);
     }
     TForm form;
     TImage* live;

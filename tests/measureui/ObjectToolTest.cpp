@@ -2,6 +2,8 @@
 // measuring-window overlay.
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -39,17 +41,9 @@ class ObjectToolTest : public ::testing::Test {
 protected:
     ObjectToolTest() : form(nullptr)
     {
-        live = new TImage(&form, &form);
-        live->SetBounds(0, 0, 640, 480);
-        ui.SetRawImage(live);
-        ui.SetImageBuffers(&colour, &gray);
-        ui.SetCalibration(&calibration, Screen);
-        ui.SetDocument(&doc);
+        live = WireLiveImage(ui, form, colour, gray, calibration, &doc);
         // pixel (u, v) -> machine (0.01 u, 0.01 v)
-        double* a = calibration.CoeffLinear.Data;
-        for (int i = 0; i < 6; ++i) a[i] = 0.0;
-        a[0] = 0.01;
-        a[4] = 0.01;
+        SetLinearScale(calibration, 0.01);
         Responder().Reset();
         savedLanguage = VmMessage->Language;
         VmMessage->SetLanguage(TVmMessage::English);

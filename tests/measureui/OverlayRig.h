@@ -4,6 +4,8 @@
 // (s u, s v), no stage offset) and an empty document.
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -38,10 +40,7 @@ protected:
 
     void SetScale(double s)
     {
-        double* a = calibration.CoeffLinear.Data;
-        for (int i = 0; i < 6; ++i) a[i] = 0.0;
-        a[0] = s;
-        a[4] = s;
+        SetLinearScale(calibration, s);
         scale = s;
     }
     // A point at the machine position of the pixel.

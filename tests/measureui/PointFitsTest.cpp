@@ -2,6 +2,7 @@
 // to (150, 100) mm) and the elements a right click makes of the clicks.
 #include "OverlayRig.h"
 
+#include "geometry/MachineImgPoint.h"
 #include "geometry/Point2D.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/Responder.h"
@@ -13,13 +14,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979;
 
-TImgPoint At(double x, double y)
-{
-    TImgPoint p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
+// The point at machine (x, y).
+constexpr auto& At = MachineImgPoint;
 
 PointVector Moved(PointVector points, double dx, double dy)
 {

@@ -1,6 +1,8 @@
 // Moves and releases on the live image, and the two marks drawn on it.
 #include "measureui/MeasureUI.h"
 
+#include "LiveImageWiring.h"
+
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -15,17 +17,8 @@ class ReleaseTest : public ::testing::Test {
 protected:
     ReleaseTest() : form(nullptr)
     {
-        live = new TImage(&form, &form);
-        live->SetBounds(0, 0, 640, 480);
-        ui.SetRawImage(live);
-        ui.SetImageBuffers(&colour, &gray);
-        ui.SetCalibration(&calibration, Screen);
-        ui.SetDocument(&doc);
-        TCanvas* c = live->Canvas();
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(0);
-        c->FillRect(TRect(0, 0, 640, 480));
-        c->Pen()->SetWidth(1);
+        live = WireLiveImage(ui, form, colour, gray, calibration, &doc);
+        PaintBlack(live, 640, 480);
     }
     ~ReleaseTest() override { ReleaseHeldKeysForTest(); }
     TColor At(int x, int y) { return live->Canvas()->Pixels(x, y); }

@@ -37,4 +37,37 @@ TEST(KeyState, HeldKeysAndKeyEventsSetTheHighBit)
     EXPECT_EQ(GetKeyState(300), 0);
 }
 
+TEST(KeyState, EveryKeyIsUpOnceTheProgramLosesActivation)
+{
+    QWidget target;
+    EXPECT_TRUE((GetAsyncKeyState(VK_SPACE) & 0x8000) == 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(&target, &press);
+    ASSERT_TRUE(Down(VK_SPACE));
+    // Another program takes the keyboard: the release never reaches us.
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(QCoreApplication::instance(), &deactivate);
+    EXPECT_FALSE(Down(VK_SPACE));
+}
+
+TEST(ActiveWindow, TheTextOfTheActiveWindow)
+{
+    QWidget window;
+    window.setWindowTitle("Dravo test window");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_EQ(GetActiveWindow(), static_cast<HWND>(&window));
+    char text[256] = {};
+    EXPECT_EQ(GetWindowTextA(GetActiveWindow(), text, sizeof text), 17);
+    EXPECT_STREQ(text, "Dravo test window");
+    // A short buffer takes what fits and its end; a handle of no window, nothing.
+    char shortText[6] = {};
+    EXPECT_EQ(GetWindowTextA(&window, shortText, sizeof shortText), 5);
+    EXPECT_STREQ(shortText, "Dravo");
+    int notAWindow = 0;
+    EXPECT_EQ(GetWindowTextA(&notAWindow, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "support/OfficeFileProbe.h"
 #include "support/OfficeReports.h"
 
+#include "ElementAdding.h"
+
 #include "document/GeometricSet.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -44,19 +46,9 @@ public:
     template <class T>
     T& Add()
     {
-        doc.Elements.push_back(std::make_unique<T>());
-        return static_cast<T&>(*doc.Elements.back());
+        return AddElement<T>(doc);
     }
-    // A point at machine (x, y) with no part system: its part-system
-    // coordinates and default nominals follow.
-    TPoint2D& AddPoint(double x, double y)
-    {
-        TPoint2D& p = Add<TPoint2D>();
-        p.SetX(x);
-        p.SetY(y);
-        p.MachineToLocal(doc.Grid);
-        return p;
-    }
+    TPoint2D& AddPoint(double x, double y) { return AddMachinePoint(doc, x, y); }
     TCircle& AddCircle(double x, double y, double r)
     {
         TCircle& c = Add<TCircle>();

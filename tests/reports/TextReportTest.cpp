@@ -1,6 +1,8 @@
 // The text listing "MeasuringInfo.txt": the exact bytes written for small
 // documents, the desktop's opening of the file, and a file that cannot be
 // written.
+#include "ElementAdding.h"
+
 #include "document/GeometricSet.h"
 #include "geometry/BSpline.h"
 #include "geometry/Circle.h"
@@ -51,19 +53,9 @@ public:
     template <class T>
     T& Add()
     {
-        doc.Elements.push_back(std::make_unique<T>());
-        return static_cast<T&>(*doc.Elements.back());
+        return AddElement<T>(doc);
     }
-    // A point at machine (x, y) with no part system: its part-system
-    // coordinates and default nominals follow.
-    TPoint2D& AddPoint(double x, double y)
-    {
-        TPoint2D& p = Add<TPoint2D>();
-        p.SetX(x);
-        p.SetY(y);
-        p.MachineToLocal(doc.Grid);
-        return p;
-    }
+    TPoint2D& AddPoint(double x, double y) { return AddMachinePoint(doc, x, y); }
     // Only the given flags chosen.
     void Choose(std::initializer_list<int> flags)
     {

@@ -3,6 +3,9 @@
 
 #include "platform/vcl/Forms.h"
 
+#include "platform/sim/SimMachine.h"
+#include "platform/sim/SimStageWindow.h"
+
 #include <QApplication>
 #include <clocale>
 
@@ -12,6 +15,11 @@ int main(int argc, char** argv)
     // Qt takes the user's locale; numbers are always read and written in C.
     std::setlocale(LC_NUMERIC, "C");
 
+    // The devices are the simulated machine's: its stage is moved by hand
+    // in its own window, beside the program's.
+    SimStageWindow stage(SimMachine::Instance());
+    PlaceBesideProgram(stage);
+    stage.show();
     try {
         Application->Initialize();
         TForm1* Form1 = nullptr;

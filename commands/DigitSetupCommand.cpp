@@ -1,0 +1,29 @@
+// The command that opens the digits dialog of the position display: the
+// present counts selected, taken back and the number pattern rebuilt only
+// when the dialog was closed with OK.
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "commands/MethodSetUpFm.h"
+
+#include <memory>
+
+void TMainForm::G_DigitClick(TObject*)
+{
+    auto dialog = std::make_unique<TMethodSetUpFm>(nullptr);
+    dialog->cbmmNoDRO->SetItemIndex(MmDroDigits);
+    dialog->cbInNoDRO->SetItemIndex(InchDroDigits);
+    dialog->ShowLocalized(Language);
+    if (dialog->Accepted) {
+        MmDroDigits = dialog->cbmmNoDRO->ItemIndex();
+        InchDroDigits = dialog->cbInNoDRO->ItemIndex();
+        SetDroFormat(CounterCard && CounterCard->InchDisplay);
+    }
+}
+
+void TMainForm::DRODigitSetup1Click(TObject* Sender) { G_DigitClick(Sender); }
+
+void RegisterDigitSetupHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("G_DigitClick", &TMainForm::G_DigitClick);
+    handlers.Add("DRODigitSetup1Click", &TMainForm::DRODigitSetup1Click);
+}

@@ -1,0 +1,116 @@
+#include "platform/sim/SimStageWindow.h"
+
+#include "platform/sim/SimMachine.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The readout follows moves made elsewhere (motors, tests) at this pace.
+constexpr int RefreshMs = 200;
+
+const char* const AxisNames[SimAxisCount] = {"X", "Y", "Z"};
+
+}  // namespace
+
+SimStageWindow::SimStageWindow(SimMachine& machine, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), machine_(machine)
+{
+    setWindowTitle("Simulated stage");
+    setFocusPolicy(Qt::StrongFocus);
+    auto* grid = new QGridLayout(this);
+    for (int a = 0; a < SimAxisCount; ++a) {
+        const SimAxis axis = static_cast<SimAxis>(a);
+        for (int d = 0; d < 2; ++d) {
+            const int direction = d == 0 ? -1 : 1;
+            auto* button = new QPushButton(QString("%1%2").arg(AxisNames[a], direction < 0 ? "-" : "+"), this);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAutoRepeat(true);
+            connect(button, &QPushButton::clicked, this, [this, axis, direction] { Move(axis, direction); });
+            grid->addWidget(button, a, d == 0 ? 0 : 2);
+            buttons_[a][d] = button;
+        }
+        grid->addWidget(new QLabel(AxisNames[a], this), a, 1, Qt::AlignCenter);
+    }
+    step_ = new QComboBox(this);
+    step_->setFocusPolicy(Qt::NoFocus);
+    for (double s : Steps)
+        step_->addItem(QString::number(s, 'f', s < 0.01 ? 3 : s < 0.1 ? 2 : s < 1 ? 1 : 0) + " mm");
+    step_->setCurrentIndex(DefaultStepIndex);
+    grid->addWidget(new QLabel("Step", this), SimAxisCount, 0);
+    grid->addWidget(step_, SimAxisCount, 1, 1, 2);
+    readout_ = new QLabel(this);
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(readout_, SimAxisCount + 1, 0, 1, 3);
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
+    timer_->start(RefreshMs);
+    Refresh();
+}
+
+SimStageWindow::~SimStageWindow() = default;
+
+double SimStageWindow::Step() const
+{
+    const int i = step_->currentIndex();
+    return i >= 0 && i < static_cast<int>(std::size(Steps)) ? Steps[i] : Steps[DefaultStepIndex];
+}
+
+void SimStageWindow::SetStepIndex(int index)
+{
+    if (index >= 0 && index < static_cast<int>(std::size(Steps)))
+        step_->setCurrentIndex(index);
+}
+
+QPushButton* SimStageWindow::Button(SimAxis axis, int direction) const
+{
+    return buttons_[static_cast<int>(axis)][direction < 0 ? 0 : 1];
+}
+
+void SimStageWindow::Move(SimAxis axis, int direction)
+{
+    machine_.MoveBy(axis, direction * Step());
+    Refresh();
+}
+
+QString SimStageWindow::Readout() const { return readout_->text(); }
+
+void SimStageWindow::Refresh()
+{
+    const SimPosition p = machine_.Position();
+    readout_->setText(QString("X %1  Y %2  Z %3")
+                          .arg(p.X, 0, 'f', 3)
+                          .arg(p.Y, 0, 'f', 3)
+                          .arg(p.Z, 0, 'f', 3));
+}
+
+void SimStageWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left: Move(SimAxis::X, -1); break;
+    case Qt::Key_Right: Move(SimAxis::X, 1); break;
+    case Qt::Key_Down: Move(SimAxis::Y, -1); break;
+    case Qt::Key_Up: Move(SimAxis::Y, 1); break;
+    case Qt::Key_PageDown: Move(SimAxis::Z, -1); break;
+    case Qt::Key_PageUp: Move(SimAxis::Z, 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void PlaceBesideProgram(QWidget& window)
+{
+    window.adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.right() - window.width() - 8, area.top() + 80);
+}

@@ -1,0 +1,36 @@
+#include "reports/ExcelWorkbook.h"
+
+#include "platform/win/WinApi.h"
+#include "reports/OleCalls.h"
+
+TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption)
+{
+    TExcelWorkbook book;
+    book.Excel = CreateOleObject("Excel.Application");
+    book.Excel.OlePropertySet("Visible", true);
+    Sleep(2000);
+    book.Excel.OlePropertySet("Caption", caption);
+    book.Excel.OlePropertySet("StatusBar", caption);
+    book.Excel.OlePropertyGet("workbooks").OleFunction("Add", 6);
+    book.Workbook = book.Excel.OlePropertyGet("ActiveWorkBook");
+    book.Sheet = book.Workbook.OlePropertyGet("ActiveSheet");
+    book.Columns = book.Excel.OlePropertyGet("Columns", "A:M");
+    OleCallStr(book.Columns, "ColumnWidth", "12");
+    return book;
+}
+
+void CentreExcelCell(Variant& cell)
+{
+    cell.OlePropertySet("HorizontalAlignment", -4108);
+    cell.OlePropertySet("VerticalAlignment", -4108);
+}
+
+void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture)
+{
+    book.Sheet.OlePropertyGet("Range", "A1").OleProcedure("Select");
+    Variant pictures = book.Sheet.OlePropertyGet("Pictures");
+    pictures.OleProcedure("Insert", picture);
+    pictures.OleProcedure("Select");
+    book.Excel.OlePropertySet("StatusBar", false);
+    book.Excel = book.Workbook = book.Sheet = book.Columns = cell = pictures = Unassigned;
+}
