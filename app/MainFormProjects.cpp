@@ -115,9 +115,11 @@ void TMainForm::OpenClick(TObject*)
             if (CounterCard)
                 CounterCard->InchDisplay = true;
         } else {
+            // A millimetre project shows the operator's millimetre digits.
             Btn_mm->SetDown(true);
             if (CounterCard)
                 CounterCard->InchDisplay = false;
+            SetDroFormat(false);
         }
     }
     StatusBar1->SetSimpleText(VmMessage->StatusTexts[TextStatusOpened]);
@@ -182,6 +184,7 @@ void TMainForm::MM2InchClick(TObject*)
     GeometricSet.ToggleUnit();
     if (CounterCard)
         CounterCard->InchDisplay = GeometricSet.InchFlag;
+    SetDroFormat(GeometricSet.InchFlag);
 }
 
 // The unit buttons decide by the position display's unit; without a
@@ -194,6 +197,7 @@ void TMainForm::Btn_mmClick(TObject*)
     if (CounterCard)
         CounterCard->InchDisplay = false;
     GeometricSet.ToggleUnit();
+    SetDroFormat(GeometricSet.InchFlag);
 }
 
 void TMainForm::Btn_inchClick(TObject*)
@@ -204,6 +208,7 @@ void TMainForm::Btn_inchClick(TObject*)
     if (CounterCard)
         CounterCard->InchDisplay = true;
     GeometricSet.ToggleUnit();
+    SetDroFormat(GeometricSet.InchFlag);
 }
 
 void TMainForm::Degree2SecClick(TObject*)

@@ -6,6 +6,7 @@
 #include "support/TestCounterCard.h"
 
 #include "app/MainForm.h"
+#include "commands/MethodSetUpFm.h"
 #include "geometry/Circle.h"
 #include "machine/DravoFrameGrabber.h"
 #include "geometry/TextHelpers.h"
@@ -59,6 +60,7 @@ protected:
     {
         ResetViewSettings();
         savedLanguage_ = VmMessage->Language;
+        savedFormat_ = VmMessage->DroFormat;
         VmMessage->SetLanguage(TVmMessage::English);
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
@@ -82,6 +84,7 @@ protected:
         form.reset();
         ResetViewSettings();
         VmMessage->SetLanguage(savedLanguage_);
+        VmMessage->DroFormat = savedFormat_;
     }
 
     void AddCircle(double x, double y, double r)
@@ -109,6 +112,7 @@ protected:
     std::unique_ptr<TShapeFm> shape_;
     TTestCounterCard* counter = nullptr;
     int savedLanguage_ = 0;
+    AnsiString savedFormat_;
 };
 
 // ---- New ------------------------------------------------------------------------------
@@ -251,6 +255,8 @@ TEST_F(Projects, OpenSetsTheUnitDisplayFromTheFile)
     Responder().AnswerFile(File("mm.vmf"));
     form->SaveNewFile->Click();
 
+    form->MmDroDigits = 2;
+    form->InchDroDigits = 5;
     Responder().Answer(IDNO).AnswerFile(File("inch.vmf"));
     form->Open->Click();
     EXPECT_TRUE(Doc().InchFlag);
@@ -263,6 +269,7 @@ TEST_F(Projects, OpenSetsTheUnitDisplayFromTheFile)
     EXPECT_FALSE(Doc().InchFlag);
     EXPECT_TRUE(form->Btn_mm->Down());
     EXPECT_FALSE(counter->InchDisplay);
+    EXPECT_EQ(VmMessage->DroFormat, "0.00");  // rebuilt from the millimetre digits
 }
 
 TEST_F(Projects, OpenOfAnotherCaseOrAMissingNameLeavesAnEmptyDocument)
@@ -301,7 +308,10 @@ TEST(ProjectFileNames, OnlyTheExactExtensionsCount)
 
 TEST_F(Projects, TheUnitButtonsConvertOnceAndTheToggleConvertsBack)
 {
+    form->MmDroDigits = 1;
+    form->InchDroDigits = 5;
     form->Btn_inch->Click();
+    EXPECT_EQ(VmMessage->DroFormat, "0.00000");
     EXPECT_TRUE(Doc().InchFlag);
     EXPECT_TRUE(counter->InchDisplay);
     EXPECT_NEAR(Radius(1), 1.5 / 25.4, 1e-12);
@@ -310,9 +320,11 @@ TEST_F(Projects, TheUnitButtonsConvertOnceAndTheToggleConvertsBack)
     form->Btn_mm->Click();
     EXPECT_FALSE(counter->InchDisplay);
     EXPECT_NEAR(Radius(1), 1.5, 1e-12);
+    EXPECT_EQ(VmMessage->DroFormat, "0.0");
 
     form->MM2Inch->Click();
     EXPECT_TRUE(counter->InchDisplay);
+    EXPECT_EQ(VmMessage->DroFormat, "0.00000");
     form->MM2Inch->Click();
     EXPECT_FALSE(Doc().InchFlag);
     EXPECT_FALSE(counter->InchDisplay);
@@ -356,6 +368,31 @@ TEST_F(Projects, TheAngleFormRewritesTheCurrentElementAtOnce)
     EXPECT_EQ(column(), decimal);
     form->Degree2Sec->Click();
     EXPECT_EQ(column(), dms);
+}
+
+TEST_F(Projects, TheDigitCommandPreselectsTheStoredCountsWithinTheLists)
+{
+    struct Case {
+        int Mm, Inch;    // stored
+        int SelMm, SelInch;  // preselected
+    } cases[] = {{3, 4, 3, 4}, {7, 9, 4, 5}, {-2, -1, 0, 0}};
+    for (const Case& c : cases) {
+        form->MmDroDigits = c.Mm;
+        form->InchDroDigits = c.Inch;
+        Responder().AnswerWith([&](const TDialogRequest& request) {
+            auto* dialog = dynamic_cast<TMethodSetUpFm*>(request.Form);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) {
+                EXPECT_EQ(dialog->cbmmNoDRO->ItemIndex(), c.SelMm) << c.Mm;
+                EXPECT_EQ(dialog->cbInNoDRO->ItemIndex(), c.SelInch) << c.Inch;
+                dialog->btnOK->Click();
+            }
+            return TDialogAnswer{};
+        });
+        form->G_Digit->Click();
+        EXPECT_EQ(form->MmDroDigits, c.SelMm);
+        EXPECT_EQ(form->InchDroDigits, c.SelInch);
+    }
 }
 
 // ---- Trees and grid ------------------------------------------------------------------------
