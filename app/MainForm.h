@@ -473,6 +473,48 @@ public:
     void FreeDistanceMethodForm();
     void G_GoeMothodClick(TObject* Sender);
     void OptionsClick(TObject* Sender);
+    // ---- Projects, units and number formats, the object tree and the value grid.
+    void NewClick(TObject* Sender);
+    void OpenClick(TObject* Sender);
+    void SaveClick(TObject* Sender);
+    void SaveNewFileClick(TObject* Sender);
+    void Btn_NewProjectClick(TObject* Sender);
+    void Btn_OpenProjectClick(TObject* Sender);
+    void Btn_SaveProjectClick(TObject* Sender);
+    // True for a name ending in exactly ".vmf" or ".VMF" after the last separator.
+    static bool IsMeasurementFileName(const AnsiString& fileName);
+    void MM2InchClick(TObject* Sender);
+    void Btn_mmClick(TObject* Sender);
+    void Btn_inchClick(TObject* Sender);
+    void Degree2SecClick(TObject* Sender);
+    void Btn_ddClick(TObject* Sender);
+    void Btn_dmsClick(TObject* Sender);
+    void ObjectTreeViewClick(TObject* Sender);
+    void ObjectTreeViewKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void PopmenuDeleteNodeClick(TObject* Sender);
+    void PopmenuDeleteAllClick(TObject* Sender);
+    void ObjectStringGridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void ObjectStringGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void P_DataDeleteClick(TObject* Sender);
+    void PageControl1Change(TObject* Sender);
+    // Walks the program's steps from index down to 1 until one is a
+    // coordinate step and applies it; -1 enables the coordinate commands.
+    void UpdateCoordinateCommandsFromSteps(int index);
+    // A machine-origin step enables the coordinate commands, a part-system
+    // step disables them (true for both); any other step changes nothing.
+    bool ApplyCoordinateStep(const TAutoMethodInspection& step);
+
+private:
+    // The save question before a new project; false when the operator
+    // cancelled it or the work could not be saved.
+    bool AskSaveAndResetProject();
+    // Save As; true when the document was written.
+    bool SaveProjectAs();
+    // Writes the document under the name and makes it the project's; false
+    // when it could not be written.
+    bool SaveProjectTo(const AnsiString& fileName);
+
+public:
     // ---- Measuring by mouse on the live image: tool and construction choice,
     // the click path and the angle of a two-line crossing point.
 #define DRAVO_MAIN_FORM_TOOL_DECLARE(Name) void Name##Click(TObject* Sender);

@@ -271,6 +271,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterCoordinateHandlers(handlers);
     RegisterCallModeHandlers(handlers);
     RegisterDistanceMethodHandlers(handlers);
+    RegisterProjectHandlers(handlers);
+    RegisterObjectTreeHandlers(handlers);
     RegisterToolSelectionHandlers(handlers);
     RegisterLiveImageMouseHandlers(handlers);
     RegisterStartUpHandlers(handlers);

@@ -79,6 +79,8 @@ void RegisterInspectionViewHandlers(THandlerRegistry& handlers);
 void RegisterCoordinateHandlers(THandlerRegistry& handlers);
 void RegisterCallModeHandlers(THandlerRegistry& handlers);
 void RegisterDistanceMethodHandlers(THandlerRegistry& handlers);
+void RegisterProjectHandlers(THandlerRegistry& handlers);
+void RegisterObjectTreeHandlers(THandlerRegistry& handlers);
 void RegisterToolSelectionHandlers(THandlerRegistry& handlers);
 void RegisterLiveImageMouseHandlers(THandlerRegistry& handlers);
 // Start-up, close, language switch and the commands they call.

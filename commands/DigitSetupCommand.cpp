@@ -5,13 +5,25 @@
 #include "app/MainFormEvents.h"
 #include "commands/MethodSetUpFm.h"
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// A stored count outside the list (an edited settings file) selects the
+// nearest item, so that OK always takes a count the display supports.
+void SelectCount(TComboBox* list, int count)
+{
+    list->SetItemIndex(std::clamp(count, 0, list->Items()->Count() - 1));
+}
+
+}  // namespace
 
 void TMainForm::G_DigitClick(TObject*)
 {
     auto dialog = std::make_unique<TMethodSetUpFm>(nullptr);
-    dialog->cbmmNoDRO->SetItemIndex(MmDroDigits);
-    dialog->cbInNoDRO->SetItemIndex(InchDroDigits);
+    SelectCount(dialog->cbmmNoDRO, MmDroDigits);
+    SelectCount(dialog->cbInNoDRO, InchDroDigits);
     dialog->ShowLocalized(Language);
     if (dialog->Accepted) {
         MmDroDigits = dialog->cbmmNoDRO->ItemIndex();

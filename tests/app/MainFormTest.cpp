@@ -101,8 +101,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     form.Btn_OpenProject->Click();
     form.Btn_OpenPicture->Click();
     EXPECT_EQ(ran, (std::vector<std::string>{"Btn_OpenProject", "Btn_OpenPicture"}));
-    EXPECT_FALSE(form.New->OnClick);
-    EXPECT_FALSE(form.Btn_SaveProject->OnClick);
+    EXPECT_FALSE(form.ObjectStringGrid->OnDblClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
     EXPECT_FALSE(form.PedalTm->OnTimer);
 }
