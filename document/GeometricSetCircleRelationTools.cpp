@@ -176,7 +176,6 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
-    TPoint2D pick;
 
     // 1. A circle element.
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
@@ -201,24 +200,16 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (circlePicked) {
         ++PickCount;
         if (!lineFromPoints) {
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick))
-                    picks.push_back(pick);
-                else
-                    PickCount = 0;
-                step(n + PickCount, true);
-            } else if (PickCount == 2) {
-                linePicked = false;
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(n + 1, true);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    PickCount = 0;
-                    step(0, false);
-                }
+            if (PickCount == 2) linePicked = false;
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(n + PickCount, true); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                PickCount = 0;
+                step(0, false);
+                break;
+            case TLinePointPick::Idle: break;
             }
         }
     }
@@ -231,25 +222,15 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (!linePicked && !circlePicked) {
         ++PickCount;
         if (!lineFromPoints) {
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick)) {
-                    picks.push_back(pick);
-                    step(1, false);
-                } else {
-                    PickCount = 0;
-                    step(0, false);
-                }
-            } else if (PickCount == 2) {
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(1, false);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    PickCount = 0;
-                    step(2, true);
-                }
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(PickCount, false); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                PickCount = 0;
+                step(2, true);
+                break;
+            case TLinePointPick::Idle: break;
             }
         } else if (!circleFromPoints && !TakeCirclePointAfterLine(x, y, n, circleFromPoints)) {
             return;
@@ -284,7 +265,6 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
-    TPoint2D pick;
 
     // 1. A circle element.
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
@@ -316,23 +296,15 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     // 4. Line points after a picked circle.
     if (circlePicked && !lineFromPoints) {
         ++PickCount;
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                PickCount = 0;
-            step(n + PickCount, true);
-        } else if (PickCount == 2) {
-            linePicked = false;
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                step(n + 1, true);
-            } else {
-                picks.push_back(pick);
-                lineFromPoints = true;
-                BuiltFirstPart = AppendLineFromPicks();
-                step(0, false);
-            }
+        if (PickCount == 2) linePicked = false;
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: step(n + PickCount, true); break;
+        case TLinePointPick::Complete:
+            lineFromPoints = true;
+            BuiltFirstPart = AppendLineFromPicks();
+            step(0, false);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 5. Points while no element is picked: the line first, then the circle.
@@ -341,24 +313,14 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
             if (!takeCirclePoints()) return;
         } else if (!lineFromPoints) {
             ++PickCount;
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick)) {
-                    picks.push_back(pick);
-                    step(1, false);
-                } else {
-                    PickCount = 0;
-                    step(0, false);
-                }
-            } else if (PickCount == 2) {
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(1, false);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    step(2, true);
-                }
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(PickCount, false); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                step(2, true);
+                break;
+            case TLinePointPick::Idle: break;
             }
         }
     }
