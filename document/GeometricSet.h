@@ -618,6 +618,12 @@ private:
     // asked for again (partPoints points of total).
     void KeepRemainingBuiltPart(bool firstListed, bool secondListed, bool& firstFromPoints, bool& secondFromPoints,
                                 int partPoints, int total);
+    // The regression line through the first `wanted` picks, as a line: the
+    // axis that tells picks all on one line.
+    TLine RegressionAxisOfPicks(int wanted);
+    // A fitted circle, ellipse or arc bounded, drawn, appended and
+    // committed; the picks emptied.
+    void AppendFittedElement(std::unique_ptr<TElement> made);
 
 private:
     // The common core of the delete operations: element k's references
