@@ -624,6 +624,10 @@ private:
     // A fitted circle, ellipse or arc bounded, drawn, appended and
     // committed; the picks emptied.
     void AppendFittedElement(std::unique_ptr<TElement> made);
+    // A first line element of the tools 7 and 18 into first; on a later
+    // press a second one into second, unless it is the first again.
+    void TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked, TLine& first,
+                             TLine& second);
 
 private:
     // The common core of the delete operations: element k's references

@@ -25,6 +25,33 @@ void BuildWorkLine(std::vector<TPoint2D>& picks, TLine& target)
 
 }  // namespace
 
+void TGeometricSet::TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked,
+                                        TLine& first, TLine& second)
+{
+    const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
+    const bool firstPickedAtStart = firstPicked;
+    TLine line;
+    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
+        firstPicked = true;
+        first = line;
+        if (firstFromPoints)
+            step(0, false);
+        else
+            step(PickCount + 2, true);
+    }
+    if (firstPickedAtStart && !secondPicked && TakePickedLine(x, y, line)) {
+        if (IsSameLine(line, first)) {
+            step(2, true);
+        } else {
+            secondPicked = true;
+            second = line;
+            PickedPoints.clear();
+            PickCount = 0;
+            step(0, false);
+        }
+    }
+}
+
 void TGeometricSet::ToolWidth(int x, int y)
 {
     using F = TParallelLine;
@@ -33,30 +60,10 @@ void TGeometricSet::ToolWidth(int x, int y)
     auto& picks = PickedPoints;
     MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
-    const bool firstPickedAtStart = flag[F::FirstLinePicked];
-    TLine line;
 
-    // 1. A first line element.
-    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
-        flag[F::FirstLinePicked] = true;
-        work.FirstLine = line;
-        if (flag[F::FirstLineFromPoints])
-            step(0, false);
-        else
-            step(PickCount + 2, true);
-    }
-    // 2. A second line element, unless it is the first one again.
-    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
-        if (IsSameLine(line, work.FirstLine)) {
-            step(2, true);
-        } else {
-            flag[F::SecondLinePicked] = true;
-            work.SecondLine = line;
-            picks.clear();
-            PickCount = 0;
-            step(0, false);
-        }
-    }
+    // 1. and 2. A first line element, then a second one.
+    TakeTwoLineElements(x, y, flag[F::FirstLinePicked], flag[F::FirstLineFromPoints], flag[F::SecondLinePicked],
+                        work.FirstLine, work.SecondLine);
     // 3.
     ++PickCount;
     // 4. The points of a first line.
@@ -125,30 +132,11 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     auto& picks = PickedPoints;
     MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
-    const bool firstPickedAtStart = flag[F::FirstLinePicked];
-    TLine line;
 
-    // 1. A first line element (kept in the crossing's first line).
-    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
-        flag[F::FirstLinePicked] = true;
-        work.Line1 = line;
-        if (flag[F::FirstLineFromPoints])
-            step(0, false);
-        else
-            step(PickCount + 2, true);
-    }
-    // 2. A second line element, unless it is the first one again.
-    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
-        if (IsSameLine(line, work.Line1)) {
-            step(2, true);
-        } else {
-            flag[F::SecondLinePicked] = true;
-            work.Line2 = line;
-            picks.clear();
-            PickCount = 0;
-            step(0, false);
-        }
-    }
+    // 1. and 2. A first line element (kept in the crossing's first line),
+    // then a second one.
+    TakeTwoLineElements(x, y, flag[F::FirstLinePicked], flag[F::FirstLineFromPoints], flag[F::SecondLinePicked],
+                        work.Line1, work.Line2);
     // 3.
     ++PickCount;
     // 4. The points of a first line, which joins the document.
