@@ -2,6 +2,7 @@
 // commands of the main window: selecting, box selection, zoom, deletion with
 // undo, the construction on the selection, clearing the live overlay and
 // the display switches of the element drawing.
+#include "app/HourGlass.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "geometry/Point2D.h"
@@ -25,18 +26,6 @@ void RefreshToleranceWindow()
     if (ShapeFm)
         ShapeFm->ShowElementTolerance();
 }
-
-// The screen shows the hourglass while it lives and the cursor it had after.
-class THourGlass {
-public:
-    THourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(saved_); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 // A flag set while it lives, cleared however the scope ends.
 class TSetWhile {

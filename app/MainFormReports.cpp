@@ -3,25 +3,11 @@
 // tool button the workbook of the whole element list. Each shows the
 // hourglass while the report runs and puts the cursor set before back,
 // also when the report raises (the error then reaches the event guard).
+#include "app/HourGlass.h"
 #include "app/MainForm.h"
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
-
-namespace {
-
-class THourGlass {
-public:
-    THourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(saved_); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor saved_;
-};
-
-}  // namespace
 
 void TMainForm::Word1Click(TObject*)
 {

@@ -588,6 +588,46 @@ private:
     static int ChooseDistanceVariant(uint8_t kind, int fallback);
     // The second crossing of the circle-line intersection as a new point.
     void AppendSecondCrossing();
+    // The outcome of one press on the two points of a line.
+    enum class TLinePointPick { Idle, Pending, Complete };
+    // One of the two picked points of a line, PickCount counting the press:
+    // Pending after the first point (or none, PickCount back to 0) and
+    // after a second one that is missing or on the first's pixel (PickCount
+    // back to 1); Complete with both points in the picks; Idle for another
+    // count.
+    TLinePointPick TakeLinePoint(int x, int y);
+    // One of the n points of a circle picked after the line of the tools 9
+    // and 10, PickCount counting the press; the last one fits the circle,
+    // which circleFromPoints and BuiltSecondPart then name. False when the
+    // click ends.
+    bool TakeCirclePointAfterLine(int x, int y, int n, bool& circleFromPoints);
+    // The parts built from points that the tools 9 and 10 complete with:
+    // null where the picked element serves.
+    struct TCircleLineParts {
+        const TLine* BuiltLine = nullptr;
+        const TCircle* FittedCircle = nullptr;
+        bool BothPicked = false;
+    };
+    // False while the circle or the line of the tools 9 and 10 is missing,
+    // or a part built from points has left the list: that part is then
+    // dropped, the picks emptied and the step shown again.
+    bool CompleteCircleLinePair(bool circlePicked, bool& circleFromPoints, bool linePicked, bool& lineFromPoints,
+                                int n, TCircleLineParts& parts);
+    // The second part built from points has left the list or the first
+    // has: the part that is left serves as the first one and the second is
+    // asked for again (partPoints points of total).
+    void KeepRemainingBuiltPart(bool firstListed, bool secondListed, bool& firstFromPoints, bool& secondFromPoints,
+                                int partPoints, int total);
+    // The regression line through the first `wanted` picks, as a line: the
+    // axis that tells picks all on one line.
+    TLine RegressionAxisOfPicks(int wanted);
+    // A fitted circle, ellipse or arc bounded, drawn, appended and
+    // committed; the picks emptied.
+    void AppendFittedElement(std::unique_ptr<TElement> made);
+    // A first line element of the tools 7 and 18 into first; on a later
+    // press a second one into second, unless it is the first again.
+    void TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked, TLine& first,
+                             TLine& second);
 
 private:
     // The common core of the delete operations: element k's references

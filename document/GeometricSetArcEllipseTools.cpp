@@ -78,10 +78,7 @@ void TGeometricSet::ToolEllipse(int x, int y)
         refuse(SlotSamePoints);
         return;
     }
-    RegressionLinePrototype.Points.assign(PickedPoints.begin(), PickedPoints.begin() + wanted);
-    RegressionLinePrototype.Fit();
-    RegressionLinePrototype.Refresh(Grid);
-    const TLine axis = RegressionLinePrototype;
+    const TLine axis = RegressionAxisOfPicks(wanted);
     if (EllipsePrototype.AllPointsOnLine(axis)) {
         refuse(SlotSameLine);
         return;
@@ -97,12 +94,7 @@ void TGeometricSet::ToolEllipse(int x, int y)
         *ellipse = EllipsePrototype;
         ellipse->BuildCurve(static_cast<const TDocumentServices&>(*this));
         ellipse->Refresh(Grid);
-        made->UpdateWorldBounds();
-        made->UpdatePixelBounds();
-        made->Draw(InspectCanvas());
-        Elements.push_back(std::move(made));
-        PickedPoints.clear();
-        CommitNewElement();
+        AppendFittedElement(std::move(made));
     }
     PickedPoints.clear();
     PickCount = 0;
@@ -178,12 +170,7 @@ void TGeometricSet::ToolArc(int x, int y)
     std::unique_ptr<TElement> made = ArcPrototype.CreateNew();
     if (auto* arc = dynamic_cast<TArc*>(made.get())) {
         *arc = ArcPrototype;
-        made->UpdateWorldBounds();
-        made->UpdatePixelBounds();
-        made->Draw(InspectCanvas());
-        Elements.push_back(std::move(made));
-        PickedPoints.clear();
-        CommitNewElement();
+        AppendFittedElement(std::move(made));
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -150,11 +150,8 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     } else if (flag[F::SecondCircleFromPoints]) {
         if (!firstFitted || !secondFitted) {
             // The circle that is left serves as the first one.
-            BuiltFirstPart = firstFitted ? BuiltFirstPart : (secondFitted ? BuiltSecondPart : nullptr);
-            BuiltSecondPart = nullptr;
-            flag[F::SecondCircleFromPoints] = false;
-            flag[F::FirstCircleFromPoints] = BuiltFirstPart != nullptr;
-            step(BuiltFirstPart ? n : 0, BuiltFirstPart != nullptr);
+            KeepRemainingBuiltPart(firstFitted != nullptr, secondFitted != nullptr, flag[F::FirstCircleFromPoints],
+                                   flag[F::SecondCircleFromPoints], n, 2 * n);
             return;
         }
         a = *firstFitted;
@@ -179,7 +176,6 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
-    TPoint2D pick;
 
     // 1. A circle element.
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
@@ -200,129 +196,58 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
         else
             step(0, false);
     }
-    // The N points of a circle after the line, the last one fitting it.
-    // False when the click ends.
-    const auto takeCirclePoints = [&]() -> bool {
-        if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                --PickCount;
-        }
-        if (PickCount > n) PickCount = n;
-        step(PickCount + 2, true);
-        if (PickCount != n) return true;
-        if (!TakePickedPoint(x, y, false, pick)) {
-            --PickCount;
-            step(PickCount + 2, true);
-            return true;
-        }
-        step(0, false);
-        picks.push_back(pick);
-        const TElement* made = nullptr;
-        switch (FitCircleFromPicks(n, made)) {
-        case TCircleFromPicks::Refused: step(2, true); return false;
-        case TCircleFromPicks::Failed: step(2, true); return true;
-        case TCircleFromPicks::Made:
-            circleFromPoints = true;
-            BuiltSecondPart = made;
-            step(0, false);
-            return true;
-        }
-        return true;
-    };
     // 3. Line points after a picked circle.
     if (circlePicked) {
         ++PickCount;
         if (!lineFromPoints) {
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick))
-                    picks.push_back(pick);
-                else
-                    PickCount = 0;
-                step(n + PickCount, true);
-            } else if (PickCount == 2) {
-                linePicked = false;
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(n + 1, true);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    PickCount = 0;
-                    step(0, false);
-                }
+            if (PickCount == 2) linePicked = false;
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(n + PickCount, true); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                PickCount = 0;
+                step(0, false);
+                break;
+            case TLinePointPick::Idle: break;
             }
         }
     }
     // 4. Circle points after a picked line.
     if (linePicked) {
         ++PickCount;
-        if (!circleFromPoints && !takeCirclePoints()) return;
+        if (!circleFromPoints && !TakeCirclePointAfterLine(x, y, n, circleFromPoints)) return;
     }
     // 5. Points while no element is picked: the line first, then the circle.
     if (!linePicked && !circlePicked) {
         ++PickCount;
         if (!lineFromPoints) {
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick)) {
-                    picks.push_back(pick);
-                    step(1, false);
-                } else {
-                    PickCount = 0;
-                    step(0, false);
-                }
-            } else if (PickCount == 2) {
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(1, false);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    PickCount = 0;
-                    step(2, true);
-                }
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(PickCount, false); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                PickCount = 0;
+                step(2, true);
+                break;
+            case TLinePointPick::Idle: break;
             }
-        } else if (!circleFromPoints && !takeCirclePoints()) {
+        } else if (!circleFromPoints && !TakeCirclePointAfterLine(x, y, n, circleFromPoints)) {
             return;
         }
     }
-    // 6. Completion. The line and the circle built from points are the ones
-    // this tool made; a line that has left the list is asked for again.
-    const auto* builtLine = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
-    const auto* fittedCircle = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
-    const bool caseA = circlePicked && linePicked;
-    const bool caseB = !caseA && circlePicked && lineFromPoints;
-    const bool caseC = !caseA && !caseB && circleFromPoints && linePicked;
-    const bool caseD = !caseA && !caseB && !caseC && circleFromPoints && lineFromPoints;
-    if (!caseA && !caseB && !caseC && !caseD) return;
-    if (((caseB || caseD) && !builtLine) || ((caseC || caseD) && !fittedCircle)) {
-        if ((caseB || caseD) && !builtLine) {
-            lineFromPoints = false;
-            BuiltFirstPart = nullptr;
-        }
-        if ((caseC || caseD) && !fittedCircle) {
-            circleFromPoints = false;
-            BuiltSecondPart = nullptr;
-        }
-        picks.clear();
-        PickCount = 0;
-        const bool circlePresent = circlePicked || circleFromPoints;
-        const bool linePresent = linePicked || lineFromPoints;
-        step(circlePresent ? n : (linePresent ? 2 : 0), circlePresent != linePresent);
-        return;
-    }
-    const TLine theLine = (caseA || caseC) ? work.PickedLine : *builtLine;
+    // 6. Completion.
+    TCircleLineParts parts;
+    if (!CompleteCircleLinePair(circlePicked, circleFromPoints, linePicked, lineFromPoints, n, parts)) return;
+    const TLine theLine = parts.BuiltLine ? *parts.BuiltLine : work.PickedLine;
     PickCount = 0;
     step(0, false);
     picks.clear();
     lineFlag.fill(false);
     circleFlag.fill(false);
     BuiltFirstPart = BuiltSecondPart = nullptr;
-    if (caseA) work.DistanceMode = ChooseDistanceVariant(1, work.DistanceMode);
-    if (caseC || caseD) work.PickedCircle = *fittedCircle;
+    if (parts.BothPicked) work.DistanceMode = ChooseDistanceVariant(1, work.DistanceMode);
+    if (parts.FittedCircle) work.PickedCircle = *parts.FittedCircle;
     const TPoint2D centre = work.PickedCircle.GetCenter();
     if (work.Construct(centre, theLine, InspectCanvas(), *this)) CommitNewElement();
 }
@@ -340,7 +265,6 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     MatchPickCountToPicks();
     const int n = WantedCirclePoints();
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
-    TPoint2D pick;
 
     // 1. A circle element.
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
@@ -365,56 +289,22 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     // line, the last one fitting it. False when the click ends.
     const auto takeCirclePoints = [&]() -> bool {
         ++PickCount;
-        if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                --PickCount;
-        }
-        if (PickCount > n) PickCount = n;
-        step(PickCount + 2, true);
-        if (PickCount != n) return true;
-        if (!TakePickedPoint(x, y, false, pick)) {
-            --PickCount;
-            step(PickCount + 2, true);
-            return true;
-        }
-        step(0, false);
-        picks.push_back(pick);
-        const TElement* made = nullptr;
-        switch (FitCircleFromPicks(n, made)) {
-        case TCircleFromPicks::Refused: step(2, true); return false;
-        case TCircleFromPicks::Failed: step(2, true); return true;
-        case TCircleFromPicks::Made:
-            circleFromPoints = true;
-            BuiltSecondPart = made;
-            step(0, false);
-            return true;
-        }
-        return true;
+        return TakeCirclePointAfterLine(x, y, n, circleFromPoints);
     };
     // 3. Circle points after a picked line.
     if (linePicked && !takeCirclePoints()) return;
     // 4. Line points after a picked circle.
     if (circlePicked && !lineFromPoints) {
         ++PickCount;
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                PickCount = 0;
-            step(n + PickCount, true);
-        } else if (PickCount == 2) {
-            linePicked = false;
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                step(n + 1, true);
-            } else {
-                picks.push_back(pick);
-                lineFromPoints = true;
-                BuiltFirstPart = AppendLineFromPicks();
-                step(0, false);
-            }
+        if (PickCount == 2) linePicked = false;
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: step(n + PickCount, true); break;
+        case TLinePointPick::Complete:
+            lineFromPoints = true;
+            BuiltFirstPart = AppendLineFromPicks();
+            step(0, false);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 5. Points while no element is picked: the line first, then the circle.
@@ -423,54 +313,22 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
             if (!takeCirclePoints()) return;
         } else if (!lineFromPoints) {
             ++PickCount;
-            if (PickCount == 1) {
-                if (TakePickedPoint(x, y, false, pick)) {
-                    picks.push_back(pick);
-                    step(1, false);
-                } else {
-                    PickCount = 0;
-                    step(0, false);
-                }
-            } else if (PickCount == 2) {
-                if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                    PickCount = 1;
-                    step(1, false);
-                } else {
-                    picks.push_back(pick);
-                    lineFromPoints = true;
-                    BuiltFirstPart = AppendLineFromPicks();
-                    step(2, true);
-                }
+            switch (TakeLinePoint(x, y)) {
+            case TLinePointPick::Pending: step(PickCount, false); break;
+            case TLinePointPick::Complete:
+                lineFromPoints = true;
+                BuiltFirstPart = AppendLineFromPicks();
+                step(2, true);
+                break;
+            case TLinePointPick::Idle: break;
             }
         }
     }
-    // 6. Completion. The line and the circle built from points are the ones
-    // this tool made; a line that has left the list is asked for again.
-    const auto* builtLine = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
-    const auto* fittedCircle = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
-    const bool caseA = circlePicked && linePicked;
-    const bool caseB = !caseA && circlePicked && lineFromPoints;
-    const bool caseC = !caseA && !caseB && circleFromPoints && linePicked;
-    const bool caseD = !caseA && !caseB && !caseC && circleFromPoints && lineFromPoints;
-    if (!caseA && !caseB && !caseC && !caseD) return;
-    if (((caseB || caseD) && !builtLine) || ((caseC || caseD) && !fittedCircle)) {
-        if ((caseB || caseD) && !builtLine) {
-            lineFromPoints = false;
-            BuiltFirstPart = nullptr;
-        }
-        if ((caseC || caseD) && !fittedCircle) {
-            circleFromPoints = false;
-            BuiltSecondPart = nullptr;
-        }
-        picks.clear();
-        PickCount = 0;
-        const bool circlePresent = circlePicked || circleFromPoints;
-        const bool linePresent = linePicked || lineFromPoints;
-        step(circlePresent ? n : (linePresent ? 2 : 0), circlePresent != linePresent);
-        return;
-    }
-    const TLine theLine = (caseA || caseC) ? work.GivenLine : *builtLine;
-    const TCircle theCircle = (caseA || caseB) ? work.GivenCircle : *fittedCircle;
+    // 6. Completion.
+    TCircleLineParts parts;
+    if (!CompleteCircleLinePair(circlePicked, circleFromPoints, linePicked, lineFromPoints, n, parts)) return;
+    const TLine theLine = parts.BuiltLine ? *parts.BuiltLine : work.GivenLine;
+    const TCircle theCircle = parts.FittedCircle ? *parts.FittedCircle : work.GivenCircle;
     PickCount = 0;
     step(0, false);
     picks.clear();

@@ -25,6 +25,33 @@ void BuildWorkLine(std::vector<TPoint2D>& picks, TLine& target)
 
 }  // namespace
 
+void TGeometricSet::TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked,
+                                        TLine& first, TLine& second)
+{
+    const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
+    const bool firstPickedAtStart = firstPicked;
+    TLine line;
+    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
+        firstPicked = true;
+        first = line;
+        if (firstFromPoints)
+            step(0, false);
+        else
+            step(PickCount + 2, true);
+    }
+    if (firstPickedAtStart && !secondPicked && TakePickedLine(x, y, line)) {
+        if (IsSameLine(line, first)) {
+            step(2, true);
+        } else {
+            secondPicked = true;
+            second = line;
+            PickedPoints.clear();
+            PickCount = 0;
+            step(0, false);
+        }
+    }
+}
+
 void TGeometricSet::ToolWidth(int x, int y)
 {
     using F = TParallelLine;
@@ -33,33 +60,12 @@ void TGeometricSet::ToolWidth(int x, int y)
     auto& picks = PickedPoints;
     MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
-    const bool firstPickedAtStart = flag[F::FirstLinePicked];
-    TLine line;
 
-    // 1. A first line element.
-    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
-        flag[F::FirstLinePicked] = true;
-        work.FirstLine = line;
-        if (flag[F::FirstLineFromPoints])
-            step(0, false);
-        else
-            step(PickCount + 2, true);
-    }
-    // 2. A second line element, unless it is the first one again.
-    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
-        if (IsSameLine(line, work.FirstLine)) {
-            step(2, true);
-        } else {
-            flag[F::SecondLinePicked] = true;
-            work.SecondLine = line;
-            picks.clear();
-            PickCount = 0;
-            step(0, false);
-        }
-    }
+    // 1. and 2. A first line element, then a second one.
+    TakeTwoLineElements(x, y, flag[F::FirstLinePicked], flag[F::FirstLineFromPoints], flag[F::SecondLinePicked],
+                        work.FirstLine, work.SecondLine);
     // 3.
     ++PickCount;
-    TPoint2D pick;
     // 4. The points of a first line.
     if (!flag[F::FirstLineFromPoints]) {
         const auto progress = [&] {
@@ -68,45 +74,29 @@ void TGeometricSet::ToolWidth(int x, int y)
             else
                 step(PickCount, false);
         };
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: progress(); break;
+        case TLinePointPick::Complete:
+            flag[F::FirstLineFromPoints] = true;
+            BuildWorkLine(picks, LinePrototype);
+            if (flag[F::FirstLinePicked])
+                step(0, false);
             else
-                PickCount = 0;
-            progress();
-        } else if (PickCount == 2) {
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                progress();
-            } else {
-                picks.push_back(pick);
-                flag[F::FirstLineFromPoints] = true;
-                BuildWorkLine(picks, LinePrototype);
-                if (flag[F::FirstLinePicked])
-                    step(0, false);
-                else
-                    step(2, true);
-            }
+                step(2, true);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 5. The points of a second line.
     if (flag[F::FirstLineFromPoints] && !flag[F::SecondLineFromPoints]) {
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                PickCount = 0;
-            step(PickCount + 2, true);
-        } else if (PickCount == 2) {
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                step(PickCount + 2, true);
-            } else {
-                picks.push_back(pick);
-                flag[F::SecondLineFromPoints] = true;
-                BuildWorkLine(picks, WidthWorkLine);
-                step(0, false);
-            }
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: step(PickCount + 2, true); break;
+        case TLinePointPick::Complete:
+            flag[F::SecondLineFromPoints] = true;
+            BuildWorkLine(picks, WidthWorkLine);
+            step(0, false);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 6. Completion: a picked line is always the width's first line.
@@ -142,33 +132,13 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     auto& picks = PickedPoints;
     MatchPickCountToPicks();
     const auto step = [this](int done, bool onePart) { SetRelationStep(done, 4, onePart); };
-    const bool firstPickedAtStart = flag[F::FirstLinePicked];
-    TLine line;
 
-    // 1. A first line element (kept in the crossing's first line).
-    if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
-        flag[F::FirstLinePicked] = true;
-        work.Line1 = line;
-        if (flag[F::FirstLineFromPoints])
-            step(0, false);
-        else
-            step(PickCount + 2, true);
-    }
-    // 2. A second line element, unless it is the first one again.
-    if (firstPickedAtStart && !flag[F::SecondLinePicked] && TakePickedLine(x, y, line)) {
-        if (IsSameLine(line, work.Line1)) {
-            step(2, true);
-        } else {
-            flag[F::SecondLinePicked] = true;
-            work.Line2 = line;
-            picks.clear();
-            PickCount = 0;
-            step(0, false);
-        }
-    }
+    // 1. and 2. A first line element (kept in the crossing's first line),
+    // then a second one.
+    TakeTwoLineElements(x, y, flag[F::FirstLinePicked], flag[F::FirstLineFromPoints], flag[F::SecondLinePicked],
+                        work.Line1, work.Line2);
     // 3.
     ++PickCount;
-    TPoint2D pick;
     // 4. The points of a first line, which joins the document.
     if (!flag[F::FirstLineFromPoints]) {
         const auto progress = [&] {
@@ -177,45 +147,29 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
             else
                 step(PickCount, false);
         };
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: progress(); break;
+        case TLinePointPick::Complete:
+            flag[F::FirstLineFromPoints] = true;
+            BuiltFirstPart = AppendLineFromPicks();
+            if (flag[F::FirstLinePicked])
+                step(0, false);
             else
-                PickCount = 0;
-            progress();
-        } else if (PickCount == 2) {
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                progress();
-            } else {
-                picks.push_back(pick);
-                flag[F::FirstLineFromPoints] = true;
-                BuiltFirstPart = AppendLineFromPicks();
-                if (flag[F::FirstLinePicked])
-                    step(0, false);
-                else
-                    step(2, true);
-            }
+                step(2, true);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 5. The points of a second line.
     if (flag[F::FirstLineFromPoints] && !flag[F::SecondLineFromPoints]) {
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                PickCount = 0;
-            step(PickCount + 2, true);
-        } else if (PickCount == 2) {
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                step(3, true);
-            } else {
-                picks.push_back(pick);
-                flag[F::SecondLineFromPoints] = true;
-                BuiltSecondPart = AppendLineFromPicks();
-                step(0, false);
-            }
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: step(PickCount + 2, true); break;
+        case TLinePointPick::Complete:
+            flag[F::SecondLineFromPoints] = true;
+            BuiltSecondPart = AppendLineFromPicks();
+            step(0, false);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 6. Completion. The lines built from points are the ones this tool
@@ -239,11 +193,8 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
         const auto* secondBuilt = dynamic_cast<const TLine*>(ListedElement(BuiltSecondPart));
         if (!firstBuilt || !secondBuilt) {
             // The line that is left serves as the first one.
-            BuiltFirstPart = firstBuilt ? BuiltFirstPart : (secondBuilt ? BuiltSecondPart : nullptr);
-            BuiltSecondPart = nullptr;
-            flag[F::SecondLineFromPoints] = false;
-            flag[F::FirstLineFromPoints] = BuiltFirstPart != nullptr;
-            step(BuiltFirstPart ? 2 : 0, BuiltFirstPart != nullptr);
+            KeepRemainingBuiltPart(firstBuilt != nullptr, secondBuilt != nullptr, flag[F::FirstLineFromPoints],
+                                   flag[F::SecondLineFromPoints], 2, 4);
             return;
         }
         first = *firstBuilt;
@@ -313,24 +264,16 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
         PickCount = 0;
     } else if (!flag[F::LineFromPoints]) {
         ++PickCount;
-        if (PickCount == 1) {
-            if (TakePickedPoint(x, y, false, pick))
-                picks.push_back(pick);
-            else
-                PickCount = 0;
-            step(PickCount + 1, true);
-        } else if (PickCount == 2) {
-            if (!TakePickedPoint(x, y, false, pick) || picks.empty() || pick.IsSamePixel(picks[0])) {
-                PickCount = 1;
-                step(2, true);
-            } else {
-                // A line built from points replaces a picked line element.
-                flag[F::LinePicked] = false;
-                picks.push_back(pick);
-                flag[F::LineFromPoints] = true;
-                BuiltFirstPart = AppendLineFromPicks();
-                step(0, false);
-            }
+        switch (TakeLinePoint(x, y)) {
+        case TLinePointPick::Pending: step(PickCount + 1, true); break;
+        case TLinePointPick::Complete:
+            // A line built from points replaces a picked line element.
+            flag[F::LinePicked] = false;
+            flag[F::LineFromPoints] = true;
+            BuiltFirstPart = AppendLineFromPicks();
+            step(0, false);
+            break;
+        case TLinePointPick::Idle: break;
         }
     }
     // 4. Completion.

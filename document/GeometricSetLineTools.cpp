@@ -53,6 +53,24 @@ bool TGeometricSet::TakePickedPoint(int x, int y, bool wholeCrossPoint, TPoint2D
     return element->HitTest(pressed, pick);
 }
 
+TLine TGeometricSet::RegressionAxisOfPicks(int wanted)
+{
+    RegressionLinePrototype.Points.assign(PickedPoints.begin(), PickedPoints.begin() + wanted);
+    RegressionLinePrototype.Fit();
+    RegressionLinePrototype.Refresh(Grid);
+    return RegressionLinePrototype;
+}
+
+void TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made)
+{
+    made->UpdateWorldBounds();
+    made->UpdatePixelBounds();
+    made->Draw(InspectCanvas());
+    Elements.push_back(std::move(made));
+    PickedPoints.clear();
+    CommitNewElement();
+}
+
 void TGeometricSet::ToolLine(int x, int y)
 {
     ++PickCount;
@@ -216,10 +234,7 @@ void TGeometricSet::ToolCircle(int x, int y)
         refuse(SlotSamePoints);
         return;
     }
-    RegressionLinePrototype.Points.assign(PickedPoints.begin(), PickedPoints.begin() + wanted);
-    RegressionLinePrototype.Fit();
-    RegressionLinePrototype.Refresh(Grid);
-    const TLine axis = RegressionLinePrototype;
+    const TLine axis = RegressionAxisOfPicks(wanted);
     if (CirclePrototype.AllPointsOnLine(axis)) {
         refuse(SlotSameLine);
         return;
@@ -232,12 +247,7 @@ void TGeometricSet::ToolCircle(int x, int y)
     std::unique_ptr<TElement> made = CirclePrototype.CreateNew();
     if (auto* circle = dynamic_cast<TCircle*>(made.get())) {
         *circle = CirclePrototype;
-        made->UpdateWorldBounds();
-        made->UpdatePixelBounds();
-        made->Draw(InspectCanvas());
-        Elements.push_back(std::move(made));
-        PickedPoints.clear();
-        CommitNewElement();
+        AppendFittedElement(std::move(made));
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -1,6 +1,7 @@
 // What the two-part relation tools share: the step text, the line or circle
-// taken from the highlighted element, the line and the circle built from
-// picked points, and the choice of the distance variant.
+// taken from the highlighted element, the points of a line or a circle, the
+// line and the circle built from picked points, the parts built from points
+// at completion, and the choice of the distance variant.
 #include "document/GeometricSet.h"
 
 #include "commands/DistanceMethodFm.h"
@@ -164,4 +165,100 @@ void TGeometricSet::AppendSecondCrossing()
     point->Draw(InspectCanvas());
     Elements.push_back(std::move(made));
     CommitNewElement();
+}
+
+TGeometricSet::TLinePointPick TGeometricSet::TakeLinePoint(int x, int y)
+{
+    TPoint2D pick;
+    if (PickCount == 1) {
+        if (TakePickedPoint(x, y, false, pick))
+            PickedPoints.push_back(pick);
+        else
+            PickCount = 0;
+        return TLinePointPick::Pending;
+    }
+    if (PickCount != 2) return TLinePointPick::Idle;
+    if (!TakePickedPoint(x, y, false, pick) || PickedPoints.empty() || pick.IsSamePixel(PickedPoints[0])) {
+        PickCount = 1;
+        return TLinePointPick::Pending;
+    }
+    PickedPoints.push_back(pick);
+    return TLinePointPick::Complete;
+}
+
+bool TGeometricSet::TakeCirclePointAfterLine(int x, int y, int n, bool& circleFromPoints)
+{
+    const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
+    TPoint2D pick;
+    if (PickCount >= 1 && PickCount <= n - 1) {
+        if (TakePickedPoint(x, y, false, pick))
+            PickedPoints.push_back(pick);
+        else
+            --PickCount;
+    }
+    if (PickCount > n) PickCount = n;
+    step(PickCount + 2, true);
+    if (PickCount != n) return true;
+    if (!TakePickedPoint(x, y, false, pick)) {
+        --PickCount;
+        step(PickCount + 2, true);
+        return true;
+    }
+    step(0, false);
+    PickedPoints.push_back(pick);
+    const TElement* made = nullptr;
+    switch (FitCircleFromPicks(n, made)) {
+    case TCircleFromPicks::Refused: step(2, true); return false;
+    case TCircleFromPicks::Failed: step(2, true); return true;
+    case TCircleFromPicks::Made:
+        circleFromPoints = true;
+        BuiltSecondPart = made;
+        step(0, false);
+        return true;
+    }
+    return true;
+}
+
+bool TGeometricSet::CompleteCircleLinePair(bool circlePicked, bool& circleFromPoints, bool linePicked,
+                                           bool& lineFromPoints, int n, TCircleLineParts& parts)
+{
+    // The line and the circle built from points are the ones this tool
+    // made; one that has left the list is asked for again.
+    const auto* builtLine = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
+    const auto* fittedCircle = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
+    const bool caseA = circlePicked && linePicked;
+    const bool caseB = !caseA && circlePicked && lineFromPoints;
+    const bool caseC = !caseA && !caseB && circleFromPoints && linePicked;
+    const bool caseD = !caseA && !caseB && !caseC && circleFromPoints && lineFromPoints;
+    if (!caseA && !caseB && !caseC && !caseD) return false;
+    if (((caseB || caseD) && !builtLine) || ((caseC || caseD) && !fittedCircle)) {
+        if ((caseB || caseD) && !builtLine) {
+            lineFromPoints = false;
+            BuiltFirstPart = nullptr;
+        }
+        if ((caseC || caseD) && !fittedCircle) {
+            circleFromPoints = false;
+            BuiltSecondPart = nullptr;
+        }
+        PickedPoints.clear();
+        PickCount = 0;
+        const bool circlePresent = circlePicked || circleFromPoints;
+        const bool linePresent = linePicked || lineFromPoints;
+        SetRelationStep(circlePresent ? n : (linePresent ? 2 : 0), n + 2, circlePresent != linePresent);
+        return false;
+    }
+    parts.BuiltLine = (caseB || caseD) ? builtLine : nullptr;
+    parts.FittedCircle = (caseC || caseD) ? fittedCircle : nullptr;
+    parts.BothPicked = caseA;
+    return true;
+}
+
+void TGeometricSet::KeepRemainingBuiltPart(bool firstListed, bool secondListed, bool& firstFromPoints,
+                                           bool& secondFromPoints, int partPoints, int total)
+{
+    BuiltFirstPart = firstListed ? BuiltFirstPart : (secondListed ? BuiltSecondPart : nullptr);
+    BuiltSecondPart = nullptr;
+    secondFromPoints = false;
+    firstFromPoints = BuiltFirstPart != nullptr;
+    SetRelationStep(BuiltFirstPart ? partPoints : 0, total, BuiltFirstPart != nullptr);
 }
