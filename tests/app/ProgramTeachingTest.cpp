@@ -1,0 +1,191 @@
+// The Inspection page's New and Learn: recording switched on and off, the
+// document checked against the program when Learn goes down, and the box
+// that refuses commands while a step is recorded.
+#include "support/DravoHome.h"
+#include "support/TempFolder.h"
+
+#include "app/MainForm.h"
+#include "geometry/Circle.h"
+#include "geometry/ViewSettings.h"
+#include "platform/vcl/Responder.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ProgramTeaching : public ::testing::Test {
+protected:
+    ProgramTeaching()
+    {
+        ResetViewSettings();
+        savedLanguage_ = VmMessage->Language;
+        VmMessage->SetLanguage(TVmMessage::English);
+        form = std::make_unique<TMainForm>(nullptr);
+        TMainForm& f = *form;
+        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
+                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
+                            f.WordExcelImage);
+        f.AutoInspection.Document = &f.GeometricSet;
+        f.AutoInspection.StepList = f.ListBox1;
+    }
+    ~ProgramTeaching() override
+    {
+        form.reset();
+        ResetViewSettings();
+        VmMessage->SetLanguage(savedLanguage_);
+    }
+
+    TAutoInspection& Program() { return form->AutoInspection; }
+    size_t Count() { return form->GeometricSet.Elements.size(); }
+    void AddCircle(double x, double y, double r)
+    {
+        TImgCircle c;
+        c.Centre.X = x;
+        c.Centre.Y = y;
+        c.Radius = r;
+        c.Diameter = 2 * r;
+        form->GeometricSet.AddImageElement(&c);
+    }
+    // A measured circle taught as one step, as the circle tool records it.
+    void TeachCircle(double x, double y, double r)
+    {
+        AddCircle(x, y, r);
+        TAutoMethodInspection record;
+        record.OpCode = 12;
+        Program().RecordStep(&record);
+    }
+    void ClickLearn() { form->Btn_CNCAutoLearn->MouseClick(1, 1); }
+    size_t Shown() { return Responder().Shown().size(); }
+    std::string LastText() { return Responder().Last() ? Responder().Last()->Request.Text.str() : std::string(); }
+    std::string LastCaption()
+    {
+        return Responder().Last() ? Responder().Last()->Request.Caption.str() : std::string();
+    }
+
+    TempFolder home;
+    DravoHome homeSetting{home.Path()};
+    std::unique_ptr<TMainForm> form;
+    int savedLanguage_ = 0;
+};
+
+TEST_F(ProgramTeaching, LearnOnAnEmptyProgramStartsFromAnEmptyDocument)
+{
+    // Empty document: recording goes on at once, without LearningMode.
+    ClickLearn();
+    EXPECT_TRUE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Program().RecordMode, 1);
+    EXPECT_EQ(Program().LearningMode, 0);
+    EXPECT_EQ(Shown(), 0u);
+    ClickLearn();
+    EXPECT_FALSE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 0);
+    EXPECT_EQ(Program().RecordMode, 0);
+
+    // A document with elements: New's question; Cancel keeps them and Learn up.
+    AddCircle(0, 0, 1);
+    Responder().Answer(IDCANCEL);
+    ClickLearn();
+    EXPECT_EQ(LastText(), "Save File?");
+    EXPECT_EQ(Count(), 1u);
+    EXPECT_FALSE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 0);
+
+    // No: the document is emptied and recording starts.
+    Responder().Answer(IDNO);
+    ClickLearn();
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_TRUE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Program().RecordMode, 1);
+}
+
+TEST_F(ProgramTeaching, LearnOnAProgramNeedsExactlyItsElements)
+{
+    ClickLearn();
+    TeachCircle(0, 0, 1);
+    TeachCircle(10, 0, 1.5);
+    ASSERT_EQ(Program().Steps.size(), 2u);
+    ClickLearn();
+
+    // Back down on the document the teaching left: accepted.
+    ClickLearn();
+    EXPECT_EQ(Program().RecordingOn, 1);
+    ClickLearn();
+
+    // A stray element: the sequence message, Learn stays up.
+    AddCircle(5, 5, 2);
+    const size_t before = Shown();
+    Responder().Answer(IDOK);
+    ClickLearn();
+    ASSERT_EQ(Shown(), before + 1);
+    EXPECT_EQ(LastText(), "Object Call out Sequence error");
+    EXPECT_EQ(LastCaption(), VmMessage->EditionCaption.str());
+    EXPECT_FALSE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 0);
+    EXPECT_EQ(Program().RecordMode, 0);
+    EXPECT_EQ(Count(), 3u);
+}
+
+TEST_F(ProgramTeaching, LearnUpTakesEachStepsCopyAgain)
+{
+    ClickLearn();
+    TeachCircle(0, 0, 1);
+    Program().InsertMode = 1;
+    // What the operator changes on the element after it was measured.
+    auto& element = dynamic_cast<TCircle&>(*form->GeometricSet.Elements.at(0));
+    element.Radius = 1.25;
+    ASSERT_TRUE(Program().Steps[0].Copy1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCircle&>(*Program().Steps[0].Copy1).Radius, 1.0);
+    ClickLearn();
+    EXPECT_EQ(Program().InsertMode, 0);
+    ASSERT_TRUE(Program().Steps[0].Copy1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCircle&>(*Program().Steps[0].Copy1).Radius, 1.25);
+    EXPECT_EQ(Program().Steps[0].Copy1->Number, 0);
+}
+
+TEST_F(ProgramTeaching, NewEmptiesTheProgramButNotTheDocumentAndIsRefusedWhileRecording)
+{
+    ClickLearn();
+    TeachCircle(0, 0, 1);
+    Program().CoordinateSystemCount = 2;
+    Program().CurrentStepIndex = 1;
+    Program().ExecStepIndex = 1;
+    form->Btn_AINew->Click();
+    EXPECT_EQ(Program().Steps.size(), 1u);  // refused while recording
+    ClickLearn();
+
+    Program().RunMode = 1;
+    form->Btn_AINew->Click();
+    EXPECT_EQ(Program().Steps.size(), 1u);  // and while running
+    Program().RunMode = 0;
+
+    form->Btn_AINew->Click();
+    EXPECT_TRUE(Program().Steps.empty());
+    EXPECT_EQ(form->ListBox1->Items()->Count(), 0);
+    EXPECT_EQ(Program().CoordinateSystemCount, 0);
+    EXPECT_EQ(Program().CurrentStepIndex, 0);
+    EXPECT_EQ(Program().ExecStepIndex, 0);
+    EXPECT_EQ(Count(), 1u);
+}
+
+TEST_F(ProgramTeaching, RecordingRefusalShowsTheLearningBox)
+{
+    EXPECT_FALSE(form->RefuseWhileRecording());
+    EXPECT_EQ(Shown(), 0u);
+    Program().RecordingOn = 1;  // recording in another mode refuses nothing
+    EXPECT_FALSE(form->RefuseWhileRecording());
+    ClickLearn();
+    Responder().Answer(IDOK);
+    EXPECT_TRUE(form->RefuseWhileRecording());
+    ASSERT_EQ(Shown(), 1u);
+    EXPECT_EQ(LastText(), "Learning mode is not available!!");
+    EXPECT_EQ(LastCaption(), "Dravo");
+}
+
+}  // namespace
