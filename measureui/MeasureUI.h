@@ -154,6 +154,11 @@ public:
     TImgPoint ReadStagePosition();
     // Whether the keyboard's Shift key is down now.
     static bool ShiftKeyDown();
+    // Geometry codes whose live-image click cannot be taught as a step.
+    static bool IsUntaughtGeometryCode(uint16_t code);
+    // While a step is recorded, a click of such a code shows "Learning mode
+    // is not available!!" and does nothing else; true then.
+    bool RefuseUntaughtClick();
     // Adds the element to the document; its index goes into ElementIndices
     // only when the document's list grew.
     void AddElementToDocument(const TImageElement& element);

@@ -5,13 +5,35 @@
 
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "program/MeasuringProgram.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
 
 bool TMeasureUI::ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
+bool TMeasureUI::IsUntaughtGeometryCode(uint16_t code)
+{
+    // The constructions (5 to 14, 16, 18 to 20) have no step of their own
+    // on the live image; the arc (15) and the point group (17) have no op
+    // code at all.
+    return code >= 5 && code <= 20;
+}
+
+bool TMeasureUI::RefuseUntaughtClick()
+{
+    if (!AutoInspection || !AutoInspection->RecordingOn || AutoInspection->RecordMode != 1)
+        return false;
+    if (bImageToolArmed || !bGeometryToolArmed || !IsUntaughtGeometryCode(GeometryToolCode))
+        return false;
+    Application->MessageBox("Learning mode is not available!!", "Dravo", MB_OK);
+    return true;
+}
+
 void TMeasureUI::ExecuteCurrentTool(int x, int y, TShiftState shift, TMouseButton button)
 {
+    if (RefuseUntaughtClick())
+        return;
     const TImgPoint stage = ReadStagePosition();
     GeometryToolClick(x, y, shift, button, stage);
     // With Shift held a press measures nothing: a Shift drag moves the

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,15 @@ protected:
         f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
                             f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
                             f.WordExcelImage);
+        f.MeasureUI.SetRawImage(f.imageRawImage);
+        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
+        f.MeasureUI.SetDocument(&f.GeometricSet);
+        f.MeasureUI.SetAutoInspection(&f.AutoInspection);
+        f.CNC.Motorised = false;
+        double* a = f.Calibrate.CoeffLinear.Data;
+        for (int i = 0; i < 6; ++i) a[i] = 0.0;
+        a[0] = 0.01;
+        a[4] = 0.01;
         f.AutoInspection.Document = &f.GeometricSet;
         f.AutoInspection.StepList = f.ListBox1;
     }
@@ -186,6 +196,84 @@ TEST_F(ProgramTeaching, RecordingRefusalShowsTheLearningBox)
     ASSERT_EQ(Shown(), 1u);
     EXPECT_EQ(LastText(), "Learning mode is not available!!");
     EXPECT_EQ(LastCaption(), "Dravo");
+}
+
+// Each command that would add, remove or reorder elements without a step:
+// the box, and the document and the program as they were.
+TEST_F(ProgramTeaching, CommandsThatChangeTheElementsAreRefusedWhileRecording)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TMainForm&)> Run;
+    };
+    const Case cases[] = {
+        {"Delete", [](TMainForm& f) { f.E_DeletebyCall->Click(); }},
+        {"Undo", [](TMainForm& f) { f.E_Undo->Click(); }},
+        {"Delete All", [](TMainForm& f) { f.PopmenuDeleteAll->Click(); }},
+        {"tree Delete", [](TMainForm& f) { f.PopmenuDeleteNode->Click(); }},
+        {"New", [](TMainForm& f) { f.New->Click(); }},
+        {"Open", [](TMainForm& f) { f.Open->Click(); }},
+        {"box delete", [](TMainForm& f) { f.Btn_DeleteSelect->MouseClick(1, 1); }},
+        {"tool lock", [](TMainForm& f) { f.Btn_Lock->MouseClick(1, 1); }},
+    };
+    ClickLearn();
+    TeachCircle(0, 0, 1);
+    TeachCircle(10, 0, 1.5);
+    // Delete would remove the picked element.
+    PickedElementIndex = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t before = Shown();
+        Responder().Answer(IDOK);
+        c.Run(*form);
+        ASSERT_EQ(Shown(), before + 1);
+        EXPECT_EQ(LastText(), "Learning mode is not available!!");
+        EXPECT_EQ(LastCaption(), "Dravo");
+        EXPECT_EQ(Count(), 2u);
+        EXPECT_EQ(Program().Steps.size(), 2u);
+        EXPECT_FALSE(form->Btn_DeleteSelect->Down());
+        EXPECT_FALSE(form->Btn_Lock->Down());
+        EXPECT_FALSE(form->MeasureUI.Measure.AlternateVariant);
+        EXPECT_EQ(Program().RecordingOn, 1);
+    }
+
+    // With Learn up the same Delete works again.
+    ClickLearn();
+    PickedElementIndex = 1;
+    const size_t before = Shown();
+    form->E_DeletebyCall->Click();
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(Count(), 1u);
+}
+
+TEST_F(ProgramTeaching, LiveImageArcAndConstructionsAreRefusedWhileRecording)
+{
+    form->LoadBmp->SetChecked(true);  // a still picture takes the presses
+    ClickLearn();
+    form->Btn_Arc->Click();
+    ASSERT_EQ(form->MeasureUI.GeometryToolCode, 15);
+    for (int i = 0; i < 3; ++i) {
+        Responder().Answer(IDOK);
+        form->imageRawImage->OnMouseDown(form->imageRawImage, mbLeft, {}, 100 + 50 * i, 100 + 20 * i);
+    }
+    Responder().Answer(IDOK);
+    form->imageRawImage->OnMouseDown(form->imageRawImage, mbRight, {}, 200, 200);
+    EXPECT_EQ(Shown(), 4u);
+    EXPECT_EQ(LastText(), "Learning mode is not available!!");
+    EXPECT_TRUE(form->MeasureUI.ClickedPoints.empty());
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_TRUE(Program().Steps.empty());
+
+    // A taught tool still measures: the point tool adds its point.
+    form->Btn_Point->Click();
+    form->imageRawImage->OnMouseDown(form->imageRawImage, mbLeft, {}, 100, 100);
+    EXPECT_EQ(Shown(), 4u);
+    EXPECT_EQ(Count(), 1u);
+
+    // The codes refused: every construction, the arc and the point group.
+    for (int code = 0; code <= 21; ++code)
+        EXPECT_EQ(TMeasureUI::IsUntaughtGeometryCode(static_cast<uint16_t>(code)), code >= 5 && code <= 20)
+            << code;
 }
 
 }  // namespace
