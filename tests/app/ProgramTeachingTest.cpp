@@ -3,6 +3,7 @@
 // that refuses commands while a step is recorded.
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
+#include "support/TestCounterCard.h"
 
 #include "app/MainForm.h"
 #include "geometry/Circle.h"
@@ -274,6 +275,82 @@ TEST_F(ProgramTeaching, LiveImageArcAndConstructionsAreRefusedWhileRecording)
     for (int code = 0; code <= 21; ++code)
         EXPECT_EQ(TMeasureUI::IsUntaughtGeometryCode(static_cast<uint16_t>(code)), code >= 5 && code <= 20)
             << code;
+}
+
+// The geometry tools on the live image: a point is one step, each collecting
+// click of a line, circle or ellipse one step, the fit one more.
+TEST_F(ProgramTeaching, GeometryToolsOnTheLiveImageRecordTheirSteps)
+{
+    TMainForm& f = *form;
+    auto card = std::make_unique<TTestCounterCard>();
+    card->Device[0] = 2.5f;
+    card->Device[1] = -1.25f;
+    card->Device[2] = 0.75f;
+    f.MeasureUI.CounterCard = card.get();
+    f.CounterCard = std::move(card);
+    f.LampManager.Level[0] = 120;
+    f.LampManager.Level[4] = 200;
+    f.LampManager.SegmentMask = 1;
+    Program().LampState = &f.LampManager;
+    f.Calibrate.CurrentZoomStep = TZoomStep{3, 2.5};
+    f.MeasureUI.Measure.DetectPixels = 6;
+    f.LoadBmp->SetChecked(true);
+    auto press = [&](TMouseButton b, int x, int y) { f.imageRawImage->OnMouseDown(f.imageRawImage, b, {}, x, y); };
+
+    // Learn up: nothing is recorded.
+    f.Btn_Point->Click();
+    press(mbLeft, 100, 50);
+    EXPECT_TRUE(Program().Steps.empty());
+    form->Btn_AINew->Click();
+    Responder().Answer(IDNO);
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 1);
+
+    f.Btn_Point->Click();
+    press(mbLeft, 100, 50);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    const TAutoMethodInspection& point = Program().Steps[0];
+    EXPECT_EQ(point.OpCode, 62);
+    EXPECT_EQ(point.ClickX, 100);
+    EXPECT_EQ(point.ClickY, 50);
+    // The scale readings of the press, as the card delivers them.
+    EXPECT_NE(point.StageX, 0.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(point.StageX), static_cast<float>(f.CounterCard->Readout(0)));
+    EXPECT_FLOAT_EQ(static_cast<float>(point.StageY), static_cast<float>(f.CounterCard->Readout(1)));
+    EXPECT_FLOAT_EQ(static_cast<float>(point.StageZ), static_cast<float>(f.CounterCard->Readout(2)));
+    EXPECT_EQ(point.LampLevels[0], 120);
+    EXPECT_EQ(point.LampLevels[4], 200);
+    EXPECT_EQ(point.LampFlag, 1);
+    EXPECT_EQ(point.ZoomSetting.ZoomPulse, 3);
+    EXPECT_EQ(point.DetectPixels, 6);
+    EXPECT_DOUBLE_EQ(point.Scale, 1.0);
+    ASSERT_TRUE(point.Copy1);
+    EXPECT_EQ(point.Copy1->GetTypeName(), f.GeometricSet.Elements.at(0)->GetTypeName());
+    EXPECT_EQ(f.ListBox1->Items()->Count(), 1);
+
+    f.Btn_Circle->Click();
+    press(mbLeft, 300, 200);
+    press(mbLeft, 340, 240);
+    press(mbLeft, 300, 280);
+    press(mbRight, 300, 240);
+    ASSERT_EQ(Program().Steps.size(), 5u);
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(Program().Steps[i].OpCode, 63) << i;
+        EXPECT_EQ(Program().Steps[i].ToolObjectId, 10) << i;
+        EXPECT_FALSE(Program().Steps[i].Copy1) << i;
+    }
+    EXPECT_EQ(Program().Steps[2].ClickX, 340);
+    EXPECT_EQ(Program().Steps[2].ClickY, 240);
+    const TAutoMethodInspection& fit = Program().Steps[4];
+    EXPECT_EQ(fit.OpCode, 65);
+    EXPECT_EQ(fit.ToolObjectId, 10);
+    EXPECT_EQ(f.MeasureUI.RecordedObjectId, 11);
+    ASSERT_EQ(Count(), 2u);
+    ASSERT_TRUE(fit.Copy1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCircle&>(*fit.Copy1).Radius,
+                     dynamic_cast<TCircle&>(*f.GeometricSet.Elements.at(1)).Radius);
+    EXPECT_EQ(f.ListBox1->Items()->Count(), 5);
+    EXPECT_EQ(Program().CountStepElements(4, 0), 2);
 }
 
 }  // namespace
