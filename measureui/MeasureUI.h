@@ -168,6 +168,8 @@ public:
     TAutoMethodInspection ImageStep(uint16_t opCode, const TImgPoint& stage) const;
     // Records the step through the measuring program.
     void RecordImageStep(TAutoMethodInspection& step);
+    // The step of a window release that added its element or elements.
+    void RecordWindowStep(int kind);
     // Identifier of the next recorded interactive object.
     int32_t RecordedObjectId = 10;
     // Adds the element to the document; its index goes into ElementIndices
