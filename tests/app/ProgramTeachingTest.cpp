@@ -277,6 +277,22 @@ TEST_F(ProgramTeaching, LiveImageArcAndConstructionsAreRefusedWhileRecording)
             << code;
 }
 
+TEST_F(ProgramTeaching, MachineOriginIsAStepWhileTeaching)
+{
+    form->Btn_MachineOrigin->Click();
+    EXPECT_TRUE(Program().Steps.empty());
+    ClickLearn();
+    const int lines = form->ListBox1->Items()->Count();
+    form->Btn_MachineOrigin->Click();
+    form->Btn_MachineOrigin1->Click();
+    ASSERT_EQ(Program().Steps.size(), 2u);
+    EXPECT_EQ(Program().Steps[0].OpCode, 52);
+    EXPECT_EQ(Program().Steps[1].OpCode, 52);
+    EXPECT_EQ(Program().Steps[1].CoordinateSystemNumber, Program().Steps[0].CoordinateSystemNumber + 1);
+    EXPECT_EQ(form->GeometricSet.PendingStep.OpCode, 0);
+    EXPECT_EQ(form->ListBox1->Items()->Count(), lines + 2);
+}
+
 // The geometry tools on the live image: a point is one step, each collecting
 // click of a line, circle or ellipse one step, the fit one more.
 TEST_F(ProgramTeaching, GeometryToolsOnTheLiveImageRecordTheirSteps)
