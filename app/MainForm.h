@@ -473,6 +473,13 @@ public:
     void FreeDistanceMethodForm();
     void G_GoeMothodClick(TObject* Sender);
     void OptionsClick(TObject* Sender);
+    // ---- Teaching a measuring program: the Inspection page's New and Learn.
+    void Btn_AINewClick(TObject* Sender);
+    void Btn_CNCAutoLearnClick(TObject* Sender);
+    // True (after the box "Learning mode is not available!!") while a step is
+    // being recorded: a command that adds, removes or reorders elements
+    // without a step is refused then.
+    bool RefuseWhileRecording();
     // ---- Projects, units and number formats, the object tree and the value grid.
     void NewClick(TObject* Sender);
     void OpenClick(TObject* Sender);

@@ -186,6 +186,9 @@ void SetUpControl(TForm& form, const TLayoutRow& row, TControl* control, TSettin
         sheet->SetPageControl(FindAs<TPageControl>(form, row.Parent));
         if (row.State & lsActive)
             sheet->PageControl()->SetActivePage(sheet);
+        // A hidden page keeps its sheet but shows no tab.
+        if (row.State & lsHidden)
+            sheet->SetTabVisible(false);
     } else {
         control->SetParent(ParentControl(form, row));
         if (!dynamic_cast<TToolButton*>(control))

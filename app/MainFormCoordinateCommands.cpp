@@ -66,8 +66,12 @@ void TMainForm::Btn_MachineOriginClick(TObject* Sender)
     grid.TranslatedAndRotated = false;
     grid.RotOrigin.SetAngle(0.0);
     GeometricSet.ResetViewOrigin();
-    // The machine-origin step of a recording program is recorded with the
-    // teaching operations; nothing records here yet.
+    // While teaching, going back to the machine system is a step of its own.
+    if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1) {
+        GeometricSet.PendingStep.OpCode = 52;
+        AutoInspection.RecordStep(&GeometricSet.PendingStep);
+        GeometricSet.PendingStep.Reset();
+    }
     GeometricSet.PickedPoints.clear();
     PickCount = 0;
     CoordPickCount = 0;

@@ -106,6 +106,8 @@ constexpr TEventBinding Bindings[] = {
     CLICK(Btn_2PointsFormY1), CLICK(Btn_RotateCoordinate1), CLICK(Btn_PointLineTransform11),
     CLICK(Btn_PointLineTransform21), CLICK(Btn_TwoPointsMidpoint1), CLICK(Btn_TwoLinesIntersection1),
     CLICK(Btn_PanAfterRotate1),
+    // the Inspection page
+    CLICK(Btn_AINew), CLICK(Btn_CNCAutoLearn),
     // other control events
     {"imageRawImage", E::MouseDown, "imageRawImageMouseDown"},
     {"imageRawImage", E::MouseMove, "imageRawImageMouseMove"},
@@ -279,6 +281,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterLiveImageHandlers(handlers);
     RegisterRelativeOriginHandlers(handlers);
     RegisterDigitSetupHandlers(handlers);
+    RegisterProgramTeachingHandlers(handlers);
 }
 
 }  // namespace

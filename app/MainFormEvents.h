@@ -88,6 +88,7 @@ void RegisterStartUpHandlers(THandlerRegistry& handlers);
 void RegisterLiveImageHandlers(THandlerRegistry& handlers);
 void RegisterRelativeOriginHandlers(THandlerRegistry& handlers);
 void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
+void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

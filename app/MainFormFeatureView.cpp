@@ -129,12 +129,19 @@ void TMainForm::SyncProgramListSelection()
 
 // ---- Edit, view and display commands ------------------------------------------------
 
-void TMainForm::E_UndoClick(TObject*) { GeometricSet.UndoDelete(); }
+void TMainForm::E_UndoClick(TObject*)
+{
+    if (RefuseWhileRecording())
+        return;
+    GeometricSet.UndoDelete();
+}
 
 void TMainForm::rResourceReturnClick(TObject* Sender) { E_UndoClick(Sender); }
 
 void TMainForm::E_DeletebyCallClick(TObject*)
 {
+    if (RefuseWhileRecording())
+        return;
     if (!GeometricSet.Elements.empty()) {
         if (GeometricSet.SelectMode != SelectMarkBox) {
             GeometricSet.DeleteByCall();
@@ -191,6 +198,11 @@ void TMainForm::Btn_DeleteSelectClick(TObject* Sender)
 {
     if (!Btn_DeleteSelect->Down()) {
         GeometricSet.SelectMode = SelectNothing;
+        return;
+    }
+    if (RefuseWhileRecording()) {
+        Btn_DeleteSelect->SetDown(false);
+        E_RegtangleSelectDelete->SetChecked(false);
         return;
     }
     const THourGlass busy;

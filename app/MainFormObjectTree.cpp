@@ -48,12 +48,16 @@ void TMainForm::ObjectTreeViewKeyDown(TObject*, WORD& Key, TShiftState)
 
 void TMainForm::PopmenuDeleteNodeClick(TObject*)
 {
+    if (RefuseWhileRecording())
+        return;
     GeometricSet.DeleteTreeNode();
     RefreshToleranceWindow();
 }
 
 void TMainForm::PopmenuDeleteAllClick(TObject* Sender)
 {
+    if (RefuseWhileRecording())
+        return;
     NewClick(Sender);
     RefreshToleranceWindow();
 }

@@ -87,6 +87,8 @@ bool TMainForm::AskSaveAndResetProject()
 
 void TMainForm::NewClick(TObject*)
 {
+    if (RefuseWhileRecording())
+        return;
     {
         const TBusyCursor busy;
         AskSaveAndResetProject();
@@ -98,6 +100,8 @@ void TMainForm::NewClick(TObject*)
 
 void TMainForm::OpenClick(TObject*)
 {
+    if (RefuseWhileRecording())
+        return;
     if (!AskSaveAndResetProject())
         return;
     if (OpenDialog1->Execute()) {

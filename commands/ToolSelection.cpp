@@ -305,6 +305,10 @@ void TMainForm::Btn_LockClick(TObject*)
         Btn_Lock->SetDown(false);
         P_LockRegressionObject->SetChecked(false);
         MeasureUI.Measure.AlternateVariant = false;
+    } else if (RefuseWhileRecording()) {
+        // One step holds one window: the collecting variants are not taught.
+        Btn_Lock->SetDown(false);
+        P_LockRegressionObject->SetChecked(false);
     } else {
         Btn_Lock->SetDown(true);
         P_LockRegressionObject->SetChecked(true);

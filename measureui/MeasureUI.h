@@ -1,4 +1,6 @@
 #pragma once
+
+#include "program/ProgramStep.h"
 // The interactive measuring object: turns presses, drags and releases on the
 // live camera image into measurements. It holds the gauging engine with its
 // seven interactive tools, borrows the objects of the main window that a
@@ -154,6 +156,22 @@ public:
     TImgPoint ReadStagePosition();
     // Whether the keyboard's Shift key is down now.
     static bool ShiftKeyDown();
+    // Geometry codes whose live-image click cannot be taught as a step.
+    static bool IsUntaughtGeometryCode(uint16_t code);
+    // While a step is recorded, a click of such a code shows "Learning mode
+    // is not available!!" and does nothing else; true then.
+    bool RefuseUntaughtClick();
+    // True while the measuring program records what the tools measure.
+    bool RecordingSteps() const;
+    // An image-side step: the press's stage position, the lamps, the zoom
+    // step, the detect-pixel value and scale 1; the caller sets the rest.
+    TAutoMethodInspection ImageStep(uint16_t opCode, const TImgPoint& stage) const;
+    // Records the step through the measuring program.
+    void RecordImageStep(TAutoMethodInspection& step);
+    // The step of a window release that added its element or elements.
+    void RecordWindowStep(int kind);
+    // Identifier of the next recorded interactive object.
+    int32_t RecordedObjectId = 10;
     // Adds the element to the document; its index goes into ElementIndices
     // only when the document's list grew.
     void AddElementToDocument(const TImageElement& element);

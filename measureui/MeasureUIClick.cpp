@@ -5,13 +5,66 @@
 
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "machine/LampManager.h"
+#include "program/MeasuringProgram.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
 
 bool TMeasureUI::ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
+bool TMeasureUI::IsUntaughtGeometryCode(uint16_t code)
+{
+    // The constructions (5 to 14, 16, 18 to 20) have no step of their own
+    // on the live image; the arc (15) and the point group (17) have no op
+    // code at all.
+    return code >= 5 && code <= 20;
+}
+
+bool TMeasureUI::RecordingSteps() const
+{
+    return AutoInspection && AutoInspection->RecordingOn && AutoInspection->RecordMode == 1;
+}
+
+TAutoMethodInspection TMeasureUI::ImageStep(uint16_t opCode, const TImgPoint& stage) const
+{
+    TAutoMethodInspection step;
+    step.OpCode = opCode;
+    step.StageX = stage.X;
+    step.StageY = stage.Y;
+    step.StageZ = stage.Z;
+    if (const TLampManager* lamps = AutoInspection ? AutoInspection->LampState : nullptr) {
+        for (int i = 0; i < 5; ++i)
+            step.LampLevels[i] = lamps->Level[i];
+        step.LampFlag = lamps->SegmentMask & 1;
+    }
+    if (Calibrate)
+        step.ZoomSetting = Calibrate->CurrentZoomStep;
+    step.DetectPixels = Measure.DetectPixels;
+    step.Scale = 1.0;
+    return step;
+}
+
+void TMeasureUI::RecordImageStep(TAutoMethodInspection& step)
+{
+    if (AutoInspection)
+        AutoInspection->RecordStep(&step);
+}
+
+bool TMeasureUI::RefuseUntaughtClick()
+{
+    if (!AutoInspection || !AutoInspection->RecordingOn || AutoInspection->RecordMode != 1)
+        return false;
+    if (bImageToolArmed || !bGeometryToolArmed || !IsUntaughtGeometryCode(GeometryToolCode))
+        return false;
+    Application->MessageBox("Learning mode is not available!!", "Dravo", MB_OK);
+    return true;
+}
+
 void TMeasureUI::ExecuteCurrentTool(int x, int y, TShiftState shift, TMouseButton button)
 {
+    if (RefuseUntaughtClick())
+        return;
     const TImgPoint stage = ReadStagePosition();
     GeometryToolClick(x, y, shift, button, stage);
     // With Shift held a press measures nothing: a Shift drag moves the
@@ -34,7 +87,7 @@ void TMeasureUI::ExecuteCurrentTool(int x, int y, TShiftState shift, TMouseButto
     RectToolClick(x, y, button, stage);
 }
 
-void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton button, TImgPoint)
+void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton button, TImgPoint stage)
 {
     if (bImageToolArmed || !bGeometryToolArmed || ShiftKeyDown())
         return;
@@ -63,17 +116,36 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
         if (Calibrate)
             Calibrate->ImageToMachine(point);
         ClickedPoints.push_back(point);
+        const size_t before = Document ? Document->Elements.size() : 0;
         if (code == 0)
             AddElementToDocument(point);
+        if (!RecordingSteps() || code == 17)
+            return;
+        if (code == 0 && (!Document || Document->Elements.size() == before))
+            return;
+        TAutoMethodInspection step = ImageStep(code == 0 ? 62 : 63, stage);
+        step.ClickX = x;
+        step.ClickY = y;
+        if (code != 0)
+            step.ToolObjectId = RecordedObjectId;
+        RecordImageStep(step);
     } else if (button == mbRight) {
+        const size_t before = Document ? Document->Elements.size() : 0;
+        uint16_t op = 0;
         switch (GeometryToolCode) {
-        case 1: MakeRegressionLineFromPoints(); break;
-        case 2: MakeCircleFromPoints(); break;
-        case 4: MakeEllipseFromPoints(); break;
+        case 1: MakeRegressionLineFromPoints(); op = 64; break;
+        case 2: MakeCircleFromPoints(); op = 65; break;
+        case 4: MakeEllipseFromPoints(); op = 67; break;
         case 15: MakeArcFromPoints(); break;
         case 17: MakePointGroupFromPoints(); break;
         default: break;
         }
+        if (op == 0 || !RecordingSteps() || !Document || Document->Elements.size() == before)
+            return;
+        TAutoMethodInspection step = ImageStep(op, stage);
+        step.ToolObjectId = RecordedObjectId;
+        RecordImageStep(step);
+        ++RecordedObjectId;
     }
 }
 

@@ -93,6 +93,7 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
         return;
     }
 
+    const size_t before = Document ? Document->Elements.size() : 0;
     // Kinds 7 to 10 add what kinds 1, 2, 5 and 6 add, except that only the
     // ellipses of kind 10 are converted to machine coordinates.
     switch (kind) {
@@ -110,6 +111,40 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
         break;
     default: break;
     }
+    if (Document && Document->Elements.size() > before)
+        RecordWindowStep(kind);
+}
+
+void TMeasureUI::RecordWindowStep(int kind)
+{
+    // Op codes of the window kinds 1 to 11 (kind 4 has no window).
+    static constexpr uint16_t Ops[12] = {0, 1, 2, 5, 0, 3, 4, 28, 29, 30, 31, 6};
+    if (!RecordingSteps() || kind < 1 || kind > 11 || Ops[kind] == 0)
+        return;
+    // The alternate variants collect several windows into one element.
+    if (kind <= 6 && Measure.AlternateVariant)
+        return;
+    TImgPoint stage;
+    if (Calibrate) {
+        stage.X = Calibrate->StagePosition.X;
+        stage.Y = Calibrate->StagePosition.Y;
+        stage.Z = Calibrate->StagePosition.Z;
+    }
+    TAutoMethodInspection step = ImageStep(Ops[kind], stage);
+    TPoint a = MouseDownPoint;
+    TPoint b = DragPoint;
+    NormaliseCorners(a, b);
+    step.PixelRect = TRect(a.x, a.y, b.x, b.y);
+    // A click window of one pixel also keeps where it lies on the machine.
+    if (Ops[kind] <= 5 && b.x - a.x <= 1 && b.y - a.y <= 1) {
+        step.ImagePoint1 = TImgPoint(a.x, a.y);
+        step.ImagePoint2 = TImgPoint(b.x, b.y);
+        if (Calibrate) {
+            Calibrate->ImageToMachine(step.ImagePoint1);
+            Calibrate->ImageToMachine(step.ImagePoint2);
+        }
+    }
+    RecordImageStep(step);
 }
 
 void TMeasureUI::TakeCalibrationPoint()

@@ -230,6 +230,25 @@ void TAutoInspection::RecordStep(TAutoMethodInspection* record)
     record->Reset();
 }
 
+void TAutoInspection::RetakeCopies()
+{
+    std::vector<int32_t> numbered;
+    for (size_t j = 0; j < Steps.size(); ++j) {
+        TAutoMethodInspection& step = Steps[j];
+        if (step.ElementIndex < 0) continue;
+        TakeCopies(step, step.ElementIndex, static_cast<int32_t>(j), numbered);
+    }
+}
+
+void TAutoInspection::ClearProgram()
+{
+    Steps.clear();
+    if (StepList) StepList->Items()->Clear();
+    CoordinateSystemCount = 0;
+    CurrentStepIndex = 0;
+    ExecStepIndex = 0;
+}
+
 void TAutoInspection::AddLine(const AnsiString& line)
 {
     if (StepList) StepList->Items()->Add(line);

@@ -70,6 +70,11 @@ public:
     // current step in insert mode), with copies of the elements it produced,
     // updates the step list and resets the record.
     void RecordStep(TAutoMethodInspection* record);
+    // Every step copies the elements it produced again, so that what the
+    // operator set on them after measuring (tolerances) goes with the step.
+    void RetakeCopies();
+    // Steps, step list, coordinate-system count and step indices emptied.
+    void ClearProgram();
 
     // Appends the line of step index to the step list.
     void BuildStepText(int32_t index);

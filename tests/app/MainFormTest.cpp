@@ -210,7 +210,13 @@ TEST_F(MainFormTest, DesignStatesLaterPartsRelyOn)
     EXPECT_FALSE(form->Btn_CMMPointPoint->Visible());
     EXPECT_FALSE(form->tbImage->Visible());
     EXPECT_FALSE(form->ToolBar1->Visible());
-    EXPECT_FALSE(form->PageControl2->Visible());
+    // The measuring-program page shows only its Inspection sheet.
+    EXPECT_TRUE(form->PageControl2->Visible());
+    EXPECT_EQ(form->PageControl2->ActivePage(), form->tsCNC_AutoInspection);
+    EXPECT_TRUE(form->tsCNC_AutoInspection->TabVisible());
+    EXPECT_EQ(form->tsCNC_AutoInspection->Caption(), AnsiString("Inspection"));
+    EXPECT_FALSE(form->tsCNC_AutoScan->TabVisible());
+    EXPECT_FALSE(form->tsBrightness->TabVisible());
     EXPECT_FALSE(form->Panel2->Visible());
     EXPECT_FALSE(form->SpeedButton5->Visible());
     EXPECT_FALSE(form->SpeedButton5->Enabled());
@@ -234,8 +240,9 @@ TEST_F(MainFormTest, DesignStatesLaterPartsRelyOn)
     EXPECT_EQ(form->PopupMenuCoor->Images(), form->ImageListCoor);
     EXPECT_EQ(form->ObjectTreeView->PopupMenu(), form->PopupMenu1);
 
-    EXPECT_FALSE(form->ListBox1->Visible());
-    EXPECT_EQ(form->ListBox1->BoundsRect(), TRect(560, 400, 633, 433));
+    EXPECT_TRUE(form->ListBox1->Visible());
+    EXPECT_EQ(form->ListBox1->Parent(), form->tsCNC_AutoInspection);
+    EXPECT_GE(form->ListBox1->Height(), 12 * 13);
     EXPECT_EQ(form->ListBox1->ItemHeight(), 13);
     EXPECT_EQ(form->ListBox1->Items()->Count(), 1);
 }

@@ -1,0 +1,76 @@
+// Teaching a measuring program on the machine: the Inspection page's New
+// empties the program, Learn switches recording on and off. While Learn is
+// down every measured element becomes a step, so the document and the
+// program must agree when it goes down: an empty program starts from an
+// empty document, a program with steps from exactly its own elements.
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "document/GeometricSet.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+namespace {
+
+// MessageBoxTexts: the document does not hold the program's elements.
+constexpr int TextCallOutSequence = 30;
+
+const char* const LearningRefusedText = "Learning mode is not available!!";
+const char* const LearningRefusedCaption = "Dravo";
+
+bool Recording(const TAutoInspection& program) { return program.RecordingOn && program.RecordMode == 1; }
+
+}  // namespace
+
+bool TMainForm::RefuseWhileRecording()
+{
+    if (!Recording(AutoInspection))
+        return false;
+    Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+    return true;
+}
+
+void TMainForm::Btn_AINewClick(TObject*)
+{
+    if (AutoInspection.RecordingOn || AutoInspection.RunMode)
+        return;
+    AutoInspection.ClearProgram();
+}
+
+void TMainForm::Btn_CNCAutoLearnClick(TObject*)
+{
+    TAutoInspection& program = AutoInspection;
+    if (!Btn_CNCAutoLearn->Down()) {
+        program.RecordingOn = 0;
+        program.RecordMode = 0;
+        program.InsertMode = 0;
+        program.RetakeCopies();
+        return;
+    }
+    if (program.Steps.empty()) {
+        if (!GeometricSet.Elements.empty()) {
+            // New asks whether to save first; Cancel leaves the document
+            // as it was, and then nothing may be taught on it.
+            NewClick(Btn_NewProject);
+            if (!GeometricSet.Elements.empty()) {
+                Btn_CNCAutoLearn->SetDown(false);
+                return;
+            }
+        }
+    } else {
+        const int32_t produced = program.CountStepElements(static_cast<int32_t>(program.Steps.size()) - 1, 0);
+        if (produced != static_cast<int32_t>(GeometricSet.Elements.size())) {
+            Application->MessageBox(VmMessage->MessageBoxTexts[TextCallOutSequence], VmMessage->EditionCaption,
+                                    MB_OK);
+            Btn_CNCAutoLearn->SetDown(false);
+            return;
+        }
+    }
+    program.RecordingOn = 1;
+    program.RecordMode = 1;
+}
+
+void RegisterProgramTeachingHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("Btn_AINewClick", &TMainForm::Btn_AINewClick);
+    handlers.Add("Btn_CNCAutoLearnClick", &TMainForm::Btn_CNCAutoLearnClick);
+}
