@@ -567,6 +567,9 @@ public:
     // The stage position X, Y, Z into the point's machine coordinates; the
     // point is left as it is without a counter card.
     void ReadStagePosition(TImgPoint& point);
+    // The document draws into the window's feature view, trees, grid and
+    // panels (the start-up binds them; tests that skip the start-up too).
+    void BindDocumentViews();
     // Applies a language index (0 English, 1 Traditional Chinese, 2
     // Simplified Chinese; anything else re-labels nothing) to the window and
     // the message table; the index is not stored.

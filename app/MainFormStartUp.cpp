@@ -95,6 +95,12 @@ void PlacePanels(TMainForm& form, bool polar)
 
 AnsiString ProgramSettingsFileName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
 
+void TMainForm::BindDocumentViews()
+{
+    GeometricSet.Init(ObjectStepPnl, InspectImg, InspectionBackImage1, ObjectTreeView, ObjectXTreeView,
+                      ObjectStringGrid, ObjectIDPanel, ViewScrollBox, WordExcelImage);
+}
+
 void TMainForm::FormCreate(TObject*)
 {
     // 1
@@ -107,8 +113,7 @@ void TMainForm::FormCreate(TObject*)
     // 3 to 5
     Btn_XYClick(this);
     MeasureUI.SetRawImage(imageRawImage);
-    GeometricSet.Init(ObjectStepPnl, InspectImg, InspectionBackImage1, ObjectTreeView, ObjectXTreeView,
-                      ObjectStringGrid, ObjectIDPanel, ViewScrollBox, WordExcelImage);
+    BindDocumentViews();
     GeometricSet.BWImage = BWImage;
     GeometricSet.PlotImage = PlotImage;
     // 6, 7

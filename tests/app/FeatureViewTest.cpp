@@ -41,9 +41,7 @@ protected:
         form->PageControl1->SetActivePage(form->TS_Geometric);
         TMainForm& f = *form;
         // The binding the start-up makes.
-        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
-                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
-                            f.WordExcelImage);
+        f.BindDocumentViews();
         shape_ = std::make_unique<TShapeFm>(nullptr);
         shape_->Document = &f.GeometricSet;
         ShapeFm = shape_.get();

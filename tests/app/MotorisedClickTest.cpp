@@ -42,9 +42,7 @@ protected:
         }
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
-        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
-                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
-                            f.WordExcelImage);
+        f.BindDocumentViews();
         f.CounterCard = std::make_unique<TTarsinUsbCounter>();
         f.MotionCard = std::make_unique<TCorvaneMotionCard>();
         f.CNC.CounterCard = f.CounterCard.get();

@@ -29,9 +29,7 @@ protected:
         VmMessage->SetLanguage(TVmMessage::English);
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
-        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
-                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
-                            f.WordExcelImage);
+        f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
         f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
         f.MeasureUI.SetDocument(&f.GeometricSet);

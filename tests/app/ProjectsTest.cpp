@@ -64,9 +64,7 @@ protected:
         VmMessage->SetLanguage(TVmMessage::English);
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
-        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
-                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
-                            f.WordExcelImage);
+        f.BindDocumentViews();
         shape_ = std::make_unique<TShapeFm>(nullptr);
         shape_->Document = &f.GeometricSet;
         ShapeFm = shape_.get();

@@ -39,9 +39,7 @@ protected:
         savedLanguage = VmMessage->Language;
         VmMessage->SetLanguage(TVmMessage::English);
         TMainForm& f = *form;
-        f.GeometricSet.Init(f.ObjectStepPnl, f.InspectImg, f.InspectionBackImage1, f.ObjectTreeView,
-                            f.ObjectXTreeView, f.ObjectStringGrid, f.ObjectIDPanel, f.ViewScrollBox,
-                            f.WordExcelImage);
+        f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
         f.MeasureUI.SetImageBuffers(&f.ColourImage, &f.GrayImage);
         f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
