@@ -1,0 +1,44 @@
+// The table of step runners, indexed by op code.
+
+#include "program/StepRunners.h"
+
+#include <array>
+
+namespace {
+
+constexpr size_t TableSize = 1024;
+
+std::array<TStepRunner, TableSize>& Table()
+{
+    static std::array<TStepRunner, TableSize> table{};
+    return table;
+}
+
+void FillOnce()
+{
+    // Set before the families run: their rows go through SetStepRunner.
+    // Runs happen on the main thread only.
+    static bool filled = false;
+    if (filled)
+        return;
+    filled = true;
+    RegisterImageStepRunners();
+    RegisterDocumentStepRunners();
+    RegisterCoordinateStepRunners();
+}
+
+}  // namespace
+
+void SetStepRunner(uint16_t op, TStepRunner runner)
+{
+    // The families fill the table first, so a row set later (a test's) stays.
+    FillOnce();
+    if (op < TableSize)
+        Table()[op] = runner;
+}
+
+TStepRunner FindStepRunner(uint16_t op)
+{
+    FillOnce();
+    return op < TableSize ? Table()[op] : nullptr;
+}
