@@ -3,6 +3,7 @@
 #include "program/StepRunners.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
