@@ -68,6 +68,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     InspectImg->Picture()->Bitmap()->SetPixelFormat(pf24bit);
     InspectionBackImage1->Picture()->Bitmap()->SetPixelFormat(pf24bit);
     AutoInspection.MeasureUI = &MeasureUI;
+    AutoInspection.OnCoordinateStepRun = [this](int32_t index, const TAutoMethodInspection& step) {
+        CoordinateStepRun(index, step);
+    };
     GeometricSet.LoadExportFlags();
     LoadCustomCursors();
 }

@@ -510,6 +510,14 @@ public:
     // A machine-origin step enables the coordinate commands, a part-system
     // step disables them (true for both); any other step changes nothing.
     bool ApplyCoordinateStep(const TAutoMethodInspection& step);
+    // ---- Inserting steps into a taught program, and the coordinate steps of a run.
+    // Insert down (only while recording a program with steps): new steps
+    // and their elements go after the current step; up, at the end again.
+    void InsertSbtnClick(TObject* Sender);
+    // After a run applied the coordinate step at index: the coordinate
+    // commands match the system now in force, and the step is the one
+    // applied last.
+    void CoordinateStepRun(int32_t index, const TAutoMethodInspection& step);
 
 private:
     // The save question before a new project; false when the operator

@@ -108,6 +108,7 @@ constexpr TEventBinding Bindings[] = {
     CLICK(Btn_PanAfterRotate1),
     // the Inspection page
     CLICK(Btn_AINew), CLICK(Btn_CNCAutoLearn),
+    CLICK(InsertSbtn),
     // other control events
     {"imageRawImage", E::MouseDown, "imageRawImageMouseDown"},
     {"imageRawImage", E::MouseMove, "imageRawImageMouseMove"},
@@ -282,6 +283,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterRelativeOriginHandlers(handlers);
     RegisterDigitSetupHandlers(handlers);
     RegisterProgramTeachingHandlers(handlers);
+    RegisterProgramInsertHandlers(handlers);
 }
 
 }  // namespace

@@ -124,7 +124,19 @@ void TMainForm::SyncProgramListSelection()
     // The current step and its coordinate system follow the list only while
     // the program holds steps: with none there is nothing to replay, and a
     // replay of "no coordinate step" would drop the operator's part system.
-    // The replay itself comes with the program's run operations.
+    TAutoInspection& program = AutoInspection;
+    if (program.Steps.empty())
+        return;
+    const int32_t made = program.CountStepElements(static_cast<int32_t>(program.Steps.size()) - 1, 0);
+    // Only a document that holds exactly the program's elements is one run
+    // of it.
+    if (made != static_cast<int32_t>(elements.size()))
+        return;
+    program.CurrentStepIndex = ListBox1->ItemIndex();
+    if (program.FindLatestCoordinateStep() != LastProgramStep) {
+        LastProgramStep = program.ReplayLatestCoordinateStep();
+        UpdateCoordinateCommandsFromSteps(LastProgramStep);
+    }
 }
 
 // ---- Edit, view and display commands ------------------------------------------------

@@ -575,7 +575,7 @@ constexpr TLayoutRow HiddenParts[] = {
     C("Btn_AIRun", K::SpeedButton, "tsCNC_AutoInspection", 116, 4, 28, 28, "", "run"),
     C("Btn_AIRunRepeat", K::SpeedButton, "tsCNC_AutoInspection", 144, 4, 28, 28, "", "run repeatedly"),
     C("Btn_AIStop", K::SpeedButton, "tsCNC_AutoInspection", 172, 4, 28, 28, "", "stop"),
-    C("InsertSbtn", K::SpeedButton, "tsCNC_AutoInspection", 4, 36, 28, 28, "", "insert"),
+    C("InsertSbtn", K::SpeedButton, "tsCNC_AutoInspection", 4, 36, 28, 28, "", "insert", lsAllowAllUp, 42),
     C("Btn_AIDelete", K::SpeedButton, "tsCNC_AutoInspection", 32, 36, 28, 28, "", "delete"),
     C("Btn_CloneCopy", K::SpeedButton, "tsCNC_AutoInspection", 60, 36, 28, 28, "", "copy"),
     C("Btn_RotateCopy", K::SpeedButton, "tsCNC_AutoInspection", 88, 36, 28, 28, "", "rotate copy"),

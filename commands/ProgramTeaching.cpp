@@ -43,6 +43,7 @@ void TMainForm::Btn_CNCAutoLearnClick(TObject*)
         program.RecordingOn = 0;
         program.RecordMode = 0;
         program.InsertMode = 0;
+        InsertSbtn->SetDown(false);
         program.RetakeCopies();
         return;
     }

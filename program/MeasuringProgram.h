@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,43 @@ public:
     // copied whole into step; false (step untouched) when none.
     bool FindNamedStep(AnsiString name, TAutoMethodInspection& step) const;
 
+    // --- Coordinate-system steps (ops 52 to 61) applied again ---------------------------
+    // Each worker rebuilds the document's part system from the points the
+    // step references, leaves the document's tool code at the command's
+    // pick mode, redraws and expresses every element in the new system.
+    // A step whose points are missing, or an op-58 step whose lines do not
+    // cross, puts the document back in machine coordinates and sets
+    // CoordinateStepFailed.
+    bool IsCoordinateStep(const TAutoMethodInspection& step) const;
+    // Op 52; also the start of ops 53 to 60. The origins' positions and the
+    // grid's offsets stay.
+    void ResetToMachineCoordinates();
+    void ApplyTranslateStep(TAutoMethodInspection& step);          // op 53
+    void ApplyRotateStep(TAutoMethodInspection& step);             // op 54
+    void ApplyLinePointCross1Step(TAutoMethodInspection& step);    // op 55
+    void ApplyTwoPointsMidpointStep(TAutoMethodInspection& step);  // op 56
+    void ApplyLinePointCross2Step(TAutoMethodInspection& step);    // op 57
+    void ApplyTwoLinesIntersectionStep(TAutoMethodInspection& step);  // op 58
+    void ApplyTwoPointsFormXStep(TAutoMethodInspection& step);     // op 59
+    void ApplyTwoPointsFormYStep(TAutoMethodInspection& step);     // op 60
+    void ApplyRePanStep(TAutoMethodInspection& step);              // op 61
+    // The latest coordinate-system step from CurrentStepIndex (the last step
+    // when it lies beyond) down to 1, or -1; nothing is applied, but an
+    // op-61 step found takes the angle of the nearest earlier op 53..60 step.
+    int32_t FindLatestCoordinateStep();
+    // The same search, applying the step found; -1 after a return to
+    // machine coordinates when there is none.
+    int32_t ReplayLatestCoordinateStep();
+    // Step 1's FundamentalDirection from the two picks of a fundamental
+    // definition headed by step 0; another first step changes nothing.
+    void GetFundamentalDirection();
+
+    // The last coordinate-system step applied could not build its system.
+    uint8_t CoordinateStepFailed = 0;
+    // Told after a run applied the coordinate-system step at index; the main
+    // window enables its coordinate commands to match.
+    std::function<void(int32_t index, const TAutoMethodInspection& step)> OnCoordinateStepRun;
+
     // --- Settings and flags ----------------------------------------------------------------
     uint8_t FailureMethod = 0;
     uint8_t SkipResult = 0;
@@ -164,3 +202,7 @@ private:
                     std::vector<int32_t>& numbered);
     void AddLine(const AnsiString& line);
 };
+
+// Applies a coordinate-system step (ops 52 to 61) with the worker of its op
+// code and returns true; any other step changes nothing and gives false.
+bool ApplyCoordinateStep(TAutoInspection& program, TAutoMethodInspection& step);
