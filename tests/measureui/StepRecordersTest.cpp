@@ -13,6 +13,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "program/MeasuringProgram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -119,6 +120,94 @@ protected:
     TLampManager lamps;
     TAutoInspection program;
 };
+
+// The window and object tools on their release: the normalised window (the
+// drag runs from the lower right to the upper left) and no click points.
+TEST_F(StepRecorders, WindowAndObjectToolsRecordTheirWindow)
+{
+    struct Case {
+        const char* Name;
+        void (TMeasureUI::*Select)();
+        Spot View;
+        Spot From, To;  // the same spot for a click
+        uint16_t Op;
+        const char* Description;
+        const char* Type;
+    };
+    const Case cases[] = {
+        {"points", &TMeasureUI::SelectPointInRectangle, {120.0, 100.0}, {120.3, 99.6}, {119.7, 100.4}, 1,
+         " : [Image Rectangular Select Point]", "Point2DCollect"},
+        {"line", &TMeasureUI::SelectLineInRectangle, {120.0, 100.0}, {120.3, 99.6}, {119.7, 100.4}, 2,
+         " : [Image Rectangular Select Line]", "RegressionLine"},
+        {"circle", &TMeasureUI::SelectCircleInRectangle, {166.0, 101.0}, {166.25, 100.75}, {165.75, 101.25}, 3,
+         " : [Image Rectangular Select Circle]", "Circle"},
+        {"ellipse", &TMeasureUI::SelectEllipseInRectangle, {128.0, 111.0}, {130.3, 109.0}, {125.7, 113.0}, 4,
+         " : [Image Rectangular Select Ellipse]", "Ellipse"},
+        {"arc", &TMeasureUI::SelectArcInRectangle, {128.0, 100.0}, {128.7, 99.3}, {127.3, 100.0}, 5,
+         " : [Image Rectangular Select Arc]", "Arc"},
+        {"centroid", &TMeasureUI::SelectObjectOfCentroid, {128.0, 100.0}, {128.7, 99.3}, {127.3, 100.7}, 6,
+         " : [Image Rectangular Select Centroid]", "Point2D"},
+        {"object point", &TMeasureUI::SelectObjectOfPoint, {128.0, 100.0}, {128.0, 100.0}, {128.0, 100.0}, 28,
+         " : [Image Object of Point Measurring]", "Point2DCollect"},
+        {"object line", &TMeasureUI::SelectObjectOfLine, {120.0, 100.0}, {121.5, 100.0}, {121.5, 100.0}, 29,
+         " : [Image Object of Line Measurring]", "RegressionLine"},
+        {"object circle", &TMeasureUI::SelectObjectOfCircle, {128.0, 100.0}, {128.0, 100.0}, {128.0, 100.0}, 30,
+         " : [Image Object of Circle Measurring]", "Circle"},
+        {"object ellipse", &TMeasureUI::SelectObjectOfEllipse, {128.0, 111.0}, {128.0, 111.0}, {128.0, 111.0}, 31,
+         " : [Image Object of Ellipse Measurring]", "Ellipse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        View(c.View.first, c.View.second);
+        (ui.*c.Select)();
+        const QPoint a = At(c.From), b = At(c.To);
+        const auto measure = [&] {
+            if (a == b)
+                Click(a);
+            else
+                Drag(a, b);
+        };
+        Teach(false);
+        const size_t elements = doc.Elements.size();
+        const size_t steps = program.Steps.size();
+        measure();
+        ASSERT_EQ(doc.Elements.size(), elements + 1);
+        EXPECT_EQ(program.Steps.size(), steps);
+
+        Teach(true);
+        measure();
+        ASSERT_EQ(doc.Elements.size(), elements + 2);
+        ASSERT_EQ(program.Steps.size(), steps + 1);
+        EXPECT_EQ(doc.Elements.back()->GetTypeName().str(), c.Type);
+        ExpectImageStep(steps, c.Op, c.Description);
+        const TAutoMethodInspection& s = program.Steps.back();
+        EXPECT_EQ(s.PixelRect, TRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                                     std::max(a.y(), b.y())));
+        EXPECT_EQ(s.ImagePoint1.X, 0.0);  // not a click window of ops 1 to 5
+        EXPECT_EQ(s.ImagePoint2.X, 0.0);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A window that finds several circles while teaching would add elements
+// that no step repeats: it adds none and shows the learning box.
+TEST_F(StepRecorders, WindowThatFindsSeveralElementsIsRefusedWhileTeaching)
+{
+    View(166.0, 101.0);
+    ui.SelectCircleInRectangle();
+    const QPoint a = At(165.25, 101.27), b = At(166.75, 100.73);  // three dots
+    Teach(true);
+    Drag(a, b);
+    EXPECT_TRUE(doc.Elements.empty());
+    EXPECT_TRUE(program.Steps.empty());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Learning mode is not available!!"}));
+    EXPECT_EQ(boxes.back().Caption, "Dravo");
+
+    Teach(false);
+    Drag(a, b);
+    EXPECT_EQ(doc.Elements.size(), 3u);
+    EXPECT_EQ(boxes.size(), 1u);
+}
 
 // The seven gauging tools: their handles placed with left clicks, the
 // measurement run by a right click on the last one. The tool's search
