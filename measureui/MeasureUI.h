@@ -170,6 +170,21 @@ public:
     void RecordImageStep(TAutoMethodInspection& step);
     // The step of a window release that added its element or elements.
     void RecordWindowStep(int kind);
+    // The stage position the calibration holds for the present press.
+    TImgPoint PressStage() const;
+    // The elements a window or object tool run of the kind would add.
+    size_t WindowResultCount(int kind) const;
+    // The step of a gauging tool (kinds 25 to 31) whose release added its
+    // result: the handles and integers the tool hands back, the middle of
+    // the feature and the tool's search direction.
+    void RecordGaugingStep(int kind);
+    // The step of an automatic tool's press at (x, y): ops 21 and 22 for a
+    // point, 23, 24, 26 and 27 for a fit, which also uses up the object's
+    // identifier.
+    void RecordAutoStep(uint16_t opCode, int x, int y, const TImgPoint& stage);
+    // The step of the rectangle tool's right press that added the circle
+    // (RectToolState 1, op 1022) or the rectangle (op 1023).
+    void RecordMatchStep(int x, int y, const TImgPoint& stage);
     // Identifier of the next recorded interactive object.
     int32_t RecordedObjectId = 10;
     // Adds the element to the document; its index goes into ElementIndices

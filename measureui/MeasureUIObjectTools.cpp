@@ -77,7 +77,7 @@ void TMeasureUI::ObjectToolClick(int x, int y, TShiftState, TMouseButton button,
     PolygonCount = 0;
 }
 
-void TMeasureUI::RectToolClick(int x, int y, TMouseButton button, TImgPoint)
+void TMeasureUI::RectToolClick(int x, int y, TMouseButton button, TImgPoint stage)
 {
     if (RectToolState != 1 && RectToolState != 2)
         return;
@@ -90,6 +90,7 @@ void TMeasureUI::RectToolClick(int x, int y, TMouseButton button, TImgPoint)
     if (button != mbRight)
         return;
     RectTool.ReleaseHandle();
+    const size_t before = Document ? Document->Elements.size() : 0;
     if (RectToolState == 1) {
         TImgCircle circle;
         double cx = 0.0, cy = 0.0, r = 0.0;
@@ -103,12 +104,14 @@ void TMeasureUI::RectToolClick(int x, int y, TMouseButton button, TImgPoint)
         circle.MinDistance = circle.Radius;
         circle.Deviation = 0.0;
         AddElementToDocument(circle);
-        return;
+    } else {
+        TImgRect rect = RectFromOverlay();
+        if (Calibrate)
+            Calibrate->RectToMachine(rect);
+        AddElementToDocument(rect);
     }
-    TImgRect rect = RectFromOverlay();
-    if (Calibrate)
-        Calibrate->RectToMachine(rect);
-    AddElementToDocument(rect);
+    if (Document && Document->Elements.size() > before)
+        RecordMatchStep(x, y, stage);
 }
 
 TImgRect TMeasureUI::RectFromOverlay() const

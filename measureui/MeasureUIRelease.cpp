@@ -6,6 +6,8 @@
 
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/WinApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,15 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
         return;
     }
 
+    // A step repeats one element. While teaching, a window that found
+    // several adds none of them: they would join the document without a
+    // step of their own, and every later reference of the program would
+    // name the wrong element.
+    if (RecordingSteps() && WindowResultCount(kind) > 1) {
+        Application->MessageBox("Learning mode is not available!!", "Dravo", MB_OK);
+        return;
+    }
+
     const size_t before = Document ? Document->Elements.size() : 0;
     // Kinds 7 to 10 add what kinds 1, 2, 5 and 6 add, except that only the
     // ellipses of kind 10 are converted to machine coordinates.
@@ -124,13 +135,7 @@ void TMeasureUI::RecordWindowStep(int kind)
     // The alternate variants collect several windows into one element.
     if (kind <= 6 && Measure.AlternateVariant)
         return;
-    TImgPoint stage;
-    if (Calibrate) {
-        stage.X = Calibrate->StagePosition.X;
-        stage.Y = Calibrate->StagePosition.Y;
-        stage.Z = Calibrate->StagePosition.Z;
-    }
-    TAutoMethodInspection step = ImageStep(Ops[kind], stage);
+    TAutoMethodInspection step = ImageStep(Ops[kind], PressStage());
     TPoint a = MouseDownPoint;
     TPoint b = DragPoint;
     NormaliseCorners(a, b);
@@ -166,6 +171,7 @@ void TMeasureUI::TakeCalibrationPoint()
 void TMeasureUI::GaugingToolRelease(int x, int y, TMouseButton button)
 {
     const BYTE b = static_cast<BYTE>(button);
+    const size_t before = Document ? Document->Elements.size() : 0;
     switch (Measure.ToolKind) {
     case 25: if (Measure.PointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointTool.ResultPoint); break;
     case 26: if (Measure.LineTool.MouseUp(x, y, b)) AddElementToDocument(Measure.LineTool.ResultLine); break;
@@ -178,8 +184,10 @@ void TMeasureUI::GaugingToolRelease(int x, int y, TMouseButton button)
     case 31:
         if (Measure.EdgePointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EdgePointTool.ResultPoint);
         break;
-    default: break;
+    default: return;
     }
+    if (Document && Document->Elements.size() > before)
+        RecordGaugingStep(Measure.ToolKind);
 }
 
 void TMeasureUI::NormaliseCorners(TPoint& a, TPoint& b)

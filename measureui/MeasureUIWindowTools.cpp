@@ -66,7 +66,7 @@ void TMeasureUI::RunLockedTool(int, int, TShiftState, TMouseButton, TImgPoint)
     Measure.CollectPoints = true;
 }
 
-void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TImgPoint)
+void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TImgPoint stage)
 {
     if (!Measure.AutoMode || !Measure.Calibrate)
         return;
@@ -83,12 +83,18 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
                 if (Document)
                     Document->bLastMeasureOk = false;
             } else {
+                const size_t before = Document ? Document->Elements.size() : 0;
                 AddElementToDocument(Measure.AutoPoint);
                 if (Document)
                     Document->bLastMeasureOk = true;
+                if (Document && Document->Elements.size() > before)
+                    RecordAutoStep(22, x, y, stage);
             }
         } else if (needed > 0) {
+            const size_t collected = Measure.AutoPoints.size();
             Measure.AutoMeasurePointEx();
+            if (Measure.AutoPoints.size() > collected)
+                RecordAutoStep(21, x, y, stage);
         }
     }
 
@@ -97,6 +103,7 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
             Application->MessageBox(AnsiString(VmMessage->CalibrationResultTexts[3]), VmMessage->EditionCaption, 0);
             return;
         }
+        const size_t before = Document ? Document->Elements.size() : 0;
         bool fitted = false;
         switch (kind) {
         case 20:
@@ -131,5 +138,10 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
         // A failed fit keeps the points, so more can be added and fitted.
         if (fitted)
             Measure.AutoPoints.clear();
+        if (Document && Document->Elements.size() > before) {
+            // Kinds 20, 21, 23 and 24 fit the steps 23, 24, 26 and 27.
+            const uint16_t op = kind == 20 ? 23 : kind == 21 ? 24 : kind == 23 ? 26 : 27;
+            RecordAutoStep(op, x, y, stage);
+        }
     }
 }

@@ -101,6 +101,8 @@ public:
     TPoint KeptPoint{0, 0};
     TZoomStep ZoomSetting{0, 0.0};
     TImgPoint ImagePoints1[5];
+    // Ops 10 to 16: the first holds the middle of the measured feature.
+    TImgPoint ImagePoints2[5];
     int32_t ToolParameter1 = 0;
     int32_t ToolParameter2 = 0;
     int32_t ToolParameter3 = 0;

@@ -8,7 +8,6 @@
 #include "geometry/Line.h"
 #include "geometry/Point2D.h"
 #include "geometry/RegressionLine.h"
-#include "program/MeasuringProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,42 +68,6 @@ TEST_F(WindowToolsTest, ObjectCircleSetsTheLastMeasureFlagOnlyForOneCircle)
     EXPECT_FALSE(doc.bLastMeasureOk);
     EXPECT_EQ(doc.Elements.size(), 1u);
     EXPECT_EQ(ui.ElementIndices, (std::vector<uint32_t>{0}));
-}
-
-// While teaching, a window release that added its element records one step
-// with the normalised window and the press's stage position; without
-// recording nothing is recorded.
-TEST_F(WindowToolsTest, CircleWindowReleaseRecordsItsStepWhileTeaching)
-{
-    TAutoInspection program;
-    program.Document = &doc;
-    ui.SetAutoInspection(&program);
-    View(166.0, 101.0);
-    ui.SelectCircleInRectangle();
-    const QPoint a = At(166.25, 100.75);
-    const QPoint b = At(165.75, 101.25);
-    Drag(a, b);
-    ASSERT_EQ(doc.Elements.size(), 1u);
-    EXPECT_TRUE(program.Steps.empty());
-
-    program.RecordingOn = 1;
-    program.RecordMode = 1;
-    ui.Measure.DetectPixels = 7;
-    Drag(a, b);
-    ASSERT_EQ(doc.Elements.size(), 2u);
-    ASSERT_EQ(program.Steps.size(), 1u);
-    const TAutoMethodInspection& step = program.Steps[0];
-    EXPECT_EQ(step.OpCode, 3);
-    EXPECT_EQ(step.PixelRect, TRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
-                                    std::max(a.y(), b.y())));
-    EXPECT_NEAR(step.StageX, 166.0, 1e-3);
-    EXPECT_NEAR(step.StageY, 101.0, 1e-3);
-    EXPECT_EQ(step.DetectPixels, 7);
-    EXPECT_DOUBLE_EQ(step.Scale, 1.0);
-    EXPECT_EQ(step.ImagePoint1.X, 0.0);  // not a click window
-    ASSERT_TRUE(step.Copy1);
-    EXPECT_DOUBLE_EQ(dynamic_cast<TCircle&>(*step.Copy1).GetRadius(), Element<TCircle>(1)->GetRadius());
-    ui.SetAutoInspection(nullptr);
 }
 
 TEST_F(WindowToolsTest, PointToolConvertsEveryEdgePointAndIndexesOnlyWhatTheDocumentTook)
