@@ -89,6 +89,7 @@ void RegisterLiveImageHandlers(THandlerRegistry& handlers);
 void RegisterRelativeOriginHandlers(THandlerRegistry& handlers);
 void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
+void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
