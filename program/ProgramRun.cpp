@@ -202,8 +202,6 @@ void TAutoInspection::RunTick()
             return;
         }
         if (IsImageSideStep(work.OpCode)) {
-            if (frameUsed)
-                return;
             TImgPoint present;
             auto read = [&] {
                 if (!CounterCard)
@@ -240,6 +238,8 @@ void TAutoInspection::RunTick()
                 return;
             }
             ArrowShown = 0;
+            if (frameUsed)
+                return;  // it runs on the next frame
             MovePixelsToStage(work, present);
             frameUsed = true;
         }
