@@ -489,6 +489,10 @@ TEST_F(ProgramRun, RunStartsFromAnEmptyDocumentInMachineCoordinates)
     EXPECT_EQ(Program().RunMode, 1);
     EXPECT_EQ(Program().ExecStepIndex, 0);
     EXPECT_EQ(Program().RunElementCount, 1);
+    // No teaching while it runs.
+    form->Btn_CNCAutoLearn->MouseClick(1, 1);
+    EXPECT_FALSE(form->Btn_CNCAutoLearn->Down());
+    EXPECT_EQ(Program().RecordingOn, 0);
     form->Btn_AIStop->Click();
 
     // Delete directly: no question.
