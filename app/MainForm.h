@@ -480,6 +480,11 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
+    // ---- Running a taught program: the Inspection page's Run and Stop (commands/ProgramRun.cpp).
+    void Btn_AIRunClick(TObject* Sender);
+    void Btn_AIStopClick(TObject* Sender);
+    // X and Y the position display shows with the stage at (stageX, stageY).
+    void PositionOnDisplay(double stageX, double stageY, double& x, double& y);
     // ---- Projects, units and number formats, the object tree and the value grid.
     void NewClick(TObject* Sender);
     void OpenClick(TObject* Sender);

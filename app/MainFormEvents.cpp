@@ -107,8 +107,7 @@ constexpr TEventBinding Bindings[] = {
     CLICK(Btn_PointLineTransform21), CLICK(Btn_TwoPointsMidpoint1), CLICK(Btn_TwoLinesIntersection1),
     CLICK(Btn_PanAfterRotate1),
     // the Inspection page
-    CLICK(Btn_AINew), CLICK(Btn_CNCAutoLearn),
-    CLICK(InsertSbtn),
+    CLICK(Btn_AINew), CLICK(Btn_CNCAutoLearn), CLICK(InsertSbtn), CLICK(Btn_AIRun), CLICK(Btn_AIStop),
     // other control events
     {"imageRawImage", E::MouseDown, "imageRawImageMouseDown"},
     {"imageRawImage", E::MouseMove, "imageRawImageMouseMove"},
@@ -284,6 +283,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterDigitSetupHandlers(handlers);
     RegisterProgramTeachingHandlers(handlers);
     RegisterProgramInsertHandlers(handlers);
+    RegisterProgramRunHandlers(handlers);
 }
 
 }  // namespace

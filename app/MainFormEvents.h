@@ -90,6 +90,7 @@ void RegisterRelativeOriginHandlers(THandlerRegistry& handlers);
 void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
+void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

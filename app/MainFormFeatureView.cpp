@@ -102,6 +102,10 @@ void TMainForm::InspectImgMouseMove(TObject*, TShiftState Shift, int X, int Y)
 
 void TMainForm::InspectImgMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // Its press was ignored; the selection would re-apply a coordinate step
+    // in the middle of the run.
+    if (AutoInspection.RunMode && !AutoInspection.Paused)
+        return;
     const THourGlass busy;
     GeometricSet.EndSelectBox(Button, Shift, X, Y);
     if (Button == mbLeft && GeometricSet.SelectMode != SelectZoomBox)

@@ -57,6 +57,15 @@ void TMainForm::timerLiveTimer(TObject*)
             GrabLiveFrame();
         if (PositionDisplayEnabled && CounterCard)
             UpdatePositionDisplay();
+        // A run advances on the frame just grabbed; while it waits for the
+        // stage the arrow on the live image shows the way.
+        TAutoInspection& program = AutoInspection;
+        if (program.RunMode)
+            program.RunTick();
+        if ((program.LearningMode || program.RunMode) && program.ArrowShown) {
+            program.DrawDirectionArrow();
+            imageRawImage->Refresh();
+        }
     } catch (const Exception& e) {
         // The rest of this tick is dropped; the next one runs as usual.
         std::fprintf(stderr, "live image tick skipped: %s\n", e.Message.c_str());

@@ -17,6 +17,10 @@ namespace {
 
 bool ProgramTaughtOrRun(const TAutoInspection& program) { return program.LearningMode || program.RunMode; }
 
+// While a run is under way and not paused the steps measure, not the
+// operator's mouse.
+bool RunUnderWay(const TAutoInspection& program) { return program.RunMode && !program.Paused; }
+
 // Op codes of the first step whose fundamental a paused run re-picks.
 bool IsFundamentalKind(uint16_t opCode)
 {
@@ -149,6 +153,8 @@ void TMainForm::imageRawImageMouseDown(TObject*, TMouseButton Button, TShiftStat
     int count = 0;
     if (TryStrToInt(NumOfPoint->Text().Trim(), count))
         PointsToPick = count;
+    if (RunUnderWay(AutoInspection))
+        return;
     ToolClickDispatcher(*this, X, Y, Button, Shift);
 }
 
@@ -177,7 +183,7 @@ void TMainForm::imageRawImageMouseMove(TObject*, TShiftState Shift, int X, int Y
     }
     if (!middle)
         imageRawImage->SetCursor(crCross);
-    if (HasImage(*this))
+    if (HasImage(*this) && !RunUnderWay(AutoInspection))
         MeasureUI.RawImageMouseMove(X, Y, Shift);
 }
 
@@ -201,7 +207,7 @@ void TMainForm::imageRawImageMouseUp(TObject*, TMouseButton Button, TShiftState 
     }
     if (CNC.Motorised && MotionCard && !MotionCard->AreAxesIdle())
         return;
-    if (HasImage(*this))
+    if (HasImage(*this) && !RunUnderWay(AutoInspection))
         MeasureUI.RawImageMouseUp(X, Y, Shift, Button);
 }
 

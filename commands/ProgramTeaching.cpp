@@ -47,6 +47,12 @@ void TMainForm::Btn_CNCAutoLearnClick(TObject*)
         program.RetakeCopies();
         return;
     }
+    // The steps of a run replay the tools, whose recorders would add them
+    // to the program being run.
+    if (program.RunMode) {
+        Btn_CNCAutoLearn->SetDown(false);
+        return;
+    }
     if (program.Steps.empty()) {
         if (!GeometricSet.Elements.empty()) {
             // New asks whether to save first; Cancel leaves the document

@@ -30,6 +30,7 @@ class TListBox;
 class TMeasure;
 class TMeasureUI;
 class TSpeedButton;
+class TStatusBar;
 class TTimer;
 class TTrackBar;
 
@@ -195,7 +196,45 @@ public:
     int16_t ManualInputOp = 0;
     TLampManager* LampState = nullptr;
 
+    // --- Running the program on the live timer ------------------------------------------
+    // Starts a run at the first step: RunMode 1, ExecStepIndex 0 and
+    // RunElementCount the elements all steps make. The caller has emptied
+    // the document. False, nothing changed, while recording, while a run is
+    // under way or without steps.
+    bool StartRun();
+    // One tick of the run (the live timer's, after the frame was grabbed):
+    // the step at ExecStepIndex runs, an image-side step only once the stage
+    // stands at its recorded position (the arrow shows the way meanwhile),
+    // and document-side steps after it at once. Ends the run after the last
+    // step, on StopRequest, or when a step fails. Nothing while a step it
+    // started is still running.
+    void RunTick();
+    // Ends the run; the elements made so far stay.
+    void StopRun();
+    // The picture of ImageList3 for the way (dx, dy) points, machine Y up.
+    static int DirectionArrowIndex(double dx, double dy);
+    // The arrow of DirectionVector, centred on the live image.
+    void DrawDirectionArrow();
+    // A step recorded on the live image, at a stage position.
+    static bool IsImageSideStep(uint16_t op);
+    // Where the main window's position display shows the crosshair with the
+    // stage at (stageX, stageY); without it, the stage position itself.
+    std::function<void(double stageX, double stageY, double& x, double& y)> DisplayedPosition;
+    TStatusBar* StatusBar = nullptr;  // the run's guidance text
+    // How near (mm, X and Y each) the stage must stand to a step's position.
+    static constexpr double StageTolerance = 0.05;
+
 private:
+    bool RunStepRunning = false;
+    // Runs the step through its runner on the adjusted copy, then checks,
+    // numbers and carries the tolerances onto the elements it added.
+    bool ExecuteRunStep(int32_t index, const TAutoMethodInspection& work);
+    // The step's pixels taken from its stage position to the present one.
+    void MovePixelsToStage(TAutoMethodInspection& work, const TImgPoint& present) const;
+    // Ends the run with the step's line and "Measuring Failed".
+    void FailRun(int32_t index);
+    AnsiString StepLine(int32_t index) const;
+
     // Copies the produced elements into the record by the copy rule and
     // numbers them; the indices of the elements numbered go to numbered.
     void TakeCopies(TAutoMethodInspection& record, int32_t k, int32_t s,

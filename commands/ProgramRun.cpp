@@ -1,0 +1,92 @@
+// Run and Stop of the Inspection page: a run starts from an empty document
+// in machine coordinates (the operator confirms that the elements on it go,
+// unless the settings say to delete them directly) and advances on the live
+// timer; Stop ends it, keeping what it measured.
+#include "app/LiveImage.h"
+#include "app/MainForm.h"
+#include "app/MainFormEvents.h"
+#include "document/GeometricSet.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+namespace {
+
+constexpr int CaptionDeleteAll = 107;  // MainMenuCaptions: "Delete All"
+
+}  // namespace
+
+void TMainForm::PositionOnDisplay(double stageX, double stageY, double& x, double& y)
+{
+    // The crosshair's machine position with the stage there, then the
+    // display's own form of it, as UpdatePositionDisplay shows it.
+    const TImgPoint saved = Calibrate.StagePosition;
+    TImgPoint stage = saved;
+    stage.X = stageX;
+    stage.Y = stageY;
+    Calibrate.SetStagePosition(stage);
+    TImgPoint seed;
+    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
+    seed.PixelX = objectPoint.x;
+    seed.PixelY = objectPoint.y;
+    Calibrate.ImageToMachine(seed);
+    Calibrate.SetStagePosition(saved);
+
+    const bool inch = CounterCard && CounterCard->InchDisplay;
+    x = seed.X;
+    y = seed.Y;
+    if (CrossLineAbsolute) {
+        if (inch) {
+            x *= LiveInchPerMillimetre;
+            y *= LiveInchPerMillimetre;
+        }
+        if (CounterCard && (CounterCard->RelativeZeroSet[0] || CounterCard->RelativeZeroSet[1] ||
+                            CounterCard->RelativeZeroSet[2])) {
+            const int unit = inch ? 1 : 0;
+            x -= CounterCard->RelativeZero[0 + unit];
+            y -= CounterCard->RelativeZero[2 + unit];
+        }
+    } else {
+        TPoint2D point;
+        point.SetX(seed.X);
+        point.SetY(seed.Y);
+        point.MachineToLocal(GeometricSet.Grid);
+        x = point.LocalX;
+        y = point.LocalY;
+        if (inch) {
+            x *= LiveInchPerMillimetre;
+            y *= LiveInchPerMillimetre;
+        }
+    }
+}
+
+void TMainForm::Btn_AIRunClick(TObject*)
+{
+    TAutoInspection& program = AutoInspection;
+    if (program.RecordingOn || program.RunMode || program.Steps.empty())
+        return;
+    if (!GeometricSet.Elements.empty() && !program.DeleteMethod &&
+        Application->MessageBox(AnsiString(VmMessage->MainMenuCaptions[CaptionDeleteAll]) + "?",
+                                VmMessage->EditionCaption, MB_YESNO) != IDYES)
+        return;
+    // Every element index the steps recorded names an element of this run.
+    GeometricSet.Clear();
+    Btn_MachineOriginClick(Btn_MachineOrigin);
+    ClearPointBuffers();
+    program.CounterCard = CounterCard.get();
+    program.StatusBar = StatusBar1;
+    program.DisplayedPosition = [this](double stageX, double stageY, double& x, double& y) {
+        PositionOnDisplay(stageX, stageY, x, y);
+    };
+    program.StartRun();
+}
+
+void TMainForm::Btn_AIStopClick(TObject*)
+{
+    AutoInspection.StopRun();
+}
+
+void RegisterProgramRunHandlers(THandlerRegistry& handlers)
+{
+    handlers.Add("Btn_AIRunClick", &TMainForm::Btn_AIRunClick);
+    handlers.Add("Btn_AIStopClick", &TMainForm::Btn_AIStopClick);
+}

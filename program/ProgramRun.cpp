@@ -1,0 +1,278 @@
+// Running a taught program on the next part: each step in turn on the live
+// timer's tick. A step recorded on the live image waits until the operator
+// has brought the stage to where it was recorded (an arrow on the live image
+// and the status bar show the way), then runs on that tick's frame with its
+// pixels moved to where they lie at the present position; a document-side
+// step runs at once. Every step must add exactly the elements its op code
+// makes; they are numbered with the step and take the tolerances the
+// operator set on the step's copies.
+#include "program/MeasuringProgram.h"
+
+#include "document/GeometricSet.h"
+#include "geometry/Circle.h"
+#include "geometry/Line.h"
+#include "geometry/RegressionLine.h"
+#include "machine/CNC.h"
+#include "machine/CounterCard.h"
+#include "machine/PolarAngle.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
+#include "program/StepRunners.h"
+#include "texts/VmMessage.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int TextFinished = 7;        // ElementErrorTexts: "Single Trip Finished!!"
+constexpr int TextMeasuringFailed = 2;  // LearningSetupTexts: "Measuring Failed"
+constexpr int MoveTries = 3;
+constexpr double MoveTolerance = 0.005;
+constexpr int ArrowSize = 32;
+
+int ElementCount(const TGeometricSet* document)
+{
+    return document ? static_cast<int>(document->Elements.size()) : 0;
+}
+
+// The tolerance records of the step's copy onto the new element, then
+// evaluated, for the classes that have both.
+void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSet& document)
+{
+    const AnsiString type = element.GetTypeName();
+    if (type != copy.GetTypeName())
+        return;
+    if (type == "Point2D") {
+        auto& point = static_cast<TPoint2D&>(element);
+        point.CopyTolerances(static_cast<const TPoint2D&>(copy));
+        point.EvaluateTolerances();
+    } else if (type == "Line") {
+        auto& line = static_cast<TLine&>(element);
+        line.CopyTolerances(static_cast<const TLine&>(copy));
+        line.EvaluateTolerances(document.Elements);
+    } else if (type == "RegressionLine") {
+        auto& line = static_cast<TRegressionLine&>(element);
+        line.CopyTolerances(static_cast<const TRegressionLine&>(copy));
+        line.EvaluateTolerances(document.Elements);
+    } else if (type == "Circle") {
+        auto& circle = static_cast<TCircle&>(element);
+        circle.CopyTolerances(static_cast<const TCircle&>(copy));
+        circle.EvaluateTolerances(document.Elements);
+    }
+}
+
+struct TRunningStep {
+    explicit TRunningStep(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TRunningStep() { flag_ = false; }
+    TRunningStep(const TRunningStep&) = delete;
+    TRunningStep& operator=(const TRunningStep&) = delete;
+    bool& flag_;
+};
+
+}  // namespace
+
+bool TAutoInspection::IsImageSideStep(uint16_t op)
+{
+    return (op >= 1 && op <= 31) || (op >= 62 && op <= 68) || (op >= 1001 && op <= 1014) || op == 1022 ||
+           op == 1023;
+}
+
+bool TAutoInspection::StartRun()
+{
+    if (RecordingOn || RunMode || Steps.empty())
+        return false;
+    RunMode = 1;
+    ExecStepIndex = 0;
+    RunElementCount = CountStepElements(static_cast<int32_t>(Steps.size()) - 1, 0);
+    ArrowShown = 0;
+    DirectionVector[0] = DirectionVector[1] = 0.0;
+    StepDone = 0;
+    StopRequest = 0;
+    WorkReferences.clear();
+    return true;
+}
+
+void TAutoInspection::StopRun()
+{
+    RunMode = 0;
+    ArrowShown = 0;
+}
+
+AnsiString TAutoInspection::StepLine(int32_t index) const
+{
+    if (!StepList || index < 0 || index >= StepList->Items()->Count())
+        return AnsiString();
+    return StepList->Items()->Strings(index);
+}
+
+void TAutoInspection::FailRun(int32_t index)
+{
+    StopRun();
+    Application->MessageBox(StepLine(index) + "\n" + VmMessage->LearningSetupTexts[TextMeasuringFailed],
+                            VmMessage->EditionCaption, MB_OK);
+}
+
+void TAutoInspection::MovePixelsToStage(TAutoMethodInspection& work, const TImgPoint& present) const
+{
+    if (!Calibrate)
+        return;
+    TImgPoint recorded = present;
+    recorded.X = work.StageX;
+    recorded.Y = work.StageY;
+    auto move = [&](int& x, int& y) {
+        TImgPoint p(x, y);
+        Calibrate->SetStagePosition(recorded);
+        Calibrate->ImageToMachine(p);
+        Calibrate->SetStagePosition(present);
+        Calibrate->MachineToImage(p);
+        x = static_cast<int>(std::lround(p.PixelX));
+        y = static_cast<int>(std::lround(p.PixelY));
+    };
+    move(work.PixelRect.Left, work.PixelRect.Top);
+    move(work.PixelRect.Right, work.PixelRect.Bottom);
+    move(work.ClickX, work.ClickY);
+    // The runner measures at the present position.
+    Calibrate->SetStagePosition(present);
+}
+
+bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection& work)
+{
+    const TStepRunner runner = FindStepRunner(work.OpCode);
+    if (!runner)
+        return false;
+    const int before = ElementCount(Document);
+    bool done = false;
+    {
+        const TRunningStep running(RunStepRunning);
+        try {
+            done = runner(*this, index, work);
+        } catch (...) {
+            // A tool that throws has not measured the step.
+            done = false;
+        }
+    }
+    const int after = ElementCount(Document);
+    if (!done || after - before != CountStepElements(index, index))
+        return false;
+    const TAutoMethodInspection& step = Steps[static_cast<size_t>(index)];
+    for (int i = before; i < after; ++i) {
+        TElement& element = *Document->Elements[static_cast<size_t>(i)];
+        element.Number = index;
+        const bool first = i == before;
+        const TElement* copy = first ? (step.Copy1Valid ? step.Copy1.get() : nullptr)
+                                     : (step.Copy2Valid ? step.Copy2.get() : nullptr);
+        if (copy)
+            CarryTolerances(element, *copy, *Document);
+    }
+    if (after > before)
+        Document->ShowCurrentElement();
+    return true;
+}
+
+void TAutoInspection::RunTick()
+{
+    if (!RunMode || RunStepRunning)
+        return;
+    if (StopRequest) {
+        StopRequest = 0;
+        StopRun();
+        return;
+    }
+    // One image-side step per frame; the document-side steps after it run
+    // on the same tick.
+    bool frameUsed = false;
+    while (RunMode) {
+        const auto count = static_cast<int32_t>(Steps.size());
+        if (ExecStepIndex < 0 || ExecStepIndex >= count) {
+            StopRun();
+            Application->MessageBox(VmMessage->ElementErrorTexts[TextFinished], VmMessage->EditionCaption, MB_OK);
+            return;
+        }
+        const int32_t index = ExecStepIndex;
+        if (StepList && StepList->ItemIndex() != index)
+            StepList->SetItemIndex(index);
+        TAutoMethodInspection work = Steps[static_cast<size_t>(index)];
+        if (!FindStepRunner(work.OpCode)) {
+            FailRun(index);
+            return;
+        }
+        if (IsImageSideStep(work.OpCode)) {
+            TImgPoint present;
+            auto read = [&] {
+                if (!CounterCard)
+                    return;
+                present.X = CounterCard->Readout(0);
+                present.Y = CounterCard->Readout(1);
+                present.Z = CounterCard->Readout(2);
+            };
+            auto there = [&] {
+                return std::fabs(present.X - work.StageX) <= StageTolerance &&
+                       std::fabs(present.Y - work.StageY) <= StageTolerance;
+            };
+            read();
+            if (!there() && StageController && StageController->Motorised) {
+                StageController->MoveTo(static_cast<float>(work.StageX), static_cast<float>(work.StageY),
+                                        static_cast<float>(present.Z), MoveTries, MoveTolerance);
+                read();
+            }
+            if (!there()) {
+                double tx = work.StageX, ty = work.StageY, px = present.X, py = present.Y;
+                if (DisplayedPosition) {
+                    DisplayedPosition(work.StageX, work.StageY, tx, ty);
+                    DisplayedPosition(present.X, present.Y, px, py);
+                }
+                DirectionVector[0] = tx - px;
+                DirectionVector[1] = ty - py;
+                ArrowShown = 1;
+                if (StatusBar) {
+                    const AnsiString pattern = VmMessage->DroFormat.IsEmpty() ? AnsiString("0.000")
+                                                                              : VmMessage->DroFormat;
+                    StatusBar->SetSimpleText(StepLine(index) + "  X: " + FormatFloat(pattern, tx) +
+                                             "  Y: " + FormatFloat(pattern, ty));
+                }
+                return;
+            }
+            ArrowShown = 0;
+            if (frameUsed)
+                return;  // it runs on the next frame
+            MovePixelsToStage(work, present);
+            frameUsed = true;
+        }
+        const bool done = ExecuteRunStep(index, work);
+        if (!RunMode)
+            return;  // stopped while the step ran
+        if (!done) {
+            FailRun(index);
+            return;
+        }
+        ++ExecStepIndex;
+    }
+}
+
+int TAutoInspection::DirectionArrowIndex(double dx, double dy)
+{
+    const double d = PolarAngle(dx, dy) * (1 / 3.1415926535) * 180;
+    if ((d >= 337.5 && d < 360) || (d >= 0 && d < 22.5)) return 2;
+    if (d >= 22.5 && d < 67.5) return 1;
+    if (d >= 67.5 && d < 112.5) return 0;
+    if (d >= 112.5 && d < 157.5) return 7;
+    if (d >= 157.5 && d < 202.5) return 6;
+    if (d >= 202.5 && d < 247.5) return 5;
+    if (d >= 247.5 && d < 292.5) return 4;
+    if (d >= 292.5 && d < 337.5) return 3;
+    return 0;
+}
+
+void TAutoInspection::DrawDirectionArrow()
+{
+    if (!LiveImage || !ImageList3)
+        return;
+    const int x = static_cast<int>(LiveImage->Width() * 0.5 - ArrowSize / 2);
+    const int y = static_cast<int>(LiveImage->Height() * 0.5 - ArrowSize / 2);
+    ImageList3->Draw(LiveImage->Canvas(), x, y, DirectionArrowIndex(DirectionVector[0], DirectionVector[1]), true);
+}
