@@ -7,8 +7,10 @@
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
