@@ -78,12 +78,18 @@ TEST_F(DocumentStepRunnersTest, ConstructionStepsBuildTheirElementFromTheReferen
     outer.ToolVariant = 1;  // the outer span
     TAutoMethodInspection centres = Step(38, {{0, -1}, {1, -1}});
     centres.ToolVariant = 0;
+    TAutoMethodInspection lineCentre = Step(41, {{0, -1}, {3, -1}});
+    lineCentre.ToolVariant = 0;  // from the centre
+    TAutoMethodInspection lineFar = Step(41, {{0, -1}, {3, -1}});
+    lineFar.ToolVariant = 1;  // from the farthest point
     const std::vector<Case> cases = {
         {"line through two circle centres (op 33)", Step(33, {{0, 0}, {1, 0}}), "Line", 10.0},
         {"circle through three points (op 34)", Step(34, {{4, 0}, {5, 0}, {6, 0}}), "Circle", 2.0},
         {"midpoint of two centres (op 37)", Step(37, {{0, 0}, {1, 0}}), "Point2D", 5.0},
         {"centre distance, outer span (op 38)", outer, "Line", 15.0},
         {"centre distance, centres (op 38)", centres, "Line", 10.0},
+        {"centre to line distance, centre (op 41)", lineCentre, "Line", 4.0},
+        {"centre to line distance, farthest point (op 41)", lineFar, "Line", 6.0},
         {"point to line distance (op 40)", Step(40, {{4, 0}, {2, -1}}), "Line", 20.0},
     };
     for (const Case& c : cases) {
