@@ -555,6 +555,21 @@ public:
     const TElement* BuiltFirstPart = nullptr;
     const TElement* BuiltSecondPart = nullptr;
 
+    // --- Replaying taught construction steps ------------------------------------------
+
+    // The tool of the code fed the step's references in order, one right
+    // press each on the feature view: PickedElementIndex := the element of
+    // the reference; a point reference (selector 0 or more) presses on that
+    // point of the element, which the shared point pick takes; a reference
+    // to the element whole (selector -1) presses where no point can snap.
+    // PointsToPick is the number of point references. The tool choice,
+    // PointsToPick and PickedElementIndex are put back afterwards. True
+    // when the tool added an element; false, with nothing pressed, when a
+    // reference names no element or no point of it.
+    bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references);
+    // Where a press on the feature view snaps to no point of any element.
+    static constexpr int NoSnapPress = -1000000;
+
 private:
     // The step text "done/total:1/2" while one part is present, else ":0/2".
     void SetRelationStep(int done, int total, bool onePart) const;

@@ -1,6 +1,138 @@
 // The runners of the document-side steps: the document's tools fed the
 // step's references, and the manually entered elements.
 
+#include "document/GeometricSet.h"
+
+#include "commands/DistanceMethodFm.h"
+#include "geometry/ViewSettings.h"
+#include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 
-void RegisterDocumentStepRunners() {}
+bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references)
+{
+    // Every press first: a reference that names nothing fails the step
+    // before the tool has taken any of them.
+    struct TPress {
+        int Element;
+        int X;
+        int Y;
+    };
+    std::vector<TPress> presses;
+    int points = 0;
+    for (const TObjectPointTable& ref : references) {
+        TElement* element = ElementAt(ref.ElementIndex);
+        if (!element) return false;
+        if (ref.PointSelector < 0) {
+            presses.push_back({ref.ElementIndex, NoSnapPress, NoSnapPress});
+            continue;
+        }
+        const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
+        if (!point) return false;
+        presses.push_back({ref.ElementIndex, point->GetPixelX(), point->GetPixelY()});
+        ++points;
+    }
+
+    const int16_t savedTool = ToolKind;
+    const int savedPoints = PointsToPick;
+    const int savedPicked = PickedElementIndex;
+    PointsToPick = points;
+    SetToolKind(code);
+    const size_t before = Elements.size();
+    for (const TPress& press : presses) {
+        PickedElementIndex = press.Element;
+        HandleImageClick(mbRight, press.X, press.Y);
+    }
+    const bool added = Elements.size() > before;
+    PointsToPick = savedPoints;
+    SetToolKind(static_cast<uint16_t>(savedTool));
+    PickedElementIndex = savedPicked;
+    return added;
+}
+
+namespace {
+
+TGeometricSet* DocumentOf(TAutoInspection& program) { return program.Document; }
+
+// The distance-method dialog stays closed while a step replays: the step's
+// variant is the tool's.
+class TDistanceDialogHold {
+public:
+    TDistanceDialogHold() : Saved(DistanceMethodFm) { DistanceMethodFm = nullptr; }
+    ~TDistanceDialogHold() { DistanceMethodFm = Saved; }
+    TDistanceDialogHold(const TDistanceDialogHold&) = delete;
+    TDistanceDialogHold& operator=(const TDistanceDialogHold&) = delete;
+
+private:
+    TDistanceMethodFm* Saved;
+};
+
+// Ops 33, 34, 36 to 42, 47 and 50: the document tool of code op - 32.
+bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TGeometricSet* document = DocumentOf(program);
+    if (!document) return false;
+    const uint16_t code = static_cast<uint16_t>(step.OpCode - 32);
+    TDistanceDialogHold hold;
+    if (step.OpCode == 38) document->TwoCircleCenterDisPrototype.DistanceMode = step.ToolVariant;
+    if (step.OpCode == 41) document->CircleCenterLineDisPrototype.DistanceMode = step.ToolVariant;
+    if (!document->ReplayPicks(code, step.ReferencedPoints)) return false;
+    if (step.OpCode != 39) return true;
+
+    // The crossing point reports the angle of the sector the operator chose.
+    document->AnglePending = false;
+    const int32_t newest = document->NewestIndex;
+    if (newest < 0 || newest >= static_cast<int32_t>(document->Elements.size())) return true;
+    auto* crossing = dynamic_cast<TTwoLineCrossPoint*>(document->Elements[static_cast<size_t>(newest)].get());
+    if (!crossing) return true;
+    if (step.AngleQuadrant >= 1 && step.AngleQuadrant <= 4) crossing->SectorMode = step.AngleQuadrant;
+    crossing->ComputeAngle();
+    document->RedrawAll();
+    document->ShowCurrentElement();
+    return true;
+}
+
+// Ops 1018 to 1020: the element entered by hand, at the machine position of
+// the step's copy, typed again in the present part system and unit.
+bool RunManualStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TGeometricSet* document = DocumentOf(program);
+    if (!document) return false;
+    const size_t before = document->Elements.size();
+    switch (step.OpCode) {
+    case 1018: {
+        TPoint2D point = step.ManualPoint;
+        point.MachineToLocal(document->Grid);
+        document->AddManualPoint(point.LocalX, point.LocalY, 0.0);
+        break;
+    }
+    case 1019: {
+        TLine line = step.ManualLine;
+        line.MachineToLocal(document->Grid);
+        const TPoint2D& a = line.GetStart();
+        const TPoint2D& b = line.GetEnd();
+        document->AddManualLine(a.LocalX, a.LocalY, 0.0, b.LocalX, b.LocalY, 0.0);
+        break;
+    }
+    case 1020: {
+        TCircle circle = step.ManualCircle;
+        circle.MachineToLocal(document->Grid);
+        const TPoint2D& centre = circle.GetCenter();
+        document->AddManualCircle(centre.LocalX, centre.LocalY, 0.0, circle.GetRadius());
+        break;
+    }
+    default: return false;
+    }
+    return document->Elements.size() > before;
+}
+
+// Op 1015: a run sends no output item.
+bool RunNothing(TAutoInspection&, int32_t, const TAutoMethodInspection&) { return true; }
+
+}  // namespace
+
+void RegisterDocumentStepRunners()
+{
+    for (uint16_t op : {33, 34, 36, 37, 38, 39, 40, 41, 42, 47, 50}) SetStepRunner(op, RunConstructionStep);
+    for (uint16_t op : {1018, 1019, 1020}) SetStepRunner(op, RunManualStep);
+    SetStepRunner(1015, RunNothing);
+}

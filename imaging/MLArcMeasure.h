@@ -49,6 +49,12 @@ public:
     // Appends the three handle points (their kept machine positions, pixels
     // projected from them now) and gives the band widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
+    // The inverse of GetResult: the first three points as P0 to P2
+    // (machine positions, pixels projected from them now), the band widths
+    // and the search side, the tool arc through them; a right release then
+    // searches. False without a calibration, with fewer than three points
+    // or when they fix no circle.
+    bool SetHandles(const PointVector& points, int innerWidth, int outerWidth, bool searchSide);
 
     // The order of three angles: 1 a<b<c, 2 b<a<c, 3 a<c<b, 4 c<a<b,
     // 5 b<c<a, 6 c<b<a, 0 when two are equal.

@@ -46,6 +46,12 @@ public:
     // Appends the three handle points (machine positions at the current stage
     // position) to the list and gives the ring widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
+    // The inverse of GetResult: the first three points as the handle
+    // points (machine positions, pixels projected from them now), the ring
+    // widths and the search side, the tool circle through them; a right
+    // release then searches. False without a calibration, with fewer than
+    // three points or when they fix no circle.
+    bool SetHandles(const PointVector& points, int innerWidth, int outerWidth, BYTE searchSide);
 
     // The radial search and the two fits into ResultCircle; no beep.
     bool Detect();

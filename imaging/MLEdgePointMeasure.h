@@ -42,6 +42,10 @@ public:
     // The centre and the end point (kept machine positions, pixels
     // projected from them now) and the half-width in whole pixels.
     void GetResult(TImgPoint& centre, TImgPoint& end, int& halfWidth);
+    // The inverse of GetResult: the centre and the end point at the machine
+    // positions (pixels projected from them now) and the box's half-width;
+    // a right release then searches. False without a calibration.
+    bool SetHandles(const TImgPoint& centre, const TImgPoint& end, int halfWidth);
 
     // MirrorPoint and the corners from the centre and the end point.
     void ComputeBox(PointVector handles);

@@ -62,6 +62,12 @@ public:
     // Appends the five handle points (their kept machine positions, pixels
     // projected from them now) and gives the band widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
+    // The inverse of GetResult: the first five points as the handle points
+    // (machine positions, pixels projected from them now), the band widths
+    // and the search side, the tool ellipse through them (ToolValid tells
+    // whether it fits, as after the fifth click); a right release then
+    // searches. False without a calibration or with fewer than five points.
+    bool SetHandles(const PointVector& points, int innerWidth, int outerWidth, BYTE searchSide);
 
     // Ellipse through the points' pixel positions, each first projected
     // from its machine position; fills the pixel members of the ellipse and

@@ -46,6 +46,11 @@ public:
     // A and B as last placed or dragged (pixels and machine coordinates now)
     // and the band's half-width truncated to whole pixels.
     void GetResult(TImgPoint& first, TImgPoint& second, int& width);
+    // The inverse of GetResult: A and B at the machine positions (pixels
+    // projected from them now), the band's half-width, the scan from the +n
+    // edge when reversed; a right release then searches. False without a
+    // calibration.
+    bool SetHandles(const TImgPoint& first, const TImgPoint& second, int width, bool reversed);
 
     // The corners of the band about A and B, pixel and machine.
     void UpdateBand(PointVector points);

@@ -44,6 +44,10 @@ public:
     // P0 and P1 (kept machine positions, pixels projected from them now)
     // and the half-width in whole pixels.
     void GetResult(TImgPoint& first, TImgPoint& second, int& halfWidth);
+    // The inverse of GetResult: P0 and P1 at the machine positions (pixels
+    // projected from them now), the half-width, the scan side; a right
+    // release then searches. False without a calibration.
+    bool SetHandles(const TImgPoint& first, const TImgPoint& second, int halfWidth, bool reversed);
 
     // The corners of the band about the first two points, pixel and machine.
     void UpdateBand(PointVector points);

@@ -35,6 +35,11 @@ public:
     // The two end points as last placed or dragged, in pixels and machine
     // coordinates at the current stage position.
     void GetResult(TImgPoint& first, TImgPoint& second);
+    // The inverse of GetResult: the two ends at the machine positions of
+    // first and second (pixels projected from them now), the search run
+    // from the second end when reversed, ready for a right release to
+    // search. False without a calibration.
+    bool SetHandles(const TImgPoint& first, const TImgPoint& second, bool reversed);
 
     // The search along the segment; beeps and fills ResultPoint.
     bool Detect();

@@ -366,6 +366,33 @@ public:
     void AddCollectedPoint(int32_t x, int32_t y);
     void AddPointFromImageClick(int32_t x, int32_t y);
 
+    // ---- Replaying taught steps on the frame of the present tick ----
+    // Each reads the stage first, as a press does, runs the tool as the
+    // operator's press or release ran it and leaves the operator's tool
+    // choice as it was. True when the tool made what it makes (an element
+    // added, or a point collected).
+    // The window or object tool of the kind on the step's PixelRect, as a
+    // release of that window runs it (the standard variant).
+    bool ReplayWindowTool(int kind, const TAutoMethodInspection& step);
+    // The gauging tool of the kind (25 to 31) with its handles at the
+    // machine positions of ImagePoints1, ToolParameter1 to 3 and ToolFlag,
+    // searched and its result added as a right release does.
+    bool ReplayGaugingTool(int kind, const TAutoMethodInspection& step);
+    // A press of the automatic tool of the kind at the step's click, with
+    // the step's DetectPixels for it: a left press searches (kind 19 adds
+    // the point, the others collect it), a right press fits the points
+    // collected. The first collecting press of an object starts from no
+    // collected points.
+    bool ReplayAutoClick(int kind, const TAutoMethodInspection& step, TMouseButton button, bool firstOfObject);
+    // A left click of the geometry tool of the code (0 point, 1 line, 2
+    // circle, 4 ellipse) at the step's click; the first collecting click of
+    // an object starts from no clicked points.
+    bool ReplayGeometryClick(uint16_t code, const TAutoMethodInspection& step, bool firstOfObject);
+    // The rectangle tool's circle (op 1022) or rectangle (op 1023) laid
+    // from the machine positions of MatchPoints and handed to the document
+    // as its right press hands it.
+    bool ReplayRectangleTool(const TAutoMethodInspection& step);
+
 private:
     void SelectKind(int8_t kind);
     void StartCalibration(BYTE method);

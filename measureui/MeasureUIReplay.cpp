@@ -1,6 +1,361 @@
 // The runners of the steps recorded on the live image: each replays its tool
-// on the step's window, click or handles.
+// on the step's window, click or handles, on the frame of the present tick.
 
+#include "measureui/MeasureUI.h"
+
+#include "document/GeometricSet.h"
+#include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 
-void RegisterImageStepRunners() {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+// The operator's tool choice, put back when a replay ends: a replay arms
+// the tool of its step, the operator's chosen tool stays chosen.
+class TToolChoiceKeeper {
+public:
+    explicit TToolChoiceKeeper(TMeasureUI& ui)
+        : UI(ui),
+          ToolKind(ui.Measure.ToolKind),
+          BinarizeMode(ui.Measure.BinarizeMode),
+          AutoMode(ui.Measure.AutoMode),
+          UseMask(ui.Measure.UseMask),
+          MlToolActive(ui.Measure.MlToolActive),
+          AlternateVariant(ui.Measure.AlternateVariant),
+          DetectPixels(ui.Measure.DetectPixels),
+          ImageToolArmed(ui.bImageToolArmed),
+          GeometryToolArmed(ui.bGeometryToolArmed),
+          GeometryToolCode(ui.GeometryToolCode),
+          FootSwitchClick(ui.bFootSwitchClick),
+          ShowLensCenter(ui.bShowLensCenter),
+          RectToolState(ui.RectToolState),
+          MouseDown(ui.bMouseDown),
+          MouseDownPoint(ui.MouseDownPoint),
+          DragPoint(ui.DragPoint)
+    {
+    }
+    ~TToolChoiceKeeper()
+    {
+        UI.Measure.ToolKind = ToolKind;
+        UI.Measure.BinarizeMode = BinarizeMode;
+        UI.Measure.AutoMode = AutoMode;
+        UI.Measure.UseMask = UseMask;
+        UI.Measure.MlToolActive = MlToolActive;
+        UI.Measure.AlternateVariant = AlternateVariant;
+        UI.Measure.DetectPixels = DetectPixels;
+        UI.bImageToolArmed = ImageToolArmed;
+        UI.bGeometryToolArmed = GeometryToolArmed;
+        UI.GeometryToolCode = GeometryToolCode;
+        UI.bFootSwitchClick = FootSwitchClick;
+        UI.bShowLensCenter = ShowLensCenter;
+        UI.RectToolState = RectToolState;
+        UI.bMouseDown = MouseDown;
+        UI.MouseDownPoint = MouseDownPoint;
+        UI.DragPoint = DragPoint;
+    }
+    TToolChoiceKeeper(const TToolChoiceKeeper&) = delete;
+    TToolChoiceKeeper& operator=(const TToolChoiceKeeper&) = delete;
+
+private:
+    TMeasureUI& UI;
+    int8_t ToolKind;
+    bool BinarizeMode, AutoMode, UseMask, MlToolActive, AlternateVariant;
+    int32_t DetectPixels;
+    bool ImageToolArmed, GeometryToolArmed;
+    uint16_t GeometryToolCode;
+    bool FootSwitchClick, ShowLensCenter;
+    int32_t RectToolState;
+    bool MouseDown;
+    TPoint MouseDownPoint, DragPoint;
+};
+
+size_t ElementCount(const TGeometricSet* document) { return document ? document->Elements.size() : 0; }
+
+// The pixel position the machine position of the point has now.
+TImgPoint PixelsNow(const TCalibrate* calibrate, const TImgPoint& machine)
+{
+    TImgPoint p;
+    p.X = machine.X;
+    p.Y = machine.Y;
+    p.Z = machine.Z;
+    if (calibrate) calibrate->MachineToImage(p);
+    return p;
+}
+
+TImgPoint Midpoint(const TImgPoint& a, const TImgPoint& b)
+{
+    return TImgPoint((a.PixelX + b.PixelX) * 0.5, (a.PixelY + b.PixelY) * 0.5);
+}
+
+}  // namespace
+
+bool TMeasureUI::ReplayWindowTool(int kind, const TAutoMethodInspection& step)
+{
+    TToolChoiceKeeper keep(*this);
+    ReadStagePosition();
+    SelectKind(static_cast<int8_t>(kind));
+    if (Measure.ToolKind != kind || !Measure.BinarizeMode)
+        return false;
+    // A taught window step holds one window of the standard variant.
+    Measure.AlternateVariant = false;
+    const TRect& r = step.PixelRect;
+    MouseDownPoint = TPoint(r.Left, r.Top);
+    DragPoint = TPoint(r.Left, r.Top);
+    const size_t before = ElementCount(Document);
+    WindowRelease(r.Right, r.Bottom, std::abs(r.Right - r.Left) + std::abs(r.Bottom - r.Top));
+    return ElementCount(Document) > before;
+}
+
+bool TMeasureUI::ReplayGaugingTool(int kind, const TAutoMethodInspection& step)
+{
+    TToolChoiceKeeper keep(*this);
+    ReadStagePosition();
+    SelectKind(static_cast<int8_t>(kind));
+    if (Measure.ToolKind != kind || !Measure.MlToolActive)
+        return false;
+    const TImgPoint* p = step.ImagePoints1;
+    const PointVector three(p, p + 3);
+    const PointVector five(p, p + 5);
+    const bool flag = step.ToolFlag != 0;
+    bool laid = false;
+    switch (kind) {
+    case 25: laid = Measure.PointTool.SetHandles(p[0], p[1], flag); break;
+    case 26: laid = Measure.LineTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
+    case 27: laid = Measure.CircleTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
+    case 28: laid = Measure.ArcTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, flag); break;
+    case 29: laid = Measure.EllipseTool.SetHandles(five, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
+    case 30: laid = Measure.PointGroupTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
+    case 31: laid = Measure.EdgePointTool.SetHandles(p[0], p[1], step.ToolParameter1); break;
+    default: break;
+    }
+    if (!laid)
+        return false;
+    // The right release at the first handle, where the search starts.
+    const TImgPoint at = PixelsNow(Calibrate, p[0]);
+    const size_t before = ElementCount(Document);
+    GaugingToolRelease(static_cast<int>(std::lround(at.PixelX)), static_cast<int>(std::lround(at.PixelY)), mbRight);
+    return ElementCount(Document) > before;
+}
+
+bool TMeasureUI::ReplayAutoClick(int kind, const TAutoMethodInspection& step, TMouseButton button,
+                                 bool firstOfObject)
+{
+    TToolChoiceKeeper keep(*this);
+    const TImgPoint stage = ReadStagePosition();
+    SelectKind(static_cast<int8_t>(kind));
+    if (Measure.ToolKind != kind || !Measure.AutoMode)
+        return false;
+    Measure.DetectPixels = step.DetectPixels;
+    if (firstOfObject)
+        Measure.AutoPoints.clear();
+    TShiftState shift;
+    shift << (button == mbRight ? ssRight : ssLeft);
+    const size_t elements = ElementCount(Document);
+    const size_t points = Measure.AutoPoints.size();
+    AutoToolClick(step.ClickX, step.ClickY, shift, button, stage);
+    if (button == mbLeft && kind != 19)
+        return Measure.AutoPoints.size() > points;
+    return ElementCount(Document) > elements;
+}
+
+bool TMeasureUI::ReplayGeometryClick(uint16_t code, const TAutoMethodInspection& step, bool firstOfObject)
+{
+    TToolChoiceKeeper keep(*this);
+    const TImgPoint stage = ReadStagePosition();
+    bImageToolArmed = false;
+    bGeometryToolArmed = true;
+    GeometryToolCode = code;
+    bFootSwitchClick = false;
+    if (firstOfObject)
+        ClickedPoints.clear();
+    const size_t elements = ElementCount(Document);
+    const size_t points = ClickedPoints.size();
+    GeometryToolClick(step.ClickX, step.ClickY, TShiftState(), mbLeft, stage);
+    if (code == 0)
+        return ElementCount(Document) > elements;
+    return ClickedPoints.size() > points;
+}
+
+bool TMeasureUI::ReplayRectangleTool(const TAutoMethodInspection& step)
+{
+    TToolChoiceKeeper keep(*this);
+    const TImgPoint stage = ReadStagePosition();
+    if (step.OpCode == 1022) {
+        const TImgPoint centre = PixelsNow(Calibrate, step.MatchPoints[0]);
+        const TImgPoint rim = PixelsNow(Calibrate, step.MatchPoints[1]);
+        RectTool.Centre = TImgPoint(centre.PixelX, centre.PixelY);
+        RectTool.RimPoint = TImgPoint(rim.PixelX, rim.PixelY);
+        RectTool.DrawVariant();
+        RectToolState = 1;
+    } else if (step.OpCode == 1023) {
+        // The corners Q0 (A, plus side), Q1 (B, plus side), Q2, Q3 give
+        // the band's ends and half-width back.
+        TImgPoint q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = PixelsNow(Calibrate, step.MatchPoints[2 + i]);
+        const double halfWidth = std::hypot(q[0].PixelX - q[3].PixelX, q[0].PixelY - q[3].PixelY) * 0.5;
+        RectTool.ShapeKind = TMyQev::ShapeBand;
+        RectTool.SetBand(Midpoint(q[0], q[3]), Midpoint(q[1], q[2]), halfWidth);
+        RectTool.Draw();
+        RectToolState = 2;
+    } else {
+        return false;
+    }
+    const size_t before = ElementCount(Document);
+    RectToolClick(step.ClickX, step.ClickY, mbRight, stage);
+    return ElementCount(Document) > before;
+}
+
+namespace {
+
+// The measuring object the program runs its image steps with.
+TMeasureUI* UIOf(TAutoInspection& program) { return program.MeasureUI; }
+
+// The later fit step of the same object as the collecting step at index;
+// null when the collected points were never fitted.
+const TAutoMethodInspection* FitStepOf(const TAutoInspection& program, int32_t index, const TAutoMethodInspection& step,
+                                       std::initializer_list<uint16_t> fitOps)
+{
+    for (size_t j = static_cast<size_t>(index) + 1; j < program.Steps.size(); ++j) {
+        const TAutoMethodInspection& later = program.Steps[j];
+        if (later.ToolObjectId != step.ToolObjectId) continue;
+        for (uint16_t op : fitOps)
+            if (later.OpCode == op) return &later;
+    }
+    return nullptr;
+}
+
+// Whether no earlier collecting step of the same object came before.
+bool FirstOfObject(const TAutoInspection& program, int32_t index, const TAutoMethodInspection& step)
+{
+    const size_t end = std::min(static_cast<size_t>(std::max(index, 0)), program.Steps.size());
+    for (size_t j = 0; j < end; ++j)
+        if (program.Steps[j].OpCode == step.OpCode && program.Steps[j].ToolObjectId == step.ToolObjectId) return false;
+    return true;
+}
+
+// Window and object kinds of the ops 1 to 6 and 28 to 31.
+int WindowKindOf(uint16_t op)
+{
+    switch (op) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 5;
+    case 4: return 6;
+    case 5: return 3;
+    case 6: return 11;
+    case 28: return 7;
+    case 29: return 8;
+    case 30: return 9;
+    case 31: return 10;
+    default: return 0;
+    }
+}
+
+// Automatic kinds of the fit ops.
+int AutoKindOf(uint16_t op)
+{
+    switch (op) {
+    case 22: return 19;
+    case 23: return 20;
+    case 24: return 21;
+    case 26: return 23;
+    case 27: return 24;
+    default: return 0;
+    }
+}
+
+// Geometry codes of the fit ops.
+uint16_t GeometryCodeOf(uint16_t op)
+{
+    switch (op) {
+    case 64: return 1;
+    case 65: return 2;
+    case 67: return 4;
+    default: return 0;
+    }
+}
+
+bool RunWindowStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    const int kind = WindowKindOf(step.OpCode);
+    return ui && kind != 0 && ui->ReplayWindowTool(kind, step);
+}
+
+bool RunGaugingStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    return ui && step.OpCode >= 10 && step.OpCode <= 16 && ui->ReplayGaugingTool(step.OpCode + 15, step);
+}
+
+// Op 21: a collecting left press of the automatic tool its fit step names.
+bool RunAutoCollectStep(TAutoInspection& program, int32_t index, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    if (!ui) return false;
+    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {23, 24, 26, 27});
+    if (!fit) return true;  // collected at the end of the teaching, never fitted
+    return ui->ReplayAutoClick(AutoKindOf(fit->OpCode), step, mbLeft, FirstOfObject(program, index, step));
+}
+
+// Op 22: the automatic point; ops 23, 24, 26, 27: the right-press fits.
+bool RunAutoStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    const int kind = AutoKindOf(step.OpCode);
+    if (!ui || kind == 0) return false;
+    return ui->ReplayAutoClick(kind, step, kind == 19 ? mbLeft : mbRight, false);
+}
+
+// Op 62: the geometry point; op 63: a collecting click of the geometry tool
+// its fit step names.
+bool RunGeometryClickStep(TAutoInspection& program, int32_t index, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    if (!ui) return false;
+    if (step.OpCode == 62) return ui->ReplayGeometryClick(0, step, false);
+    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {64, 65, 67});
+    if (!fit) return true;  // clicked at the end of the teaching, never fitted
+    return ui->ReplayGeometryClick(GeometryCodeOf(fit->OpCode), step, FirstOfObject(program, index, step));
+}
+
+// Ops 64, 65, 67: the fit of the clicked points.
+bool RunGeometryFitStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    if (!ui) return false;
+    const size_t before = ElementCount(ui->Document);
+    switch (step.OpCode) {
+    case 64: ui->MakeRegressionLineFromPoints(); break;
+    case 65: ui->MakeCircleFromPoints(); break;
+    case 67: ui->MakeEllipseFromPoints(); break;
+    default: return false;
+    }
+    return ElementCount(ui->Document) > before;
+}
+
+bool RunRectangleToolStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    return ui && ui->ReplayRectangleTool(step);
+}
+
+}  // namespace
+
+void RegisterImageStepRunners()
+{
+    for (uint16_t op : {1, 2, 3, 4, 5, 6, 28, 29, 30, 31}) SetStepRunner(op, RunWindowStep);
+    for (uint16_t op = 10; op <= 16; ++op) SetStepRunner(op, RunGaugingStep);
+    SetStepRunner(21, RunAutoCollectStep);
+    for (uint16_t op : {22, 23, 24, 26, 27}) SetStepRunner(op, RunAutoStep);
+    SetStepRunner(62, RunGeometryClickStep);
+    SetStepRunner(63, RunGeometryClickStep);
+    for (uint16_t op : {64, 65, 67}) SetStepRunner(op, RunGeometryFitStep);
+    SetStepRunner(1022, RunRectangleToolStep);
+    SetStepRunner(1023, RunRectangleToolStep);
+}

@@ -85,26 +85,34 @@ TPoint2D* TAutoInspection::GetReferencedPoint(int32_t k)
     const TObjectPointTable ref = WorkReferences[static_cast<size_t>(k)];
     if (!Document || ref.ElementIndex < 0 || ref.ElementIndex >= ElementCount(Document)) return &ScratchPoint;
     TElement* element = Document->Elements[static_cast<size_t>(ref.ElementIndex)].get();
-    const std::string type = element->GetTypeName().str();
-    const int s = ref.PointSelector;
-    // Point s of an array of count points, or the scratch point.
-    auto pick = [&](TPoint2D* points, int count, int i) { return points && i >= 0 && i < count ? &points[i] : &ScratchPoint; };
+    TPoint2D* point = element ? ReferencedPointOf(*element, ref.PointSelector) : nullptr;
+    return point ? point : &ScratchPoint;
+}
+
+TPoint2D* ReferencedPointOf(TElement& element, int32_t s)
+{
+    TElement* e = &element;
+    const std::string type = element.GetTypeName().str();
+    // Point s of an array of count points, or none.
+    auto pick = [](TPoint2D* points, int count, int i) -> TPoint2D* {
+        return points && i >= 0 && i < count ? &points[i] : nullptr;
+    };
 
     if (type == "Point2D" || type == "TwoLineCrossPoint") {
-        if (auto* point = dynamic_cast<TPoint2D*>(element)) return point;
+        if (auto* point = dynamic_cast<TPoint2D*>(e)) return point;
     } else if (type == "Line") {
-        if (auto* line = dynamic_cast<TLine*>(element)) {
+        if (auto* line = dynamic_cast<TLine*>(e)) {
             if (s == 0) return &line->GetStart();
             if (s == 1) return &line->GetEnd();
         }
     } else if (type == "RegressionLine") {
-        if (auto* line = dynamic_cast<TRegressionLine*>(element)) {
+        if (auto* line = dynamic_cast<TRegressionLine*>(e)) {
             if (s == 0) return &line->GetStart();
             if (s == 1) return &line->GetEnd();
             return pick(line->Points.data(), static_cast<int>(line->Points.size()), s - 2);
         }
     } else if (type == "ParallelLine") {
-        if (auto* lines = dynamic_cast<TParallelLine*>(element)) {
+        if (auto* lines = dynamic_cast<TParallelLine*>(e)) {
             switch (s) {
             case 0: return &lines->FirstLine.GetStart();
             case 1: return &lines->FirstLine.GetEnd();
@@ -114,21 +122,21 @@ TPoint2D* TAutoInspection::GetReferencedPoint(int32_t k)
             }
         }
     } else if (type == "Circle") {
-        if (auto* circle = dynamic_cast<TCircle*>(element))
+        if (auto* circle = dynamic_cast<TCircle*>(e))
             return s == 0 ? &circle->GetCenter() : pick(circle->GetPoints(), circle->GetPointCount(), s - 1);
     } else if (type == "Ellipse") {
-        if (auto* ellipse = dynamic_cast<TEllipse*>(element))
+        if (auto* ellipse = dynamic_cast<TEllipse*>(e))
             return s == 0 ? &ellipse->GetCenter() : pick(ellipse->GetPoints(), ellipse->GetPointCount(), s - 1);
     } else if (type == "Arc") {
-        if (auto* arc = dynamic_cast<TArc*>(element))
+        if (auto* arc = dynamic_cast<TArc*>(e))
             return s == 0 ? &arc->GetCenter() : pick(arc->GetPoints(), arc->GetPointCount(), s - 1);
     } else if (type == "Point2DCollect") {
-        if (auto* group = dynamic_cast<TPoint2DCollect*>(element)) return pick(group->GetPoints(), group->GetCount(), s);
+        if (auto* group = dynamic_cast<TPoint2DCollect*>(e)) return pick(group->GetPoints(), group->GetCount(), s);
     } else if (type == "BSpline") {
-        if (auto* spline = dynamic_cast<TBSpline*>(element))
+        if (auto* spline = dynamic_cast<TBSpline*>(e))
             return pick(spline->GetPoints(), spline->GetPointCount(), s);
     }
-    return &ScratchPoint;
+    return nullptr;
 }
 
 void TAutoInspection::NumberCoordinateStep(TAutoMethodInspection& step)

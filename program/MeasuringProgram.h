@@ -38,6 +38,11 @@ class TTrackBar;
 // default constructor and assignment; null for another type name.
 std::shared_ptr<TElement> CopyElement(const TElement& element);
 
+// Point s of the element as a step's reference names it (the table of
+// TAutoInspection::GetReferencedPoint), in the element itself; null when the
+// element has no such point.
+TPoint2D* ReferencedPointOf(TElement& element, int32_t selector);
+
 class TAutoInspection {
 public:
     // Every field at its default; the pointers stay null until attached.
