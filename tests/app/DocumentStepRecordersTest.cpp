@@ -378,6 +378,37 @@ TEST(DocumentStepRecorders, APartBuiltFromPointsIsAStepOfItsOwnThatTheRelationRe
     EXPECT_EQ(RefsOf(program.Steps.back()), (TRefs{{TaughtElements + 2, -1}}));
     EXPECT_EQ(program.CountStepElements(static_cast<int32_t>(program.Steps.size()) - 1, 0),
               static_cast<int>(rig.Doc().Elements.size()));
+
+    // Centre to line with the line through two centres: a line step, then
+    // the distance from C1 to it. (A new document: the lines drawn above
+    // cover C0 and C2 on the pick picture.)
+    {
+        TTeachingRig other;
+        TAutoInspection& steps = other.Program();
+        other.form->Btn_CenterToLineDistance->Click();
+        other.PickWhole(1);
+        other.PickCentre(0);
+        other.PickCentre(2);
+        ASSERT_EQ(steps.Steps.size(), static_cast<size_t>(TaughtElements + 2));
+        EXPECT_EQ(steps.Steps[TaughtElements].OpCode, 33);
+        EXPECT_EQ(RefsOf(steps.Steps[TaughtElements]), (TRefs{{0, 0}, {2, 0}}));
+        EXPECT_EQ(steps.Steps.back().OpCode, 41);
+        EXPECT_EQ(RefsOf(steps.Steps.back()), (TRefs{{1, -1}, {TaughtElements, -1}}));
+    }
+    // The width's lines from points stay work lines: one step with the four
+    // points.
+    TTeachingRig other;
+    TAutoInspection& steps = other.Program();
+    other.form->Btn_Width->Click();
+    other.PickCentre(0);
+    other.PickCentre(1);
+    other.PickCentre(2);
+    other.PickPoint(6);
+    ASSERT_EQ(steps.Steps.size(), static_cast<size_t>(TaughtElements + 1));
+    EXPECT_EQ(steps.Steps.back().OpCode, 50);
+    EXPECT_EQ(RefsOf(steps.Steps.back()), (TRefs{{0, 0}, {1, 0}, {2, 0}, {6, -1}}));
+    EXPECT_EQ(steps.CountStepElements(static_cast<int32_t>(steps.Steps.size()) - 1, 0),
+              static_cast<int>(other.Doc().Elements.size()));
 }
 
 TEST(DocumentStepRecorders, TheCrossingStepKeepsTheSectorChosenInTheAngleDialog)
