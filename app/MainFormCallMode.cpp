@@ -5,12 +5,32 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 
+namespace {
+
+bool Recording(const TAutoInspection& program) { return program.RecordingOn && program.RecordMode == 1; }
+
+// The newest call-out step that names an object picked into the builder
+// (kind 1) leaves the program with its line.
+void RemoveLastPickStep(TAutoInspection& program)
+{
+    for (auto step = program.Steps.rbegin(); step != program.Steps.rend(); ++step) {
+        if (step->OpCode == 1021 && step->CallOutKind == 1) {
+            program.Steps.erase(std::next(step).base());
+            program.RebuildStepList();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void TMainForm::RadioGroupCallClick(TObject*)
 {
     if (CombineImageElement.Count() == 1) {
         switch (RadioGroupCall->ItemIndex()) {
         case 0:
             CombineImageElement.Clear();
+            if (Recording(AutoInspection)) RemoveLastPickStep(AutoInspection);
             break;
         case 1: {
             // The stage position where the system is set, as the counter
@@ -21,10 +41,21 @@ void TMainForm::RadioGroupCallClick(TObject*)
                 stage.Y = static_cast<float>(CounterCard->Readout(1));
                 stage.Z = static_cast<float>(CounterCard->Readout(2));
             }
+            const int32_t picked = CombineImageElement.PickedElements.front().ElementIndex;
+            const TImgPoint pickPoint = CombineImageElement.PickedElements.front().PickPoint;
             MeasureUI.bCallOut = true;
             MeasureUI.SetPartSystemFromPick();
             MeasureUI.bCallOut = false;
             CombineImageElement.Clear();
+            if (Recording(AutoInspection)) {
+                // The object the system was set from, with the stage
+                // position, lamps and zoom of this moment.
+                TAutoMethodInspection step = MeasureUI.ImageStep(1021, stage);
+                step.CallOutKind = 0;
+                step.CallOutObject.ObjectIndex = picked;
+                step.CallOutObject.Point = pickPoint;
+                AutoInspection.RecordStep(&step);
+            }
             break;
         }
         default:

@@ -62,4 +62,13 @@ void TMainForm::CompleteCrossPointAngle()
     GeometricSet.RedrawAll();
     GeometricSet.ShowCurrentElement();
     GeometricSet2.Elements.clear();
+    // The crossing's step keeps the sector chosen, and its copy the
+    // element as it is now.
+    if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1 && !AutoInspection.Steps.empty()) {
+        TAutoMethodInspection& step = AutoInspection.Steps.back();
+        if (step.OpCode == 39) {
+            step.AngleQuadrant = real->SectorMode;
+            if (auto* copy = dynamic_cast<TTwoLineCrossPoint*>(step.Copy1.get())) *copy = *real;
+        }
+    }
 }

@@ -45,6 +45,7 @@
 #include "program/ProgramStep.h"
 #include "texts/VmMessage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ inline constexpr int16_t ToolTwoLinesIntersectionCode = 1007; // origin the cros
 inline constexpr int16_t Tool2PointsFormXCode = 1008;         // origin P1, X along P1-P2
 inline constexpr int16_t Tool2PointsFormYCode = 1009;         // origin P1, Y along P1-P2
 inline constexpr int16_t ToolRePanCode = 1010;      // new origin of the system in use
+
+// Slots of TGeometricSet::PartReferences.
+inline constexpr int PartPickedFirst = 0;
+inline constexpr int PartPickedSecond = 1;
+inline constexpr int PartBuiltFirst = 2;
+inline constexpr int PartBuiltSecond = 3;
 
 // Values of TGeometricSet::SelectMode: what a left press starts.
 inline constexpr uint8_t SelectNothing = 0;
@@ -530,6 +537,46 @@ public:
     TScrollBox* ScrollBox = nullptr;
     TImage* ReportImage = nullptr;
 
+    // --- Steps of the measuring program taught with the tools -------------------------
+
+    // Whether the measuring program records steps now (recording on, mode 1).
+    bool RecordingSteps() const;
+    // After a point joined PickedPoints: its reference, the picked element
+    // with the point's ordinal, or -1 when the element was taken whole.
+    // The references stay parallel to PickedPoints.
+    void NotePickedPoint(bool whole);
+    // The references of the first count points of PickedPoints.
+    std::vector<TObjectPointTable> PickedPointReferences(size_t count) const;
+    // The references of two parts, in this order.
+    std::vector<TObjectPointTable> PairReferences(int first, int second) const;
+    // A part of a relation tool: the highlighted element taken whole, the
+    // first count picked points, or an element the tool built and listed.
+    void NotePartPicked(int slot);
+    void NotePartFromPoints(int slot, size_t count);
+    void NoteBuiltPart(int slot, const TElement* built);
+    // While recording: a step with the op code and references (and, for
+    // ops 38 and 41, the variant; op 40 its flag) through the program.
+    void RecordToolStep(uint16_t op, std::vector<TObjectPointTable> references, int32_t variant = 1);
+    // While recording, after a typed element joined (the list grew from
+    // countBefore): op 1018, 1019 or 1020 with a copy of it.
+    void RecordManualStep(uint16_t op, size_t countBefore);
+    // A pick of a part-system tool (number counts from 1).
+    void NoteCoordinatePick(int number, const TPoint2D& pick);
+    // While recording: the part-system step with the first picks references
+    // (ops 55 to 60 with the grid's offsets, op 61 with the pan mode).
+    void RecordCoordinateStep(uint16_t op, int picks, const TPanMode& pan = {});
+
+    // References of PickedPoints, index for index.
+    std::vector<TObjectPointTable> PickReferences;
+    // Whether TakePickedPoint took the element whole.
+    bool PickTakenWhole = false;
+    // The parts of the relation tool in progress: 0 and 1 taken whole as
+    // elements, 2 and 3 built from points (which slot holds which part is
+    // each tool's).
+    std::array<std::vector<TObjectPointTable>, 4> PartReferences;
+    // The picks of the part-system tool in progress.
+    std::vector<TObjectPointTable> CoordReferences;
+
     // --- Two-part relation tools: centre distance, width, line crossing, point-to-line,
     // centre-to-line and circle-line intersection -----------------------------------------
 
@@ -623,6 +670,9 @@ private:
         const TCircle* FittedCircle = nullptr;
         bool BothPicked = false;
     };
+    // The references of the circle, then the line, of the parts the tools 9
+    // and 10 complete with.
+    std::vector<TObjectPointTable> CircleLineReferences(const TCircleLineParts& parts) const;
     // False while the circle or the line of the tools 9 and 10 is missing,
     // or a part built from points has left the list: that part is then
     // dropped, the picks emptied and the step shown again.
@@ -637,8 +687,9 @@ private:
     // axis that tells picks all on one line.
     TLine RegressionAxisOfPicks(int wanted);
     // A fitted circle, ellipse or arc bounded, drawn, appended and
-    // committed; the picks emptied.
-    void AppendFittedElement(std::unique_ptr<TElement> made);
+    // committed; the picks emptied; recorded with op while the program
+    // records, the picks as its references.
+    void AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op);
     // A first line element of the tools 7 and 18 into first; on a later
     // press a second one into second, unless it is the first again.
     void TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked, TLine& first,

@@ -47,10 +47,12 @@ void TGeometricSet::ToolEllipse(int x, int y)
     ++PickCount;
     TPoint2D pick;
     if (PickCount >= 1 && PickCount < wanted) {
-        if (TakePickedPoint(x, y, false, pick))
+        if (TakePickedPoint(x, y, false, pick)) {
             PickedPoints.push_back(pick);
-        else
+            NotePickedPoint(PickTakenWhole);
+        } else {
             --PickCount;
+        }
     }
     step();
     if (PickCount > wanted) PickCount = wanted;
@@ -64,6 +66,7 @@ void TGeometricSet::ToolEllipse(int x, int y)
             return;
         }
         PickedPoints.push_back(pick);
+        NotePickedPoint(false);
     }
     // Fewer picks listed than wanted (the count was moved elsewhere) cannot
     // make an ellipse.
@@ -94,7 +97,7 @@ void TGeometricSet::ToolEllipse(int x, int y)
         *ellipse = EllipsePrototype;
         ellipse->BuildCurve(static_cast<const TDocumentServices&>(*this));
         ellipse->Refresh(Grid);
-        AppendFittedElement(std::move(made));
+        AppendFittedElement(std::move(made), 36);
     }
     PickedPoints.clear();
     PickCount = 0;
@@ -111,10 +114,12 @@ void TGeometricSet::ToolArc(int x, int y)
     ++PickCount;
     TPoint2D pick;
     if (PickCount >= 1 && PickCount < wanted) {
-        if (TakePickedPoint(x, y, false, pick))
+        if (TakePickedPoint(x, y, false, pick)) {
             PickedPoints.push_back(pick);
-        else
+            NotePickedPoint(PickTakenWhole);
+        } else {
             --PickCount;
+        }
     }
     step();
     // No cut-back: a count past the wanted number only counts on.
@@ -145,6 +150,7 @@ void TGeometricSet::ToolArc(int x, int y)
             return;
         }
         PickedPoints.push_back(pick);
+        NotePickedPoint(PickTakenWhole);
     }
     if (TCanvas* canvas = InspectCanvas()) canvas->Pen()->SetMode(pmCopy);
     // Fewer than three wanted picks, or fewer listed than wanted (the count
@@ -170,7 +176,7 @@ void TGeometricSet::ToolArc(int x, int y)
     std::unique_ptr<TElement> made = ArcPrototype.CreateNew();
     if (auto* arc = dynamic_cast<TArc*>(made.get())) {
         *arc = ArcPrototype;
-        AppendFittedElement(std::move(made));
+        AppendFittedElement(std::move(made), 47);
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -37,6 +37,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     if (!firstPickedAtStart && circle) {
         flag[F::FirstCirclePicked] = true;
         work.FirstCircle = *circle;
+        NotePartPicked(PartPickedFirst);
         if (flag[F::FirstCircleFromPoints])
             step(0, false);
         else
@@ -49,6 +50,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
         } else {
             flag[F::SecondCirclePicked] = true;
             work.SecondCircle = *circle;
+            NotePartPicked(PartPickedSecond);
             picks.clear();
             PickCount = 0;
             step(0, false);
@@ -69,10 +71,12 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
         };
         TPoint2D pick;
         if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick))
+            if (TakePickedPoint(x, y, false, pick)) {
                 picks.push_back(pick);
-            else
+                NotePickedPoint(PickTakenWhole);
+            } else {
                 --PickCount;
+            }
         }
         if (PickCount != n) progress();
         if (PickCount > n) PickCount = n;
@@ -83,6 +87,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
             return true;
         }
         picks.push_back(pick);
+        NotePickedPoint(PickTakenWhole);
         if (second) step(0, false);
         const TElement* made = nullptr;
         switch (FitCircleFromPicks(n, made)) {
@@ -101,6 +106,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
         case TCircleFromPicks::Made:
             flag[second ? F::SecondCircleFromPoints : F::FirstCircleFromPoints] = true;
             (second ? BuiltSecondPart : BuiltFirstPart) = made;
+            NoteBuiltPart(second ? PartBuiltSecond : PartBuiltFirst, made);
             if (otherPresent)
                 step(0, false);
             else
@@ -125,6 +131,9 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     const auto* secondFitted = dynamic_cast<const TCircle*>(ListedElement(BuiltSecondPart));
     TCircle a;
     TCircle b;
+    // The references of the two circles, first and second.
+    int firstPart = PartPickedFirst;
+    int secondPart = PartPickedSecond;
     if (flag[F::FirstCircleFromPoints] && flag[F::FirstCirclePicked]) {
         // The circle fitted last: a second one when the picked circle was
         // the first fitted one itself.
@@ -139,6 +148,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
         work.FirstCircle.Refresh(Grid);
         if (IsSameCircle(work.FirstCircle, *fitted)) return;
         b = *fitted;
+        secondPart = useSecond ? PartBuiltSecond : PartBuiltFirst;
         finishPair();
         a = work.FirstCircle;
     } else if (flag[F::SecondCirclePicked]) {
@@ -156,11 +166,16 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
         }
         a = *firstFitted;
         b = *secondFitted;
+        firstPart = PartBuiltFirst;
+        secondPart = PartBuiltSecond;
         finishPair();
     } else {
         return;
     }
-    if (work.Construct(a, b, InspectCanvas(), *this)) CommitNewElement();
+    if (work.Construct(a, b, InspectCanvas(), *this)) {
+        CommitNewElement();
+        RecordToolStep(38, PairReferences(firstPart, secondPart), work.DistanceMode);
+    }
 }
 
 void TGeometricSet::ToolCenterToLineDistance(int x, int y)
@@ -181,6 +196,7 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
         circlePicked = true;
         work.PickedCircle = *circle;
+        NotePartPicked(PartPickedFirst);
         if (!lineFromPoints && !linePicked)
             step(n, true);
         else
@@ -191,6 +207,7 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (!linePicked && !lineFromPoints && TakePickedLine(x, y, line)) {
         linePicked = true;
         work.PickedLine = line;
+        NotePartPicked(PartPickedSecond);
         if (!circleFromPoints && !circlePicked)
             step(2, true);
         else
@@ -206,6 +223,7 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
             case TLinePointPick::Complete:
                 lineFromPoints = true;
                 BuiltFirstPart = AppendLineFromPicks();
+                NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
                 PickCount = 0;
                 step(0, false);
                 break;
@@ -227,6 +245,7 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
             case TLinePointPick::Complete:
                 lineFromPoints = true;
                 BuiltFirstPart = AppendLineFromPicks();
+                NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
                 PickCount = 0;
                 step(2, true);
                 break;
@@ -249,7 +268,10 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (parts.BothPicked) work.DistanceMode = ChooseDistanceVariant(1, work.DistanceMode);
     if (parts.FittedCircle) work.PickedCircle = *parts.FittedCircle;
     const TPoint2D centre = work.PickedCircle.GetCenter();
-    if (work.Construct(centre, theLine, InspectCanvas(), *this)) CommitNewElement();
+    if (work.Construct(centre, theLine, InspectCanvas(), *this)) {
+        CommitNewElement();
+        RecordToolStep(41, CircleLineReferences(parts), work.DistanceMode);
+    }
 }
 
 void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
@@ -270,6 +292,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     if (const TCircle* circle = PickedCircleElement(); !circlePicked && circle) {
         circlePicked = true;
         work.GivenCircle = *circle;
+        NotePartPicked(PartPickedFirst);
         if (!lineFromPoints && !linePicked)
             step(n, true);
         else
@@ -280,6 +303,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     if (!linePicked && TakePickedLine(x, y, line)) {
         linePicked = true;
         work.GivenLine = line;
+        NotePartPicked(PartPickedSecond);
         if (!circleFromPoints && !circlePicked)
             step(2, true);
         else
@@ -302,6 +326,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
         case TLinePointPick::Complete:
             lineFromPoints = true;
             BuiltFirstPart = AppendLineFromPicks();
+            NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
             step(0, false);
             break;
         case TLinePointPick::Idle: break;
@@ -318,6 +343,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
             case TLinePointPick::Complete:
                 lineFromPoints = true;
                 BuiltFirstPart = AppendLineFromPicks();
+                NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
                 step(2, true);
                 break;
             case TLinePointPick::Idle: break;
@@ -340,4 +366,5 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     }
     CommitNewElement();
     AppendSecondCrossing();
+    RecordToolStep(42, CircleLineReferences(parts));
 }

@@ -51,7 +51,9 @@ void TGeometricSet::ToolTranslateCoordinate(int x, int y)
     Grid.PartOrigin = TLocalOrigin(pick.GetPixelX(), pick.GetPixelY(), OriginColor);
     Grid.PartOrigin.SetX(pick.GetX());
     Grid.PartOrigin.SetY(pick.GetY());
+    NoteCoordinatePick(1, pick);
     CoordinateFinish();
+    RecordCoordinateStep(53, 1);
 }
 
 void TGeometricSet::ToolRotateCoordinate(int x, int y)
@@ -69,6 +71,7 @@ void TGeometricSet::ToolRotateCoordinate(int x, int y)
         }
         PickedPoints.clear();
         PickedPoints.push_back(pick);
+        NoteCoordinatePick(1, pick);
         return;
     }
     if (!CoordinatePick(x, y, pick)) {
@@ -82,6 +85,7 @@ void TGeometricSet::ToolRotateCoordinate(int x, int y)
         return;
     }
     PickedPoints.push_back(pick);
+    NoteCoordinatePick(2, pick);
 
     // The system turns about machine zero.
     Grid.RotOrigin.SetX(0.0);
@@ -95,6 +99,7 @@ void TGeometricSet::ToolRotateCoordinate(int x, int y)
     PickedPoints.clear();
     PickCount = 0;
     CoordinateFinish();
+    RecordCoordinateStep(54, 2);
 }
 
 void TGeometricSet::ToolRePan(int x, int y)
@@ -108,6 +113,13 @@ void TGeometricSet::ToolRePan(int x, int y)
     const bool rotated = Grid.Rotated;
     const bool transformed = Grid.TranslatedAndRotated;
     const double angle = Grid.RotOrigin.GetAngle();
+    NoteCoordinatePick(1, pick);
+    // The step keeps the mode this pan applies and the system's angle.
+    TPanMode pan;
+    pan.Translate = translated ? 1 : 0;
+    pan.Rotate = !translated && rotated ? 1 : 0;
+    pan.Both = !translated && !rotated && transformed ? 1 : 0;
+    pan.Angle = angle;
 
     // For a moment the views show machine coordinates.
     Grid.Translated = false;
@@ -146,4 +158,5 @@ void TGeometricSet::ToolRePan(int x, int y)
     ShowCurrentElement();
     for (auto& element : Elements)
         element->MachineToLocal(Grid);
+    RecordCoordinateStep(61, 1, pan);
 }

@@ -18,8 +18,10 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -174,6 +176,21 @@ void TGeometricSet::ConvertAll(bool toInch)
     convert(Grid.PartOrigin);
     convert(Grid.WorldOrigin);
     convert(Grid.RotOrigin);
+    // The measuring program's copies and typed elements follow, so that a
+    // run carries tolerances and typed values in the unit the document has.
+    if (AutoInspection) {
+        std::set<TElement*> converted;
+        auto convertCopy = [&](const std::shared_ptr<TElement>& copy) {
+            if (copy && converted.insert(copy.get()).second) convert(*copy);
+        };
+        for (TAutoMethodInspection& step : AutoInspection->Steps) {
+            convertCopy(step.Copy1);
+            convertCopy(step.Copy2);
+            if (step.OpCode == 1018) convert(step.ManualPoint);
+            if (step.OpCode == 1019) convert(step.ManualLine);
+            if (step.OpCode == 1020) convert(step.ManualCircle);
+        }
+    }
 }
 
 void TGeometricSet::ConvertToInch() { ConvertAll(true); }

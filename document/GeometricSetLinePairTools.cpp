@@ -34,6 +34,7 @@ void TGeometricSet::TakeTwoLineElements(int x, int y, bool& firstPicked, bool fi
     if (!firstPickedAtStart && TakePickedLine(x, y, line)) {
         firstPicked = true;
         first = line;
+        NotePartPicked(PartPickedFirst);
         if (firstFromPoints)
             step(0, false);
         else
@@ -45,6 +46,7 @@ void TGeometricSet::TakeTwoLineElements(int x, int y, bool& firstPicked, bool fi
         } else {
             secondPicked = true;
             second = line;
+            NotePartPicked(PartPickedSecond);
             PickedPoints.clear();
             PickCount = 0;
             step(0, false);
@@ -78,6 +80,7 @@ void TGeometricSet::ToolWidth(int x, int y)
         case TLinePointPick::Pending: progress(); break;
         case TLinePointPick::Complete:
             flag[F::FirstLineFromPoints] = true;
+            NotePartFromPoints(PartBuiltFirst, 2);
             BuildWorkLine(picks, LinePrototype);
             if (flag[F::FirstLinePicked])
                 step(0, false);
@@ -93,6 +96,7 @@ void TGeometricSet::ToolWidth(int x, int y)
         case TLinePointPick::Pending: step(PickCount + 2, true); break;
         case TLinePointPick::Complete:
             flag[F::SecondLineFromPoints] = true;
+            NotePartFromPoints(PartBuiltSecond, 2);
             BuildWorkLine(picks, WidthWorkLine);
             step(0, false);
             break;
@@ -102,15 +106,19 @@ void TGeometricSet::ToolWidth(int x, int y)
     // 6. Completion: a picked line is always the width's first line.
     TLine first;
     TLine second;
+    std::vector<TObjectPointTable> references;
     if (flag[F::FirstLineFromPoints] && flag[F::FirstLinePicked]) {
         first = work.FirstLine;
         second = LinePrototype;
+        references = PairReferences(PartPickedFirst, PartBuiltFirst);
     } else if (flag[F::SecondLinePicked]) {
         first = work.FirstLine;
         second = work.SecondLine;
+        references = PairReferences(PartPickedFirst, PartPickedSecond);
     } else if (flag[F::SecondLineFromPoints]) {
         first = LinePrototype;
         second = WidthWorkLine;
+        references = PairReferences(PartBuiltFirst, PartBuiltSecond);
     } else {
         return;
     }
@@ -122,6 +130,7 @@ void TGeometricSet::ToolWidth(int x, int y)
     width->Draw(InspectCanvas());
     Elements.push_back(std::move(width));
     CommitNewElement();
+    RecordToolStep(50, std::move(references));
 }
 
 void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
@@ -152,6 +161,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
         case TLinePointPick::Complete:
             flag[F::FirstLineFromPoints] = true;
             BuiltFirstPart = AppendLineFromPicks();
+            NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
             if (flag[F::FirstLinePicked])
                 step(0, false);
             else
@@ -167,6 +177,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
         case TLinePointPick::Complete:
             flag[F::SecondLineFromPoints] = true;
             BuiltSecondPart = AppendLineFromPicks();
+            NoteBuiltPart(PartBuiltSecond, BuiltSecondPart);
             step(0, false);
             break;
         case TLinePointPick::Idle: break;
@@ -177,6 +188,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     const auto* firstBuilt = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
     TLine first;
     TLine second;
+    std::vector<TObjectPointTable> references;
     if (flag[F::FirstLineFromPoints] && flag[F::FirstLinePicked]) {
         if (!firstBuilt) {
             flag[F::FirstLineFromPoints] = false;
@@ -186,9 +198,11 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
         }
         first = work.Line1;
         second = *firstBuilt;
+        references = PairReferences(PartPickedFirst, PartBuiltFirst);
     } else if (flag[F::SecondLinePicked]) {
         first = work.Line1;
         second = work.Line2;
+        references = PairReferences(PartPickedFirst, PartPickedSecond);
     } else if (flag[F::SecondLineFromPoints]) {
         const auto* secondBuilt = dynamic_cast<const TLine*>(ListedElement(BuiltSecondPart));
         if (!firstBuilt || !secondBuilt) {
@@ -199,6 +213,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
         }
         first = *firstBuilt;
         second = *secondBuilt;
+        references = PairReferences(PartBuiltFirst, PartBuiltSecond);
     } else {
         return;
     }
@@ -210,6 +225,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     if (work.Construct(first, second, InspectCanvas(), *this)) {
         CommitNewElement();
         AnglePending = true;
+        RecordToolStep(39, std::move(references));
     }
 }
 
@@ -227,10 +243,12 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     // element whole, wherever it lies.
     if (!flag[F::PointPicked]) {
         bool taken = TakePickedPoint(x, y, false, pick);
+        bool pointWhole = PickTakenWhole;
         if (x == 0 && y == 0)
             if (auto* point = dynamic_cast<TPoint2D*>(ElementAt(PickedElementIndex))) {
                 pick = *point;
                 taken = true;
+                pointWhole = true;
             }
         if (!taken) {
             picks.clear();
@@ -242,6 +260,7 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
         } else {
             flag[F::PointPicked] = true;
             work.PickedPoint = pick;
+            PartReferences[PartPickedFirst] = {{PickedElementIndex, pointWhole ? -1 : pick.PointIndex}};
             if (flag[F::LineFromPoints])
                 step(0, false);
             else
@@ -253,6 +272,7 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     if (!flag[F::LinePicked] && TakePickedLine(x, y, line)) {
         flag[F::LinePicked] = true;
         work.PickedLine = line;
+        NotePartPicked(PartPickedSecond);
         if (flag[F::PointPicked])
             step(0, false);
         else
@@ -271,6 +291,7 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
             flag[F::LinePicked] = false;
             flag[F::LineFromPoints] = true;
             BuiltFirstPart = AppendLineFromPicks();
+            NoteBuiltPart(PartBuiltFirst, BuiltFirstPart);
             step(0, false);
             break;
         case TLinePointPick::Idle: break;
@@ -278,8 +299,10 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     }
     // 4. Completion.
     TLine lineB;
+    std::vector<TObjectPointTable> references;
     if (flag[F::PointPicked] && flag[F::LinePicked]) {
         lineB = work.PickedLine;
+        references = PairReferences(PartPickedFirst, PartPickedSecond);
     } else if (flag[F::PointPicked] && flag[F::LineFromPoints]) {
         const auto* built = dynamic_cast<const TLine*>(ListedElement(BuiltFirstPart));
         if (!built) {
@@ -292,6 +315,7 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
             return;
         }
         lineB = *built;
+        references = PairReferences(PartPickedFirst, PartBuiltFirst);
     } else {
         return;
     }
@@ -301,5 +325,8 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     flag.fill(false);
     BuiltFirstPart = nullptr;
     const TPoint2D pointA = work.PickedPoint;
-    if (work.Construct(pointA, lineB, InspectCanvas(), *this)) CommitNewElement();
+    if (work.Construct(pointA, lineB, InspectCanvas(), *this)) {
+        CommitNewElement();
+        RecordToolStep(40, std::move(references));
+    }
 }

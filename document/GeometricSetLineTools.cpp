@@ -41,11 +41,13 @@ std::unique_ptr<TElement> LineThrough(const TLine& prototype, const TPoint2D& fr
 bool TGeometricSet::TakePickedPoint(int x, int y, bool wholeCrossPoint, TPoint2D& pick)
 {
     TElement* element = ElementAt(PickedElementIndex);
+    PickTakenWhole = false;
     if (!element) return false;
     const AnsiString type = element->GetTypeName();
     if (type == "Point2D" || (wholeCrossPoint && type == "TwoLineCrossPoint")) {
         if (auto* point = dynamic_cast<TPoint2D*>(element)) {
             pick = *point;
+            PickTakenWhole = true;
             return true;
         }
     }
@@ -61,14 +63,16 @@ TLine TGeometricSet::RegressionAxisOfPicks(int wanted)
     return RegressionLinePrototype;
 }
 
-void TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made)
+void TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op)
 {
+    std::vector<TObjectPointTable> references = PickedPointReferences(PickedPoints.size());
     made->UpdateWorldBounds();
     made->UpdatePixelBounds();
     made->Draw(InspectCanvas());
     Elements.push_back(std::move(made));
     PickedPoints.clear();
     CommitNewElement();
+    RecordToolStep(op, std::move(references));
 }
 
 void TGeometricSet::ToolLine(int x, int y)
@@ -87,6 +91,7 @@ void TGeometricSet::ToolLine(int x, int y)
             return;
         }
         PickedPoints.push_back(pick);
+        NotePickedPoint(PickTakenWhole);
         SetTwoPickStep(StepPanel, 1);
         return;
     }
@@ -102,6 +107,8 @@ void TGeometricSet::ToolLine(int x, int y)
         return;
     }
     PickedPoints.push_back(pick);
+    NotePickedPoint(PickTakenWhole);
+    std::vector<TObjectPointTable> references = PickedPointReferences(2);
     std::unique_ptr<TElement> line = LineThrough(LinePrototype, PickedPoints[0], PickedPoints[1]);
     PickedPoints.clear();
     PickCount = 0;
@@ -112,6 +119,7 @@ void TGeometricSet::ToolLine(int x, int y)
         line->Draw(InspectCanvas());
         Elements.push_back(std::move(line));
         CommitNewElement();
+        RecordToolStep(33, std::move(references));
     }
     SetTwoPickStep(StepPanel, 0);
 }
@@ -136,7 +144,10 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         }
         PickedPoints.clear();
         PickCount = 0;
-        if (haveLine && MiddlePointLinePrototype.Construct(work, InspectCanvas(), *this)) CommitNewElement();
+        if (haveLine && MiddlePointLinePrototype.Construct(work, InspectCanvas(), *this)) {
+            CommitNewElement();
+            RecordToolStep(37, {{PickedElementIndex, -1}});
+        }
         return;
     }
 
@@ -152,6 +163,7 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
             return;
         }
         PickedPoints.push_back(pick);
+        NotePickedPoint(PickTakenWhole);
         SetTwoPickStep(StepPanel, 1);
         return;
     }
@@ -161,6 +173,8 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         return;
     }
     PickedPoints.push_back(pick);
+    NotePickedPoint(PickTakenWhole);
+    std::vector<TObjectPointTable> references = PickedPointReferences(2);
     std::unique_ptr<TElement> made = LineThrough(LinePrototype, PickedPoints[0], PickedPoints[1]);
     PickedPoints.clear();
     PickCount = 0;
@@ -171,9 +185,16 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         TElement* line = made.get();
         Elements.push_back(std::move(made));
         CommitNewElement();
+        // While recording, the line joins the program as a step of its own
+        // and the midpoint refers to it, so that every element the program
+        // holds comes from a step.
+        RecordToolStep(33, std::move(references));
         line->Draw(InspectCanvas());
-        if (MiddlePointLinePrototype.Construct(*static_cast<TLine*>(line), InspectCanvas(), *this))
+        if (MiddlePointLinePrototype.Construct(*static_cast<TLine*>(line), InspectCanvas(), *this)) {
+            const TObjectPointTable lineReference{NewestIndex, -1};
             CommitNewElement();
+            RecordToolStep(37, {lineReference});
+        }
     }
     SetTwoPickStep(StepPanel, 0);
 }
@@ -205,10 +226,12 @@ void TGeometricSet::ToolCircle(int x, int y)
     ++PickCount;
     TPoint2D pick;
     if (PickCount >= 1 && PickCount < wanted) {
-        if (TakePickedPoint(x, y, false, pick))
+        if (TakePickedPoint(x, y, false, pick)) {
             PickedPoints.push_back(pick);
-        else
+            NotePickedPoint(PickTakenWhole);
+        } else {
             --PickCount;
+        }
     }
     step();
     if (PickCount > wanted) PickCount = wanted;
@@ -220,6 +243,7 @@ void TGeometricSet::ToolCircle(int x, int y)
             return;
         }
         PickedPoints.push_back(pick);
+        NotePickedPoint(PickTakenWhole);
     }
     // Fewer picks listed than wanted (the count was moved elsewhere) cannot
     // make a circle.
@@ -247,7 +271,7 @@ void TGeometricSet::ToolCircle(int x, int y)
     std::unique_ptr<TElement> made = CirclePrototype.CreateNew();
     if (auto* circle = dynamic_cast<TCircle*>(made.get())) {
         *circle = CirclePrototype;
-        AppendFittedElement(std::move(made));
+        AppendFittedElement(std::move(made), 34);
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -4,6 +4,8 @@
 // values take no part.
 #include "document/GeometricSet.h"
 
+#include "program/MeasuringProgram.h"
+
 namespace {
 
 // Typed part coordinates to machine coordinates in millimetres. The grid's
@@ -23,11 +25,39 @@ void TypedToMachine(const TGrid& grid, bool inch, double x, double y, TImgPoint&
 
 }  // namespace
 
+void TGeometricSet::RecordManualStep(uint16_t op, size_t countBefore)
+{
+    if (!RecordingSteps() || Elements.size() <= countBefore) return;
+    const TElement* entered = Elements.back().get();
+    TAutoMethodInspection step;
+    step.OpCode = op;
+    bool copied = false;
+    if (op == 1018) {
+        if (const auto* point = dynamic_cast<const TPoint2D*>(entered)) {
+            step.ManualPoint = *point;
+            copied = true;
+        }
+    } else if (op == 1019) {
+        if (const auto* line = dynamic_cast<const TLine*>(entered)) {
+            step.ManualLine = *line;
+            copied = true;
+        }
+    } else if (op == 1020) {
+        if (const auto* circle = dynamic_cast<const TCircle*>(entered)) {
+            step.ManualCircle = *circle;
+            copied = true;
+        }
+    }
+    if (copied) AutoInspection->RecordStep(&step);
+}
+
 void TGeometricSet::AddManualPoint(double x, double y, double /*z*/)
 {
     TImgPoint image;
     TypedToMachine(Grid, InchFlag, x, y, image);
+    const size_t before = Elements.size();
     AddImageElement(&image);
+    RecordManualStep(1018, before);
 }
 
 void TGeometricSet::AddManualLine(double x1, double y1, double /*z1*/, double x2, double y2, double /*z2*/)
@@ -35,7 +65,9 @@ void TGeometricSet::AddManualLine(double x1, double y1, double /*z1*/, double x2
     TImgLine image;
     TypedToMachine(Grid, InchFlag, x1, y1, image.Start);
     TypedToMachine(Grid, InchFlag, x2, y2, image.End);
+    const size_t before = Elements.size();
     AddImageElement(&image);
+    RecordManualStep(1019, before);
 }
 
 void TGeometricSet::AddManualCircle(double x, double y, double /*z*/, double r)
@@ -49,5 +81,7 @@ void TGeometricSet::AddManualCircle(double x, double y, double /*z*/, double r)
     image.MaxDistance = r;
     image.MinDistance = r;
     image.Deviation = 0.0;
+    const size_t before = Elements.size();
     AddImageElement(&image);
+    RecordManualStep(1020, before);
 }

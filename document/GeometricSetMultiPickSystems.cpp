@@ -24,14 +24,20 @@ constexpr double QuarterTurn = 1.57079632675;
 // by one and the result is false.
 static bool TakeCoordPick(TGeometricSet& doc, int x, int y, bool circleWhole, TPoint2D& pick)
 {
+    const int number = CoordPickCount;
     if (circleWhole && PickedElementIndex >= 0 && PickedElementIndex < static_cast<int>(doc.Elements.size())) {
         if (auto* circle = dynamic_cast<TCircle*>(doc.Elements[static_cast<size_t>(PickedElementIndex)].get());
             circle && circle->GetTypeName() == "Circle") {
             pick = circle->Center;
+            pick.PointIndex = 0;
+            doc.NoteCoordinatePick(number, pick);
             return true;
         }
     }
-    if (doc.CoordinatePick(x, y, pick)) return true;
+    if (doc.CoordinatePick(x, y, pick)) {
+        doc.NoteCoordinatePick(number, pick);
+        return true;
+    }
     --CoordPickCount;
     return false;
 }
@@ -41,13 +47,15 @@ static double DirectionOf(const TPoint2D& from, const TPoint2D& to)
     return PolarAngle(to.GetX() - from.GetX(), to.GetY() - from.GetY());
 }
 
-// The rotated origin at machine (x, y), the angle added, then the finish.
-static void SetRotatedSystem(TGeometricSet& doc, double x, double y, double angle)
+// The rotated origin at machine (x, y), the angle added, then the finish;
+// recorded as the step op from picks picks.
+static void SetRotatedSystem(TGeometricSet& doc, double x, double y, double angle, uint16_t op, int picks)
 {
     doc.Grid.RotOrigin.SetX(x);
     doc.Grid.RotOrigin.SetY(y);
     doc.Grid.RotOrigin.AddAngle(angle);
     doc.CoordinateFinish();
+    doc.RecordCoordinateStep(op, picks);
 }
 
 void TGeometricSet::ToolPointLineTransform1(int x, int y)
@@ -73,7 +81,7 @@ void TGeometricSet::ToolPointLineTransform1(int x, int y)
     PointLineDisPrototype.Compute(PointPrototype, CoordWorkLine);
     const TPoint2D& foot = PointLineDisPrototype.End;
     SetRotatedSystem(*this, foot.GetX(), foot.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 55, 3);
 }
 
 void TGeometricSet::ToolPointLineTransform2(int x, int y)
@@ -97,7 +105,7 @@ void TGeometricSet::ToolPointLineTransform2(int x, int y)
     CoordPickCount = 0;
     Grid.RotOriginPending = true;
     SetRotatedSystem(*this, PointPrototype.GetX(), PointPrototype.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 57, 3);
 }
 
 void TGeometricSet::ToolTwoLinesIntersection(int x, int y)
@@ -127,12 +135,13 @@ void TGeometricSet::ToolTwoLinesIntersection(int x, int y)
     }
     Grid.RotOriginPending = true;
     SetRotatedSystem(*this, TwoLineCrossPointPrototype.GetX(), TwoLineCrossPointPrototype.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 58, 4);
 }
 
 // The two-pick tools: P1 and P2 on the coordinate work line; the origin
 // and the quarter turn told by the tool.
-static void TwoPickSystem(TGeometricSet& doc, int x, int y, bool circleWhole, bool midpointOrigin, double turn)
+static void TwoPickSystem(TGeometricSet& doc, int x, int y, bool circleWhole, bool midpointOrigin, double turn,
+                          uint16_t op)
 {
     const int n = ++CoordPickCount;
     TPoint2D pick;
@@ -151,11 +160,12 @@ static void TwoPickSystem(TGeometricSet& doc, int x, int y, bool circleWhole, bo
     doc.CoordWorkLine.UpdateMidPoint();
     const TPoint2D& origin = midpointOrigin ? doc.CoordWorkLine.GetMidPoint() : doc.CoordWorkLine.Start;
     SetRotatedSystem(doc, origin.GetX(), origin.GetY(),
-                     -DirectionOf(doc.CoordWorkLine.Start, doc.CoordWorkLine.End) + turn + doc.Grid.OffsetAngle);
+                     -DirectionOf(doc.CoordWorkLine.Start, doc.CoordWorkLine.End) + turn + doc.Grid.OffsetAngle, op,
+                     2);
 }
 
-void TGeometricSet::ToolTwoPointsMidpoint(int x, int y) { TwoPickSystem(*this, x, y, false, true, 0.0); }
+void TGeometricSet::ToolTwoPointsMidpoint(int x, int y) { TwoPickSystem(*this, x, y, false, true, 0.0, 56); }
 
-void TGeometricSet::Tool2PointsFormX(int x, int y) { TwoPickSystem(*this, x, y, true, false, 0.0); }
+void TGeometricSet::Tool2PointsFormX(int x, int y) { TwoPickSystem(*this, x, y, true, false, 0.0, 59); }
 
-void TGeometricSet::Tool2PointsFormY(int x, int y) { TwoPickSystem(*this, x, y, false, false, QuarterTurn); }
+void TGeometricSet::Tool2PointsFormY(int x, int y) { TwoPickSystem(*this, x, y, false, false, QuarterTurn, 60); }

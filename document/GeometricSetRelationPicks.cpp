@@ -80,6 +80,7 @@ const TElement* TGeometricSet::AppendLineFromPicks()
     std::unique_ptr<TElement> made = LinePrototype.CreateNew();
     auto* line = dynamic_cast<TLine*>(made.get());
     const TElement* appended = nullptr;
+    std::vector<TObjectPointTable> references = PickedPointReferences(2);
     if (line && PickedPoints.size() >= 2) {
         line->SetStart(PickedPoints[0]);
         line->SetEnd(PickedPoints[1]);
@@ -93,7 +94,12 @@ const TElement* TGeometricSet::AppendLineFromPicks()
         Elements.push_back(std::move(made));
     }
     PickedPoints.clear();
-    if (appended) CommitNewElement();
+    if (appended) {
+        CommitNewElement();
+        // While recording, the line is a step of its own; the relation
+        // refers to it as an element taken whole.
+        RecordToolStep(33, std::move(references));
+    }
     PickCount = 0;
     return appended;
 }
@@ -133,8 +139,11 @@ TGeometricSet::TCircleFromPicks TGeometricSet::FitCircleFromPicks(int wanted, co
     circle->Draw(InspectCanvas());
     made = element.get();
     Elements.push_back(std::move(element));
+    std::vector<TObjectPointTable> references = PickedPointReferences(static_cast<size_t>(wanted));
     PickedPoints.clear();
     CommitNewElement();
+    // While recording, the circle is a step of its own, as above.
+    RecordToolStep(34, std::move(references));
     PickCount = 0;
     return TCircleFromPicks::Made;
 }
@@ -171,10 +180,12 @@ TGeometricSet::TLinePointPick TGeometricSet::TakeLinePoint(int x, int y)
 {
     TPoint2D pick;
     if (PickCount == 1) {
-        if (TakePickedPoint(x, y, false, pick))
+        if (TakePickedPoint(x, y, false, pick)) {
             PickedPoints.push_back(pick);
-        else
+            NotePickedPoint(PickTakenWhole);
+        } else {
             PickCount = 0;
+        }
         return TLinePointPick::Pending;
     }
     if (PickCount != 2) return TLinePointPick::Idle;
@@ -183,6 +194,7 @@ TGeometricSet::TLinePointPick TGeometricSet::TakeLinePoint(int x, int y)
         return TLinePointPick::Pending;
     }
     PickedPoints.push_back(pick);
+    NotePickedPoint(PickTakenWhole);
     return TLinePointPick::Complete;
 }
 
@@ -191,10 +203,12 @@ bool TGeometricSet::TakeCirclePointAfterLine(int x, int y, int n, bool& circleFr
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
     TPoint2D pick;
     if (PickCount >= 1 && PickCount <= n - 1) {
-        if (TakePickedPoint(x, y, false, pick))
+        if (TakePickedPoint(x, y, false, pick)) {
             PickedPoints.push_back(pick);
-        else
+            NotePickedPoint(PickTakenWhole);
+        } else {
             --PickCount;
+        }
     }
     if (PickCount > n) PickCount = n;
     step(PickCount + 2, true);
@@ -206,6 +220,7 @@ bool TGeometricSet::TakeCirclePointAfterLine(int x, int y, int n, bool& circleFr
     }
     step(0, false);
     PickedPoints.push_back(pick);
+    NotePickedPoint(PickTakenWhole);
     const TElement* made = nullptr;
     switch (FitCircleFromPicks(n, made)) {
     case TCircleFromPicks::Refused: step(2, true); return false;
@@ -213,6 +228,7 @@ bool TGeometricSet::TakeCirclePointAfterLine(int x, int y, int n, bool& circleFr
     case TCircleFromPicks::Made:
         circleFromPoints = true;
         BuiltSecondPart = made;
+        NoteBuiltPart(PartBuiltSecond, made);
         step(0, false);
         return true;
     }
