@@ -47,9 +47,9 @@ protected:
     static constexpr int H = 480;
 
     // The settings file's calibration for the simulated camera at zoom 0 as
-    // the scales read it at power-up (each counts down from the start
-    // position): 0.01 mm a pixel, the lens centre (322.5, 238.5) on the
-    // reading.
+    // the scales read it without a home search (each counts down from the
+    // start position): 0.01 mm a pixel, image x against the reading's X,
+    // image y with its Y.
     static constexpr const char* LinearMapping =
         "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
         "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n";
@@ -90,6 +90,14 @@ protected:
         return *MainForm;
     }
     TMainForm& Form() { return *MainForm; }
+    // A feature of the simulated part by its name.
+    static const SimFeature& Feature(const char* name)
+    {
+        static const SimFeature none{};
+        const SimFeature* feature = SimTestPart::Find(name);
+        EXPECT_NE(feature, nullptr) << name;
+        return feature ? *feature : none;
+    }
     // One interval of the live timer.
     void Tick() { AdvanceVirtualClock(150); }
 
@@ -139,10 +147,11 @@ protected:
         f.C_LinearCalibration->Click();
         EXPECT_EQ(Texts().back(), "Calibrate?");
         ASSERT_TRUE(f.Calibrate.Calibrating);
-        const double stages[][2] = {{161.0, 111.0}, {162.0, 111.0}, {162.0, 112.0}, {161.0, 112.0}, {161.5, 111.5}};
-        for (const auto& s : stages) {
-            MoveStage(s[0], s[1]);
-            op::Click(Live(), At(161, 111));
+        const SimFeature& target = Feature("Calibration R1");
+        const double offsets[][2] = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.5, 0.5}};
+        for (const auto& o : offsets) {
+            MoveStage(target.X + o[0], target.Y + o[1]);
+            op::Click(Live(), At(target.X, target.Y));
         }
         Responder().Answer(IDOK);
         op::Click(Live(), QPoint(W / 2, H / 2), Qt::RightButton);
@@ -244,18 +253,22 @@ protected:
     void TeachSixSteps()
     {
         TMainForm& f = Form();
-        MoveStage(128, 88);
-        GaugeCircle(f.Btn_ToolOfCircleMeasuring, 128, 88, 1.5);
+        const SimFeature& hole = Feature("Hole R1.5");
+        const SimFeature& centre = Feature("Centre hole R1");
+        const SimFeature& target = Feature("Calibration R1");
+        const double edge = SimTestPartLayout::PlateLeft;
+        MoveStage(hole.X, hole.Y);
+        GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
         ASSERT_EQ(Program().Steps.size(), 1u);
-        MoveStage(150, 100);
+        MoveStage(centre.X, centre.Y);
         f.Btn_ObjectOfCircleMeasuring->Click();
-        op::Click(Live(), At(150, 100));
+        op::Click(Live(), At(centre.X, centre.Y));
         ASSERT_EQ(Program().Steps.size(), 2u);
-        MoveStage(120, 100);
+        MoveStage(edge, centre.Y);
         f.Btn_ToolOfLineMeasuring->Click();
-        op::Click(Live(), At(120, 99.6));
-        op::Click(Live(), At(120, 100.4));
-        op::Click(Live(), At(120, 100.4), Qt::RightButton);
+        op::Click(Live(), At(edge, centre.Y - 0.4));
+        op::Click(Live(), At(edge, centre.Y + 0.4));
+        op::Click(Live(), At(edge, centre.Y + 0.4), Qt::RightButton);
         ASSERT_EQ(Program().Steps.size(), 3u);
 
         f.PageControl1->SetActivePage(f.TS_Geometric);
@@ -282,8 +295,8 @@ protected:
         ASSERT_EQ(Program().Steps.size(), 5u);
         f.PageControl1->SetActivePage(f.TS_Image);
 
-        MoveStage(161, 111);
-        GaugeCircle(f.Btn_ToolOfCircleMeasuring, 161, 111, 1.0);
+        MoveStage(target.X, target.Y);
+        GaugeCircle(f.Btn_ToolOfCircleMeasuring, target.X, target.Y, target.Radius);
     }
 
     std::vector<std::string> Texts() const
@@ -371,10 +384,13 @@ TEST_F(TeachAndRunSession, TheOperatorsWorkFromAFreshStart)
     // the stage moved there, the step on the next tick.
     struct Target {
         size_t Step;
-        double X, Y;      // where the operator puts the stage
-        size_t Elements;  // the document's count after the step's tick
+        double X, Y;          // where the operator puts the stage
+        size_t Before, After;  // the document's count while waiting, after the tick
     };
-    const Target targets[] = {{0, 128, 88, 1}, {1, 150, 100, 2}, {2, 120.02, 100, 4}, {5, 161, 111, 5}};
+    // Once 0.02 mm off the taught position, within the 0.05 the run allows;
+    // the two feature-view steps run on the line's tick.
+    const Target targets[] = {
+        {0, 128, 88, 0, 1}, {1, 150, 100, 1, 2}, {2, 120.02, 100, 2, 4}, {5, 161, 111, 4, 5}};
     for (const Target& t : targets) {
         SCOPED_TRACE(t.Step);
         Tick();
@@ -389,9 +405,9 @@ TEST_F(TeachAndRunSession, TheOperatorsWorkFromAFreshStart)
         EXPECT_NEAR(Program().DirectionVector[0], dx, 1e-3);
         EXPECT_NEAR(Program().DirectionVector[1], dy, 1e-3);
         EXPECT_EQ(PictureAt(W / 2 - 16, H / 2 - 16), TAutoInspection::DirectionArrowIndex(dx, dy));
-        EXPECT_EQ(Elements().size(), t.Elements - (t.Step == 2 ? 2 : 1));
+        EXPECT_EQ(Elements().size(), t.Before);
         MoveStage(t.X, t.Y);
-        EXPECT_EQ(Elements().size(), t.Elements);
+        EXPECT_EQ(Elements().size(), t.After);
     }
     EXPECT_EQ(Program().RunMode, 0);
     EXPECT_EQ(Program().ArrowShown, 0);
