@@ -480,6 +480,8 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
+    // The ruler key held since its point was refused while teaching.
+    bool RulerPointRefused = false;
     // ---- Running a taught program: the Inspection page's Run and Stop (commands/ProgramRun.cpp).
     void Btn_AIRunClick(TObject* Sender);
     void Btn_AIStopClick(TObject* Sender);

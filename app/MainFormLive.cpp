@@ -145,8 +145,19 @@ void TMainForm::ProcessLiveFrame()
         // Without a counter card the point keeps Z 0.
         if (CounterCard)
             seed.Z = CounterCard->InchDisplay ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
-        if (active && (IsKeyDown(VirtualKeyExecute) || (IsKeyDown(VirtualKeySpace) && !PlaneCalibrating)))
+        const bool take = active && (IsKeyDown(VirtualKeyExecute) || (IsKeyDown(VirtualKeySpace) && !PlaneCalibrating));
+        // A ruler point has no step: while teaching it is refused, once per
+        // press of the key rather than on every tick it stays down.
+        if (take && AutoInspection.RecordingOn && AutoInspection.RecordMode == 1) {
+            if (!RulerPointRefused) {
+                RulerPointRefused = true;
+                RefuseWhileRecording();
+            }
+        } else if (take) {
             GeometricSet.AddImageElement(&seed);
+        }
+        if (!take)
+            RulerPointRefused = false;
     }
 
     if (Calibrate.Calibrating) {
