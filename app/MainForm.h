@@ -605,6 +605,9 @@ public:
     void GrabLiveFrame();
     void ProcessLiveFrame();
     void UpdatePositionDisplay();
+    // A machine position (and Z reading) in the position display's form: the
+    // unit, the relative zero or the part system the display shows.
+    void MachineToDisplay(double& x, double& y, double& z) const;
     void SetDroFormat(bool inch);
     void Btn_CrossLine_abs_incClick(TObject* Sender);
     void P_ShowMagnificationClick(TObject* Sender);

@@ -194,26 +194,9 @@ double TMainForm::GetVectorAngle(double x, double y)
     return angle >= FullTurn ? 0.0 : angle;
 }
 
-void TMainForm::UpdatePositionDisplay()
+void TMainForm::MachineToDisplay(double& x, double& y, double& z) const
 {
-    TImgPoint stage;
-    ReadStagePosition(stage);
-    Calibrate.SetStagePosition(stage);
-
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
-    PositionValues[0] = static_cast<float>(seed.X);
-    PositionValues[1] = static_cast<float>(seed.Y);
-
     const bool inch = CounterCard && CounterCard->InchDisplay;
-    double x = seed.X;
-    double y = seed.Y;
-    double z = 0.0;
-    if (CounterCard)
-        z = inch ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
     if (CrossLineAbsolute) {
         if (inch) {
             x *= LiveInchPerMillimetre;
@@ -228,8 +211,8 @@ void TMainForm::UpdatePositionDisplay()
         }
     } else {
         TPoint2D point;
-        point.SetX(seed.X);
-        point.SetY(seed.Y);
+        point.SetX(x);
+        point.SetY(y);
         point.MachineToLocal(GeometricSet.Grid);
         x = point.LocalX;
         y = point.LocalY;
@@ -238,6 +221,28 @@ void TMainForm::UpdatePositionDisplay()
             y *= LiveInchPerMillimetre;
         }
     }
+}
+
+void TMainForm::UpdatePositionDisplay()
+{
+    TImgPoint stage;
+    ReadStagePosition(stage);
+    Calibrate.SetStagePosition(stage);
+
+    TImgPoint seed;
+    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
+    seed.PixelX = objectPoint.x;
+    seed.PixelY = objectPoint.y;
+    Calibrate.ImageToMachine(seed);
+    PositionValues[0] = static_cast<float>(seed.X);
+    PositionValues[1] = static_cast<float>(seed.Y);
+
+    double x = seed.X;
+    double y = seed.Y;
+    double z = 0.0;
+    if (CounterCard)
+        z = CounterCard->InchDisplay ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
+    MachineToDisplay(x, y, z);
 
     const AnsiString& pattern = VmMessage->DroFormat;
     Xdimension->SetCaption(FormatPaddedNumber(static_cast<float>(x), pattern));

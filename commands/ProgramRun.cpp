@@ -31,32 +31,10 @@ void TMainForm::PositionOnDisplay(double stageX, double stageY, double& x, doubl
     Calibrate.ImageToMachine(seed);
     Calibrate.SetStagePosition(saved);
 
-    const bool inch = CounterCard && CounterCard->InchDisplay;
     x = seed.X;
     y = seed.Y;
-    if (CrossLineAbsolute) {
-        if (inch) {
-            x *= LiveInchPerMillimetre;
-            y *= LiveInchPerMillimetre;
-        }
-        if (CounterCard && (CounterCard->RelativeZeroSet[0] || CounterCard->RelativeZeroSet[1] ||
-                            CounterCard->RelativeZeroSet[2])) {
-            const int unit = inch ? 1 : 0;
-            x -= CounterCard->RelativeZero[0 + unit];
-            y -= CounterCard->RelativeZero[2 + unit];
-        }
-    } else {
-        TPoint2D point;
-        point.SetX(seed.X);
-        point.SetY(seed.Y);
-        point.MachineToLocal(GeometricSet.Grid);
-        x = point.LocalX;
-        y = point.LocalY;
-        if (inch) {
-            x *= LiveInchPerMillimetre;
-            y *= LiveInchPerMillimetre;
-        }
-    }
+    double z = 0.0;
+    MachineToDisplay(x, y, z);
 }
 
 void TMainForm::Btn_AIRunClick(TObject*)
