@@ -608,6 +608,9 @@ public:
     // A machine position (and Z reading) in the position display's form: the
     // unit, the relative zero or the part system the display shows.
     void MachineToDisplay(double& x, double& y, double& z) const;
+    // The crosshair's point (the object point) at the calibration's present
+    // stage position.
+    TImgPoint CrosshairOnMachine();
     void SetDroFormat(bool inch);
     void Btn_CrossLine_abs_incClick(TObject* Sender);
     void P_ShowMagnificationClick(TObject* Sender);

@@ -102,11 +102,7 @@ void TMainForm::ProcessLiveFrame()
     }
     Calibrate.SetStagePosition(stage);
 
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
+    TImgPoint seed = CrosshairOnMachine();
 
     TCanvas* canvas = imageRawImage->Canvas();
     if (GrayFrame)
@@ -194,6 +190,16 @@ double TMainForm::GetVectorAngle(double x, double y)
     return angle >= FullTurn ? 0.0 : angle;
 }
 
+TImgPoint TMainForm::CrosshairOnMachine()
+{
+    TImgPoint seed;
+    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
+    seed.PixelX = objectPoint.x;
+    seed.PixelY = objectPoint.y;
+    Calibrate.ImageToMachine(seed);
+    return seed;
+}
+
 void TMainForm::MachineToDisplay(double& x, double& y, double& z) const
 {
     const bool inch = CounterCard && CounterCard->InchDisplay;
@@ -229,11 +235,7 @@ void TMainForm::UpdatePositionDisplay()
     ReadStagePosition(stage);
     Calibrate.SetStagePosition(stage);
 
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
+    TImgPoint seed = CrosshairOnMachine();
     PositionValues[0] = static_cast<float>(seed.X);
     PositionValues[1] = static_cast<float>(seed.Y);
 

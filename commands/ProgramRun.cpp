@@ -24,11 +24,7 @@ void TMainForm::PositionOnDisplay(double stageX, double stageY, double& x, doubl
     stage.X = stageX;
     stage.Y = stageY;
     Calibrate.SetStagePosition(stage);
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
+    TImgPoint seed = CrosshairOnMachine();
     Calibrate.SetStagePosition(saved);
 
     x = seed.X;
