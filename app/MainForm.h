@@ -480,6 +480,8 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
+    // The ruler key held since its point was refused while teaching.
+    bool RulerPointRefused = false;
     // ---- Running a taught program: the Inspection page's Run and Stop (commands/ProgramRun.cpp).
     void Btn_AIRunClick(TObject* Sender);
     void Btn_AIStopClick(TObject* Sender);
@@ -603,6 +605,12 @@ public:
     void GrabLiveFrame();
     void ProcessLiveFrame();
     void UpdatePositionDisplay();
+    // A machine position (and Z reading) in the position display's form: the
+    // unit, the relative zero or the part system the display shows.
+    void MachineToDisplay(double& x, double& y, double& z) const;
+    // The crosshair's point (the object point) at the calibration's present
+    // stage position.
+    TImgPoint CrosshairOnMachine();
     void SetDroFormat(bool inch);
     void Btn_CrossLine_abs_incClick(TObject* Sender);
     void P_ShowMagnificationClick(TObject* Sender);

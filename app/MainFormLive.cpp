@@ -102,11 +102,7 @@ void TMainForm::ProcessLiveFrame()
     }
     Calibrate.SetStagePosition(stage);
 
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
+    TImgPoint seed = CrosshairOnMachine();
 
     TCanvas* canvas = imageRawImage->Canvas();
     if (GrayFrame)
@@ -145,8 +141,19 @@ void TMainForm::ProcessLiveFrame()
         // Without a counter card the point keeps Z 0.
         if (CounterCard)
             seed.Z = CounterCard->InchDisplay ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
-        if (active && (IsKeyDown(VirtualKeyExecute) || (IsKeyDown(VirtualKeySpace) && !PlaneCalibrating)))
+        const bool take = active && (IsKeyDown(VirtualKeyExecute) || (IsKeyDown(VirtualKeySpace) && !PlaneCalibrating));
+        // A ruler point has no step: while teaching it is refused, once per
+        // press of the key rather than on every tick it stays down.
+        if (take && AutoInspection.RecordingOn && AutoInspection.RecordMode == 1) {
+            if (!RulerPointRefused) {
+                RulerPointRefused = true;
+                RefuseWhileRecording();
+            }
+        } else if (take) {
             GeometricSet.AddImageElement(&seed);
+        }
+        if (!take)
+            RulerPointRefused = false;
     }
 
     if (Calibrate.Calibrating) {
@@ -183,26 +190,19 @@ double TMainForm::GetVectorAngle(double x, double y)
     return angle >= FullTurn ? 0.0 : angle;
 }
 
-void TMainForm::UpdatePositionDisplay()
+TImgPoint TMainForm::CrosshairOnMachine()
 {
-    TImgPoint stage;
-    ReadStagePosition(stage);
-    Calibrate.SetStagePosition(stage);
-
     TImgPoint seed;
     const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
     seed.PixelX = objectPoint.x;
     seed.PixelY = objectPoint.y;
     Calibrate.ImageToMachine(seed);
-    PositionValues[0] = static_cast<float>(seed.X);
-    PositionValues[1] = static_cast<float>(seed.Y);
+    return seed;
+}
 
+void TMainForm::MachineToDisplay(double& x, double& y, double& z) const
+{
     const bool inch = CounterCard && CounterCard->InchDisplay;
-    double x = seed.X;
-    double y = seed.Y;
-    double z = 0.0;
-    if (CounterCard)
-        z = inch ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
     if (CrossLineAbsolute) {
         if (inch) {
             x *= LiveInchPerMillimetre;
@@ -217,8 +217,8 @@ void TMainForm::UpdatePositionDisplay()
         }
     } else {
         TPoint2D point;
-        point.SetX(seed.X);
-        point.SetY(seed.Y);
+        point.SetX(x);
+        point.SetY(y);
         point.MachineToLocal(GeometricSet.Grid);
         x = point.LocalX;
         y = point.LocalY;
@@ -227,6 +227,24 @@ void TMainForm::UpdatePositionDisplay()
             y *= LiveInchPerMillimetre;
         }
     }
+}
+
+void TMainForm::UpdatePositionDisplay()
+{
+    TImgPoint stage;
+    ReadStagePosition(stage);
+    Calibrate.SetStagePosition(stage);
+
+    TImgPoint seed = CrosshairOnMachine();
+    PositionValues[0] = static_cast<float>(seed.X);
+    PositionValues[1] = static_cast<float>(seed.Y);
+
+    double x = seed.X;
+    double y = seed.Y;
+    double z = 0.0;
+    if (CounterCard)
+        z = CounterCard->InchDisplay ? CounterCard->ReadoutInch(2) : CounterCard->Readout(2);
+    MachineToDisplay(x, y, z);
 
     const AnsiString& pattern = VmMessage->DroFormat;
     Xdimension->SetCaption(FormatPaddedNumber(static_cast<float>(x), pattern));

@@ -24,39 +24,13 @@ void TMainForm::PositionOnDisplay(double stageX, double stageY, double& x, doubl
     stage.X = stageX;
     stage.Y = stageY;
     Calibrate.SetStagePosition(stage);
-    TImgPoint seed;
-    const TPoint objectPoint = MeasureUI.Measure.GetObjectPoint();
-    seed.PixelX = objectPoint.x;
-    seed.PixelY = objectPoint.y;
-    Calibrate.ImageToMachine(seed);
+    TImgPoint seed = CrosshairOnMachine();
     Calibrate.SetStagePosition(saved);
 
-    const bool inch = CounterCard && CounterCard->InchDisplay;
     x = seed.X;
     y = seed.Y;
-    if (CrossLineAbsolute) {
-        if (inch) {
-            x *= LiveInchPerMillimetre;
-            y *= LiveInchPerMillimetre;
-        }
-        if (CounterCard && (CounterCard->RelativeZeroSet[0] || CounterCard->RelativeZeroSet[1] ||
-                            CounterCard->RelativeZeroSet[2])) {
-            const int unit = inch ? 1 : 0;
-            x -= CounterCard->RelativeZero[0 + unit];
-            y -= CounterCard->RelativeZero[2 + unit];
-        }
-    } else {
-        TPoint2D point;
-        point.SetX(seed.X);
-        point.SetY(seed.Y);
-        point.MachineToLocal(GeometricSet.Grid);
-        x = point.LocalX;
-        y = point.LocalY;
-        if (inch) {
-            x *= LiveInchPerMillimetre;
-            y *= LiveInchPerMillimetre;
-        }
-    }
+    double z = 0.0;
+    MachineToDisplay(x, y, z);
 }
 
 void TMainForm::Btn_AIRunClick(TObject*)

@@ -14,8 +14,6 @@ namespace {
 // MessageBoxTexts: the document does not hold the program's elements.
 constexpr int TextCallOutSequence = 30;
 
-const char* const LearningRefusedText = "Learning mode is not available!!";
-const char* const LearningRefusedCaption = "Dravo";
 
 bool Recording(const TAutoInspection& program) { return program.RecordingOn && program.RecordMode == 1; }
 

@@ -57,7 +57,7 @@ bool TMeasureUI::RefuseUntaughtClick()
         return false;
     if (bImageToolArmed || !bGeometryToolArmed || !IsUntaughtGeometryCode(GeometryToolCode))
         return false;
-    Application->MessageBox("Learning mode is not available!!", "Dravo", MB_OK);
+    Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
     return true;
 }
 

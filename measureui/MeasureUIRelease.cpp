@@ -7,6 +7,7 @@
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "program/MeasuringProgram.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
     // step of their own, and every later reference of the program would
     // name the wrong element.
     if (RecordingSteps() && WindowResultCount(kind) > 1) {
-        Application->MessageBox("Learning mode is not available!!", "Dravo", MB_OK);
+        Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
         return;
     }
 

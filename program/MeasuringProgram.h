@@ -43,6 +43,11 @@ std::shared_ptr<TElement> CopyElement(const TElement& element);
 // element has no such point.
 TPoint2D* ReferencedPointOf(TElement& element, int32_t selector);
 
+// The box that refuses, while a step is being taught, what no step can
+// hold: its text and caption.
+inline constexpr const char* LearningRefusedText = "Learning mode is not available!!";
+inline constexpr const char* LearningRefusedCaption = "Dravo";
+
 class TAutoInspection {
 public:
     // Every field at its default; the pointers stay null until attached.

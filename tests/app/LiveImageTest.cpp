@@ -286,6 +286,31 @@ TEST_F(LiveImageTest, RulerModeTakesAPointPerTickWhileTheKeyIsHeld)
     Tick();
     EXPECT_EQ(form->GeometricSet.Elements.size(), 6u);
 
+    // While a step is being taught a ruler point is refused, once per press.
+    QApplication::setActiveWindow(form->Widget());
+    QApplication::processEvents();
+    ASSERT_TRUE(form->MainWindowActive());
+    form->AutoInspection.RecordingOn = 1;
+    form->AutoInspection.RecordMode = 1;
+    const size_t boxes = Responder().Shown().size();
+    Responder().Answer(IDOK);
+    Tick();
+    Tick();
+    EXPECT_EQ(form->GeometricSet.Elements.size(), 6u);
+    ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_EQ(Responder().Last()->Request.Text.str(), "Learning mode is not available!!");
+    HoldKeyForTest(0x2B, false);
+    HoldKeyForTest(VK_SPACE, false);
+    Tick();
+    HoldKeyForTest(VK_SPACE, true);
+    form->PlaneCalibrating = false;
+    Responder().Answer(IDOK);
+    Tick();
+    EXPECT_EQ(Responder().Shown().size(), boxes + 2);
+    EXPECT_EQ(form->GeometricSet.Elements.size(), 6u);
+    form->AutoInspection.RecordingOn = 0;
+    HoldKeyForTest(VK_SPACE, false);
+
     // A second click restores both, and the lens centre moves the seed.
     form->P_ShowRulerClick(nullptr);
     EXPECT_FALSE(form->ShowRuler);
