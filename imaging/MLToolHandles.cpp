@@ -2,8 +2,8 @@
 // inverse of its GetResult. A replayed measurement puts the handles where the
 // operator had placed them on the part and then releases the right button as
 // the operator did; every handle keeps the machine position it is given and
-// takes the pixel position that machine position has at the stage position
-// the calibration holds now.
+// takes the whole pixel nearest to where that machine position lies at the
+// stage position the calibration holds now, as a press there would.
 #include "imaging/MLArcMeasure.h"
 #include "imaging/MLCircleMeasure.h"
 #include "imaging/MLEdgePointMeasure.h"
