@@ -61,6 +61,9 @@ void TMainForm::Btn_CNCAutoLearnClick(TObject*)
                 return;
             }
         }
+        // One line per step from the first step on: the list's design-time
+        // line would shift every step's line by one.
+        program.RebuildStepList();
     } else {
         const int32_t produced = program.CountStepElements(static_cast<int32_t>(program.Steps.size()) - 1, 0);
         if (produced != static_cast<int32_t>(GeometricSet.Elements.size())) {

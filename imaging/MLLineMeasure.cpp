@@ -369,8 +369,10 @@ bool MLLineMeasure::LeastSquaresLine(PointVector points)
                 out.X = (c - b) * a / aa;
                 out.Y = (a * a * c + b) / aa;
             } else {
+                // Nearly along X: the line's point at this X (its
+                // intercept b alone would be off by a X).
                 out.X = p.X;
-                out.Y = b;
+                out.Y = a * p.X + b;
             }
         } else {
             if (std::fabs(a) > 0.001) {
@@ -378,7 +380,8 @@ bool MLLineMeasure::LeastSquaresLine(PointVector points)
                 out.X = (a * c + b) / aa;
                 out.Y = (c - a * b) / aa;
             } else {
-                out.X = b;
+                // Nearly along Y: the line's point at this Y.
+                out.X = a * p.Y + b;
                 out.Y = p.Y;
             }
         }

@@ -2,8 +2,8 @@
 // inverse of its GetResult. A replayed measurement puts the handles where the
 // operator had placed them on the part and then releases the right button as
 // the operator did; every handle keeps the machine position it is given and
-// takes the pixel position that machine position has at the stage position
-// the calibration holds now.
+// takes the whole pixel nearest to where that machine position lies at the
+// stage position the calibration holds now, as a press there would.
 #include "imaging/MLArcMeasure.h"
 #include "imaging/MLCircleMeasure.h"
 #include "imaging/MLEdgePointMeasure.h"
@@ -12,9 +12,14 @@
 #include "imaging/MLPointGroupMeasure.h"
 #include "imaging/MLPointMeasure.h"
 
+#include <cmath>
+
 namespace {
 
-// A handle at the machine position of the source, its pixels seen now.
+// A handle at the machine position of the source, on the whole pixel a
+// press there gives now. The tools tell bands along a pixel row or column
+// by equal pixel coordinates: a handle left a rounding error off its
+// column would turn the band oblique and scan it from the other end.
 TImgPoint HandleAt(const TCalibrate& calib, const TImgPoint& source)
 {
     TImgPoint p;
@@ -22,6 +27,8 @@ TImgPoint HandleAt(const TCalibrate& calib, const TImgPoint& source)
     p.Y = source.Y;
     p.Z = source.Z;
     calib.MachineToImage(p);
+    p.PixelX = std::round(p.PixelX);
+    p.PixelY = std::round(p.PixelY);
     return p;
 }
 
