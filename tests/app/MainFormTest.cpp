@@ -2,6 +2,7 @@
 // shortcuts and event bindings.
 #include "support/Operator.h"
 
+#include "support/ScopedHandler.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
@@ -75,19 +76,6 @@ TEST(MainFormHandlers, EveryRegisteredHandlerHasABindingOfThatName)
     for (const std::string& name : MainFormHandlers().Names())
         EXPECT_TRUE(bound.count(name)) << name << " is registered but bound to nothing";
 }
-
-// Registers a handler for the length of one test.
-class ScopedHandler {
-public:
-    ScopedHandler(const std::string& name, THandlerRegistry::Handler handler) : name_(name)
-    {
-        MainFormHandlers().Add(name, std::move(handler));
-    }
-    ~ScopedHandler() { MainFormHandlers().Remove(name_); }
-
-private:
-    std::string name_;
-};
 
 TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
 {

@@ -4,6 +4,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
+#include "support/ScopedHandler.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/ProgramEntry.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include <csignal>
 #include <filesystem>
@@ -62,18 +62,6 @@ protected:
 
     std::string splashVersion;
     bool openAt2999 = false;
-};
-
-class ScopedHandler {
-public:
-    ScopedHandler(const std::string& name, THandlerRegistry::Handler handler) : name_(name)
-    {
-        MainFormHandlers().Add(name, std::move(handler));
-    }
-    ~ScopedHandler() { MainFormHandlers().Remove(name_); }
-
-private:
-    std::string name_;
 };
 
 TEST_F(ProgramEntryTest, AStartWhileTheMutexIsHeldEndsWithOneAndMakesNothing)
