@@ -14,7 +14,6 @@ namespace {
 // MessageBoxTexts: the document does not hold the program's elements.
 constexpr int TextCallOutSequence = 30;
 
-
 bool Recording(const TAutoInspection& program) { return program.RecordingOn && program.RecordMode == 1; }
 
 }  // namespace
