@@ -584,6 +584,9 @@ public:
     void ReadStagePosition(TImgPoint& point);
     // The document draws into the window's feature view, trees, grid and
     // panels (the start-up binds them; tests that skip the start-up too).
+    // The measuring object on this window's frame buffers, calibration,
+    // document and program, as the start-up binds it.
+    void BindMeasuringObject();
     void BindDocumentViews();
     // Applies a language index (0 English, 1 Traditional Chinese, 2
     // Simplified Chinese; anything else re-labels nothing) to the window and

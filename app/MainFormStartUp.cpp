@@ -101,6 +101,16 @@ void TMainForm::BindDocumentViews()
                       ObjectStringGrid, ObjectIDPanel, ViewScrollBox, WordExcelImage);
 }
 
+void TMainForm::BindMeasuringObject()
+{
+    // The frame buffers first: the gauging tools take the colour frame they
+    // search when the calibration is set.
+    MeasureUI.SetImageBuffers(&ColourImage, &GrayImage);
+    MeasureUI.SetCalibration(&Calibrate, Screen);
+    MeasureUI.SetDocument(&GeometricSet);
+    MeasureUI.SetAutoInspection(&AutoInspection);
+}
+
 void TMainForm::FormCreate(TObject*)
 {
     // 1
@@ -164,10 +174,7 @@ void TMainForm::FormCreate(TObject*)
     AcquisitionContext.ShowRuler = &ShowRuler;
     AcquisitionContext.Calibrate = &Calibrate;
     AcquisitionContext.Measure = &MeasureUI.Measure;
-    MeasureUI.SetImageBuffers(&ColourImage, &GrayImage);
-    MeasureUI.SetCalibration(&Calibrate, Screen);
-    MeasureUI.SetDocument(&GeometricSet);
-    MeasureUI.SetAutoInspection(&AutoInspection);
+    BindMeasuringObject();
     SetUpCombineImageElement();
     MeasureUI.CounterCard = CounterCard.get();
     MeasureUI.PlotImage = PlotImage;

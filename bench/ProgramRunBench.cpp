@@ -62,13 +62,8 @@ struct RunningWindow {
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
         f.BindDocumentViews();
-        // The frame buffers before the calibration: the gauging tools take
-        // the colour frame they search when the calibration is set.
         f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.MeasureUI.SetImageBuffers(&f.ColourImage, &f.GrayImage);
-        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
-        f.MeasureUI.SetDocument(&f.GeometricSet);
-        f.MeasureUI.SetAutoInspection(&f.AutoInspection);
+        f.BindMeasuringObject();
         f.MeasureUI.SetCNC(&f.CNC);
         f.CrossAxis.Image = f.imageRawImage;
         f.CrossAxis.Calibrate = &f.Calibrate;

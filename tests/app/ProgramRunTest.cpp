@@ -123,9 +123,7 @@ protected:
         TMainForm& f = *form;
         f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
-        f.MeasureUI.SetDocument(&f.GeometricSet);
-        f.MeasureUI.SetAutoInspection(&f.AutoInspection);
+        f.BindMeasuringObject();
         f.CNC.Motorised = false;
         f.imageRawImage->Picture()->Bitmap()->SetSize(640, 480);
         f.ColourImage.Resize(640, 480);

@@ -31,9 +31,7 @@ protected:
         TMainForm& f = *form;
         f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
-        f.MeasureUI.SetDocument(&f.GeometricSet);
-        f.MeasureUI.SetAutoInspection(&f.AutoInspection);
+        f.BindMeasuringObject();
         f.CNC.Motorised = false;
         double* a = f.Calibrate.CoeffLinear.Data;
         for (int i = 0; i < 6; ++i) a[i] = 0.0;

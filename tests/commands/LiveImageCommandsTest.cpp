@@ -41,10 +41,7 @@ protected:
         TMainForm& f = *form;
         f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.MeasureUI.SetImageBuffers(&f.ColourImage, &f.GrayImage);
-        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
-        f.MeasureUI.SetDocument(&f.GeometricSet);
-        f.MeasureUI.SetAutoInspection(&f.AutoInspection);
+        f.BindMeasuringObject();
         f.CNC.Motorised = false;
         // 0.01 mm a pixel.
         double* a = f.Calibrate.CoeffLinear.Data;
