@@ -36,11 +36,8 @@ void TMainForm::RadioGroupCallClick(TObject*)
             // The stage position where the system is set, as the counter
             // card reports it in single precision.
             TImgPoint stage;
-            if (CounterCard) {
-                stage.X = static_cast<float>(CounterCard->Readout(0));
-                stage.Y = static_cast<float>(CounterCard->Readout(1));
-                stage.Z = static_cast<float>(CounterCard->Readout(2));
-            }
+            if (CounterCard)
+                CounterCard->ReadStagePosition(stage, true);
             const int32_t picked = CombineImageElement.PickedElements.front().ElementIndex;
             const TImgPoint pickPoint = CombineImageElement.PickedElements.front().PickPoint;
             MeasureUI.bCallOut = true;

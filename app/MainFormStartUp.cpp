@@ -369,11 +369,8 @@ void TMainForm::FormShow(TObject*)
 
 void TMainForm::ReadStagePosition(TImgPoint& point)
 {
-    if (!CounterCard)
-        return;
-    point.X = CounterCard->Readout(0);
-    point.Y = CounterCard->Readout(1);
-    point.Z = CounterCard->Readout(2);
+    if (CounterCard)
+        CounterCard->ReadStagePosition(point);
 }
 
 void TMainForm::Btn_XYClick(TObject*) { PlacePanels(*this, false); }

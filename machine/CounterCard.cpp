@@ -1,5 +1,6 @@
 #include "machine/CounterCard.h"
 
+#include "geometry/ImageElement.h"
 #include "machine/MachineMessage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"
@@ -139,4 +140,13 @@ bool TCounterCard::SearchCountMarks(const TCountReferenceSteps& steps, std::init
         ShowMachineMessage(VmMessage->StatusTexts[texts.Done]);
     }
     return finish(true);
+}
+
+void TCounterCard::ReadStagePosition(TImgPoint& point, bool singlePrecision)
+{
+    double* axes[3] = {&point.X, &point.Y, &point.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        const double reading = Readout(axis);
+        *axes[axis] = singlePrecision ? static_cast<float>(reading) : reading;
+    }
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 
+class TImgPoint;
 class TMotionCard;
 
 class TCounterCard {
@@ -77,6 +78,10 @@ public:
 
     // Readout of the axis in inches, not rounded to single precision.
     double ReadoutInch(int axis) { return Readout(axis) * InchPerMillimetre; }
+    // The X, Y and Z readings (millimetres) into the point's stage position;
+    // its other fields stay. singlePrecision rounds each reading to float,
+    // as the card's own arithmetic does.
+    void ReadStagePosition(TImgPoint& point, bool singlePrecision = false);
 
     int8_t CardType = 0;  // the CounterCardType the card was made for
     bool InchDisplay = false;

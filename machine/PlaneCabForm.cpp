@@ -59,11 +59,8 @@ void TPlaneCabForm::SpeedButton1Click(TObject*)
 void TPlaneCabForm::MeasurePlanePoint(TImgPoint& point)
 {
     TImgPoint stage;
-    if (Counter) {
-        stage.X = Counter->Readout(0);
-        stage.Y = Counter->Readout(1);
-        stage.Z = Counter->Readout(2);
-    }
+    if (Counter)
+        Counter->ReadStagePosition(stage);
     if (Calibration)
         Calibration->SetStagePosition(stage);
     if (Measure) {

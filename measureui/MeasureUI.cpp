@@ -47,12 +47,9 @@ void TMeasureUI::SetCNC(TCNC* cnc) { CNC = cnc; }
 TImgPoint TMeasureUI::ReadStagePosition()
 {
     TImgPoint stage;
-    if (CounterCard) {
-        // The card's readings in single precision, as the card computes them.
-        stage.X = static_cast<float>(CounterCard->Readout(0));
-        stage.Y = static_cast<float>(CounterCard->Readout(1));
-        stage.Z = static_cast<float>(CounterCard->Readout(2));
-    }
+    // The card's readings in single precision, as the card computes them.
+    if (CounterCard)
+        CounterCard->ReadStagePosition(stage, true);
     if (Calibrate)
         Calibrate->SetStagePosition(stage);
     return stage;

@@ -204,11 +204,8 @@ void TAutoInspection::RunTick()
         if (IsImageSideStep(work.OpCode)) {
             TImgPoint present;
             auto read = [&] {
-                if (!CounterCard)
-                    return;
-                present.X = CounterCard->Readout(0);
-                present.Y = CounterCard->Readout(1);
-                present.Z = CounterCard->Readout(2);
+                if (CounterCard)
+                    CounterCard->ReadStagePosition(present);
             };
             auto there = [&] {
                 return std::fabs(present.X - work.StageX) <= StageTolerance &&
