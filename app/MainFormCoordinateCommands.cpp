@@ -59,13 +59,8 @@ void TMainForm::Btn_MachineOriginClick(TObject* Sender)
 {
     ShowStatus(*this, TextMachineOrigin);
     EnableCoordinateCommands(true);
-    TGrid& grid = GeometricSet.Grid;
     GeometricSet.ToolKind = ToolNoneAfterSystem;
-    grid.Translated = false;
-    grid.Rotated = false;
-    grid.TranslatedAndRotated = false;
-    grid.RotOrigin.SetAngle(0.0);
-    GeometricSet.ResetViewOrigin();
+    GeometricSet.ResetToMachineSystem();
     // While teaching, going back to the machine system is a step of its own.
     if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1) {
         GeometricSet.PendingStep.OpCode = 52;

@@ -63,6 +63,15 @@ void TGeometricSet::Init(TPanel* stepPanel, TImage* inspectImage, TImage* backIm
     IDPanel = idPanel;
 }
 
+void TGeometricSet::ResetToMachineSystem()
+{
+    Grid.Translated = false;
+    Grid.Rotated = false;
+    Grid.TranslatedAndRotated = false;
+    Grid.RotOrigin.SetAngle(0.0);
+    ResetViewOrigin();
+}
+
 void TGeometricSet::ResetViewOrigin()
 {
     Grid.SetOriginWorld(0.0, 0.0);

@@ -107,6 +107,9 @@ public:
               TImage* reportImage);
     // Machine point (0, 0) to the centre of the view, on blank pictures.
     void ResetViewOrigin();
+    // No part system (neither translated nor turned, angle 0) and the view
+    // reset to the machine origin.
+    void ResetToMachineSystem();
     // Destroys every element, empties the trees, the node list, the marks
     // and the pick state and sets the scale to 1; the tool code, the unit,
     // the zoom state, the part systems and the view corner stay.

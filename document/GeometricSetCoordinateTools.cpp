@@ -122,11 +122,7 @@ void TGeometricSet::ToolRePan(int x, int y)
     pan.Angle = angle;
 
     // For a moment the views show machine coordinates.
-    Grid.Translated = false;
-    Grid.Rotated = false;
-    Grid.TranslatedAndRotated = false;
-    Grid.RotOrigin.SetAngle(0.0);
-    ResetViewOrigin();
+    ResetToMachineSystem();
     RedrawAll();
 
     if (translated) {

@@ -51,8 +51,6 @@ bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTab
 
 namespace {
 
-TGeometricSet* DocumentOf(TAutoInspection& program) { return program.Document; }
-
 // The distance-method dialog stays closed while a step replays: the step's
 // variant is the tool's.
 class TDistanceDialogHold {
@@ -69,7 +67,7 @@ private:
 // Ops 33, 34, 36 to 42, 47 and 50: the document tool of code op - 32.
 bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
-    TGeometricSet* document = DocumentOf(program);
+    TGeometricSet* document = program.Document;
     if (!document) return false;
     const uint16_t code = static_cast<uint16_t>(step.OpCode - 32);
     TDistanceDialogHold hold;
@@ -95,7 +93,7 @@ bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodIns
 // the step's copy, typed again in the present part system and unit.
 bool RunManualStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
-    TGeometricSet* document = DocumentOf(program);
+    TGeometricSet* document = program.Document;
     if (!document) return false;
     const size_t before = document->Elements.size();
     switch (step.OpCode) {

@@ -215,12 +215,7 @@ void TAutoInspection::ResetToMachineCoordinates()
 {
     WorkReferences.clear();
     if (!Document) return;
-    TGeometricSet& doc = *Document;
-    doc.Grid.Translated = false;
-    doc.Grid.Rotated = false;
-    doc.Grid.TranslatedAndRotated = false;
-    doc.Grid.RotOrigin.SetAngle(0.0);
-    doc.ResetViewOrigin();
+    Document->ResetToMachineSystem();
     Finish(*this);
 }
 
@@ -338,11 +333,7 @@ void TAutoInspection::ApplyRePanStep(TAutoMethodInspection& step)
     TGeometricSet& doc = *Document;
     TGrid& grid = doc.Grid;
     doc.ToolKind = ToolRePanCode;
-    grid.Translated = false;
-    grid.Rotated = false;
-    grid.TranslatedAndRotated = false;
-    grid.RotOrigin.SetAngle(0.0);
-    doc.ResetViewOrigin();
+    doc.ResetToMachineSystem();
     doc.RedrawAll();
 
     const TPanMode& pan = step.PanMode;
