@@ -1,5 +1,6 @@
 #include "app/FlightJoyStick.h"
 
+#include "geometry/SetWhile.h"
 #include "platform/win/WinCursor.h"
 
 #include <cmath>
@@ -318,11 +319,7 @@ void TFlightJoyStick::CalcAreas()
 
 void TFlightJoyStick::Paint()
 {
-    struct Painting {
-        bool& flag;
-        explicit Painting(bool& f) : flag(f) { flag = true; }
-        ~Painting() { flag = false; }
-    } painting(painting_);
+    const TSetWhile painting(painting_);
     // The window's background, as erasing it before a paint fills it.
     Canvas()->Brush()->SetStyle(bsSolid);
     Canvas()->Brush()->SetColor(Color());

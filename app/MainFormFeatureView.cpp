@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "geometry/Point2D.h"
+#include "geometry/SetWhile.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -26,18 +27,6 @@ void RefreshToleranceWindow()
     if (ShapeFm)
         ShapeFm->ShowElementTolerance();
 }
-
-// A flag set while it lives, cleared however the scope ends.
-class TSetWhile {
-public:
-    explicit TSetWhile(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TSetWhile() { flag_ = false; }
-    TSetWhile(const TSetWhile&) = delete;
-    TSetWhile& operator=(const TSetWhile&) = delete;
-
-private:
-    bool& flag_;
-};
 
 void ClearTreeSelections(TMainForm& form)
 {

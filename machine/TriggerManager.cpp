@@ -2,6 +2,7 @@
 
 #include "drivers/korrin/Korrin.h"
 #include "drivers/tessal/Tessal.h"
+#include "geometry/SetWhile.h"
 #include "machine/CounterCard.h"
 #include "machine/RS232COM.h"
 #include "measureui/MeasureUI.h"
@@ -146,11 +147,7 @@ void TTrigger::RunCurrentTool()
         return;
     TMeasureUI& ui = *MeasureUI;
     // Set for exactly the run, also when the run throws.
-    struct FootSwitchRun {
-        TMeasureUI& Ui;
-        explicit FootSwitchRun(TMeasureUI& ui) : Ui(ui) { Ui.bFootSwitchClick = true; }
-        ~FootSwitchRun() { Ui.bFootSwitchClick = false; }
-    } run(ui);
+    const TSetWhile run(ui.bFootSwitchClick);
     const TPoint seed = ui.Measure.GetObjectPoint();
     ui.ExecuteCurrentTool(seed.x, seed.y, TShiftState(), mbLeft);
 }

@@ -12,6 +12,7 @@
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
 #include "geometry/RegressionLine.h"
+#include "geometry/SetWhile.h"
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
 #include "machine/PolarAngle.h"
@@ -65,14 +66,6 @@ void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSe
         circle.EvaluateTolerances(document.Elements);
     }
 }
-
-struct TRunningStep {
-    explicit TRunningStep(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TRunningStep() { flag_ = false; }
-    TRunningStep(const TRunningStep&) = delete;
-    TRunningStep& operator=(const TRunningStep&) = delete;
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -148,7 +141,7 @@ bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection&
     const int before = ElementCount(Document);
     bool done = false;
     {
-        const TRunningStep running(RunStepRunning);
+        const TSetWhile running(RunStepRunning);
         try {
             done = runner(*this, index, work);
         } catch (...) {
