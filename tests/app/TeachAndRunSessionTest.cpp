@@ -514,4 +514,47 @@ TEST_F(TeachAndRunSession, ARunEndsAtAFailedStepOrOnStop)
     EXPECT_EQ(Responder().Shown().size(), shown);
 }
 
+// The usual order: teach, raise Learn, then type the drawing's tolerances
+// into the tolerance window. The step's copy takes them as they are
+// committed, and the run evaluates them on the element it measures again.
+TEST_F(TeachAndRunSession, AToleranceSetAfterTeachingIsEvaluatedOnTheReplayedElement)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    TeachSixSteps();
+    ASSERT_EQ(Program().Steps.size(), 6u);
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 0);
+    ASSERT_TRUE(Program().Steps[0].Copy1);
+    EXPECT_FALSE(Diameter(*Program().Steps[0].Copy1).HasNominal);
+
+    SetDiameterTolerance(0, "2.99", ".005");
+    EXPECT_DOUBLE_EQ(Diameter(*Elements()[0]).Nominal, 2.99);
+    const TStandardValue_Tolerance& copied = Diameter(*Program().Steps[0].Copy1);
+    EXPECT_TRUE(copied.HasNominal);
+    EXPECT_DOUBLE_EQ(copied.Nominal, 2.99);
+    EXPECT_DOUBLE_EQ(copied.UpperTolerance, 0.005);
+    // The other steps' copies are left as they were.
+    EXPECT_FALSE(Diameter(*Program().Steps[1].Copy1).HasNominal);
+
+    Program().DeleteMethod = 1;
+    MoveStage(200, 150);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Program().RunMode, 1);
+    for (const auto& [x, y] : {std::pair{128.0, 88.0}, {150.0, 100.0}, {120.0, 100.0}, {161.0, 111.0}}) {
+        Tick();
+        MoveStage(x, y);
+    }
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 5u);
+    const auto& hole = dynamic_cast<const TCircle&>(*Elements()[0]);
+    const TStandardValue_Tolerance& d = hole.Tolerances[TCircle::DiameterTolerance];
+    EXPECT_DOUBLE_EQ(d.Nominal, 2.99);
+    EXPECT_DOUBLE_EQ(d.UpperTolerance, 0.005);
+    EXPECT_NEAR(d.Deviation, 2 * hole.GetRadius() - 2.99, 1e-6);
+    EXPECT_TRUE(d.OutOfTolerance);
+}
+
 }  // namespace
