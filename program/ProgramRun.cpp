@@ -8,6 +8,7 @@
 // operator set on the step's copies.
 #include "program/MeasuringProgram.h"
 
+#include "app/MainForm.h"
 #include "document/GeometricSet.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
@@ -15,7 +16,6 @@
 #include "geometry/SetWhile.h"
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
-#include "machine/PolarAngle.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -82,6 +82,7 @@ bool TAutoInspection::StartRun()
     RunMode = 1;
     ExecStepIndex = 0;
     RunElementCount = CountStepElements(static_cast<int32_t>(Steps.size()) - 1, 0);
+    RunBaseCount = ElementCount(Document);
     ArrowShown = 0;
     DirectionVector[0] = DirectionVector[1] = 0.0;
     StepDone = 0;
@@ -189,6 +190,12 @@ void TAutoInspection::RunTick()
         const int32_t index = ExecStepIndex;
         if (StepList && StepList->ItemIndex() != index)
             StepList->SetItemIndex(index);
+        // Later steps find their references by index: a document changed
+        // behind the run's back would have them measure the wrong elements.
+        if (ElementCount(Document) != RunBaseCount + CountStepElements(index - 1, 0)) {
+            FailRun(index);
+            return;
+        }
         TAutoMethodInspection work = Steps[static_cast<size_t>(index)];
         if (!FindStepRunner(work.OpCode)) {
             FailRun(index);
@@ -246,16 +253,19 @@ void TAutoInspection::RunTick()
 
 int TAutoInspection::DirectionArrowIndex(double dx, double dy)
 {
-    const double d = PolarAngle(dx, dy) * (1 / 3.1415926535) * 180;
-    if ((d >= 337.5 && d < 360) || (d >= 0 && d < 22.5)) return 2;
-    if (d >= 22.5 && d < 67.5) return 1;
-    if (d >= 67.5 && d < 112.5) return 0;
-    if (d >= 112.5 && d < 157.5) return 7;
-    if (d >= 157.5 && d < 202.5) return 6;
-    if (d >= 202.5 && d < 247.5) return 5;
-    if (d >= 247.5 && d < 292.5) return 4;
-    if (d >= 292.5 && d < 337.5) return 3;
-    return 0;
+    // The main window's vector angle stays below a full turn, also for a
+    // vector just below +X. Turned into degrees with a pi a hair below the
+    // true one, an angle just short of the full turn can still reach 360:
+    // the sector around +X takes everything from 337.5 on.
+    const double d = TMainForm::GetVectorAngle(dx, dy) * (1 / 3.1415926535) * 180;
+    if (d >= 337.5 || d < 22.5) return 2;
+    if (d < 67.5) return 1;
+    if (d < 112.5) return 0;
+    if (d < 157.5) return 7;
+    if (d < 202.5) return 6;
+    if (d < 247.5) return 5;
+    if (d < 292.5) return 4;
+    return 3;
 }
 
 void TAutoInspection::DrawDirectionArrow()
