@@ -5,7 +5,8 @@
 // pixels moved to where they lie at the present position; a document-side
 // step runs at once. Every step must add exactly the elements its op code
 // makes; they are numbered with the step and take the tolerances the
-// operator set on the step's copies.
+// operator set on the step's copies, and a regression line keeps the extent
+// it was taught with.
 #include "program/MeasuringProgram.h"
 
 #include "app/MainForm.h"
@@ -65,6 +66,46 @@ void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSe
         circle.CopyTolerances(static_cast<const TCircle&>(copy));
         circle.EvaluateTolerances(document.Elements);
     }
+}
+
+// Where a regression line's ends fall along the edge depends on which of
+// the equally strong edge points its tool happened to take: the replay keeps
+// the taught extent, each taught end projected onto the line measured now,
+// so the ends differ from the taught ones only as the measured line does.
+// True when the line's ends moved.
+bool KeepTaughtEnds(TElement& element, const TElement& copy, const TGeometricSet& document)
+{
+    if (element.GetTypeName() != "RegressionLine" || copy.GetTypeName() != "RegressionLine")
+        return false;
+    auto& line = static_cast<TRegressionLine&>(element);
+    const auto& taught = static_cast<const TRegressionLine&>(copy);
+    const double sx = line.Start.GetX();
+    const double sy = line.Start.GetY();
+    const double dx = line.End.GetX() - sx;
+    const double dy = line.End.GetY() - sy;
+    const double squared = dx * dx + dy * dy;
+    if (!(squared > 0.0) || !std::isfinite(squared))
+        return false;
+    auto project = [&](const TPoint2D& from, TPoint2D& to) {
+        const double t = ((from.GetX() - sx) * dx + (from.GetY() - sy) * dy) / squared;
+        const double x = sx + t * dx;
+        const double y = sy + t * dy;
+        to.SetX(x);
+        to.SetY(y);
+    };
+    TPoint2D start = line.Start;
+    TPoint2D end = line.End;
+    project(taught.Start, start);
+    project(taught.End, end);
+    line.Start.SetX(start.GetX());
+    line.Start.SetY(start.GetY());
+    line.End.SetX(end.GetX());
+    line.End.SetY(end.GetY());
+    line.UpdateLength();
+    line.UpdateMidPoint();
+    line.Refresh(document.Grid);
+    line.UpdateWorldBounds();
+    return true;
 }
 
 }  // namespace
@@ -154,15 +195,20 @@ bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection&
     if (!done || after - before != CountStepElements(index, index))
         return false;
     const TAutoMethodInspection& step = Steps[static_cast<size_t>(index)];
+    bool moved = false;
     for (int i = before; i < after; ++i) {
         TElement& element = *Document->Elements[static_cast<size_t>(i)];
         element.Number = index;
         const bool first = i == before;
         const TElement* copy = first ? (step.Copy1Valid ? step.Copy1.get() : nullptr)
                                      : (step.Copy2Valid ? step.Copy2.get() : nullptr);
+        if (copy && KeepTaughtEnds(element, *copy, *Document))
+            moved = true;
         if (copy)
             CarryTolerances(element, *copy, *Document);
     }
+    if (moved)
+        Document->RedrawAll();
     if (after > before)
         Document->ShowCurrentElement();
     return true;

@@ -14,6 +14,7 @@
 #include "commands/DistanceMethodFm.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/ViewSettings.h"
 #include "machine/Acquisitiondevice.h"
 #include "platform/sim/SimCamera.h"
@@ -555,6 +556,52 @@ TEST_F(TeachAndRunSession, AToleranceSetAfterTeachingIsEvaluatedOnTheReplayedEle
     EXPECT_DOUBLE_EQ(d.UpperTolerance, 0.005);
     EXPECT_NEAR(d.Deviation, 2 * hole.GetRadius() - 2.99, 1e-6);
     EXPECT_TRUE(d.OutOfTolerance);
+}
+
+// The automatic line tool takes, for each press, the strongest edge point in
+// the square around it; along a straight edge the points it takes on the
+// next part lie elsewhere in the square. The replayed regression line keeps
+// the taught extent: its ends differ from the taught ones only as the line
+// measured now differs from the taught one.
+TEST_F(TeachAndRunSession, AReplayedRegressionLineKeepsItsTaughtEnds)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    const double edge = SimTestPartLayout::PlateLeft;
+    MoveStage(edge, 100);
+    f.Btn_ToolOfLineAutoMeasuring->Click();
+    op::Click(Live(), At(edge, 98.5));
+    op::Click(Live(), At(edge, 101.5));
+    op::Click(Live(), At(edge, 101.5), Qt::RightButton);
+    ASSERT_EQ(Program().Steps.size(), 3u);
+    EXPECT_EQ(Program().Steps[2].OpCode, 23);
+    ClickLearn();
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto& taught = dynamic_cast<const TRegressionLine&>(*Program().Steps[2].Copy1);
+    ASSERT_GT(taught.GetLength(), 2.5);
+
+    Program().DeleteMethod = 1;
+    MoveStage(200, 150);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Program().RunMode, 1);
+    for (int i = 0; i < 3 && Program().RunMode; ++i) {
+        Tick();
+        MoveStage(edge, 100);
+    }
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto& now = dynamic_cast<const TRegressionLine&>(*Elements()[0]);
+    // The same edge, measured again.
+    EXPECT_NEAR(now.Start.GetX(), taught.Start.GetX(), 0.003);
+    EXPECT_NEAR(now.End.GetX(), taught.End.GetX(), 0.003);
+    EXPECT_NEAR(now.Start.GetY(), taught.Start.GetY(), 0.003);
+    EXPECT_NEAR(now.End.GetY(), taught.End.GetY(), 0.003);
+    EXPECT_NEAR(now.GetLength(), taught.GetLength(), 0.003);
+    EXPECT_NEAR(now.GetMidPoint().GetY(), (taught.Start.GetY() + taught.End.GetY()) / 2, 0.003);
+    // Its points are the ones measured now.
+    EXPECT_EQ(now.Points.size(), 2u);
 }
 
 }  // namespace
