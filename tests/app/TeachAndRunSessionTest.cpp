@@ -604,4 +604,37 @@ TEST_F(TeachAndRunSession, AReplayedRegressionLineKeepsItsTaughtEnds)
     EXPECT_EQ(now.Points.size(), 2u);
 }
 
+// Stop ends a run, not the teaching; Run while Learn is down says why it
+// does not start, and starts once Learn is up.
+TEST_F(TeachAndRunSession, RunWhileLearnIsDownSaysWhyItDoesNotStart)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    const SimFeature& hole = Feature("Hole R1.5");
+    MoveStage(hole.X, hole.Y);
+    GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    f.Btn_AIStop->Click();
+    ASSERT_TRUE(f.Btn_CNCAutoLearn->Down());
+
+    const size_t boxes = Responder().Shown().size();
+    Responder().Answer(IDOK);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_EQ(Texts().back(), "Learning mode is not available!!");
+    EXPECT_EQ(Responder().Last()->Request.Caption, "Dravo");
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Program().Steps.size(), 1u);
+    EXPECT_EQ(Elements().size(), 1u);
+
+    ClickLearn();
+    ASSERT_FALSE(f.Btn_CNCAutoLearn->Down());
+    Program().DeleteMethod = 1;
+    f.Btn_AIRun->Click();
+    EXPECT_EQ(Program().RunMode, 1);
+    EXPECT_TRUE(Elements().empty());
+}
+
 }  // namespace
