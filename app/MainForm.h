@@ -480,6 +480,10 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
+    // The same refusal also while a program runs (not paused): a command that
+    // removes or replaces elements would leave the run's later steps naming
+    // the wrong elements.
+    bool RefuseWhileTeachingOrRunning();
     // The ruler key held since its point was refused while teaching.
     bool RulerPointRefused = false;
     // ---- Running a taught program: the Inspection page's Run and Stop (commands/ProgramRun.cpp).

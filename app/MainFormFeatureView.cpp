@@ -136,7 +136,7 @@ void TMainForm::SyncProgramListSelection()
 
 void TMainForm::E_UndoClick(TObject*)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     GeometricSet.UndoDelete();
 }
@@ -145,7 +145,7 @@ void TMainForm::rResourceReturnClick(TObject* Sender) { E_UndoClick(Sender); }
 
 void TMainForm::E_DeletebyCallClick(TObject*)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     if (!GeometricSet.Elements.empty()) {
         if (GeometricSet.SelectMode != SelectMarkBox) {
@@ -205,7 +205,7 @@ void TMainForm::Btn_DeleteSelectClick(TObject* Sender)
         GeometricSet.SelectMode = SelectNothing;
         return;
     }
-    if (RefuseWhileRecording()) {
+    if (RefuseWhileTeachingOrRunning()) {
         Btn_DeleteSelect->SetDown(false);
         E_RegtangleSelectDelete->SetChecked(false);
         return;

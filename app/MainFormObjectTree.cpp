@@ -48,7 +48,7 @@ void TMainForm::ObjectTreeViewKeyDown(TObject*, WORD& Key, TShiftState)
 
 void TMainForm::PopmenuDeleteNodeClick(TObject*)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     GeometricSet.DeleteTreeNode();
     RefreshToleranceWindow();
@@ -56,7 +56,7 @@ void TMainForm::PopmenuDeleteNodeClick(TObject*)
 
 void TMainForm::PopmenuDeleteAllClick(TObject* Sender)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     NewClick(Sender);
     RefreshToleranceWindow();

@@ -87,7 +87,7 @@ bool TMainForm::AskSaveAndResetProject()
 
 void TMainForm::NewClick(TObject*)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     {
         const TBusyCursor busy;
@@ -100,7 +100,7 @@ void TMainForm::NewClick(TObject*)
 
 void TMainForm::OpenClick(TObject*)
 {
-    if (RefuseWhileRecording())
+    if (RefuseWhileTeachingOrRunning())
         return;
     if (!AskSaveAndResetProject())
         return;

@@ -26,9 +26,13 @@ void TMainForm::CompleteCrossPointAngle()
 {
     if (!GeometricSet.AnglePending)
         return;
-    auto* real = GeometricSet.Elements.empty()
+    // The crossing just built is the newest element: last, or in insert
+    // mode where its commit put it, after the current step's elements.
+    const int32_t newest = AutoInspection.InsertMode ? GeometricSet.NewestIndex
+                                                     : static_cast<int32_t>(GeometricSet.Elements.size()) - 1;
+    auto* real = newest < 0 || static_cast<size_t>(newest) >= GeometricSet.Elements.size()
                      ? nullptr
-                     : dynamic_cast<TTwoLineCrossPoint*>(GeometricSet.Elements.back().get());
+                     : dynamic_cast<TTwoLineCrossPoint*>(GeometricSet.Elements[static_cast<size_t>(newest)].get());
     if (!real) {
         // The flag names no crossing point: nothing to choose.
         GeometricSet.AnglePending = false;
@@ -63,10 +67,13 @@ void TMainForm::CompleteCrossPointAngle()
     GeometricSet.ShowCurrentElement();
     GeometricSet2.Elements.clear();
     // The crossing's step keeps the sector chosen, and its copy the
-    // element as it is now.
-    if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1 && !AutoInspection.Steps.empty()) {
-        TAutoMethodInspection& step = AutoInspection.Steps.back();
-        if (step.OpCode == 39) {
+    // element as it is now. Recording numbered the crossing with its step
+    // (the last one, or the one inserted).
+    const int32_t s = real->Number;
+    if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1 && s >= 0 &&
+        s < static_cast<int32_t>(AutoInspection.Steps.size())) {
+        TAutoMethodInspection& step = AutoInspection.Steps[static_cast<size_t>(s)];
+        if (step.OpCode == 39 && step.ElementIndex == newest) {
             step.AngleQuadrant = real->SectorMode;
             if (auto* copy = dynamic_cast<TTwoLineCrossPoint*>(step.Copy1.get())) *copy = *real;
         }

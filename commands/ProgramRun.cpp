@@ -36,7 +36,13 @@ void TMainForm::PositionOnDisplay(double stageX, double stageY, double& x, doubl
 void TMainForm::Btn_AIRunClick(TObject*)
 {
     TAutoInspection& program = AutoInspection;
-    if (program.RecordingOn || program.RunMode || program.Steps.empty())
+    // While Learn is down the run's tools would record their own steps:
+    // the operator is told, as for every command refused while teaching.
+    if (program.RecordingOn) {
+        Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+        return;
+    }
+    if (program.RunMode || program.Steps.empty())
         return;
     if (!GeometricSet.Elements.empty() && !program.DeleteMethod &&
         Application->MessageBox(AnsiString(VmMessage->MainMenuCaptions[CaptionDeleteAll]) + "?",

@@ -26,6 +26,16 @@ bool TMainForm::RefuseWhileRecording()
     return true;
 }
 
+bool TMainForm::RefuseWhileTeachingOrRunning()
+{
+    if (RefuseWhileRecording())
+        return true;
+    if (!AutoInspection.RunMode || AutoInspection.Paused)
+        return false;
+    Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+    return true;
+}
+
 void TMainForm::Btn_AINewClick(TObject*)
 {
     if (AutoInspection.RecordingOn || AutoInspection.RunMode)

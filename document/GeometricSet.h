@@ -359,6 +359,10 @@ public:
     // released, every one above it lowered by one (and re-evaluated in the
     // list), in the list, in the undo store and in k itself.
     void FixReferencesAfterDelete(int k);
+    // After an element was inserted at n (every element from n on one place
+    // further): every datum reference at n or above raised by one, in the
+    // list, in the undo store and in the program's step copies.
+    void FixReferencesAfterInsert(int n);
     // The node caption of the element's type, from the message table; for a
     // type outside the table the caption the element gave its own node, else
     // the type-name word.
@@ -705,6 +709,8 @@ private:
     // Renumbers the datum references of one element for element k leaving;
     // re-evaluates what it lowers when told.
     static void FixElementReferences(TElement& element, int k, bool reevaluate);
+    // Raises the datum references of one element at n or above by one.
+    static void ShiftElementReferences(TElement& element, int n);
     // Every element (listed and held) and the three part-system origins into
     // inches or millimetres.
     void ConvertAll(bool toInch);

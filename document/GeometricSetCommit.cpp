@@ -20,6 +20,7 @@ void TGeometricSet::CommitNewElement()
     const int32_t n = std::clamp(AutoInspection->CountStepElements(AutoInspection->CurrentStepIndex, 0), 0, last);
     AutoInspection->ShiftElementIndices(n);
     AutoInspection->ShiftNamedStepIndices(n);
+    FixReferencesAfterInsert(n);
     NewestIndex = n;
     if (n == last) {
         ShowNewElement();

@@ -28,7 +28,10 @@ void TypedToMachine(const TGrid& grid, bool inch, double x, double y, TImgPoint&
 void TGeometricSet::RecordManualStep(uint16_t op, size_t countBefore)
 {
     if (!RecordingSteps() || Elements.size() <= countBefore) return;
-    const TElement* entered = Elements.back().get();
+    // The commit put the entered element at NewestIndex: the end of the
+    // list, or inserted after the current step's elements.
+    if (NewestIndex < 0 || static_cast<size_t>(NewestIndex) >= Elements.size()) return;
+    const TElement* entered = Elements[static_cast<size_t>(NewestIndex)].get();
     TAutoMethodInspection step;
     step.OpCode = op;
     bool copied = false;

@@ -9,6 +9,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <string_view>
@@ -54,6 +55,13 @@ bool FixRecord(TStandardValue_Tolerance& record, int k)
     return false;
 }
 
+// One datum record for an element inserted at n: a reference at n or above
+// follows its element one place up.
+void ShiftRecord(TStandardValue_Tolerance& record, int n)
+{
+    if (record.DatumIndex >= n) ++record.DatumIndex;
+}
+
 }  // namespace
 
 void TGeometricSet::FixElementReferences(TElement& element, int k, bool reevaluate)
@@ -69,6 +77,27 @@ void TGeometricSet::FixElementReferences(TElement& element, int k, bool reevalua
         if (FixRecord(circle->Tolerances[TCircle::ConcentricityTolerance], k) && reevaluate)
             circle->EvaluateConcentricity();
     }
+}
+
+void TGeometricSet::ShiftElementReferences(TElement& element, int n)
+{
+    if (auto* line = dynamic_cast<TLine*>(&element)) {
+        ShiftRecord(line->Tolerances[TLine::ParallelismTolerance], n);
+        ShiftRecord(line->Tolerances[TLine::AngularityTolerance], n);
+        ShiftRecord(line->Tolerances[TLine::PerpendicularityTolerance], n);
+    } else if (auto* circle = dynamic_cast<TCircle*>(&element)) {
+        ShiftRecord(circle->Tolerances[TCircle::ConcentricityTolerance], n);
+    }
+}
+
+void TGeometricSet::FixReferencesAfterInsert(int n)
+{
+    // The datum elements stay what they were; only their indices move, so
+    // nothing needs evaluating again.
+    for (const std::unique_ptr<TElement>& element : Elements)
+        if (element) ShiftElementReferences(*element, n);
+    UndoStore.ForEachElement([n](TElement& element) { ShiftElementReferences(element, n); });
+    if (AutoInspection) AutoInspection->ForEachCopy([n](TElement& copy) { ShiftElementReferences(copy, n); });
 }
 
 void TGeometricSet::FixReferencesAfterDelete(int k)

@@ -61,6 +61,21 @@ void TMeasureUI::AddElementToDocument(const TImageElement& element)
         return;
     const size_t before = Document->Elements.size();
     Document->AddImageElement(&element);
-    if (Document->Elements.size() > before)
-        ElementIndices.push_back(static_cast<uint32_t>(before));
+    ListNewElement(before);
+}
+
+int32_t TMeasureUI::ListNewElement(size_t before)
+{
+    if (!Document || Document->Elements.size() <= before)
+        return -1;
+    // Inserted into a taught program the element stands where the commit
+    // put it, and every listed element from there on one place further.
+    int32_t newest = Document->NewestIndex;
+    if (newest < 0 || static_cast<size_t>(newest) > before)
+        newest = static_cast<int32_t>(before);
+    for (uint32_t& index : ElementIndices)
+        if (index >= static_cast<uint32_t>(newest))
+            ++index;
+    ElementIndices.push_back(static_cast<uint32_t>(newest));
+    return newest;
 }

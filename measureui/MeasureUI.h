@@ -190,6 +190,11 @@ public:
     // Adds the element to the document; its index goes into ElementIndices
     // only when the document's list grew.
     void AddElementToDocument(const TImageElement& element);
+    // After the document's list grew from before elements: the new
+    // element's index (where the commit put it) goes into ElementIndices, the
+    // listed indices it moved on raised; the index, or -1 when nothing was
+    // added.
+    int32_t ListNewElement(size_t before);
 
     // ---- Fields, in construction order ----
     TImage* RawImage = nullptr;     // borrowed: the live image control

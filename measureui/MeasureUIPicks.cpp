@@ -229,10 +229,10 @@ void AddLabelledMidpoint(TMeasureUI& ui, const TImgPoint& midpoint)
     TGeometricSet* document = ui.Document;
     const size_t before = document->Elements.size();
     document->AddImageElement(&midpoint);
-    if (document->Elements.size() <= before)
+    const int32_t newest = ui.ListNewElement(before);
+    if (newest < 0)
         return;
-    ui.ElementIndices.push_back(static_cast<uint32_t>(before));
-    document->Elements[before]->Selected = true;
+    document->Elements[static_cast<size_t>(newest)]->Selected = true;
 }
 
 const std::array<TToggleRow, 7> ToggleRows{{

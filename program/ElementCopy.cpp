@@ -50,7 +50,46 @@ constexpr std::array<TCopyRow, 12> CopyTable{{
     {"BSpline", &CopyAs<TBSpline>},
 }};
 
+// The tolerance records of one element into another of the same class.
+template <class T>
+bool CopyRecordsAs(TElement& to, const TElement& from)
+{
+    auto* target = dynamic_cast<T*>(&to);
+    const auto* source = dynamic_cast<const T*>(&from);
+    if (!target || !source) return false;
+    target->CopyTolerances(*source);
+    return true;
+}
+
+struct TRecordsRow {
+    std::string_view TypeName;
+    bool (*Copy)(TElement&, const TElement&);
+};
+
+// The classes of the copy table that hold tolerance records.
+constexpr std::array<TRecordsRow, 10> RecordsTable{{
+    {"Point2D", &CopyRecordsAs<TPoint2D>},
+    {"TwoLineCrossPoint", &CopyRecordsAs<TTwoLineCrossPoint>},
+    {"Line", &CopyRecordsAs<TLine>},
+    {"Rectangle", &CopyRecordsAs<TRectangle>},
+    {"Depth", &CopyRecordsAs<TLine>},
+    {"RegressionLine", &CopyRecordsAs<TRegressionLine>},
+    {"Circle", &CopyRecordsAs<TCircle>},
+    {"Arc", &CopyRecordsAs<TArc>},
+    {"ParallelLine", &CopyRecordsAs<TParallelLine>},
+    {"Ellipse", &CopyRecordsAs<TEllipse>},
+}};
+
 }  // namespace
+
+bool CopyToleranceRecords(TElement& to, const TElement& from)
+{
+    const AnsiString typeName = from.GetTypeName();
+    if (to.GetTypeName() != typeName) return false;
+    for (const TRecordsRow& row : RecordsTable)
+        if (row.TypeName == typeName.str()) return row.Copy(to, from);
+    return false;
+}
 
 std::shared_ptr<TElement> CopyElement(const TElement& element)
 {

@@ -248,6 +248,40 @@ void TAutoInspection::RetakeCopies()
     }
 }
 
+void TAutoInspection::ForEachCopy(const std::function<void(TElement&)>& visit) const
+{
+    std::vector<const TElement*> seen;
+    auto once = [&](const std::shared_ptr<TElement>& copy) {
+        if (!copy || std::ranges::find(seen, copy.get()) != seen.end()) return;
+        seen.push_back(copy.get());
+        visit(*copy);
+    };
+    for (const TAutoMethodInspection& step : Steps) {
+        once(step.Copy1);
+        once(step.Copy2);
+    }
+}
+
+void TAutoInspection::TakeToleranceRecords(int32_t index)
+{
+    const int count = ElementCount(Document);
+    if (index < 0 || index >= count) return;
+    const TElement& element = *Document->Elements[static_cast<size_t>(index)];
+    const int32_t s = element.Number;
+    if (s < 0 || s >= static_cast<int32_t>(Steps.size())) return;
+    TAutoMethodInspection& step = Steps[static_cast<size_t>(s)];
+    // A two-element step made its first element just before the one its
+    // index names; any other element only carries a stale number.
+    std::shared_ptr<TElement>* copy = nullptr;
+    if (ProducedElements(step) == 2) {
+        if (index == step.ElementIndex - 1 && step.Copy1Valid) copy = &step.Copy1;
+        else if (index == step.ElementIndex && step.Copy2Valid) copy = &step.Copy2;
+    } else if (ProducedElements(step) == 1 && index == step.ElementIndex && step.Copy1Valid) {
+        copy = &step.Copy1;
+    }
+    if (copy && *copy) CopyToleranceRecords(**copy, element);
+}
+
 void TAutoInspection::ClearProgram()
 {
     Steps.clear();

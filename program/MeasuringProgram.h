@@ -37,6 +37,9 @@ class TTrackBar;
 // A copy of a document element of a known type name, made by the class's
 // default constructor and assignment; null for another type name.
 std::shared_ptr<TElement> CopyElement(const TElement& element);
+// The tolerance records of from into to, both of one type name that holds
+// records; false (nothing changed) otherwise.
+bool CopyToleranceRecords(TElement& to, const TElement& from);
 
 // Point s of the element as a step's reference names it (the table of
 // TAutoInspection::GetReferencedPoint), in the element itself; null when the
@@ -85,6 +88,12 @@ public:
     // Every step copies the elements it produced again, so that what the
     // operator set on them after measuring (tolerances) goes with the step.
     void RetakeCopies();
+    // Every element copy the steps hold, each once.
+    void ForEachCopy(const std::function<void(TElement&)>& visit) const;
+    // The tolerance records of the document element at index into the copy
+    // of the step that made it (the step its number names, whose element
+    // index points back at it); nothing for an element no step made.
+    void TakeToleranceRecords(int32_t index);
     // Steps, step list, coordinate-system count and step indices emptied.
     void ClearProgram();
 
@@ -216,7 +225,9 @@ public:
     // the step at ExecStepIndex runs, an image-side step only once the stage
     // stands at its recorded position (the arrow shows the way meanwhile),
     // and document-side steps after it at once. Ends the run after the last
-    // step, on StopRequest, or when a step fails. Nothing while a step it
+    // step, on StopRequest, or when a step fails; it fails too when the
+    // document no longer holds what the steps before made (an element added
+    // or removed between steps). Nothing while a step it
     // started is still running.
     void RunTick();
     // Ends the run; the elements made so far stay.
@@ -236,6 +247,9 @@ public:
 
 private:
     bool RunStepRunning = false;
+    // The document's element count when the run started; before each step
+    // it holds these and exactly the elements of the steps before it.
+    int32_t RunBaseCount = 0;
     // Runs the step through its runner on the adjusted copy, then checks,
     // numbers and carries the tolerances onto the elements it added.
     bool ExecuteRunStep(int32_t index, const TAutoMethodInspection& work);

@@ -5,9 +5,11 @@
 // pixels moved to where they lie at the present position; a document-side
 // step runs at once. Every step must add exactly the elements its op code
 // makes; they are numbered with the step and take the tolerances the
-// operator set on the step's copies.
+// operator set on the step's copies, and a regression line keeps the extent
+// it was taught with.
 #include "program/MeasuringProgram.h"
 
+#include "app/MainForm.h"
 #include "document/GeometricSet.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
@@ -15,7 +17,6 @@
 #include "geometry/SetWhile.h"
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
-#include "machine/PolarAngle.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -67,6 +68,46 @@ void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSe
     }
 }
 
+// Where a regression line's ends fall along the edge depends on which of
+// the equally strong edge points its tool happened to take: the replay keeps
+// the taught extent, each taught end projected onto the line measured now,
+// so the ends differ from the taught ones only as the measured line does.
+// True when the line's ends moved.
+bool KeepTaughtEnds(TElement& element, const TElement& copy, const TGeometricSet& document)
+{
+    if (element.GetTypeName() != "RegressionLine" || copy.GetTypeName() != "RegressionLine")
+        return false;
+    auto& line = static_cast<TRegressionLine&>(element);
+    const auto& taught = static_cast<const TRegressionLine&>(copy);
+    const double sx = line.Start.GetX();
+    const double sy = line.Start.GetY();
+    const double dx = line.End.GetX() - sx;
+    const double dy = line.End.GetY() - sy;
+    const double squared = dx * dx + dy * dy;
+    if (!(squared > 0.0) || !std::isfinite(squared))
+        return false;
+    auto project = [&](const TPoint2D& from, TPoint2D& to) {
+        const double t = ((from.GetX() - sx) * dx + (from.GetY() - sy) * dy) / squared;
+        const double x = sx + t * dx;
+        const double y = sy + t * dy;
+        to.SetX(x);
+        to.SetY(y);
+    };
+    TPoint2D start = line.Start;
+    TPoint2D end = line.End;
+    project(taught.Start, start);
+    project(taught.End, end);
+    line.Start.SetX(start.GetX());
+    line.Start.SetY(start.GetY());
+    line.End.SetX(end.GetX());
+    line.End.SetY(end.GetY());
+    line.UpdateLength();
+    line.UpdateMidPoint();
+    line.Refresh(document.Grid);
+    line.UpdateWorldBounds();
+    return true;
+}
+
 }  // namespace
 
 bool TAutoInspection::IsImageSideStep(uint16_t op)
@@ -82,6 +123,7 @@ bool TAutoInspection::StartRun()
     RunMode = 1;
     ExecStepIndex = 0;
     RunElementCount = CountStepElements(static_cast<int32_t>(Steps.size()) - 1, 0);
+    RunBaseCount = ElementCount(Document);
     ArrowShown = 0;
     DirectionVector[0] = DirectionVector[1] = 0.0;
     StepDone = 0;
@@ -153,15 +195,20 @@ bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection&
     if (!done || after - before != CountStepElements(index, index))
         return false;
     const TAutoMethodInspection& step = Steps[static_cast<size_t>(index)];
+    bool moved = false;
     for (int i = before; i < after; ++i) {
         TElement& element = *Document->Elements[static_cast<size_t>(i)];
         element.Number = index;
         const bool first = i == before;
         const TElement* copy = first ? (step.Copy1Valid ? step.Copy1.get() : nullptr)
                                      : (step.Copy2Valid ? step.Copy2.get() : nullptr);
+        if (copy && KeepTaughtEnds(element, *copy, *Document))
+            moved = true;
         if (copy)
             CarryTolerances(element, *copy, *Document);
     }
+    if (moved)
+        Document->RedrawAll();
     if (after > before)
         Document->ShowCurrentElement();
     return true;
@@ -189,6 +236,12 @@ void TAutoInspection::RunTick()
         const int32_t index = ExecStepIndex;
         if (StepList && StepList->ItemIndex() != index)
             StepList->SetItemIndex(index);
+        // Later steps find their references by index: a document changed
+        // behind the run's back would have them measure the wrong elements.
+        if (ElementCount(Document) != RunBaseCount + CountStepElements(index - 1, 0)) {
+            FailRun(index);
+            return;
+        }
         TAutoMethodInspection work = Steps[static_cast<size_t>(index)];
         if (!FindStepRunner(work.OpCode)) {
             FailRun(index);
@@ -246,16 +299,19 @@ void TAutoInspection::RunTick()
 
 int TAutoInspection::DirectionArrowIndex(double dx, double dy)
 {
-    const double d = PolarAngle(dx, dy) * (1 / 3.1415926535) * 180;
-    if ((d >= 337.5 && d < 360) || (d >= 0 && d < 22.5)) return 2;
-    if (d >= 22.5 && d < 67.5) return 1;
-    if (d >= 67.5 && d < 112.5) return 0;
-    if (d >= 112.5 && d < 157.5) return 7;
-    if (d >= 157.5 && d < 202.5) return 6;
-    if (d >= 202.5 && d < 247.5) return 5;
-    if (d >= 247.5 && d < 292.5) return 4;
-    if (d >= 292.5 && d < 337.5) return 3;
-    return 0;
+    // The main window's vector angle stays below a full turn, also for a
+    // vector just below +X. Turned into degrees with a pi a hair below the
+    // true one, an angle just short of the full turn can still reach 360:
+    // the sector around +X takes everything from 337.5 on.
+    const double d = TMainForm::GetVectorAngle(dx, dy) * (1 / 3.1415926535) * 180;
+    if (d >= 337.5 || d < 22.5) return 2;
+    if (d < 67.5) return 1;
+    if (d < 112.5) return 0;
+    if (d < 157.5) return 7;
+    if (d < 202.5) return 6;
+    if (d < 247.5) return 5;
+    if (d < 292.5) return 4;
+    return 3;
 }
 
 void TAutoInspection::DrawDirectionArrow()

@@ -5,6 +5,7 @@
 #include "document/GeometricSet.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
+#include "program/MeasuringProgram.h"
 #include "platform/vcl/SysUtils.h"
 #include "texts/VmMessage.h"
 
@@ -389,9 +390,20 @@ void TShapeFm::BindEvents()
     StringGrid1->OnDrawCell = [this](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
         StringGrid1DrawCell(s, c, r, rect, st);
     };
-    StringGrid1->OnKeyPress = [this](TObject* s, char& k) { StringGrid1KeyPress(s, k); };
-    StringGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { StringGrid1KeyDown(s, k, sh); };
-    StringGrid1->OnClick = [this](TObject* s) { StringGrid1Click(s); };
+    // Every input that writes a record is followed by the program's copy
+    // of the element taking the records too.
+    StringGrid1->OnKeyPress = [this](TObject* s, char& k) {
+        StringGrid1KeyPress(s, k);
+        RecordsChanged();
+    };
+    StringGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) {
+        StringGrid1KeyDown(s, k, sh);
+        RecordsChanged();
+    };
+    StringGrid1->OnClick = [this](TObject* s) {
+        StringGrid1Click(s);
+        RecordsChanged();
+    };
 
     struct EditEvents {
         TEdit* Edit;
@@ -413,17 +425,35 @@ void TShapeFm::BindEvents()
     for (const EditEvents& e : edits) {
         auto change = e.Change;
         auto key = e.KeyPress;
-        e.Edit->OnChange = [this, change](TObject* s) { (this->*change)(s); };
+        e.Edit->OnChange = [this, change](TObject* s) {
+            (this->*change)(s);
+            RecordsChanged();
+        };
         e.Edit->OnKeyPress = [this, key](TObject* s, char& k) { (this->*key)(s, k); };
     }
-    ParallelismCbx->OnChange = [this](TObject* s) { ParallelismCbxChange(s); };
-    AngularityCbx->OnChange = [this](TObject* s) { AngularityCbxChange(s); };
-    PerpendicularityCbx->OnChange = [this](TObject* s) { PerpendicularityCbxChange(s); };
-    ConcentricityCbx->OnChange = [this](TObject* s) { ConcentricityCbxChange(s); };
-    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
-    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
-    SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
-    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+    using Handler = void (TShapeFm::*)(TObject*);
+    auto then = [this](Handler handler) {
+        return [this, handler](TObject* s) {
+            (this->*handler)(s);
+            RecordsChanged();
+        };
+    };
+    ParallelismCbx->OnChange = then(&TShapeFm::ParallelismCbxChange);
+    AngularityCbx->OnChange = then(&TShapeFm::AngularityCbxChange);
+    PerpendicularityCbx->OnChange = then(&TShapeFm::PerpendicularityCbxChange);
+    ConcentricityCbx->OnChange = then(&TShapeFm::ConcentricityCbxChange);
+    SpeedButton2->OnClick = then(&TShapeFm::SpeedButton2Click);
+    SpeedButton3->OnClick = then(&TShapeFm::SpeedButton3Click);
+    SpeedButton4->OnClick = then(&TShapeFm::SpeedButton4Click);
+    SpeedButton5->OnClick = then(&TShapeFm::SpeedButton5Click);
+}
+
+void TShapeFm::RecordsChanged()
+{
+    // A run starts from an empty document and takes the tolerances from the
+    // step copies only: what the operator sets after teaching goes there too.
+    if (Document && Document->AutoInspection && CurrentIsValid())
+        Document->AutoInspection->TakeToleranceRecords(CurrentIndex);
 }
 
 // --- Helpers ---------------------------------------------------------------------------

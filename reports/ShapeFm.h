@@ -247,6 +247,9 @@ private:
     TStandardValue_Tolerance* LineRecord(int index) const;
     // A typed cell is committed as Enter commits it.
     void CommitTypedCell();
+    // After an input wrote a record of the current element: the copy of the
+    // program's step that made the element takes the records too.
+    void RecordsChanged();
     void RepaintGrid();
 
     // The per-family operations over the families' row tables.

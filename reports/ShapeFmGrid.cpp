@@ -401,6 +401,7 @@ void TShapeFm::CommitTypedCell()
     WORD key = VK_RETURN;
     StringGrid1KeyDown(StringGrid1, key, TShiftState());
     cellTyped_ = false;
+    RecordsChanged();
 }
 
 // --- The shared cell operations ---------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,10 @@ TEST_F(ProgramRun, ArrowPictureFollowsTheDirection)
     }
     // Just below a border the row before it.
     EXPECT_EQ(TAutoInspection::DirectionArrowIndex(std::cos(22.4 * Pi / 180), std::sin(22.4 * Pi / 180)), 2);
+    // Just below +X the angle is all but a full turn: the arrow still
+    // points right.
+    for (const double dy : {-1e-9, -1e-7, -1e-5})
+        EXPECT_EQ(TAutoInspection::DirectionArrowIndex(1, dy), 2) << dy;
 
     // Drawn centred: top-left corner at (640 / 2 - 16, 480 / 2 - 16).
     ASSERT_EQ(form->ImageList3->Count(), 9);
@@ -454,15 +459,24 @@ TEST_F(ProgramRun, APressOnTheLiveImageWhileTheRunWaitsAddsNothing)
 TEST_F(ProgramRun, RunStartsFromAnEmptyDocumentInMachineCoordinates)
 {
     const RunnerFor document(DocumentOp, OneCircle);
-    // Refused without steps and while recording: no box, no run.
+    // Refused without steps (no box) and while Learn is down (the teaching
+    // refusal says why): no run.
     Run();
     EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Shown(), 0u);
     AddStep(DocumentOp);
     AddStep(52);
     Program().RecordingOn = 1;
+    Program().RecordMode = 1;
+    Responder().Answer(IDOK);
     Run();
     EXPECT_EQ(Program().RunMode, 0);
+    ASSERT_EQ(Shown(), 1u);
+    EXPECT_EQ(LastText(), "Learning mode is not available!!");
+    EXPECT_EQ(LastCaption(), "Dravo");
     Program().RecordingOn = 0;
+    Program().RecordMode = 0;
+    Responder().Reset();
 
     AddCircle(Program(), 0, 0, 1);
     AddCircle(Program(), 3, 0, 1);
@@ -501,6 +515,120 @@ TEST_F(ProgramRun, RunStartsFromAnEmptyDocumentInMachineCoordinates)
     EXPECT_EQ(Shown(), before);
     EXPECT_TRUE(Elements().empty());
     EXPECT_EQ(Program().RunMode, 1);
+}
+
+// While a run is under way (not paused) what would remove or replace the
+// document's elements between its steps is refused as while teaching; the
+// run then goes on as if nothing had been pressed.
+TEST_F(ProgramRun, CommandsThatChangeTheDocumentAreRefusedWhileItRuns)
+{
+    const RunnerFor image(ImageOp, OneCircle);
+    AddStep(ImageOp, 0, 0);
+    AddStep(ImageOp, 20, 0);
+    MoveStage(0, 0);
+    Run();
+    Tick();
+    ASSERT_EQ(Program().RunMode, 1);
+    ASSERT_EQ(Program().ExecStepIndex, 1);
+    ASSERT_EQ(Elements().size(), 1u);
+    TElement* measured = Elements()[0].get();
+    // Something Undo could bring back, and the element picked and selected
+    // in the tree, so that every command has something to act on.
+    TResourceVector snapshot;
+    snapshot.push_back(std::make_unique<TCircle>());
+    form->GeometricSet.UndoStore.Push(std::move(snapshot));
+    PickedElementIndex = 0;
+    form->ObjectTreeView->SetSelected(form->ObjectTreeView->Items()->Item(0));
+    form->ObjectXTreeView->SetSelected(form->ObjectXTreeView->Items()->Item(0));
+
+    struct Case {
+        const char* Name;
+        void (TMainForm::*Command)(TObject*);
+    };
+    const Case cases[] = {
+        {"Delete", &TMainForm::E_DeletebyCallClick},     {"Delete All", &TMainForm::PopmenuDeleteAllClick},
+        {"tree Delete", &TMainForm::PopmenuDeleteNodeClick}, {"Undo", &TMainForm::E_UndoClick},
+        {"New", &TMainForm::NewClick},                   {"Open", &TMainForm::OpenClick},
+        {"box delete", &TMainForm::Btn_DeleteSelectClick},
+    };
+    form->Btn_DeleteSelect->SetDown(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t boxes = Shown();
+        Responder().Answer(IDOK);
+        (form.get()->*c.Command)(nullptr);
+        ASSERT_EQ(Shown(), boxes + 1);
+        EXPECT_EQ(LastText(), "Learning mode is not available!!");
+        EXPECT_EQ(LastCaption(), "Dravo");
+        ASSERT_EQ(Elements().size(), 1u);
+        EXPECT_EQ(Elements()[0].get(), measured);
+        EXPECT_EQ(form->GeometricSet.UndoStore.Count(), 1u);
+        EXPECT_EQ(Program().RunMode, 1);
+    }
+    // The box delete is not armed.
+    EXPECT_FALSE(form->Btn_DeleteSelect->Down());
+    EXPECT_NE(form->GeometricSet.SelectMode, SelectMarkBox);
+
+    MoveStage(20, 0);
+    Responder().Answer(IDOK);
+    Tick();
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(LastText(), "Single Trip Finished!!");
+
+    // Paused, the run leaves the document to the operator.
+    Program().Paused = 1;
+    Program().RunMode = 1;
+    const size_t boxes = Shown();
+    form->E_UndoClick(nullptr);
+    EXPECT_EQ(Shown(), boxes);
+    EXPECT_EQ(Elements().size(), 3u);
+}
+
+// A change the run cannot refuse (an element added or removed between two
+// steps by any other way) is found before the next step: the run ends
+// there with "Measuring Failed" instead of measuring on with references to
+// the wrong elements.
+TEST_F(ProgramRun, ADocumentChangedBetweenStepsEndsTheRun)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const Case cases[] = {
+        {"an element added", [this] { AddCircle(Program(), 40, 0, 1); }},
+        {"an element removed",
+         [this] {
+             PickedElementIndex = 0;
+             form->GeometricSet.DeleteByCall();
+         }},
+    };
+    const RunnerFor image(ImageOp, OneCircle);
+    const RunnerFor document(DocumentOp, OneCircle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form->Btn_AINew->Click();
+        AddStep(ImageOp, 0, 0);
+        AddStep(ImageOp, 20, 0);
+        AddStep(DocumentOp);
+        Program().DeleteMethod = 1;
+        MoveStage(0, 0);
+        Run();
+        Tick();
+        ASSERT_EQ(Program().ExecStepIndex, 1);
+        handed.clear();
+        c.Change();
+        const size_t count = Elements().size();
+        MoveStage(20, 0);
+        Responder().Answer(IDOK);
+        Tick();
+        EXPECT_EQ(Program().RunMode, 0);
+        EXPECT_EQ(Program().ExecStepIndex, 1);
+        EXPECT_TRUE(handed.empty());
+        EXPECT_EQ(Elements().size(), count);
+        EXPECT_EQ(LastText(), Line(1) + "\nMeasuring Failed");
+        EXPECT_EQ(LastCaption(), VmMessage->EditionCaption.str());
+    }
 }
 
 }  // namespace

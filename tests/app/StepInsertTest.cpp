@@ -6,10 +6,14 @@
 #include "support/TempFolder.h"
 
 #include "app/MainForm.h"
+#include "commands/AngleSetupFm.h"
 #include "geometry/Circle.h"
+#include "geometry/Line.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "measureui/MeasureUI.h"
 #include "program/StepRunners.h"
 #include "texts/VmMessage.h"
 
@@ -98,6 +102,18 @@ protected:
         tree->Click();
     }
     bool PartSystem() { return Grid().Translated || Grid().Rotated || Grid().TranslatedAndRotated; }
+    static TStandardValue_Tolerance& Concentricity(TElement& circle)
+    {
+        return dynamic_cast<TCircle&>(circle).Tolerances[TCircle::ConcentricityTolerance];
+    }
+    // The circle concentric to the datum at index datum of the document.
+    void SetDatum(TElement& circle, int datum)
+    {
+        TStandardValue_Tolerance& record = Concentricity(circle);
+        record.HasDatum = true;
+        record.DatumIndex = datum;
+        record.Datum = Doc().Elements.at(static_cast<size_t>(datum)).get();
+    }
 
     TempFolder home;
     DravoHome homeSetting{home.Path()};
@@ -270,6 +286,145 @@ TEST_F(StepInsert, APickOfAnElementNotYetMadeIsRefused)
     form->InspectImg->OnMouseDown(form->InspectImg, mbRight, {}, last.Center.GetPixelX(), last.Center.GetPixelY());
     EXPECT_EQ(Responder().Shown().size(), before + 1);
     EXPECT_EQ(PickCount, 1);
+}
+
+// An element inserted after step 1 stands at index 2: every datum index
+// from 2 on follows its element, in the list, the undo store and the step
+// copies; one below stays.
+TEST_F(StepInsert, DatumReferencesFollowTheirElementsPastAnInsertedOne)
+{
+    TeachSixSteps();
+    TElement& third = *Doc().Elements.at(2);  // circle (20, 0)
+    TElement& last = *Doc().Elements.at(4);   // circle (30, 5)
+    SetDatum(third, 0);
+    SetDatum(last, 2);
+    dynamic_cast<TCircle&>(last).EvaluateTolerances(Doc().Elements);
+    const double measured = Concentricity(last).Nominal;
+    ASSERT_NEAR(measured, 2 * std::sqrt(125.0), 1e-9);
+    // The steps' copies as Learn up takes them, and a deleted circle whose
+    // datum is the last circle.
+    Concentricity(*Program().Steps[2].Copy1).DatumIndex = 0;
+    Concentricity(*Program().Steps[5].Copy1).DatumIndex = 2;
+    auto held = std::make_unique<TCircle>();
+    TCircle* deleted = held.get();
+    Concentricity(*deleted).HasDatum = true;
+    Concentricity(*deleted).DatumIndex = 4;
+    TResourceVector snapshot;
+    snapshot.push_back(std::move(held));
+    Doc().UndoStore.Push(std::move(snapshot));
+
+    SelectNode(1);
+    ASSERT_EQ(Program().CurrentStepIndex, 1);
+    ClickInsert();
+    TeachCircle(5, -5, 2);
+    ASSERT_EQ(Count(), 6u);
+    ASSERT_DOUBLE_EQ(dynamic_cast<const TCircle&>(*Doc().Elements.at(2)).Radius, 2.0);
+    ASSERT_EQ(Doc().Elements.at(3).get(), &third);
+    ASSERT_EQ(Doc().Elements.at(5).get(), &last);
+
+    EXPECT_EQ(Concentricity(third).DatumIndex, 0);
+    EXPECT_EQ(Concentricity(last).DatumIndex, 3);
+    EXPECT_EQ(Concentricity(*deleted).DatumIndex, 5);
+    ASSERT_EQ(Program().Steps.size(), 7u);
+    EXPECT_EQ(Concentricity(*Program().Steps[3].Copy1).DatumIndex, 0);
+    EXPECT_EQ(Concentricity(*Program().Steps[6].Copy1).DatumIndex, 3);
+    EXPECT_EQ(Concentricity(*Program().Steps[2].Copy1).DatumIndex, -1);  // the inserted circle's own
+    // Evaluated again it still measures from the circle at (20, 0), not
+    // from the inserted one.
+    dynamic_cast<TCircle&>(last).EvaluateTolerances(Doc().Elements);
+    EXPECT_NEAR(Concentricity(last).Nominal, measured, 1e-9);
+    // Learn up takes the copies again from the document: the same indices.
+    ClickLearn();
+    EXPECT_EQ(Concentricity(*Program().Steps[6].Copy1).DatumIndex, 3);
+}
+
+// What a tool does with the element it just added (a typed point's step,
+// a crossing's angle, the live overlay's list) concerns the element where
+// the commit put it, not the last one of the list.
+TEST_F(StepInsert, TheNewElementIsTheInsertedOneNotTheLast)
+{
+    TeachSixSteps();
+    SelectNode(2);
+    ClickInsert();
+
+    // Typed in the part system in force: the step holds the point entered.
+    Doc().AddManualPoint(1, 2, 0);
+    ASSERT_EQ(Program().Steps.size(), 7u);
+    const auto& point = dynamic_cast<const TPoint2D&>(*Doc().Elements.at(3));
+    EXPECT_NEAR(point.LocalX, 1.0, 1e-9);
+    EXPECT_NEAR(point.LocalY, 2.0, 1e-9);
+    const TAutoMethodInspection& typed = Program().Steps[3];
+    EXPECT_EQ(typed.OpCode, 1018);
+    EXPECT_EQ(typed.ElementIndex, 3);
+    EXPECT_NEAR(typed.ManualPoint.GetX(), point.GetX(), 1e-9);
+    EXPECT_NEAR(typed.ManualPoint.GetY(), point.GetY(), 1e-9);
+
+    // A crossing of two lines as the intersection tool builds and records
+    // it, then its angle chosen in the dialog.
+    TLine level;
+    level.End.SetX(10);
+    level.UpdateLength();
+    TLine upright;
+    upright.Start.SetX(5);
+    upright.Start.SetY(-5);
+    upright.End.SetX(5);
+    upright.End.SetY(5);
+    upright.UpdateLength();
+    TTwoLineCrossPoint tool;
+    ASSERT_TRUE(tool.Construct(level, upright, form->InspectImg->Canvas(), Doc()));
+    Doc().CommitNewElement();
+    Doc().AnglePending = true;
+    Record(39);
+    ASSERT_EQ(Program().Steps.size(), 8u);
+    ASSERT_EQ(Doc().NewestIndex, 4);
+    const size_t boxes = Responder().Shown().size();
+    Responder().AnswerWith([](const TDialogRequest& r) {
+        auto* dialog = dynamic_cast<TAngleSetupFm*>(r.Form);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return TDialogAnswer{};
+        TCanvas* back = dialog->BackImg->Canvas();
+        for (int y = 0; y < dialog->BackImg->Height(); ++y)
+            for (int x = 0; x < dialog->BackImg->Width(); ++x)
+                if (back->Pixels(x, y) == 2) {
+                    dialog->GeoImg->OnMouseDown(dialog->GeoImg, mbLeft, {}, x, y);
+                    dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
+                    return TDialogAnswer{};
+                }
+        ADD_FAILURE() << "no pixel of sector 2";
+        dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
+        return TDialogAnswer{};
+    });
+    form->CompleteCrossPointAngle();
+    EXPECT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_FALSE(Doc().AnglePending);
+    const auto& crossing = dynamic_cast<const TTwoLineCrossPoint&>(*Doc().Elements.at(4));
+    EXPECT_EQ(crossing.SectorMode, 2);
+    const TAutoMethodInspection& step = Program().Steps[4];
+    EXPECT_EQ(step.OpCode, 39);
+    EXPECT_EQ(step.AngleQuadrant, 2);
+    ASSERT_TRUE(step.Copy1);
+    EXPECT_EQ(dynamic_cast<const TTwoLineCrossPoint&>(*step.Copy1).SectorMode, 2);
+    for (size_t j = 0; j < Program().Steps.size(); ++j) {
+        if (j != 4) {
+            EXPECT_EQ(Program().Steps[j].AngleQuadrant, 0) << j;
+        }
+    }
+
+    // The live overlay lists the elements it draws: a circle measured now
+    // goes in at index 5, and the ones it moved on are listed where they
+    // stand now.
+    TMeasureUI& ui = form->MeasureUI;
+    ui.Document = &Doc();
+    ui.ElementIndices = {0, 4, 6, 7};
+    TImgCircle c;
+    c.Centre.X = 50;
+    c.Radius = 1;
+    c.Diameter = 2;
+    ui.AddElementToDocument(c);
+    ASSERT_EQ(Count(), 8u);
+    ASSERT_EQ(Doc().NewestIndex, 5);
+    EXPECT_EQ(ui.ElementIndices, (std::vector<uint32_t>{0, 4, 7, 8, 5}));
+    EXPECT_DOUBLE_EQ(dynamic_cast<const TCircle&>(*Doc().Elements.at(5)).GetCenter().GetX(), 50.0);
 }
 
 }  // namespace

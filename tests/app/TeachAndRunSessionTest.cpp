@@ -14,6 +14,7 @@
 #include "commands/DistanceMethodFm.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/ViewSettings.h"
 #include "machine/Acquisitiondevice.h"
 #include "platform/sim/SimCamera.h"
@@ -512,6 +513,128 @@ TEST_F(TeachAndRunSession, ARunEndsAtAFailedStepOrOnStop)
     Tick();
     EXPECT_EQ(Elements().size(), 1u);
     EXPECT_EQ(Responder().Shown().size(), shown);
+}
+
+// The usual order: teach, raise Learn, then type the drawing's tolerances
+// into the tolerance window. The step's copy takes them as they are
+// committed, and the run evaluates them on the element it measures again.
+TEST_F(TeachAndRunSession, AToleranceSetAfterTeachingIsEvaluatedOnTheReplayedElement)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    TeachSixSteps();
+    ASSERT_EQ(Program().Steps.size(), 6u);
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 0);
+    ASSERT_TRUE(Program().Steps[0].Copy1);
+    EXPECT_FALSE(Diameter(*Program().Steps[0].Copy1).HasNominal);
+
+    SetDiameterTolerance(0, "2.99", ".005");
+    EXPECT_DOUBLE_EQ(Diameter(*Elements()[0]).Nominal, 2.99);
+    const TStandardValue_Tolerance& copied = Diameter(*Program().Steps[0].Copy1);
+    EXPECT_TRUE(copied.HasNominal);
+    EXPECT_DOUBLE_EQ(copied.Nominal, 2.99);
+    EXPECT_DOUBLE_EQ(copied.UpperTolerance, 0.005);
+    // The other steps' copies are left as they were.
+    EXPECT_FALSE(Diameter(*Program().Steps[1].Copy1).HasNominal);
+
+    Program().DeleteMethod = 1;
+    MoveStage(200, 150);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Program().RunMode, 1);
+    for (const auto& [x, y] : {std::pair{128.0, 88.0}, {150.0, 100.0}, {120.0, 100.0}, {161.0, 111.0}}) {
+        Tick();
+        MoveStage(x, y);
+    }
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 5u);
+    const auto& hole = dynamic_cast<const TCircle&>(*Elements()[0]);
+    const TStandardValue_Tolerance& d = hole.Tolerances[TCircle::DiameterTolerance];
+    EXPECT_DOUBLE_EQ(d.Nominal, 2.99);
+    EXPECT_DOUBLE_EQ(d.UpperTolerance, 0.005);
+    EXPECT_NEAR(d.Deviation, 2 * hole.GetRadius() - 2.99, 1e-6);
+    EXPECT_TRUE(d.OutOfTolerance);
+}
+
+// The automatic line tool takes, for each press, the strongest edge point in
+// the square around it; along a straight edge the points it takes on the
+// next part lie elsewhere in the square. The replayed regression line keeps
+// the taught extent: its ends differ from the taught ones only as the line
+// measured now differs from the taught one.
+TEST_F(TeachAndRunSession, AReplayedRegressionLineKeepsItsTaughtEnds)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    const double edge = SimTestPartLayout::PlateLeft;
+    MoveStage(edge, 100);
+    f.Btn_ToolOfLineAutoMeasuring->Click();
+    op::Click(Live(), At(edge, 98.5));
+    op::Click(Live(), At(edge, 101.5));
+    op::Click(Live(), At(edge, 101.5), Qt::RightButton);
+    ASSERT_EQ(Program().Steps.size(), 3u);
+    EXPECT_EQ(Program().Steps[2].OpCode, 23);
+    ClickLearn();
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto& taught = dynamic_cast<const TRegressionLine&>(*Program().Steps[2].Copy1);
+    ASSERT_GT(taught.GetLength(), 2.5);
+
+    Program().DeleteMethod = 1;
+    MoveStage(200, 150);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Program().RunMode, 1);
+    for (int i = 0; i < 3 && Program().RunMode; ++i) {
+        Tick();
+        MoveStage(edge, 100);
+    }
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto& now = dynamic_cast<const TRegressionLine&>(*Elements()[0]);
+    // The same edge, measured again.
+    EXPECT_NEAR(now.Start.GetX(), taught.Start.GetX(), 0.003);
+    EXPECT_NEAR(now.End.GetX(), taught.End.GetX(), 0.003);
+    EXPECT_NEAR(now.Start.GetY(), taught.Start.GetY(), 0.003);
+    EXPECT_NEAR(now.End.GetY(), taught.End.GetY(), 0.003);
+    EXPECT_NEAR(now.GetLength(), taught.GetLength(), 0.003);
+    EXPECT_NEAR(now.GetMidPoint().GetY(), (taught.Start.GetY() + taught.End.GetY()) / 2, 0.003);
+    // Its points are the ones measured now.
+    EXPECT_EQ(now.Points.size(), 2u);
+}
+
+// Stop ends a run, not the teaching; Run while Learn is down says why it
+// does not start, and starts once Learn is up.
+TEST_F(TeachAndRunSession, RunWhileLearnIsDownSaysWhyItDoesNotStart)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    const SimFeature& hole = Feature("Hole R1.5");
+    MoveStage(hole.X, hole.Y);
+    GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    f.Btn_AIStop->Click();
+    ASSERT_TRUE(f.Btn_CNCAutoLearn->Down());
+
+    const size_t boxes = Responder().Shown().size();
+    Responder().Answer(IDOK);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_EQ(Texts().back(), "Learning mode is not available!!");
+    EXPECT_EQ(Responder().Last()->Request.Caption, "Dravo");
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Program().Steps.size(), 1u);
+    EXPECT_EQ(Elements().size(), 1u);
+
+    ClickLearn();
+    ASSERT_FALSE(f.Btn_CNCAutoLearn->Down());
+    Program().DeleteMethod = 1;
+    f.Btn_AIRun->Click();
+    EXPECT_EQ(Program().RunMode, 1);
+    EXPECT_TRUE(Elements().empty());
 }
 
 }  // namespace

@@ -263,3 +263,46 @@ TEST_F(ProgramFormTest, MeasuredElementsAreCommittedInInsertOrder)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1 : [Geometric Circle] [1]  <>", "2 : [Image Point] [2] ",
                                                  "3 : [Geometric Circle] [3]  <>"}));
 }
+
+// A record written on an element after teaching reaches the copy of the step
+// that made it: the first or the second copy of a two-element step by the
+// element's place, nothing for an element whose number only names a step.
+TEST_F(ProgramFormTest, ToleranceRecordsReachTheCopyOfTheStepThatMadeTheElement)
+{
+    AddCircle(0, 0, 2);
+    RecordOp(34);
+    TPoint2D& first = AddPoint(5, 1);
+    TPoint2D& second = AddPoint(5, -1);
+    RecordOp(43, {{0, 0}});
+    ASSERT_EQ(program.Steps.size(), 2u);
+    auto& circle = static_cast<TCircle&>(*doc.Elements[0]);
+
+    circle.Tolerances[TCircle::DiameterTolerance].Nominal = 4.01;
+    circle.Tolerances[TCircle::DiameterTolerance].HasNominal = true;
+    first.XTolerance.Nominal = 5.1;
+    second.YTolerance.Nominal = -1.1;
+    for (int32_t i = 0; i < 3; ++i) program.TakeToleranceRecords(i);
+    const TStandardValue_Tolerance& diameter =
+        static_cast<const TCircle&>(*program.Steps[0].Copy1).Tolerances[TCircle::DiameterTolerance];
+    EXPECT_TRUE(diameter.HasNominal);
+    EXPECT_DOUBLE_EQ(diameter.Nominal, 4.01);
+    const auto& copy1 = static_cast<const TPoint2D&>(*program.Steps[1].Copy1);
+    const auto& copy2 = static_cast<const TPoint2D&>(*program.Steps[1].Copy2);
+    EXPECT_DOUBLE_EQ(copy1.XTolerance.Nominal, 5.1);
+    EXPECT_DOUBLE_EQ(copy2.YTolerance.Nominal, -1.1);
+    // Each copy from its own element.
+    EXPECT_NE(copy2.XTolerance.Nominal, 5.1);
+    EXPECT_NE(copy1.YTolerance.Nominal, -1.1);
+    // The copies keep their own values.
+    EXPECT_DOUBLE_EQ(copy1.GetY(), 1.0);
+
+    // An element carrying step 0's number without being its element (a
+    // stale number), and indices outside the document: nothing changes.
+    TCircle& stray = AddCircle(9, 9, 1);
+    stray.Number = 0;
+    stray.Tolerances[TCircle::DiameterTolerance].Nominal = 7.0;
+    program.TakeToleranceRecords(3);
+    program.TakeToleranceRecords(-1);
+    program.TakeToleranceRecords(99);
+    EXPECT_DOUBLE_EQ(diameter.Nominal, 4.01);
+}
