@@ -454,6 +454,11 @@ public:
     void T_CoorSetupClick(TObject* Sender);
     // The translate, rotate and feature items to the argument, re-pan to its negation.
     void EnableCoordinateCommands(bool enabled);
+    // After a right press on the feature view: when a part-system tool's
+    // pick missed (tool the code before the press), the tools' missed beep
+    // and the command's status text; when the miss ended the command, the
+    // coordinate commands are enabled again so that it can be chosen anew.
+    void TellMissedCoordinatePick(int16_t tool);
     // The part origin marker at the grid's origin pixel, in machine coordinates.
     void PrepareLocalOrigin();
     // A feature-based command: the setup dialog first unless the offsets are

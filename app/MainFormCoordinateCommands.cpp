@@ -9,6 +9,8 @@
 #include "app/MainFormEvents.h"
 #include "geometry/Local.h"
 #include "geometry/ViewSettings.h"
+#include "imaging/MLMeasureTool.h"
+#include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
 #include <memory>
@@ -45,6 +47,39 @@ void TMainForm::EnableCoordinateCommands(bool enabled)
         item->SetEnabled(enabled);
     Btn_RePan->SetEnabled(!enabled);
     T_RePan->SetEnabled(!enabled);
+}
+
+void TMainForm::TellMissedCoordinatePick(int16_t tool)
+{
+    if (!GeometricSet.CoordinatePickMissed)
+        return;
+    GeometricSet.CoordinatePickMissed = false;
+    const struct {
+        int16_t Code;
+        int Text;
+    } commands[] = {
+        {ToolTranslateCode, TextTranslate},
+        {ToolRotateCode, TextRotate},
+        {ToolPointLineTransform1Code, TextPointLineTransform1},
+        {ToolTwoPointsMidpointCode, TextTwoPointsMidpoint},
+        {ToolPointLineTransform2Code, TextPointLineTransform2},
+        {ToolTwoLinesIntersectionCode, TextTwoLinesIntersection},
+        {Tool2PointsFormXCode, Text2PointsFormX},
+        {Tool2PointsFormYCode, Text2PointsFormY},
+        {ToolRePanCode, -1},
+    };
+    for (const auto& c : commands) {
+        if (c.Code != tool)
+            continue;
+        Beep(MLMissedBeepHz, MLBeepMs);
+        if (c.Text >= 0)
+            ShowStatus(*this, c.Text);
+        // A miss that ended the command leaves no part system being built:
+        // the commands are open again, as at the machine origin.
+        if (GeometricSet.ToolKind == ToolNoneAfterSystem)
+            EnableCoordinateCommands(true);
+        return;
+    }
 }
 
 void TMainForm::PrepareLocalOrigin()

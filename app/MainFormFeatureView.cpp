@@ -79,7 +79,10 @@ void TMainForm::InspectImgMouseDown(TObject*, TMouseButton Button, TShiftState, 
             JoyStick.Enable();
     }
 
+    const int16_t tool = GeometricSet.ToolKind;
     GeometricSet.HandleImageClick(Button, X, Y);
+    if (Button == mbRight)
+        TellMissedCoordinatePick(tool);
     CompleteCrossPointAngle();
     RefreshToleranceWindow();
 }
@@ -228,7 +231,9 @@ void TMainForm::E_RegtangleSelectDeleteClick(TObject* Sender)
 void TMainForm::CallInputClick(TObject*)
 {
     // The current construction takes the element already highlighted.
+    const int16_t tool = GeometricSet.ToolKind;
     GeometricSet.HandleImageClick(mbRight, 0, 0);
+    TellMissedCoordinatePick(tool);
     CompleteCrossPointAngle();
     RefreshToleranceWindow();
 }

@@ -80,9 +80,11 @@ void TMainForm::GrabLiveFrame()
             EndWithoutGrabber();
             return;
         }
-        if (GrayFrame)
+        if (GrayFrame) {
             ImageOps.CopyBW8(ActiveGrabber->AcquireBW(0), &GrayImage);
-        else
+            // The tools read the colour frame: it shows the same picture.
+            ImageOps.CopyBW8ToC24(&GrayImage, &ColourImage);
+        } else
             ImageOps.CopyC24(ActiveGrabber->AcquireColor(), &ColourImage);
     }
     ProcessLiveFrame();

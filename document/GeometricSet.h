@@ -268,6 +268,9 @@ public:
     // point of the highlighted element (PickedElementIndex; an index
     // outside the list is a miss), which pick then receives.
     bool CoordinatePick(int x, int y, TPoint2D& pick);
+    // Whether the coordinate pick of the last right press on the picture
+    // missed; cleared at every right press.
+    bool CoordinatePickMissed = false;
     // After the last pick of a part-system tool: redraw (the pending
     // origin completed), the current element shown, tool code 1000,
     // "Finished!", every element in the new system.

@@ -25,9 +25,10 @@ bool TGeometricSet::CoordinatePick(int x, int y, TPoint2D& pick)
     // Only the highlighted element counts, a point element too: a press
     // near another element picks nothing.
     TElement* element = ElementAt(PickedElementIndex);
-    if (!element) return false;
     const TPoint2D pressed(x, y, OriginColor);
-    return element->HitTest(pressed, pick);
+    const bool hit = element && element->HitTest(pressed, pick);
+    CoordinatePickMissed = !hit;
+    return hit;
 }
 
 void TGeometricSet::CoordinateFinish()

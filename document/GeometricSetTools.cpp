@@ -112,6 +112,7 @@ void TGeometricSet::HandleImageClick(TMouseButton button, int x, int y)
             BeginSelectBox(x, y);
         ShowCurrentElement();
     } else if (button == mbRight) {
+        CoordinatePickMissed = false;
         if (Elements.empty()) return;
         if (TToolClickHandler handler = ClickHandlerOf(ToolKind)) (this->*handler)(x, y);
     }

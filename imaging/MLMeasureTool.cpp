@@ -314,15 +314,21 @@ bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
     const float* d = Caliper.GetDerivative();
     if (count < 2) return true;
     const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    // The level that defines a lobe: the caliper's edge threshold.
+    const float level = static_cast<float>(Caliper.GetThreshold());
     // The samples just inside the lobe's two level crossings.
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
     const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
     const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, 0, count - 1);
+    // Cut off only when the derivative stays at or beyond the level out to
+    // an end sample. The tail past a crossing, below the level, lies outside
+    // the parabola's fit: a blurred edge keeps a small derivative of the
+    // lobe's sign for pixels, and that does not make its lobe any less whole.
     bool toStart = true;
-    for (int i = first; i >= 0 && toStart; --i) toStart = d[i] * sign > 0.0f;
+    for (int i = first; i >= 0 && toStart; --i) toStart = d[i] * sign >= level;
     bool toEnd = true;
-    for (int i = last; i < count && toEnd; ++i) toEnd = d[i] * sign > 0.0f;
+    for (int i = last; i < count && toEnd; ++i) toEnd = d[i] * sign >= level;
     return toStart || toEnd;
 }
 

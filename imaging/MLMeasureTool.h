@@ -171,18 +171,20 @@ protected:
     // edge right at the start counts), between the two tieWinner
     // (EdgeRising or EdgeFalling) does. False when the caliper found none.
     // With dropTruncated, also false when the nearest edge is truncated: its
-    // derivative lobe reaches the first or last sample of the profile, so
-    // the profile's end cut it off and its sub-pixel position is biased. The
-    // fitting tools leave such an edge out as they leave out an outlier.
+    // derivative lobe (the stretch beyond the edge threshold) reaches the
+    // first or last sample of the profile, so the profile's end cut it off
+    // and its sub-pixel position is biased. The fitting tools leave such an
+    // edge out as they leave out an outlier.
     static constexpr int EdgeRising = 0;
     static constexpr int EdgeFalling = 1;
     bool NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x, double& y,
                      bool dropTruncated = false);
     // Whether the derivative lobe of an edge of the last caliper
     // measurement (polarity EdgeRising or EdgeFalling) reaches the first or
-    // last profile sample: from the lobe's stretch beyond the threshold the
-    // derivative keeps the lobe's sign, without falling to 0 or turning,
-    // all the way to either end of the profile.
+    // last profile sample: from the lobe's samples the derivative stays at
+    // or beyond the caliper's edge threshold, on the lobe's side, all the
+    // way to either end of the profile. A tail below the threshold that
+    // keeps the lobe's sign to the end does not count.
     bool IsTruncated(const QevPeak& peak, int polarity) const;
 
     // For the tools whose handles are the two ends of a segment: the ends

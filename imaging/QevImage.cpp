@@ -96,6 +96,26 @@ void QevImage::CopyC24(QevImageC24* source, QevImageC24* target)
     ElapsedMs = CopyImage(source, target) ? Since(start) : -1;
 }
 
+void QevImage::CopyBW8ToC24(QevImageBW8* source, QevImageC24* target)
+{
+    const DWORD start = GetTickCount();
+    if (!source || !target) {
+        ElapsedMs = -1;
+        return;
+    }
+    if (!SameSize(source, target)) target->Resize(source->GetWidth(), source->GetHeight());
+    // A source without pixels cannot size the target; nothing is written.
+    if (SameSize(source, target) && source->PixelAddress(0, 0) && target->PixelAddress(0, 0)) {
+        const int width = source->GetWidth();
+        for (int y = 0; y < source->GetHeight(); ++y) {
+            const unsigned char* in = source->PixelAddress(0, y);
+            unsigned char* out = target->PixelAddress(0, y);
+            for (int x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = in[x];
+        }
+    }
+    ElapsedMs = Since(start);
+}
+
 void QevImage::CopyRows(QevROIBW8* source, QevROIBW8* target)
 {
     const DWORD start = GetTickCount();

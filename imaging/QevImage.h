@@ -24,6 +24,10 @@ public:
     // (padding included) is copied. ElapsedMs -1 when either is null.
     void CopyBW8(QevImageBW8* source, QevImageBW8* target);
     void CopyC24(QevImageC24* source, QevImageC24* target);
+    // The grey image as a colour one: the target takes the source's size
+    // when it differs, then each grey level is written into the blue, green
+    // and red bytes of its pixel. ElapsedMs -1 when either is null.
+    void CopyBW8ToC24(QevImageBW8* source, QevImageC24* target);
     // Copies Width bytes of every row between images or regions of equal
     // size; ElapsedMs -1, and nothing copied, when either is null or the
     // sizes differ.

@@ -192,7 +192,10 @@ TEST_F(LiveImageTest, AGreyCameraDrawsTheGreyFrame)
     ASSERT_EQ(form->GrayImage.GetWidth(), 640);
     const uint8_t g = *form->GrayImage.PixelAddress(100, 100);
     EXPECT_EQ(LivePixel(100, 100), TColor(g) | TColor(g) << 8 | TColor(g) << 16);
-    EXPECT_EQ(form->ColourImage.GetWidth(), 0);
+    // The colour frame, which the tools read, holds the same picture.
+    ASSERT_EQ(form->ColourImage.GetWidth(), 640);
+    const unsigned char* c = form->ColourImage.PixelAddress(100, 100);
+    EXPECT_EQ(std::vector<int>({c[0], c[1], c[2]}), std::vector<int>({g, g, g}));
 }
 
 TEST_F(LiveImageTest, AStageMoveListsEveryElementAndMovesThePartAxes)

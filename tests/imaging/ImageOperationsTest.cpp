@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A one-row grey image holding the given values.
@@ -91,6 +93,40 @@ TEST(QevImageOperations, CopyBW8SizesTheTargetAndCopiesPaddingToo)
     op.CopyBW8(&source, nullptr);
     EXPECT_EQ(op.GetElapsedMs(), -1);
     op.CopyBW8(nullptr, &target);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+}
+
+TEST(QevImageOperations, CopyBW8ToC24WritesEachGreyLevelIntoTheThreeBytesOfItsPixel)
+{
+    // Widths whose rows are padded differently in the two images.
+    for (const int width : {5, 4, 7}) {
+        QevImageBW8 source;
+        source.Resize(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) *source.PixelAddress(x, y) = static_cast<unsigned char>(40 * y + x + 1);
+        QevImageC24 target;
+        target.Resize(2, 9);
+        QevImage op;
+        op.CopyBW8ToC24(&source, &target);
+        EXPECT_EQ(op.GetElapsedMs(), 0);
+        ASSERT_EQ(target.GetWidth(), width);
+        ASSERT_EQ(target.GetHeight(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QevC24 px = *reinterpret_cast<const QevC24*>(target.PixelAddress(x, y));
+                const int g = 40 * y + x + 1;
+                EXPECT_EQ(std::vector<int>({px.Blue, px.Green, px.Red}), std::vector<int>({g, g, g}))
+                    << width << ": " << x << "," << y;
+            }
+    }
+    QevImageBW8 empty;
+    QevImageC24 target;
+    QevImage op;
+    op.CopyBW8ToC24(&empty, &target);
+    EXPECT_EQ(target.GetWidth(), 0);
+    op.CopyBW8ToC24(nullptr, &target);
+    EXPECT_EQ(op.GetElapsedMs(), -1);
+    op.CopyBW8ToC24(&empty, nullptr);
     EXPECT_EQ(op.GetElapsedMs(), -1);
 }
 

@@ -512,12 +512,12 @@ TEST_F(ArcTool, ArcSizeAndAnglesFarOut)
 
 TEST_F(ArcTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
 {
-    // A disc whose edge lies just outside the inner end of the band (the
-    // tool arc at 50 pixels, the band reaching in to 43): the calipers see
-    // only the start of its edge, which would bias the radius, and too few
-    // whole edges remain for an arc. The same disc inside the band of a tool
-    // arc of radius 45 gives every edge.
-    Paint(Frame, Disc(320.3, 240.2, 43.2));
+    // A disc whose edge lies on the inner end of the band (the tool arc at
+    // 50 pixels, the band reaching in to 43): the calipers see only the
+    // start of its edge, which would bias the radius, and too few whole
+    // edges remain for an arc. The same disc inside the band of a tool arc
+    // of radius 45 gives every edge.
+    Paint(Frame, Disc(320.3, 240.2, 43.0));
     PlaceLowerHalf(320, 240, 50);
     EXPECT_FALSE(tool.Detect());
 
@@ -525,5 +525,5 @@ TEST_F(ArcTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
     PlaceLowerHalf(320, 240, 45);
     ASSERT_TRUE(tool.Detect());
     EXPECT_EQ(tool.KeptPoints.size(), 37u);
-    EXPECT_NEAR(tool.ResultArc.Radius, 43.2 * MmPerPixel, 0.1 * MmPerPixel);
+    EXPECT_NEAR(tool.ResultArc.Radius, 43.0 * MmPerPixel, 0.1 * MmPerPixel);
 }

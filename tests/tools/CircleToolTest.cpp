@@ -333,11 +333,11 @@ TEST_F(CircleTool, RecordedPointsAndRingWidths)
 
 TEST_F(CircleTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
 {
-    // A disc whose edge lies just outside the inner ring (at 43 pixels): the
-    // few calipers that reach it see only the start of its edge, and the
-    // two edges that are whole leave too few for a circle. The same disc
+    // A disc whose edge lies on the inner ring (at 43 pixels): the few
+    // calipers that reach it see only the start of its edge, and the edges
+    // that are whole leave too few for a circle. The same disc
     // inside the band of a tool circle of radius 45 gives every edge.
-    Paint(Frame, Disc(320.3, 240.2, 43.2));
+    Paint(Frame, Disc(320.3, 240.2, 43.0));
     LeftClick(tool, 370, 240);
     LeftClick(tool, 270, 240);
     LeftClick(tool, 320, 190);
@@ -351,7 +351,7 @@ TEST_F(CircleTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
     LeftClick(tool, 320, 195);
     ASSERT_TRUE(tool.Detect());
     EXPECT_EQ(tool.EdgePoints.size(), 73u);
-    ExpectCircle(320.3, 240.2, 43.2, 0.1);
+    ExpectCircle(320.3, 240.2, 43.0, 0.1);
 }
 
 TEST_F(CircleTool, SecondSearchFindsTheSamePoints)
@@ -369,4 +369,42 @@ TEST_F(CircleTool, SecondSearchFindsTheSamePoints)
     }
     EXPECT_EQ(tool.KeptPoints.size(), first.size());
     EXPECT_EQ(tool.ResultCircle.Radius, radius);
+}
+
+TEST_F(CircleTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
+{
+    // A disc blurred as the optics blur it (a Gaussian of 0.7 pixels),
+    // without noise, a little off the tool circle's centre, its edge at
+    // offsets from the tool circle of radius 50 inside the default band of 7
+    // pixels each way: the calipers find it wherever its lobe ends inside
+    // the band, and the circle comes out where the disc is.
+    for (double offset : {-4.0, -3.5, -3.0, -2.5, -2.0, -1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5}) {
+        const double r = 50.0 + offset;
+        PaintBlurred(Frame, Disc(320.3, 240.2, r), 0.7);
+        tool.Select();
+        LeftClick(tool, 370, 240);
+        LeftClick(tool, 270, 240);
+        LeftClick(tool, 320, 190);
+        ASSERT_TRUE(tool.Detect()) << offset;
+        // The oblique calipers step up to 1.4 pixels a sample: near the
+        // band's ends a few of them hold the edge too close to their end.
+        EXPECT_GE(tool.EdgePoints.size(), 66u) << offset;
+        ExpectCircle(320.3, 240.2, r, 0.05);
+        tool.MouseDown(5, 5, mbLeft);
+        tool.MouseUp(5, 5, mbLeft);
+    }
+    // A disc about the tool circle's own centre whose edge lies within half
+    // a pixel of the band's inner or outer end: every caliper has its lobe
+    // cut, no edge is used.
+    for (double offset : {-7.0, -6.75, -6.5, 6.5, 6.75, 7.0}) {
+        PaintBlurred(Frame, Disc(320, 240, 50.0 + offset), 0.7);
+        tool.Select();
+        LeftClick(tool, 370, 240);
+        LeftClick(tool, 270, 240);
+        LeftClick(tool, 320, 190);
+        EXPECT_FALSE(tool.Detect()) << offset;
+        EXPECT_TRUE(tool.EdgePoints.empty()) << offset;
+        tool.MouseDown(5, 5, mbLeft);
+        tool.MouseUp(5, 5, mbLeft);
+    }
 }

@@ -346,13 +346,13 @@ TEST_F(LineTool, ResultStaysOnThePartWhenTheStageMoves)
 TEST_F(LineTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
 {
     // A soft edge, its grey ramp 6 pixels wide, tilted 3 degrees and
-    // reaching from row 97 to 113 across the band: the default band about
+    // reaching from row 100 to 112 across the band: the default band about
     // row 100 (94 to 106) holds none of it whole. Only a few calipers see
     // it end inside the band, all with their ramp cut off: no line. Widened
     // to 12 pixels, the band holds the whole edge on every caliper.
     for (int y = 0; y < Frame.GetHeight(); ++y)
         for (int x = 0; x < Frame.GetWidth(); ++x) {
-            const double d = std::clamp(HalfPlane(160, 105.0, 87.0)(x, y), -3.0, 3.0);
+            const double d = std::clamp(HalfPlane(160, 106.0, 87.0)(x, y), -3.0, 3.0);
             SetPixel(Frame, x, y, static_cast<int>(std::lround(Dark + (Bright - Dark) * (d + 3.0) / 6.0)));
         }
     PlaceSegment(100, 100, 220, 100);
@@ -381,5 +381,51 @@ TEST_F(LineTool, SecondSearchFindsTheSamePoints)
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(tool.EdgePoints[i].PixelX, first[i].PixelX) << i;
         EXPECT_EQ(tool.EdgePoints[i].PixelY, first[i].PixelY) << i;
+    }
+}
+
+TEST_F(LineTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
+{
+    // A straight edge blurred as the optics blur it (a Gaussian of 0.7
+    // pixels), without noise, at offsets from the segment across the band
+    // of rows 94 to 106. Its derivative never quite reaches 0, but its lobe
+    // beyond the edge threshold is whole wherever it ends inside the band:
+    // every caliper finds it. Up to 2.5 pixels from the band's ends the edge
+    // is where it is to the grey levels' rounding (the quarter-pixel places
+    // here; other places round to up to 0.06 pixels, in the band's middle as
+    // well); at 2 pixels the lobe's closing crossing takes in the last
+    // sample's one-sided difference, a hundredth or two more.
+    struct Case { double offset, slack; };
+    const Case found[] = {{-4.0, 0.065}, {-3.5, 0.05}, {-2.75, 0.05}, {-2.0, 0.05}, {-1.25, 0.05}, {-0.5, 0.05},
+                          {0.0, 0.05},   {0.75, 0.05}, {1.5, 0.05},   {2.25, 0.05}, {3.0, 0.05},   {3.5, 0.05}};
+    for (const Case& c : found) {
+        const double row = 100.0 + c.offset;
+        PaintBlurred(Frame, [row](double, double y) { return row - y; }, 0.7);
+        tool.Select();
+        PlaceSegment(100, 100, 200, 100);
+        tool.Detect(2);
+        ASSERT_EQ(tool.EdgePoints.size(), 49u) << c.offset;
+        for (const TImgPoint& p : tool.EdgePoints) EXPECT_NEAR(p.PixelY, row, c.slack) << c.offset;
+        ClearRecordedBeeps();
+        ASSERT_TRUE(tool.MouseUp(200, 100, mbRight)) << c.offset;
+        EXPECT_EQ(BeepTones(), Tones({1000}));
+        EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(row), c.slack * MmPerPixel) << c.offset;
+        EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(row), c.slack * MmPerPixel) << c.offset;
+        tool.MouseDown(5, 5, mbLeft);
+        tool.MouseUp(5, 5, mbLeft);
+    }
+    // Within a pixel of either end the band cuts the lobe: no edge, no line.
+    for (double offset : {-6.0, -5.6, -5.0, 5.0, 5.5, 6.0}) {
+        const double row = 100.0 + offset;
+        PaintBlurred(Frame, [row](double, double y) { return row - y; }, 0.7);
+        tool.Select();
+        PlaceSegment(100, 100, 200, 100);
+        tool.Detect(2);
+        EXPECT_TRUE(tool.EdgePoints.empty()) << offset;
+        ClearRecordedBeeps();
+        EXPECT_FALSE(tool.MouseUp(200, 100, mbRight)) << offset;
+        EXPECT_EQ(BeepTones(), Tones({700})) << offset;
+        tool.MouseDown(5, 5, mbLeft);
+        tool.MouseUp(5, 5, mbLeft);
     }
 }

@@ -90,6 +90,29 @@ inline void Paint(QevImageC24& frame, const TShape& dark)
         }
 }
 
+// Paints the shape dark on bright as a camera sees an edge blurred by a
+// Gaussian of sigma pixels: each pixel the mean over its footprint of the
+// blurred step across the boundary, without noise.
+inline void PaintBlurred(QevImageC24& frame, const TShape& dark, double sigma)
+{
+    constexpr int Sub = 4;
+    const double reach = 5.0 * sigma + 1.0;
+    for (int y = 0; y < frame.GetHeight(); ++y)
+        for (int x = 0; x < frame.GetWidth(); ++x) {
+            double cover = dark(x, y) < 0.0 ? 1.0 : 0.0;
+            if (std::fabs(dark(x, y)) < reach) {
+                cover = 0.0;
+                for (int j = 0; j < Sub; ++j)
+                    for (int i = 0; i < Sub; ++i) {
+                        const double d = dark(x - 0.5 + (i + 0.5) / Sub, y - 0.5 + (j + 0.5) / Sub);
+                        cover += 0.5 * std::erfc(d / (sigma * std::sqrt(2.0)));
+                    }
+                cover /= Sub * Sub;
+            }
+            SetPixel(frame, x, y, static_cast<int>(std::lround(Bright - (Bright - Dark) * cover)));
+        }
+}
+
 inline void PaintBlank(QevImageC24& frame)
 {
     for (int y = 0; y < frame.GetHeight(); ++y)
