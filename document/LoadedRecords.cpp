@@ -116,9 +116,24 @@ void Evaluate(TElement& element, const Elements& elements)
     }
 }
 
+// Whether the fields a file keeps are equal; the values exactly.
+bool StoredFieldsEqual(const Record& a, const Record& b)
+{
+    return a.HasDatum == b.HasDatum && (!a.HasDatum || a.DatumIndex == b.DatumIndex) &&
+           a.HasNominal == b.HasNominal && (!a.HasNominal || a.Nominal == b.Nominal) &&
+           a.HasUpperTolerance == b.HasUpperTolerance && (!a.HasUpperTolerance || a.UpperTolerance == b.UpperTolerance) &&
+           a.HasLowerTolerance == b.HasLowerTolerance && (!a.HasLowerTolerance || a.LowerTolerance == b.LowerTolerance) &&
+           a.Deviation == b.Deviation && a.OutOfTolerance == b.OutOfTolerance &&
+           (!a.OutOfTolerance || a.Excess == b.Excess) && a.HasReferenceAngle == b.HasReferenceAngle &&
+           (!a.HasReferenceAngle || a.ReferenceAngle == b.ReferenceAngle) && a.HasOwnedElement == b.HasOwnedElement;
+}
+
 // Whether the two records give the same lines in a file.
 bool WrittenSame(const Record& a, const Record& b)
 {
+    // Most records (all those nobody gave a nominal) are equal field by
+    // field; only the others are written out to be compared.
+    if (StoredFieldsEqual(a, b)) return true;
     std::ostringstream x, y;
     for (std::ostringstream* out : {&x, &y}) {
         UseClassicNumbers(*out);
