@@ -89,17 +89,32 @@ bool AllFinite(const Matrix& m)
     return true;
 }
 
-// A set that would map every pixel onto one point (never stored: all
-// zero), names no model, or holds a value that is no finite number.
+// Whether term i of a forward vector multiplies the pixel position (a scale,
+// turn or curvature term), rather than being an offset (x and y of the
+// origin) or the projective model's denominator terms.
+bool IsScaleTerm(BYTE method, int i)
+{
+    switch (method) {
+    case TCalibrate::MethodLinear:
+    case TCalibrate::MethodMatrix: return i == 0 || i == 1 || i == 3 || i == 4;
+    case TCalibrate::MethodNonLinear: return i != 5 && i != 11;
+    default: return false;
+    }
+}
+
+// A set names one of the three models, holds finite numbers only, and maps
+// the pixels onto more than one point: a set whose scale terms are all 0
+// (one never stored is all zero; one with only its offsets left is no
+// better) would put every pixel at its offset.
 bool UsableSet(const TCalibrateCoeff& set)
 {
     const Matrix* forward = ForwardVector(set);
     if (!forward)
         return false;
-    bool anyNonZero = false;
+    bool anyScale = false;
     for (int i = 0; i < forward->Rows * forward->Cols; ++i)
-        anyNonZero = anyNonZero || forward->Data[i] != 0.0;
-    if (!anyNonZero)
+        anyScale = anyScale || (IsScaleTerm(set.CalibrateMethod, i) && forward->Data[i] != 0.0);
+    if (!anyScale)
         return false;
     if (set.CalibrateMethod == TCalibrate::MethodLinear)
         return AllFinite(set.CoeffLinear);

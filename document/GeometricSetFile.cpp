@@ -3,6 +3,7 @@
 #include "document/GeometricSet.h"
 
 #include "app/XTreeView.h"
+#include "document/LoadedRecords.h"
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"
 #include "geometry/Depth.h"
@@ -21,8 +22,10 @@
 #include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
+#include <cctype>
 #include <set>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -67,6 +70,28 @@ std::unique_ptr<TElement> CreateRecordElement(const TGeometricSet& document, std
     return nullptr;
 }
 
+// Whether every token of a record is something the reader takes back: the
+// stream writes a coordinate that is no finite number as "nan" or "inf",
+// which no reader accepts, and the load would end at that record.
+bool AllNumbersFinite(std::string_view record)
+{
+    size_t i = 0;
+    while (i < record.size()) {
+        while (i < record.size() && std::isspace(static_cast<unsigned char>(record[i]))) ++i;
+        size_t j = i;
+        while (j < record.size() && !std::isspace(static_cast<unsigned char>(record[j]))) ++j;
+        std::string_view token = record.substr(i, j - i);
+        if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+        if (token.size() >= 3) {
+            const auto lower = [&](size_t k) { return static_cast<char>(std::tolower(static_cast<unsigned char>(token[k]))); };
+            const std::string head{lower(0), lower(1), lower(2)};
+            if (head == "nan" || head == "inf") return false;
+        }
+        i = j;
+    }
+    return true;
+}
+
 // True at the end of the input, leading white space skipped.
 bool AtEnd(std::istream& in)
 {
@@ -96,7 +121,25 @@ std::string TGeometricSet::MeasurementFileBytes() const
 
 bool TGeometricSet::SaveToFile(const AnsiString& path)
 {
-    if (WriteFileAtomically(ProgramFile(path), MeasurementFileBytes())) return true;
+    // The bytes of MeasurementFileBytes, each record looked at as it is
+    // written: an element holding a value that is no finite number would be
+    // written, and the file would then open only up to it. The save is
+    // refused, naming the element, and the old file stays.
+    std::ostringstream out(std::ios::out | std::ios::binary);
+    UseClassicNumbers(out);
+    out.precision(12);
+    out << (InchFlag ? "1" : "0") << '\n';
+    for (size_t i = 0; i < Elements.size(); ++i) {
+        if (!Elements[i]) continue;
+        const size_t start = out.view().size();
+        Elements[i]->WriteToStream(out);
+        if (!AllNumbersFinite(out.view().substr(start))) {
+            ShowFileMessage(path, VmMessage->Slot(SlotFileNotWritten) + "[ " + AnsiString(std::to_string(i + 1)) +
+                                      " ] " + GetTypeCaption(static_cast<int>(i)));
+            return false;
+        }
+    }
+    if (WriteFileAtomically(ProgramFile(path), out.str())) return true;
     ShowFileMessage(path, VmMessage->Slot(SlotFileNotWritten));
     return false;
 }
@@ -147,6 +190,10 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
         Elements.push_back(std::move(element));
         AddNodeForNewest();
     }
+    // The verdicts in the file were made in a part system the file does not
+    // keep; the newest element's values are shown again with the new ones.
+    EvaluateLoadedRecords(*this);
+    ShowNewestValues();
     if (TreeView) TreeView->Show();
     if (XTreeView) XTreeView->Show();
     RedrawAll();

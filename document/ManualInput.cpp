@@ -1,8 +1,12 @@
 #include "document/ManualInput.h"
 
 #include "document/GeometricSet.h"
+#include "geometry/Element.h"
 #include "platform/vcl/SysUtils.h"
 #include "texts/VmMessage.h"
+
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -14,6 +18,18 @@ constexpr const char* StartText = "0.0";
 
 // Slots of ManualInputTexts.
 enum { TextCaption, TextPoint, TextLine, TextCircle, TextInput, TextClose };
+
+// The value typed into the edit; a text that is no number, or a value from
+// which the element would get a size that is no finite number, is refused
+// with the conversion error naming the text.
+double TypedValue(const TEdit* edit) { return StrToFloat(edit->Text()); }
+
+void RefuseUnlessFinite(const TEdit* edit, std::initializer_list<double> derived)
+{
+    for (double v : derived)
+        if (!std::isfinite(v))
+            throw EConvertError("'" + edit->Text() + "' is not a valid floating point value");
+}
 
 }  // namespace
 
@@ -148,27 +164,52 @@ void TManualInput::ShowForDocument(TObject*, TGeometricSet* document)
     ShowModal();
 }
 
+// Lengths reach the element in millimetres.
+double TManualInput::UnitFactor() const
+{
+    return Document && Document->InchFlag ? TElement::InchToMillimetre : 1.0;
+}
+
 void TManualInput::Button1Click(TObject*)
 {
-    const double x = StrToFloat(Edit1->Text());
-    const double y = StrToFloat(Edit2->Text());
+    const double f = UnitFactor();
+    const double x = TypedValue(Edit1);
+    const double y = TypedValue(Edit2);
+    RefuseUnlessFinite(Edit1, {x * f});
+    RefuseUnlessFinite(Edit2, {y * f});
     if (Document) Document->AddManualPoint(x, y, 0.0);
 }
 
 void TManualInput::Button2Click(TObject*)
 {
-    const double x1 = StrToFloat(Edit4->Text());
-    const double y1 = StrToFloat(Edit5->Text());
-    const double x2 = StrToFloat(Edit7->Text());
-    const double y2 = StrToFloat(Edit8->Text());
+    const double f = UnitFactor();
+    const double x1 = TypedValue(Edit4);
+    const double y1 = TypedValue(Edit5);
+    const double x2 = TypedValue(Edit7);
+    const double y2 = TypedValue(Edit8);
+    // The ends, their extents, the mid point and the length as the line
+    // computes them.
+    RefuseUnlessFinite(Edit4, {x1 * f});
+    RefuseUnlessFinite(Edit5, {y1 * f});
+    const double dx = (x2 - x1) * f;
+    const double dy = (y2 - y1) * f;
+    RefuseUnlessFinite(Edit7, {x2 * f, dx, (x1 + x2) * f});
+    RefuseUnlessFinite(Edit8, {y2 * f, dy, (y1 + y2) * f});
+    RefuseUnlessFinite(std::fabs(dx) >= std::fabs(dy) ? Edit7 : Edit8, {dx * dx + dy * dy});
     if (Document) Document->AddManualLine(x1, y1, 0.0, x2, y2, 0.0);
 }
 
 void TManualInput::Button3Click(TObject*)
 {
-    const double x = StrToFloat(Edit10->Text());
-    const double y = StrToFloat(Edit11->Text());
-    const double r = StrToFloat(Edit13->Text());
+    const double f = UnitFactor();
+    const double x = TypedValue(Edit10);
+    const double y = TypedValue(Edit11);
+    const double r = TypedValue(Edit13);
+    RefuseUnlessFinite(Edit10, {x * f});
+    RefuseUnlessFinite(Edit11, {y * f});
+    // Radius, diameter and area; a radius of 0 or below is taken as typed.
+    const double radius = r * f;
+    RefuseUnlessFinite(Edit13, {radius, 2.0 * radius, 3.1415926535 * radius * radius});
     if (Document) Document->AddManualCircle(x, y, 0.0, r);
 }
 

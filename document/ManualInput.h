@@ -71,6 +71,8 @@ protected:
     void Resized() override;
 
 private:
+    // 25.4 while the document shows inches, else 1.
+    double UnitFactor() const;
     TEdit* MakeEdit(TWinControl* parent, int left, int top, int width);
     TLabel* MakeLabel(TWinControl* parent, int left, int top, const char* caption);
     TButton* MakeButton(TWinControl* parent, int left, int top, const char* caption);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -683,7 +682,10 @@ bool TCalibrate::SaveToFile(const AnsiString& fileName) const
 
 bool TCalibrate::LoadFromFile(const AnsiString& fileName)
 {
-    std::ifstream in(NativePath(ProgramFile(fileName)), std::ios::binary);
-    if (!in.is_open()) return false;
+    // Read whole, as every file from outside: a pipe or a device at the path
+    // is refused at once instead of blocking, and the size is bounded.
+    std::string bytes;
+    if (!ReadFileBytes(ProgramFile(fileName), bytes)) return false;
+    std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
     return ReadFromStream(in);
 }

@@ -414,13 +414,23 @@ void TLine::ToMillimetre()
 
 void TLine::WriteToStream(std::ostream& out) const
 {
+    // The mid point, and the extents while they are those of the machine
+    // ends, are derived again from the ends when the record is read and the
+    // line shown: they are written as derived from the ends as stored, so a
+    // file read and saved again is the same.
+    const double sx = RecordValueAsRead(out, Start.X), sy = RecordValueAsRead(out, Start.Y);
+    const double ex = RecordValueAsRead(out, End.X), ey = RecordValueAsRead(out, End.Y);
+    const bool machineExtents = DeltaX == std::fabs(End.X - Start.X) && DeltaY == std::fabs(End.Y - Start.Y);
+    TPoint2D mid = Mid;
+    mid.X = (sx + ex) / 2.0;
+    mid.Y = (sy + ey) / 2.0;
     WriteRecordWord(out, TypeName);
     WriteRecordValue(out, Length);
-    WriteRecordValue(out, DeltaX);
-    WriteRecordValue(out, DeltaY);
+    WriteRecordValue(out, machineExtents ? std::fabs(ex - sx) : DeltaX);
+    WriteRecordValue(out, machineExtents ? std::fabs(ey - sy) : DeltaY);
     Start.WriteToStream(out);
     End.WriteToStream(out);
-    Mid.WriteToStream(out);
+    mid.WriteToStream(out);
     for (const TStandardValue_Tolerance& record : Tolerances) record.WriteToStream(out);
     WriteRecordValue(out, Number);
     WriteRecordFlag(out, Checked);

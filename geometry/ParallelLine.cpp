@@ -56,10 +56,24 @@ TParallelLine::TParallelLine()
     PenColor = clBlue;
 }
 
+namespace {
+
+// A line of the pair takes all of the other line, its mid point and step
+// number too: the line assignment leaves those to the target, but in a pair
+// they belong to the line, and the file keeps them.
+void TakeLine(TLine& target, const TLine& source)
+{
+    target = source;
+    target.Mid = source.Mid;
+    target.Number = source.Number;
+}
+
+}  // namespace
+
 TParallelLine::TParallelLine(const TLine& first, const TLine& second) : TParallelLine()
 {
-    FirstLine = first;
-    SecondLine = second;
+    TakeLine(FirstLine, first);
+    TakeLine(SecondLine, second);
     Update();
     UpdateWorldBounds();
     UpdatePixelBounds();
@@ -75,13 +89,9 @@ TParallelLine& TParallelLine::operator=(const TParallelLine& other)
     if (&other == this) return *this;
     TypeName = "ParallelLine";
     PenColor = clBlue;
-    FirstLine = other.FirstLine;
-    SecondLine = other.SecondLine;
-    JoinLine = other.JoinLine;
-    // The line assignment leaves the mid points; they belong to the pair.
-    FirstLine.Mid = other.FirstLine.Mid;
-    SecondLine.Mid = other.SecondLine.Mid;
-    JoinLine.Mid = other.JoinLine.Mid;
+    TakeLine(FirstLine, other.FirstLine);
+    TakeLine(SecondLine, other.SecondLine);
+    TakeLine(JoinLine, other.JoinLine);
     Angle = other.Angle;
     MaxLength = other.MaxLength;
     MinLength = other.MinLength;
@@ -332,10 +342,7 @@ void TParallelLine::ReadFromStream(std::istream& in)
     if (!in) return;
 
     TLine* targets[3] = {&FirstLine, &SecondLine, &JoinLine};
-    for (int i = 0; i < 3; ++i) {
-        *targets[i] = lines[i];
-        targets[i]->Mid = lines[i].Mid;
-    }
+    for (int i = 0; i < 3; ++i) TakeLine(*targets[i], lines[i]);
     Angle = values[0];
     MaxLength = values[1];
     MinLength = values[2];

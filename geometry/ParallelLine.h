@@ -20,12 +20,14 @@ public:
     // Type name "ParallelLine", pen colour blue, default lines, values 0,
     // empty records.
     TParallelLine();
-    // Default, then the two lines, Update and both bounds.
+    // Default, then the two lines (each with its step number), Update and
+    // both bounds.
     TParallelLine(const TLine& first, const TLine& second);
     TParallelLine(const TParallelLine& other);
-    // The three lines, the four values, both bounds, the records and
-    // Checked; the pen width and style, Number, the label box and the
-    // selected and second-result flags stay the target's own.
+    // The three lines (each whole, with its mid point and step number), the
+    // four values, both bounds, the records and Checked; the pen width and
+    // style, the pair's Number, the label box and the selected and
+    // second-result flags stay the target's own.
     TParallelLine& operator=(const TParallelLine& other);
     // The four records from another pair.
     void CopyTolerances(const TParallelLine& other);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -78,6 +79,20 @@ void UseClassicNumbers(std::ios& stream)
 void WriteRecordWord(std::ostream& out, const AnsiString& word)
 {
     out << word << '\n';
+}
+
+double RecordValueAsRead(const std::ostream& out, double value)
+{
+    if (!std::isfinite(value)) return value;
+    std::ostringstream text;
+    ImbueClassic(text);
+    text.flags(out.flags());
+    text.precision(out.precision());
+    text << value;
+    double read = value;
+    const std::string s = text.str();
+    std::from_chars(s.data(), s.data() + s.size(), read);
+    return read;
 }
 
 void WriteRecordValue(std::ostream& out, double value)

@@ -25,6 +25,11 @@ inline constexpr int MaxRecordCount = 1000000;
 void UseClassicNumbers(std::ios& stream);
 
 void WriteRecordWord(std::ostream& out, const AnsiString& word);
+// The value a reader gets back once WriteRecordValue has written it to out
+// (rounded to out's precision); a value that is not finite comes back as it
+// is. A record that stores a value derived from others computes it from
+// these, so that the value a reader derives again equals the one stored.
+double RecordValueAsRead(const std::ostream& out, double value);
 void WriteRecordValue(std::ostream& out, double value);
 void WriteRecordValue(std::ostream& out, int value);
 void WriteRecordFlag(std::ostream& out, bool flag);

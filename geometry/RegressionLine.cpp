@@ -133,6 +133,9 @@ bool TRegressionLine::Fit()
     }
     UpdateLength();
     UpdateMidPoint();
+    // The straightness of the points is the line's own measure: shown from
+    // the fit on, not only once the tolerances are evaluated.
+    EvaluateStraightness();
     return true;
 }
 
@@ -175,6 +178,7 @@ void TRegressionLine::SetFromImgRegressionLine(const TImgRegressionLine& line)
         p.SetFromImgPoint(imagePoint);
         Points.push_back(p);
     }
+    EvaluateStraightness();
 }
 
 void TRegressionLine::CopyTolerances(const TRegressionLine& other)

@@ -25,8 +25,8 @@ public:
 
     // Least-squares line through the machine coordinates of the points,
     // regressed along the axis of larger spread (x on y on a tie); start and
-    // end at the smallest and largest coordinate along that axis, then length
-    // and mid point. False, with nothing changed, for fewer than two points
+    // end at the smallest and largest coordinate along that axis, then length,
+    // mid point and the straightness of the points. False, with nothing changed, for fewer than two points
     // or points that do not spread along the axis (all in one place).
     bool Fit();
     // Mean, smallest and largest distance of the points from the line through
@@ -35,7 +35,8 @@ public:
     // The line's records, then the three shift records.
     void EvaluateTolerances(const std::vector<std::unique_ptr<TElement>>& elements);
     // Start and end from the image line, the shifts from its deviations and
-    // one point per image point (machine X and Y).
+    // one point per image point (machine X and Y), then the straightness of
+    // the points.
     void SetFromImgRegressionLine(const TImgRegressionLine& line);
     // The line's eleven and the three shift records from the other.
     void CopyTolerances(const TRegressionLine& other);

@@ -74,19 +74,27 @@ void ReadTable(const std::string& text)
     }
 }
 
-// Loads the file, creating it with the defaults when it is missing. A file
-// that can be neither read nor created leaves the table as it was.
-void LoadParameters()
+// Loads the file, creating it with the defaults when there is none. A file
+// that is there but cannot be read (no read right, a folder or a pipe at the
+// path, larger than a settings file may be, a read error) is the machine's
+// table all the same: it is left as it is, the table keeps its values and
+// the result is false. A missing file that cannot be created leaves the
+// table as it was.
+bool LoadParameters()
 {
     const AnsiString path = ParameterFile();
     std::string text;
-    if (!ReadFileBytes(path, text)) {
+    FileReadError error = FileReadError::None;
+    if (!ReadFileBytes(path, text, &error)) {
+        if (error != FileReadError::Missing)
+            return false;
         text = DefaultText();
         if (!WriteFileAtomically(path, text))
             text.clear();
     }
     ReadTable(text);
     NormaliseRanges();
+    return true;
 }
 
 using Setter = bool (*)(HANDLE, unsigned, int32_t);
@@ -134,7 +142,11 @@ uint16_t Initial_Main_Board(unsigned board)
     try {
         const HANDLE h = h314[board];
         Flag_Thread = 0;
-        LoadParameters();
+        // The codes have none of their own for the file: an initialisation
+        // that cannot take its table ends before the first group, with that
+        // group's code, and no register is written.
+        if (!LoadParameters())
+            return RWriteFailed;
         for (const Group& g : InitialGroups)
             for (int row = 0; row < AxisCount; ++row)
                 // The value is taken before the call: a setter changes its own

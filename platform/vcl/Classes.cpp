@@ -304,7 +304,12 @@ void TStrings::LoadFromFile(const AnsiString& fileName)
 
 void TStrings::SaveToFile(const AnsiString& fileName) const
 {
-    if (!WriteFileAtomically(fileName, Text().str())) throw EFCreateError("Cannot create file \"" + fileName + "\"");
+    // Loading takes a leading U+FEFF for the byte-order mark and drops it: a
+    // text that itself begins with one is written behind a mark, so that it
+    // comes back whole.
+    std::string bytes = Text().str();
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.insert(0, "\xEF\xBB\xBF");
+    if (!WriteFileAtomically(fileName, bytes)) throw EFCreateError("Cannot create file \"" + fileName + "\"");
 }
 
 // ---- TStringList ------------------------------------------------------------

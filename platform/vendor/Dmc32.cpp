@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/sim/SimGalilController.h"
+#include "platform/vcl/FileUtil.h"
 #include "platform/sim/SimMachine.h"
 
 namespace {
@@ -106,12 +105,12 @@ int32_t Dmc32DownloadFile(int32_t handle, const char* path, const char*)
     if (!path)
         return Dmc32BadArgument;
     return Call(handle, [&](SimGalilController& controller) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
+        // Read whole and bounded, regular files only: a pipe or a device at
+        // the path is a file error, never a wait.
+        std::string text;
+        if (!ReadFileBytes(AnsiString(path), text))
             return Dmc32FileError;
-        std::ostringstream text;
-        text << file.rdbuf();
-        return controller.Download(text.str()) ? Dmc32Ok : Dmc32NotConnected;
+        return controller.Download(text) ? Dmc32Ok : Dmc32NotConnected;
     });
 }
 

@@ -165,6 +165,46 @@ TEST_F(CalibrationSlotsTest, ASlotNeverStoredIsRefusedAndTheCalibrationStays)
     EXPECT_EQ(form->Calibrate.Method, TCalibrate::MethodLinear);
 }
 
+TEST_F(CalibrationSlotsTest, AStoredSetWithOnlyItsOffsetsIsRefusedForEveryModel)
+{
+    // Each model's set with every scale term 0 and its offsets kept: every
+    // pixel would land on one point.
+    const struct {
+        BYTE method;
+        Matrix TCalibrateCoeff::*forward;
+        std::vector<int> offsets;
+    } cases[] = {
+        {TCalibrate::MethodLinear, &TCalibrateCoeff::CoeffLinear, {2, 5}},
+        {TCalibrate::MethodMatrix, &TCalibrateCoeff::CoeffLinearMatrix, {2, 5, 6, 7}},
+        {TCalibrate::MethodNonLinear, &TCalibrateCoeff::CoeffNonLinear, {5, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        UseLinearModel();
+        const std::vector<double> a = Vector(form->Calibrate.CoeffLinear);
+        TCalibrateCoeff& set = form->Calibrate.CoefficientSets[6];
+        set.CalibrateMethod = c.method;
+        Matrix& forward = set.*c.forward;
+        for (int i = 0; i < forward.Rows; ++i) forward.Data[i] = 0.0;
+        for (int i : c.offsets) forward.Data[i] = 3.5 + i;
+        set.InverCoeffLinearMatrix.Data[0] = set.InverCoeffNonLinear.Data[3] = 100.0;
+        boxes.clear();
+        AnswerBoxes({IDYES});
+        Click(form->C_LoadCalibratedFile7);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"Load calibration File 7?", "Calibration fail"}));
+        EXPECT_EQ(form->Calibrate.Method, TCalibrate::MethodLinear);
+        EXPECT_EQ(Vector(form->Calibrate.CoeffLinear), a);
+
+        // One scale term is enough for the set to be recalled.
+        forward.Data[c.method == TCalibrate::MethodNonLinear ? 4 : 1] = 0.01;
+        boxes.clear();
+        AnswerBoxes({IDYES});
+        Click(form->C_LoadCalibratedFile7);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Load calibration File 7?"});
+        EXPECT_EQ(form->Calibrate.Method, c.method);
+    }
+}
+
 TEST_F(CalibrationSlotsTest, SettingsValuesReadAsNumbersInTheCLocaleAndAnythingElseAsZero)
 {
     TIniFile file(IniPath().c_str());

@@ -199,6 +199,63 @@ TEST_F(ManualInputTest, ANumberThatIsNotOneShowsTheConversionErrorAndAddsNothing
     });
 }
 
+TEST_F(ManualInputTest, ASizeThatIsNoFiniteNumberIsRefusedAndZeroOrNegativeRadiiAreTaken)
+{
+    const struct {
+        const char* name;
+        bool inch;
+        std::function<void(TManualInput&)> type;  // fills the edits and presses Input
+        const char* refused;                       // the text named, nullptr when taken
+    } cases[] = {
+        {"radius whose diameter overflows", false,
+         [](TManualInput& f) { f.Edit13->SetText("1e308"); Press(f.Button3); }, "1e308"},
+        {"radius whose area overflows", false,
+         [](TManualInput& f) { f.Edit13->SetText("1e200"); Press(f.Button3); }, "1e200"},
+        {"radius in inches beyond millimetres", true,
+         [](TManualInput& f) { f.Edit13->SetText("1e307"); Press(f.Button3); }, "1e307"},
+        {"point in inches beyond millimetres", true,
+         [](TManualInput& f) { f.Edit2->SetText("-1e307"); Press(f.Button1); }, "-1e307"},
+        {"line longer than a number", false,
+         [](TManualInput& f) {
+             f.Edit4->SetText("-1e200");
+             f.Edit7->SetText("1e200");
+             Press(f.Button2);
+         },
+         "1e200"},
+        {"line whose extent overflows", false,
+         [](TManualInput& f) {
+             f.Edit5->SetText("-1.7e308");
+             f.Edit8->SetText("1.7e308");
+             Press(f.Button2);
+         },
+         "1.7e308"},
+        {"zero radius", false, [](TManualInput& f) { f.Edit13->SetText("0"); Press(f.Button3); }, nullptr},
+        {"negative radius", false, [](TManualInput& f) { f.Edit13->SetText("-2.5"); Press(f.Button3); }, nullptr},
+        {"large radius with a finite area", false,
+         [](TManualInput& f) { f.Edit13->SetText("1e150"); Press(f.Button3); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Clear();
+        doc.InchFlag = c.inch;
+        Responder().Reset();
+        Run([&](TManualInput& f) {
+            if (c.refused) Responder().Answer(TDialogKind::MessageBox, IDOK);
+            c.type(f);
+            EXPECT_TRUE(f.Visible());
+            if (c.refused) {
+                ASSERT_NE(Responder().Last(), nullptr);
+                EXPECT_EQ(Responder().Last()->Request.Kind, TDialogKind::MessageBox);
+                EXPECT_EQ(Responder().Last()->Request.Text,
+                          "'" + std::string(c.refused) + "' is not a valid floating point value");
+            }
+            Close(f);
+        });
+        EXPECT_EQ(doc.Elements.size(), c.refused ? 0u : 1u);
+    }
+    doc.InchFlag = false;
+}
+
 TEST_F(ManualInputTest, CaptionsFollowTheLanguage)
 {
     VmMessage->SetLanguage(TVmMessage::TraditionalChinese);

@@ -2,18 +2,25 @@
 // millimetre/inch switch of the whole document.
 #include "DocumentForm.h"
 
+#include "document/LoadedRecords.h"
+
 #include "geometry/ElementRegistry.h"
 #include "geometry/MachineImgPoint.h"
 #include "geometry/MiddlePointLine.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/RecordStream.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/Responder.h"
+#include "program/MeasuringProgram.h"
 #include "platform/win/WinApi.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 #include "texts/VmMessage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -241,6 +248,37 @@ TEST_F(MeasurementFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_NE(VmMessage->ResultTexts[99].find("Could Not Be Written"), std::string::npos);
 }
 
+TEST_F(MeasurementFileTest, AValueThatIsNoFiniteNumberRefusesTheSaveNamingTheElement)
+{
+    const struct {
+        const char* name;
+        std::function<void()> spoil;  // on the second of three elements
+        const char* named;
+    } cases[] = {
+        {"line end not a number", [&] { static_cast<TLine&>(*doc.Elements[1]).End.SetX(std::nan("")); }, "[ 2 ] Line "},
+        {"circle radius infinite",
+         [&] { static_cast<TCircle&>(*doc.Elements[1]).Radius = -std::numeric_limits<double>::infinity(); },
+         "[ 2 ] Circle "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Clear();
+        AddPoint(1, 2);
+        if (std::string(c.named).find("Line") != std::string::npos)
+            AddLine(0, 0, 3, 4);
+        else
+            AddCircle(5, 6, 7);
+        AddPoint(3, 4);
+        c.spoil();
+        TempFolder::Write(folder / "kept.vmf", "0\n" + PointRecord());
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        EXPECT_FALSE(doc.SaveToFile(folder / "kept.vmf"));
+        ExpectOneMessage(folder / "kept.vmf" + VmMessage->ResultTexts[99] + c.named);
+        EXPECT_EQ(TempFolder::Read(folder / "kept.vmf"), "0\n" + PointRecord());
+    }
+}
+
 TEST_F(MeasurementFileTest, UnitSwitchConvertsListOriginsAndUndoStore)
 {
     // On an empty document the flag and the three origins still switch.
@@ -428,4 +466,252 @@ TEST_F(MeasurementFileTest, EveryClassComesBackWithItsValuesAndTheEllipseWithIts
     EXPECT_NEAR(read.WorldBounds.Bottom, bounds.Bottom, 1e-9);
     EXPECT_GT(read.PixelBounds.Right - read.PixelBounds.Left, 20);
     EXPECT_GT(read.PixelBounds.Bottom - read.PixelBounds.Top, 10);
+}
+
+namespace {
+
+// A value with more significant digits than the file keeps.
+double Awkward(double v) { return v + 1.0 / 3.0; }
+
+TLine AwkwardLine(double x1, double y1, double x2, double y2, int number)
+{
+    TLine line;
+    line.Start.SetX(Awkward(x1));
+    line.Start.SetY(Awkward(y1));
+    line.End.SetX(x2 + 1.0 / 7.0);
+    line.End.SetY(y2 - 1.0 / 7.0);
+    line.UpdateLength();
+    line.UpdateMidPoint();
+    line.Number = number;
+    return line;
+}
+
+void UseRecord(TStandardValue_Tolerance& record, double nominal)
+{
+    record.HasNominal = true;
+    record.Nominal = nominal;
+    record.HasUpperTolerance = record.HasLowerTolerance = true;
+    record.UpperTolerance = 0.005;
+    record.LowerTolerance = 0.002;
+}
+
+}  // namespace
+
+TEST_F(MeasurementFileTest, AFileReadAndSavedAgainIsTheSameForEveryClass)
+{
+    const std::vector<std::pair<std::string, std::function<void()>>> rows = {
+        {"Point2D",
+         [&] {
+             TPoint2D& p = AddPoint(Awkward(1.25), Awkward(-3));
+             UseRecord(p.XTolerance, 1.5);
+         }},
+        {"Line",
+         [&] {
+             auto line = std::make_unique<TLine>(AwkwardLine(0, 0, 40, 30, -1));
+             UseRecord(line->Tolerances[TLine::DeltaXTolerance], 40);
+             Append(std::move(line));
+         }},
+        {"Circle",
+         [&] {
+             TCircle& c = AddCircle(Awkward(5), Awkward(6), Awkward(7));
+             UseRecord(c.Tolerances[TCircle::CenterXTolerance], 5.3);
+         }},
+        {"Rectangle",
+         [&] {
+             TImgRect rect;
+             rect.Corners = {MachinePoint(Awkward(0), Awkward(0)), MachinePoint(Awkward(0), Awkward(3)),
+                             MachinePoint(Awkward(4), Awkward(3)), MachinePoint(Awkward(4), Awkward(0))};
+             for (size_t i = 0; i < rect.FitPoints.size(); ++i)
+                 rect.FitPoints[i] = MachinePoint(Awkward(0.5 * double(i)), Awkward(0.1));
+             rect.Width = 4;
+             rect.Height = 3;
+             doc.AddImageElement(&rect);
+         }},
+        {"RegressionLine",
+         [&] {
+             auto regression = std::make_unique<TRegressionLine>();
+             for (int i = 0; i < 5; ++i) {
+                 TPoint2D p;
+                 p.SetX(Awkward(i));
+                 p.SetY(Awkward(1.5 * i + (i % 2 ? 0.01 : -0.01)));
+                 regression->Points.push_back(p);
+             }
+             regression->Fit();
+             UseRecord(regression->Tolerances[TLine::LengthTolerance], 7.5);
+             Append(std::move(regression));
+         }},
+        {"Arc",
+         [&] {
+             TImgArc arc;
+             arc.Centre = MachinePoint(Awkward(1), Awkward(1));
+             arc.Point1 = MachinePoint(Awkward(6), Awkward(1));
+             arc.Point2 = MachinePoint(Awkward(-4), Awkward(1));
+             arc.Point3 = MachinePoint(Awkward(1), Awkward(6));
+             arc.Radius = 5;
+             arc.Diameter = 10;
+             arc.EndAngle = 180;
+             arc.Span = 180;
+             arc.ArcLength = 5 * M_PI;
+             doc.AddImageElement(&arc);
+         }},
+        {"Point2DCollect",
+         [&] {
+             TImgPointGroup group;
+             group.Points = {MachinePoint(Awkward(1), Awkward(2)), MachinePoint(Awkward(-3), Awkward(4.75))};
+             doc.AddImageElement(&group);
+         }},
+        {"BSpline",
+         [&] {
+             auto spline = std::make_unique<TBSpline>();
+             spline->SetCount(4);
+             for (int i = 0; i < 4; ++i) {
+                 spline->GetPoints()[i].SetX(Awkward(10.0 * i));
+                 spline->GetPoints()[i].SetY(Awkward(i % 2 ? 5.0 : 0.0));
+             }
+             spline->SmoothDegree = 10;
+             spline->BuildCurve();
+             Append(std::move(spline));
+         }},
+        {"TwoLineCrossPoint",
+         [&] {
+             const TLine first = AwkwardLine(-10, 0, 10, 2, -1);
+             const TLine second = AwkwardLine(0, -10, 1, 10, -1);
+             auto cross = std::make_unique<TTwoLineCrossPoint>();
+             ASSERT_TRUE(cross->Intersect(first, second));
+             cross->MeasureAngle(first, second);
+             cross->SectorMode = 3;
+             cross->ComputeAngle();
+             UseRecord(cross->AngleTolerance, 84);
+             Append(std::move(cross));
+         }},
+        {"ParallelLine",
+         [&] {
+             // Each of the three lines keeps its own step number.
+             auto pair = std::make_unique<TParallelLine>(AwkwardLine(-10, 0, 10, 2, 4), AwkwardLine(-10, 5, 10, 7.5, 5));
+             pair->JoinLine.Number = 6;
+             UseRecord(pair->Tolerances[TParallelLine::AverageTolerance], 5.2);
+             UseRecord(pair->FirstLine.Tolerances[TLine::LengthTolerance], 20.1);
+             Append(std::move(pair));
+         }},
+        {"Depth",
+         [&] {
+             auto depth = std::make_unique<TDepth>();
+             depth->Start.SetX(Awkward(0));
+             depth->End.SetX(Awkward(2));
+             depth->End.SetY(Awkward(1));
+             depth->UpdateLength();
+             depth->UpdateMidPoint();
+             depth->FirstZ = Awkward(1.5);
+             depth->SecondZ = Awkward(-0.25);
+             depth->ComputeDepth();
+             Append(std::move(depth));
+         }},
+        {"Ellipse",
+         [&] {
+             TImgEllipse ellipse;
+             ellipse.Centre = MachinePoint(Awkward(3), Awkward(4));
+             const double a = 0.3;
+             ellipse.FrameCentre = MachinePoint(Awkward(3) * std::cos(a) + Awkward(4) * std::sin(a),
+                                                -Awkward(3) * std::sin(a) + Awkward(4) * std::cos(a));
+             ellipse.SemiAxisA = Awkward(6);
+             ellipse.SemiAxisB = Awkward(2.5);
+             ellipse.Angle = a;
+             ellipse.Area = M_PI * Awkward(6) * Awkward(2.5);
+             doc.AddImageElement(&ellipse);
+         }},
+    };
+    std::vector<std::string> covered;
+    for (const auto& [name, build] : rows) {
+        SCOPED_TRACE(name);
+        doc.Clear();
+        build();
+        ASSERT_EQ(TypeNames(), std::vector<std::string>{name});
+        doc.Elements.back()->Number = 7;
+        // The records judged in the system the file opens in, as the
+        // tolerance window judges them.
+        EvaluateLoadedRecords(doc);
+        covered.push_back(name);
+        std::ostringstream full(std::ios::out | std::ios::binary);
+        UseClassicNumbers(full);
+        full.precision(17);
+        full << "0\n";
+        doc.Elements.back()->WriteToStream(full);
+
+        ASSERT_TRUE(doc.SaveToFile(folder / "first.vmf"));
+        const std::string first = TempFolder::Read(folder / "first.vmf");
+        ASSERT_TRUE(doc.LoadFromFile(folder / "first.vmf"));
+        // What the operator sees after an open: the element shown again.
+        doc.ShowCurrentElement();
+        ASSERT_TRUE(doc.SaveToFile(folder / "second.vmf"));
+        EXPECT_EQ(TempFolder::Read(folder / "second.vmf"), first);
+        // A file written with more digits than the writer keeps (as by
+        // another program) reads, saves and reads again to the same file.
+        TempFolder::Write(folder / "full.vmf", full.str());
+        ASSERT_TRUE(doc.LoadFromFile(folder / "full.vmf"));
+        doc.ShowCurrentElement();
+        ASSERT_TRUE(doc.SaveToFile(folder / "first.vmf"));
+        ASSERT_TRUE(doc.LoadFromFile(folder / "first.vmf"));
+        doc.ShowCurrentElement();
+        EXPECT_EQ(doc.MeasurementFileBytes(), TempFolder::Read(folder / "first.vmf"));
+    }
+    // The copy a step of the measuring program takes of a pair keeps the
+    // step numbers of its lines.
+    {
+        const TParallelLine pair(AwkwardLine(-10, 0, 10, 2, 4), AwkwardLine(-10, 5, 10, 7.5, 5));
+        const std::shared_ptr<TElement> copy = CopyElement(pair);
+        ASSERT_NE(copy, nullptr);
+        const auto& copied = static_cast<const TParallelLine&>(*copy);
+        EXPECT_EQ(copied.FirstLine.Number, 4);
+        EXPECT_EQ(copied.SecondLine.Number, 5);
+    }
+    // Every class of the file is in the table.
+    std::vector<std::string> classes;
+    for (const TElementClass& c : ElementClasses()) classes.emplace_back(c.TypeName);
+    std::sort(classes.begin(), classes.end());
+    std::sort(covered.begin(), covered.end());
+    EXPECT_EQ(covered, classes);
+}
+
+TEST_F(MeasurementFileTest, AfterALoadEveryRecordIsJudgedAgainstTheValuesTheElementHolds)
+{
+    // A hole at machine X -50.0251, its centre X given as 0.000 +- 0.005 in
+    // a part system through the hole, where it was within tolerance.
+    TCircle& hole = AddCircle(-50.0251, 12.5, 2);
+    TStandardValue_Tolerance& x = hole.Tolerances[TCircle::CenterXTolerance];
+    x.HasNominal = x.HasUpperTolerance = x.HasLowerTolerance = true;
+    x.Nominal = 0.0;
+    x.UpperTolerance = x.LowerTolerance = 0.005;
+    hole.Center.LocalX = 0.0001;
+    hole.Center.LocalY = 0.0;
+    hole.EvaluateTolerances(doc.Elements);
+    ASSERT_FALSE(x.OutOfTolerance);
+    // A point judged in the machine system, within its tolerance: its
+    // record comes back as it was written.
+    TPoint2D& point = AddPoint(1.0 / 3.0, 2);
+    point.XTolerance.HasNominal = point.XTolerance.HasUpperTolerance = point.XTolerance.HasLowerTolerance = true;
+    point.XTolerance.Nominal = 0.333;
+    point.XTolerance.UpperTolerance = point.XTolerance.LowerTolerance = 0.001;
+    point.MachineToLocal(doc.Grid);
+    point.EvaluateTolerances();
+    ASSERT_FALSE(point.XTolerance.OutOfTolerance);
+    ASSERT_TRUE(doc.SaveToFile(folder / "hole.vmf"));
+    const std::string saved = TempFolder::Read(folder / "hole.vmf");
+
+    ASSERT_TRUE(doc.LoadFromFile(folder / "hole.vmf"));
+    const auto& read = static_cast<const TCircle&>(*doc.Elements[0]);
+    const TStandardValue_Tolerance& rx = read.Tolerances[TCircle::CenterXTolerance];
+    EXPECT_TRUE(rx.OutOfTolerance);
+    EXPECT_NEAR(rx.Deviation, -50.0251, 1e-9);
+    EXPECT_NEAR(rx.Excess, -50.020, 1e-4);
+    // The true position agrees with it: twice the distance from the nominal.
+    EXPECT_NEAR(read.Tolerances[TCircle::PositionTolerance].Nominal, 100.0502, 1e-9);
+    // The value grid shows the excess in the hole's Center X row.
+    doc.CurrentIndex = 0;
+    doc.ShowCurrentElement();
+    EXPECT_EQ(ObjectStringGrid->Cells(1, 1), "-50.025");
+    EXPECT_EQ(ObjectStringGrid->Cells(3, 1), "-50.020");
+
+    // The point's record was already true: kept as read.
+    const std::string pointRecord = saved.substr(saved.rfind("Point2D\n", saved.size()));
+    EXPECT_NE(doc.MeasurementFileBytes().find(pointRecord), std::string::npos);
 }

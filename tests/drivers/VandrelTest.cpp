@@ -10,6 +10,9 @@
 
 #include "VandrelFixture.h"
 #include "platform/win/WinFile.h"
+#include "support/WithoutReadRight.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -229,15 +232,74 @@ TEST_F(Vandrel, SavingWritesTheTableThatTheNextOpeningLoads)
     EXPECT_EQ(CorvaneMotShiftPara(0, 0), 6);
 }
 
-TEST_F(Vandrel, AParameterFileThatCanBeNeitherReadNorCreatedLeavesTheTable)
+TEST_F(Vandrel, AParameterFileThatCannotBeReadIsRefusedAndLeftAsItIs)
+{
+    // The table a machine was set up with: V of X = 200.
+    const std::string machineTable = Table({{3, "200"}, {21, "180"}});
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;  // puts the unreadable thing at the path
+        std::function<bool(const std::string&)> kept;  // whether it is still there, unchanged
+    } cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         [](const std::string& p) { return std::filesystem::is_directory(p); }},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        {"larger than a settings file",
+         [&](const std::string& p) {
+             TempFolder::Write(p, machineTable);
+             std::filesystem::resize_file(p, (64ull << 20) + 1);
+         },
+         [&](const std::string& p) {
+             return std::filesystem::file_size(p) == (64ull << 20) + 1 &&
+                    TempFolder::Read(p).compare(0, machineTable.size(), machineTable) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(ParameterFile(), machineTable);
+        ASSERT_EQ(CorvaneMotDevOpen(0), 0);
+        ASSERT_EQ(Card().Axis(0).V, 200);
+        std::filesystem::remove(ParameterFile());
+        c.make(ParameterFile());
+        Card().ClearPortWrites();
+        EXPECT_EQ(CorvaneMotDevOpen(0), 78);
+        EXPECT_TRUE(c.kept(ParameterFile()));
+        // Nothing was programmed and the table kept the machine's values.
+        EXPECT_TRUE(SettingCommands(Card()).empty());
+        EXPECT_EQ(Read(1, 770), 200 * 20);
+        EXPECT_EQ(Read(2, 770), 180 * 20);
+        // Saving replaces a regular file by the table kept, never a folder
+        // or a pipe.
+        EXPECT_EQ(CorvaneMotSavePara(0), 0);
+        if (std::filesystem::is_regular_file(ParameterFile()))
+            EXPECT_EQ(TempFolder::Read(ParameterFile()), machineTable);
+        else
+            EXPECT_TRUE(c.kept(ParameterFile()));
+        std::filesystem::remove(ParameterFile());
+    }
+}
+
+TEST_F(Vandrel, AParameterFileWithoutReadRightIsRefusedAndLeftAsItIs)
+{
+    const std::string machineTable = Table({{3, "200"}});
+    TempFolder::Write(ParameterFile(), machineTable);
+    ASSERT_EQ(CorvaneMotDevOpen(0), 0);
+    const auto held = HoldsWithoutReadRight(folder_.Path(), ParameterFile(),
+                                            [&] { return CorvaneMotDevOpen(0) == 78; });
+    if (!held) GTEST_SKIP() << "root cannot give up its rights here";
+    EXPECT_TRUE(*held);
+    EXPECT_EQ(TempFolder::Read(ParameterFile()), machineTable);
+}
+
+TEST_F(Vandrel, AMissingParameterFileThatCannotBeCreatedLeavesTheTable)
 {
     ASSERT_EQ(CorvaneMotWrReg(0, 1, 770, 4000), 0);  // V of X = 200 in the table
-    std::filesystem::remove(ParameterFile());
-    std::filesystem::create_directory(ParameterFile());
+    TempFolder other;
+    DravoHome gone{other / "no such folder/"};
     EXPECT_EQ(CorvaneMotDevOpen(0), 0);
     EXPECT_EQ(Card().Axis(0).V, 200);
-    EXPECT_EQ(CorvaneMotSavePara(0), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(ParameterFile()));
+    EXPECT_FALSE(std::filesystem::exists(other / "no such folder"));
 }
 
 // Register writes and reads: each case prepares the card, calls the library

@@ -189,6 +189,11 @@ TEST(CalibrationFile, FilesThatCannotBeOpenedAndUnusableStreamsReportFalse)
     EXPECT_FALSE(c.LoadFromFile(AnsiString(dir / "missing.clf")));
     EXPECT_FALSE(c.LoadFromFile(AnsiString(dir.Path())));
     EXPECT_EQ(CalibrationState(c), before);
+    // A pipe with no writer is refused at once, not waited on, and stays.
+    ASSERT_EQ(::mkfifo((dir / "pipe.clf").c_str(), 0644), 0);
+    EXPECT_FALSE(c.LoadFromFile(AnsiString(dir / "pipe.clf")));
+    EXPECT_EQ(CalibrationState(c), before);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.clf"));
 
     std::istringstream in("0\n1\n2\n3\n4\n5\n6\n7\n8\n");
     in.setstate(std::ios::failbit);

@@ -424,3 +424,42 @@ TEST_F(ElementTest, RegressionTakesAnImageRegressionLine)
     EXPECT_EQ(copy.Points.size(), 2u);
     EXPECT_EQ(copy.MinShift, 0.1);
 }
+
+TEST_F(ElementTest, StraightnessIsShownFromTheMomentTheLineIsMeasured)
+{
+    // Without a tolerance evaluation: the value grid's straightness row
+    // shows the zone of the points right after the line is measured.
+    const auto shownStraightness = [](TLine& line) {
+        TStringGrid sg(nullptr);
+        sg.SetColCount(4);
+        TPanel caption(nullptr);
+        line.FillPropertyGrid(TGrid(), &sg, &caption, 0, ExportItemFlags());
+        for (int row = 1; row < sg.RowCount(); ++row)
+            if (sg.Cells(0, row) == " Straightness ") return sg.Cells(1, row).str();
+        return std::string("no row");
+    };
+    // Fitted from picked points, 38 um apart across the line.
+    TRegressionLine fitted = WithPoints({{0, 0}, {5, 0.038}, {10, 0}});
+    ASSERT_TRUE(fitted.Fit());
+    EXPECT_EQ(shownStraightness(fitted), "0.038");
+
+    // Taken from the automatic tool's image line.
+    TImgRegressionLine image;
+    image.Line.End.X = 10.0;
+    image.Points = {TImgPoint(0, 0), TImgPoint(0, 0), TImgPoint(0, 0)};
+    image.Points[1].X = 5.0;
+    image.Points[1].Y = -0.019;
+    image.Points[2].X = 10.0;
+    image.Points[2].Y = 0.019;
+    TRegressionLine automatic;
+    automatic.SetFromImgRegressionLine(image);
+    EXPECT_EQ(shownStraightness(automatic), "0.038");
+
+    // A plain line through two points has none.
+    TLine plain;
+    plain.Start = At(0, 0);
+    plain.End = At(10, 0.038);
+    plain.UpdateLength();
+    plain.EvaluateStraightness();
+    EXPECT_EQ(shownStraightness(plain), "0.000");
+}

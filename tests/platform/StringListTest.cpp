@@ -275,6 +275,30 @@ TEST_F(StringListFile, LoadsLinuxLineEndsAndDropsAByteOrderMark)
     EXPECT_EQ(Lines(list), "option=1|last");
 }
 
+TEST_F(StringListFile, LinesThatBeginWithMarksComeBackWithEveryMark)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string first;
+        std::string file;  // as written
+    } cases[] = {
+        {"no mark", "a", "a\r\nb\r\n"},
+        {"one mark", mark + "a", mark + mark + "a\r\nb\r\n"},
+        {"two marks", mark + mark + "a", mark + mark + mark + "a\r\nb\r\n"},
+        {"a mark inside", "a" + mark, "a" + mark + "\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list = ListOf({c.first.c_str(), "b"});
+        list.SaveToFile(AnsiString(dir / "Marks.txt"));
+        EXPECT_EQ(TempFolder::Read(dir / "Marks.txt"), c.file);
+        TStringList back;
+        back.LoadFromFile(AnsiString(dir / "Marks.txt"));
+        EXPECT_EQ(Lines(back), Lines(list));
+    }
+}
+
 TEST_F(StringListFile, MissingFileThrowsEFOpenErrorAndKeepsTheLines)
 {
     TStringList list = ListOf({"kept"});

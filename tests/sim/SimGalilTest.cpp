@@ -7,11 +7,14 @@
 #include "platform/vendor/Dmc32.h"
 #include "platform/vendor/Enc7480.h"
 #include "platform/win/WinApi.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +114,21 @@ TEST_F(SimGalil, ProgramsAndTheirLabels)
         EXPECT_EQ(Send("GOK=", reply), Dmc32Ok);
         EXPECT_EQ(reply, std::string(expected) + "\r\n:");
     }
+}
+
+TEST_F(SimGalil, ProgramFilesAreReadOnlyWhenTheyAreRegularFiles)
+{
+    TempFolder dir;
+    TempFolder::Write(dir / "config.dmc", "#PT\nEN\n");
+    ASSERT_EQ(::mkfifo((dir / "TouchProbe2.dmc").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.dmc");
+    // A pipe without a writer is refused at once, as a folder is.
+    EXPECT_EQ(Dmc32DownloadFile(handle, (dir / "TouchProbe2.dmc").c_str(), nullptr), Dmc32FileError);
+    EXPECT_EQ(Dmc32DownloadFile(handle, (dir / "folder.dmc").c_str(), nullptr), Dmc32FileError);
+    std::string reply;
+    EXPECT_EQ(Send("XQ #PT", reply), Dmc32CommandError) << "nothing was downloaded";
+    ASSERT_EQ(Dmc32DownloadFile(handle, (dir / "config.dmc").c_str(), nullptr), Dmc32Ok);
+    EXPECT_EQ(Send("XQ #PT", reply), Dmc32Ok);
 }
 
 TEST_F(SimGalil, MovesStopAtLimitsAndShowInErrorAndStatus)
