@@ -160,6 +160,9 @@ void TGeometricSet::DeleteByCall()
     CurrentIndex = PickedElementIndex;
     RefreshAllElements();
     if (!Elements.empty()) DrawHighlighted(CurrentIndex);
+    // The selected-element bar and the value grid show the new current
+    // element (empty when none is left), not the one that went.
+    ShowCurrentElement();
 }
 
 void TGeometricSet::DeleteSelected() { DeleteMarkedElements(); }

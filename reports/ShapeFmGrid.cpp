@@ -414,9 +414,13 @@ void TShapeFm::SeedEmptyCell(char Key)
 
 void TShapeFm::FilterCellKey(double measured, TStandardValue_Tolerance& record, char& Key)
 {
+    // The filter judges the text the key is typed after: a key that seeds
+    // an empty cell is its first character, so a typed "0" stays "0" and
+    // only the key after it becomes the decimal point.
+    const AnsiString typedAfter = StringGrid1->Cells(CurrentCol, CurrentRow);
     SeedEmptyCell(Key);
     const AnsiString text = StringGrid1->Cells(CurrentCol, CurrentRow);
-    FilterNumericKey(text, Key);
+    FilterNumericKey(typedAfter, Key);
     switch (CurrentCol) {
     case 2:
         if (!text.IsEmpty()) {
@@ -438,7 +442,7 @@ void TShapeFm::FilterCellKey(double measured, TStandardValue_Tolerance& record, 
     }
 }
 
-void TShapeFm::PaintToleranceCell(int ACol, int, TRect Rect, const AnsiString& label, double measured,
+void TShapeFm::PaintToleranceCell(int ACol, int ARow, TRect Rect, const AnsiString& label, double measured,
                                   const TStandardValue_Tolerance& record)
 {
     AnsiString text;
@@ -451,6 +455,10 @@ void TShapeFm::PaintToleranceCell(int ACol, int, TRect Rect, const AnsiString& l
     case 5: text = Shown(record.Deviation); break;
     default: return;
     }
+    // The cell being typed into shows what the operator typed until it is
+    // committed.
+    if (cellTyped_ && ACol == typedCol_ && ARow == typedRow_ && ACol >= 2 && ACol <= 4)
+        text = StringGrid1->Cells(ACol, ARow);
     StringGrid1->Canvas()->TextRect(Rect, Rect.Left, Rect.Top, text);
 }
 

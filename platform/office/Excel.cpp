@@ -2,12 +2,15 @@
 // borders and pictures, each offering exactly the members the reports call.
 #include "platform/office/Automation.h"
 #include "platform/office/ExcelModel.h"
+#include "platform/vcl/CLocale.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -33,6 +36,89 @@ struct TExcelSession {
     }
 };
 using TSession = std::shared_ptr<TExcelSession>;
+
+// --- Numbers written as text ----------------------------------------------
+
+// A text that is a plain decimal number in the C locale, as the reports
+// format their figures ("12.345", "-0.005", "7", "1.5E+03"): its value and
+// the number format that shows the same digits again. Anything else (a
+// blank, a sign of +, leading zeros, a percent, a thousands separator, more
+// digits than a cell keeps, a formula) is no such number.
+struct TNumberText {
+    double Value = 0;
+    std::string Format;
+};
+
+std::optional<TNumberText> NumberOfText(const std::string& t)
+{
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    const size_t intStart = i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+        ++i;
+    const size_t intDigits = i - intStart;
+    size_t decimals = 0;
+    bool point = false;
+    if (i < t.size() && t[i] == '.') {
+        point = true;
+        ++i;
+        const size_t decStart = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        decimals = i - decStart;
+    }
+    // Digits on both sides of a point: "5." and ".5" do not show again as typed.
+    if (intDigits == 0 || (point && decimals == 0))
+        return std::nullopt;
+    // A leading zero shows only alone before the point.
+    if (intDigits > 1 && t[intStart] == '0')
+        return std::nullopt;
+    std::string exponent;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        const size_t expStart = j;
+        while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])))
+            ++j;
+        // Shown again as written only as E, a sign and two or three digits.
+        if (t[i] != 'E' || expStart != i + 2 || j - expStart < 2 || j - expStart > 3)
+            return std::nullopt;
+        exponent = "E+" + std::string(j - expStart, '0');
+        i = j;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    // A cell keeps 15 significant digits.
+    size_t significant = 0;
+    bool leading = true;
+    for (char c : t.substr(intStart, i - intStart)) {
+        if (c == 'E' || c == 'e')
+            break;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            continue;
+        if (leading && c == '0')
+            continue;
+        leading = false;
+        ++significant;
+    }
+    if (significant > 15)
+        return std::nullopt;
+    double value = 0;
+    {
+        CLocaleScope c;  // the point is '.' whatever the user's locale
+        char* end = nullptr;
+        value = std::strtod(t.c_str(), &end);
+        if (end != t.c_str() + t.size() || !std::isfinite(value))
+            return std::nullopt;
+    }
+    std::string format = "0";
+    if (decimals > 0)
+        format += "." + std::string(decimals, '0');
+    format += exponent;
+    return TNumberText{value, format};
+}
 
 // --- Addresses ------------------------------------------------------------
 
@@ -347,11 +433,21 @@ private:
     void PutValue(const Variant& v)
     {
         TCell value;
+        std::optional<std::string> numberFormat;
         if (v.VType() == varString) {
             value.Type = TCell::IsText;
             value.Text = CleanUtf8(v.AsString().str(), false);
             if (Utf8Length(value.Text) > 32767)
                 RefuseValue("A cell holds at most 32,767 characters.");
+            // As Excel does, a text that reads as a number is stored as the
+            // number, shown with the text's digits. A text that looks like a
+            // formula stays a text: no formula is ever written.
+            if (const std::optional<TNumberText> number = NumberOfText(value.Text)) {
+                value.Type = TCell::IsNumber;
+                value.Number = number->Value;
+                value.Text.clear();
+                numberFormat = number->Format;
+            }
         } else if (v.VType() == varInteger || v.VType() == varDouble) {
             const double d = v.AsDouble();
             if (std::isfinite(d)) {
@@ -375,6 +471,8 @@ private:
                 cell.Type = value.Type;
                 cell.Text = value.Text;
                 cell.Number = value.Number;
+                if (numberFormat)
+                    cell.Format.NumberFormat = *numberFormat;
             }
     }
     Variant GetNext(const TOleArgs&)

@@ -47,6 +47,7 @@ struct TCellFormat {
     double FontSize = 0;          // 0: the default size
     int FontRgb = -1;             // 0xRRGGBB; -1 automatic
     TCellEdge Left, Right, Top, Bottom;
+    std::string NumberFormat;     // empty: General
     auto operator<=>(const TCellFormat&) const = default;
 };
 

@@ -78,6 +78,8 @@ public:
             if (e.ColorIndex != -4105)
                 colour(x, Colour(ExcelPaletteRgb(e.ColorIndex)));
         };
+        if (!f.NumberFormat.empty())
+            format_set_num_format(x, f.NumberFormat.c_str());
         edge(f.Left, format_set_left, format_set_left_color);
         edge(f.Right, format_set_right, format_set_right_color);
         edge(f.Top, format_set_top, format_set_top_color);

@@ -65,6 +65,10 @@ protected:
         CallGuarded([&] {
             control_->MouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
         });
+        // The mouse is this control's: it does not go on to the controls it
+        // lies on (a press on the live image is no press on its dockable
+        // panel), as the class library sends a mouse message to one control.
+        e->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -79,6 +83,7 @@ protected:
             if (control_ && e->button() == Qt::LeftButton)
                 control_->DblClick();
         });
+        e->accept();
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
@@ -87,6 +92,7 @@ protected:
             return;
         const QPoint p = e->position().toPoint();
         CallGuarded([&] { control_->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y()); });
+        e->accept();
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -104,6 +110,7 @@ protected:
             if (e->button() == Qt::RightButton && control_)
                 control_->ContextPopup(p.x(), p.y());
         });
+        e->accept();
     }
     void keyPressEvent(QKeyEvent* e) override
     {

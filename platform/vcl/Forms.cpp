@@ -90,6 +90,21 @@ protected:
     }
     bool event(QEvent* e) override
     {
+        // A menu bar whose items need more room (captions in another
+        // language, in a taller font) gets it: a bar lower than its items
+        // would put every item into its overflow.
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) && bar_ && client_) {
+            const int before = bar_->height();
+            LayOut();
+            if (form_ && bar_->height() != before)
+                CallGuarded([this] { form_->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(form_->Width(), form_->Height())); });
+        }
+        if (form_ && e->type() == QEvent::WindowStateChange) {
+            const Qt::WindowStates state = windowState();
+            form_->WindowStateShown(state & Qt::WindowMinimized   ? wsMinimized
+                                    : state & Qt::WindowMaximized ? wsMaximized
+                                                                  : wsNormal);
+        }
         if (form_) {
             if (e->type() == QEvent::WindowActivate)
                 form_->WindowActivated(true);
@@ -280,6 +295,17 @@ void TForm::ApplyVisible()
         return;
     Widget()->setVisible(Visible());
     FireShowHide(Visible());
+}
+
+void TForm::ApplyBounds()
+{
+    TWinControl::ApplyBounds();
+    // Qt drops a window's maximised state when its geometry is set.
+    QWidget* w = Widget();
+    if (windowState_ == wsMaximized && !(w->windowState() & Qt::WindowMaximized))
+        w->setWindowState(Qt::WindowMaximized);
+    else if (windowState_ == wsMinimized && !(w->windowState() & Qt::WindowMinimized))
+        w->setWindowState(Qt::WindowMinimized);
 }
 
 void TForm::FireShowHide(bool shown) { Fire(shown ? OnShow : OnHide, this); }

@@ -73,6 +73,9 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
+    // For the layer: the window system maximised, minimised or restored the
+    // window (the operator at its title bar).
+    void WindowStateShown(TWindowState state) { windowState_ = state; }
     TFormStyle FormStyle() const { return formStyle_; }
     // The window takes the stay-on-top flag with fsStayOnTop and drops it
     // otherwise; a shown form stays shown.
@@ -108,6 +111,9 @@ public:
 protected:
     void ApplyText() override;
     void ApplyVisible() override;
+    // Bounds set on a maximised or minimised form are its restored bounds:
+    // the form keeps its state.
+    void ApplyBounds() override;
 
 private:
     // OnCloseQuery and OnClose; returns the action, caNone when refused.

@@ -311,8 +311,9 @@ void TMenuItem::ApplyLook()
     if (menu_)
         return;  // the root is not shown itself
     QAction* a = Action();
-    QString text = ToQString(caption_);
-    if (shortCut_ != 0)
+    // A separator is a line with no text: its caption "-" only marks it.
+    QString text = IsSeparator() ? QString() : ToQString(caption_);
+    if (shortCut_ != 0 && !IsSeparator())
         text += "\t" + ToQString(ShortCutToText(shortCut_));
     a->setText(text);
     a->setSeparator(IsSeparator());

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -125,15 +126,48 @@ void EnsureFilter()
 
 }  // namespace
 
-TModalScope::TModalScope(QWidget* window)
+QWidget* ModalOwner(const QWidget* window)
+{
+    auto usable = [window](QWidget* w) { return w && w != window && w->isVisible() ? w->window() : nullptr; };
+    for (auto it = modalStack.rbegin(); it != modalStack.rend(); ++it)
+        if (QWidget* w = usable(it->data()))
+            return w;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (QWidget* active = QApplication::activeWindow(); active && programWindows.contains(active))
+            if (QWidget* w = usable(active))
+                return w;
+    if (TForm* form = Screen->ActiveForm())
+        if (QWidget* w = usable(form->Widget()))
+            return w;
+    if (TForm* form = Application->MainForm())
+        return usable(form->Widget());
+    return nullptr;
+}
+
+TModalScope::TModalScope(QWidget* window) : window_(window)
 {
     EnsureFilter();
+    if (window && window->isWindow()) {
+        if (QWidget* owner = ModalOwner(window)) {
+            // The window system keeps a transient window above its owner.
+            window->winId();
+            owner->winId();
+            if (QWindow* handle = window->windowHandle()) {
+                ownerBefore_ = handle->transientParent();
+                handle->setTransientParent(owner->windowHandle());
+                owned_ = true;
+            }
+        }
+    }
     modalStack.emplace_back(window);
 }
 
 TModalScope::~TModalScope()
 {
     modalStack.pop_back();
+    // A form shown modally once keeps no owner when it is shown again modeless.
+    if (owned_ && window_ && window_->windowHandle())
+        window_->windowHandle()->setTransientParent(ownerBefore_);
 }
 
 QWidget* ModalWindow() { return modalStack.empty() ? nullptr : modalStack.back().data(); }

@@ -8,19 +8,34 @@
 // windows too.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
 class QDialog;
-class QWidget;
 class TForm;
 
 class TModalScope {
 public:
     // While the scope lives, window is the only form of the program that
-    // takes input (none for a box that shows no window, as in tests).
+    // takes input (none for a box that shows no window, as in tests). The
+    // window stands above the form that opened it: it is made transient for
+    // its owner (ModalOwner), so a click on that form does not hide it.
     explicit TModalScope(QWidget* window);
     ~TModalScope();
     TModalScope(const TModalScope&) = delete;
     TModalScope& operator=(const TModalScope&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWindow> ownerBefore_;
+    bool owned_ = false;
 };
+
+// The window a modal box or form opened now stands above: the innermost
+// open modal window, else the program's active form, else the main form;
+// never window itself, and nullptr when none is shown.
+QWidget* ModalOwner(const QWidget* window);
 
 // The window of the innermost open modal scope; nullptr when none is open
 // or the innermost shows no window.

@@ -10,7 +10,11 @@
 #include "platform/win/WinApi.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +129,64 @@ TEST(Application, BringToFrontActivatesTheOpenModalFormElseTheMainForm)
     Application->BringToFront();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), mainForm->Widget());
+}
+
+// A modal form and a box stand above the form that opened them: each is
+// transient for it, so a click on that form leaves them in front.
+TEST(Modality, AModalFormAndABoxStandAboveTheFormThatOpenedThem)
+{
+    ClickForm main;
+    main.form.Show();
+    QApplication::processEvents();
+    ClickForm dialog;
+    QWindow* formOwner = nullptr;
+    QWindow* formOwnerAfterClick = nullptr;
+    QWindow* boxOwner = nullptr;
+    Responder().AnswerWith([&](const TDialogRequest&) {
+        formOwner = dialog.form.Widget()->windowHandle()->transientParent();
+        op::Click(main.panel.Widget());
+        QApplication::processEvents();
+        formOwnerAfterClick = dialog.form.Widget()->windowHandle()->transientParent();
+        // The real box of the layer, opened from the modal form.
+        Responder().SetScripted(false);
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                    boxOwner = b->windowHandle()->transientParent();
+                    b->button(QMessageBox::Ok)->click();
+                }
+        });
+        Application->MessageBox("Exit?", "Dravo", MB_OK);
+        Responder().SetScripted(true);
+        return TDialogAnswer{mrCancel, {}, 0};
+    });
+    dialog.form.ShowModal();
+    ASSERT_NE(main.form.Widget()->windowHandle(), nullptr);
+    EXPECT_EQ(formOwner, main.form.Widget()->windowHandle());
+    EXPECT_EQ(formOwnerAfterClick, main.form.Widget()->windowHandle());
+    EXPECT_EQ(main.clicks, 0);
+    EXPECT_EQ(boxOwner, dialog.form.Widget()->windowHandle());
+    // Closed, the form keeps no owner for a modeless show.
+    EXPECT_EQ(dialog.form.Widget()->windowHandle()->transientParent(), nullptr);
+}
+
+TEST(Modality, ABoxOpenedFromTheMainFormIsTransientForIt)
+{
+    TForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    mainForm->Show();
+    QWindow* owner = nullptr;
+    Responder().SetScripted(false);
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                owner = b->windowHandle()->transientParent();
+                b->button(QMessageBox::Yes)->click();
+            }
+    });
+    const int answer = Application->MessageBox("Save File?", "Dravo", MB_YESNO);
+    Responder().SetScripted(true);
+    EXPECT_EQ(answer, IDYES);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner, mainForm->Widget()->windowHandle());
 }

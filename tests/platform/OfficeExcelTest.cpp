@@ -104,11 +104,13 @@ TEST(ExcelStandIn, ReportStartReadsBackInOpenpyxl)
     EXPECT_EQ(sheet["images"].toInt(), 1);
 }
 
-// Texts that Excel itself would parse as formulas or numbers stay texts.
+// Texts that Excel itself would parse as formulas stay texts, and so do
+// texts that are no plain number in the C locale.
 TEST(ExcelStandIn, TextsThatLookLikeFormulasStayTextCells)
 {
-    const std::vector<std::string> texts = {"=1+2", "+1", "-0.005", "@SUM(A1)", "=HYPERLINK(\"x\")", "100.000",
-                                            "25.00%"};
+    const std::vector<std::string> texts = {"=1+2", "+1", "@SUM(A1)", "=HYPERLINK(\"x\")", "25.00%", "=-0.005",
+                                            "007", "5.", ".5", " 12", "12 ", "1,5", "1e5", "1.5E3", "0x10", "inf",
+                                            "nan", "-", "1.2.3", "1234567890123456", "-12-3", "12a"};
     OfficeReportsFolder folder;
     {
         Variant excel = CreateOleObject("Excel.Application");
@@ -414,3 +416,64 @@ TEST(ExcelStandIn, NumbersThatAreNoNumbersAreWrittenAsTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// Each cell's value, openpyxl data type and number format.
+constexpr const char* kNumberFormatReader = R"PY(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({c.coordinate: {"value": c.value, "type": c.data_type, "format": c.number_format}
+                  for row in ws.iter_rows() for c in row if c.value is not None}))
+)PY";
+
+}  // namespace
+
+// A text that is a number in the C locale, as the reports write their
+// figures, is a number a user can compute with, shown with the same digits.
+TEST(ExcelStandIn, NumbersWrittenAsTextAreNumericCellsShowingTheSameDigits)
+{
+    struct Case {
+        const char* Text;
+        double Value;
+        const char* Format;
+    };
+    const Case cases[] = {
+        {"12.345", 12.345, "0.000"}, {"-0.005", -0.005, "0.000"},   {"100.000", 100.0, "0.000"},
+        {"7", 7.0, "0"},             {"0", 0.0, "0"},               {"-50.0251", -50.0251, "0.0000"},
+        {"0.5", 0.5, "0.0"},         {"1.5E+03", 1500.0, "0.0E+00"}, {"2E-05", 2e-5, "0E+00"},
+        {"123456789012345", 123456789012345.0, "0"},
+    };
+    OfficeReportsFolder folder;
+    {
+        Variant excel = CreateOleObject("Excel.Application");
+        excel.OlePropertySet("Visible", true);
+        excel.OlePropertyGet("Workbooks").OleFunction("Add");
+        int row = 1;
+        for (const Case& c : cases)
+            excel.OlePropertyGet("Cells", row++, 1).OlePropertySet("Value", c.Text);
+        // A formula-looking text beside them stays a text.
+        excel.OlePropertyGet("Cells", 1, 2).OlePropertySet("Value", "=A1*2");
+    }
+    ASSERT_EQ(folder.Files().size(), 1u);
+    std::string error;
+    const QJsonObject cells = RunPythonReader(kNumberFormatReader, folder.Files()[0], error);
+    ASSERT_TRUE(error.empty()) << error;
+    int row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QJsonObject cell = cells[QString("A%1").arg(row++)].toObject();
+        EXPECT_EQ(cell["type"].toString(), "n");
+        ASSERT_TRUE(cell["value"].isDouble());
+        EXPECT_DOUBLE_EQ(cell["value"].toDouble(), c.Value);
+        EXPECT_EQ(cell["format"].toString().toStdString(), c.Format);
+    }
+    const QJsonObject formula = cells["B1"].toObject();
+    EXPECT_EQ(formula["type"].toString(), "s");
+    EXPECT_EQ(formula["value"].toString(), "=A1*2");
+    const XlsxBook book = ReadXlsx(folder.Files()[0]);
+    ASSERT_EQ(book.Sheets.size(), 1u);
+    const XlsxCell* b1 = book.Sheets[0].Cell("B1");
+    ASSERT_TRUE(b1);
+    EXPECT_FALSE(b1->HasFormula);
+}

@@ -159,7 +159,9 @@ TEST_F(ElementListExcelReportTest, OpenpyxlReadsTheReport)
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(sheet["images"].toInt(), 1);
     EXPECT_EQ(cells["A4"].toObject()["value"].toString(), "1. Point ");
-    EXPECT_EQ(cells["C5"].toObject()["value"].toString(), "20.000");
+    // The figures are numbers a user computes with.
+    EXPECT_EQ(cells["C5"].toObject()["type"].toString(), "n");
+    EXPECT_DOUBLE_EQ(cells["C5"].toObject()["value"].toDouble(), 20.0);
 }
 
 // At 00:30 in a zone eight hours east of universal time the report carries

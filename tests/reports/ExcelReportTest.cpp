@@ -183,7 +183,8 @@ TEST_F(ExcelReportTest, OpenpyxlReadsTheReport)
     const QJsonObject sheet = o["sheets"].toObject().begin()->toObject();
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(sheet["images"].toInt(), 1);
-    EXPECT_EQ(cells["Y3"].toObject()["value"].toString(), "2");
+    EXPECT_EQ(cells["Y3"].toObject()["type"].toString(), "n");
+    EXPECT_DOUBLE_EQ(cells["Y3"].toObject()["value"].toDouble(), 2.0);
     EXPECT_EQ(cells["Z5"].toObject()["type"].toString(), "n");
     EXPECT_DOUBLE_EQ(cells["Z5"].toObject()["value"].toDouble(), 2.5);
 }

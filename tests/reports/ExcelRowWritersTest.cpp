@@ -44,7 +44,7 @@ protected:
         std::map<std::string, std::string> out;
         for (const char* col : {"A", "B", "C", "D", "E", "F", "G", "H"})
             if (const XlsxCell* c = s.Cell(col + std::to_string(row)))
-                out[col] = c->Text;
+                out[col] = c->Shown();
         return out;
     }
     void Prefill(int row, const std::vector<std::string>& columns)
@@ -216,8 +216,8 @@ TEST_F(ExcelRows, OneArgumentCallsPutAndGetByName)
     const XlsxSheet s = Written();
     ASSERT_TRUE(s.Cell("C3"));
     EXPECT_EQ(s.Cell("A1"), nullptr);
-    EXPECT_TRUE(s.Cell("C3")->IsText);
-    EXPECT_EQ(s.Cell("C3")->Text, "12");
+    EXPECT_TRUE(s.Cell("C3")->IsNumber);
+    EXPECT_EQ(s.Cell("C3")->Shown(), "12");
     EXPECT_EQ(s.Cell("C3")->Style.Horizontal, "center");
     EXPECT_EQ(s.Cell("C3")->Style.Vertical, "center");
     EXPECT_EQ(ExcelColumnPixels(s.ColumnWidths.at(2)), 15 * 7 + 5);

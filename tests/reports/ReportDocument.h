@@ -109,7 +109,7 @@ public:
     static std::string Text(const XlsxSheet& s, const std::string& address)
     {
         const XlsxCell* c = s.Cell(address);
-        return c ? c->Text : std::string("<none>");
+        return c ? c->Shown() : std::string("<none>");  // as the sheet shows it
     }
 
     unsigned char savedLanguage;

@@ -90,7 +90,7 @@ TEST_F(ReportMenuCommandsTest, EachCommandReachesItsReport)
                 EXPECT_EQ(a3->Text, "Object");
                 EXPECT_EQ(c2, nullptr);
             } else {
-                EXPECT_EQ(a3->Text, "1");
+                EXPECT_EQ(a3->Shown(), "1");
                 ASSERT_TRUE(c2);
                 EXPECT_EQ(c2->Text, "X");
             }

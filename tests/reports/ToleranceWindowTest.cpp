@@ -590,3 +590,56 @@ TEST_F(ToleranceWindow, MainWindowDetailShowsTheWindowOverANonEmptyDocument)
 }
 
 }  // namespace
+
+namespace {
+
+// What the painter writes into a cell of the grid.
+std::vector<std::string> PaintedTexts(TShapeFm& shape, int col, int row)
+{
+    TCanvas* canvas = shape.StringGrid1->Canvas();
+    canvas->ClearCalls();
+    shape.StringGrid1DrawCell(shape.StringGrid1, col, row, TRect(0, 0, 60, 16), TGridDrawState());
+    std::vector<std::string> texts;
+    for (const TCanvasCall& call : canvas->Calls())
+        if (call.Name == "TextRect") texts.push_back(call.Text.str());
+    return texts;
+}
+
+}  // namespace
+
+// The cell shows the keys as they are typed, and Enter commits them; a
+// typed "0" is the nominal 0.000, and the key after a lone 0 still becomes
+// the decimal point.
+TEST_F(ToleranceWindow, TypedKeysShowAsTypedAndEnterCommitsThem)
+{
+    struct Case {
+        const char* Keys;
+        const char* Shown;     // in the cell while typed
+        double Nominal;        // after Enter
+        const char* Painted;   // after Enter
+    };
+    const Case cases[] = {
+        {"0", "0", 0.0, "0.000"},
+        {"05", "0.", 0.0, "0.000"},
+        {"-0", "-0", 0.0, "0.000"},
+        {"12", "12", 12.0, "12.000"},
+        {"0\b", "0.", 0.0, "0.000"},
+        {"3.25", "3.25", 3.25, "3.250"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Keys);
+        doc.Elements.clear();
+        TCircle& c = CircleOfDiameter(4);
+        Current(0);
+        Type(2, 3, k.Keys);
+        EXPECT_EQ(Grid()->Cells(2, 3), k.Shown);
+        EXPECT_EQ(PaintedTexts(shape, 2, 3), std::vector<std::string>{k.Shown});
+        // The other cells still show their records.
+        EXPECT_EQ(PaintedTexts(shape, 1, 3), std::vector<std::string>{"4.000"});
+        Key(VK_RETURN);
+        EXPECT_TRUE(Diameter(c).HasNominal);
+        EXPECT_DOUBLE_EQ(Diameter(c).Nominal, k.Nominal);
+        EXPECT_DOUBLE_EQ(Diameter(c).Deviation, 4.0 - k.Nominal);
+        EXPECT_EQ(PaintedTexts(shape, 2, 3), std::vector<std::string>{k.Painted});
+    }
+}

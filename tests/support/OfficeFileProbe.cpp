@@ -6,8 +6,10 @@
 #include <zip.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -333,9 +335,16 @@ XlsxBook ReadXlsx(const std::string& path)
             fonts = f->All("font");
         if (const XNode* b = st.Child("borders"))
             borders = b->All("border");
+        // The built-in formats the stand-in can name, and the workbook's own.
+        std::map<std::string, std::string> numberFormats{{"0", "General"}, {"1", "0"}, {"2", "0.00"}};
+        if (const XNode* n = st.Child("numFmts"))
+            for (const XNode* f : n->All("numFmt"))
+                numberFormats[f->Attr("numFmtId")] = f->Attr("formatCode");
         if (const XNode* xfs = st.Child("cellXfs"))
             for (const XNode* xf : xfs->All("xf")) {
                 XlsxStyle s;
+                const auto format = numberFormats.find(xf->Attr("numFmtId").empty() ? "0" : xf->Attr("numFmtId"));
+                s.NumberFormat = format == numberFormats.end() ? "?" + xf->Attr("numFmtId") : format->second;
                 const size_t fontId = std::stoul("0" + xf->Attr("fontId"));
                 const size_t borderId = std::stoul("0" + xf->Attr("borderId"));
                 if (fontId < fonts.size()) {
@@ -551,4 +560,27 @@ DocxDocument ReadDocx(const std::string& path)
     }
     doc.Problems = pkg.Problems;
     return doc;
+}
+
+std::string XlsxCell::Shown() const
+{
+    if (!IsNumber)
+        return Text;
+    const std::string& f = Style.NumberFormat.empty() ? std::string("General") : Style.NumberFormat;
+    char buffer[64];
+    if (f == "General") {
+        std::snprintf(buffer, sizeof buffer, "%.15g", Number);
+        return buffer;
+    }
+    const size_t point = f.find('.');
+    const size_t e = f.find('E');
+    const size_t mantissaEnd = e == std::string::npos ? f.size() : e;
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissaEnd - point - 1);
+    if (e == std::string::npos) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, Number);
+        return buffer;
+    }
+    // "0.0E+00": C prints the exponent with two digits at least, as Excel does.
+    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, Number);
+    return buffer;
 }

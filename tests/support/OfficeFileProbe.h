@@ -20,6 +20,7 @@ struct XlsxStyle {
     double FontSize = 0;
     std::string FontRgb;  // "RRGGBB"; empty when the font has no colour of its own
     XlsxEdge Left, Right, Top, Bottom;
+    std::string NumberFormat;  // the format code; "General" when none
 };
 
 struct XlsxCell {
@@ -30,6 +31,9 @@ struct XlsxCell {
     std::string Text;  // texts with Excel's _xHHHH_ escapes decoded
     double Number = 0;
     XlsxStyle Style;
+    // What a spreadsheet shows: a text as it is, a number through its
+    // number format (decimals and exponent; General as the shortest text).
+    std::string Shown() const;
 };
 
 struct XlsxDrawing {

@@ -1,0 +1,291 @@
+// The main window as the operator meets it on the simulated machine: the
+// live image stays docked under a drag, the menus show in every language,
+// the layout follows the window's size, and the element shown after a
+// delete is the current one.
+#include "support/DravoHome.h"
+#include "support/Operator.h"
+#include "support/TempFolder.h"
+
+#include "app/LiveImage.h"
+#include "app/MainForm.h"
+#include "geometry/Circle.h"
+#include "geometry/ViewSettings.h"
+#include "machine/Acquisitiondevice.h"
+#include "platform/sim/SimCamera.h"
+#include "platform/sim/SimMachine.h"
+#include "platform/sim/SimTestPart.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Responder.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OperatorWindows : public ::testing::Test {
+protected:
+    static constexpr int W = 640;
+    static constexpr int H = 480;
+    static constexpr const char* LinearMapping =
+        "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
+        "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n";
+
+    SimMachine& machine = SimMachine::Instance();
+
+    OperatorWindows()
+    {
+        VmMessage = &table;
+        machine.Reset();
+        ResetViewSettings();
+        UseVirtualClock(true);
+        ResetVirtualClock();
+        LiveStartStep = 0;
+        LiveStartCounting = true;
+        LastStagePosition = TImgPoint();
+        Responder().Reset();
+    }
+    ~OperatorWindows() override
+    {
+        Responder().Reset();
+        Application->ResetForTest();
+        MainForm = nullptr;
+        AcquisitionDeviceForm = nullptr;
+        UseVirtualClock(false);
+        ResetViewSettings();
+        VmMessage = savedTable;
+        machine.Reset();
+    }
+
+    // Created and shown as the program's entry makes the forms, past the
+    // start-up's home question (answered No).
+    TMainForm& Start()
+    {
+        TempFolder::Write(ProgramSettingsFileName().str(), LinearMapping);
+        Application->CreateForm(MainForm);
+        Application->CreateForm(AcquisitionDeviceForm);
+        MainForm->Show();
+        Responder().Answer(IDNO);
+        for (int i = 0; i < 4; ++i) Tick();
+        EXPECT_TRUE(MainForm->P_Camera->Checked());
+        return *MainForm;
+    }
+    TMainForm& Form() { return *MainForm; }
+    void Tick() { AdvanceVirtualClock(150); }
+    void MoveStage(double x, double y)
+    {
+        machine.SetPosition(SimAxis::X, x);
+        machine.SetPosition(SimAxis::Y, y);
+        Tick();
+    }
+    QPoint At(double x, double y) const
+    {
+        SimCameraView view;
+        view.Stage = SimPosition{machine.Position(SimAxis::X), machine.Position(SimAxis::Y), 0.0};
+        const SimImagePoint p = SimCamera::MachineToImage(x, y, view, W, H);
+        return QPoint(static_cast<int>(std::lround(p.U)), static_cast<int>(std::lround(p.V)));
+    }
+    QWidget* Live() { return Form().imageRawImage->Widget(); }
+    std::vector<std::unique_ptr<TElement>>& Elements() { return Form().GeometricSet.Elements; }
+
+    TempFolder home;
+    DravoHome homeSetting{home.Path()};
+    TVmMessage table{TVmMessage::English};
+    TVmMessage* savedTable = VmMessage;
+};
+
+const SimFeature& Feature(const char* name)
+{
+    static const SimFeature none{};
+    const SimFeature* feature = SimTestPart::Find(name);
+    EXPECT_NE(feature, nullptr) << name;
+    return feature ? *feature : none;
+}
+
+// A left drag from a to b on a widget, as Qt delivers it.
+void Drag(QWidget* w, QPoint a, QPoint b)
+{
+    op::Press(w, a);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint p = a + (b - a) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    op::Release(w, b);
+}
+
+}  // namespace
+
+// The box tool is dragged on the live image: the drag is the tool's, the
+// image stays docked in its page and the circle in the box is measured. A
+// drag on the image box's own surface still takes it out.
+TEST_F(OperatorWindows, ADragOnTheLiveImageWithABoxToolLeavesItDockedAndMeasuresOnce)
+{
+    TMainForm& f = Start();
+    const SimFeature& hole = Feature("Centre hole R1");
+    MoveStage(hole.X, hole.Y);
+    f.Btn_CircleInRectangle->Click();
+    const double r = hole.Radius * 1.6;
+    Drag(Live(), At(hole.X - r, hole.Y - r), At(hole.X + r, hole.Y + r));
+    EXPECT_FALSE(f.Panel1->Floating());
+    EXPECT_EQ(f.Panel1->Parent(), f.Panel3);
+    EXPECT_EQ(f.Panel1->Widget()->window(), f.Widget());
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto& circle = dynamic_cast<const TCircle&>(*Elements()[0]);
+    EXPECT_NEAR(circle.GetRadius(), hole.Radius, 0.01);
+    // A click afterwards is the tool's next box, not a stray element.
+    op::Click(Live(), At(hole.X, hole.Y));
+    EXPECT_EQ(Elements().size(), 1u);
+
+    // The frame of the image box is the box's own: a drag there undocks it.
+    Drag(f.Panel1->Widget(), QPoint(1, 1), QPoint(120, 90));
+    EXPECT_TRUE(f.Panel1->Floating());
+    f.ShowImageBox1->Click();
+    EXPECT_FALSE(f.Panel1->Floating());
+    EXPECT_EQ(f.Panel1->Parent(), f.Panel3);
+}
+
+// In each language the menu bar holds its menus, none in the overflow, and
+// is as high as they are.
+TEST_F(OperatorWindows, TheMenuBarHoldsItsMenusInEveryLanguage)
+{
+    TMainForm& f = Start();
+    QMenuBar* bar = f.MainFormMainMenu->Bar();
+    struct Case {
+        TMenuItem* Switch;
+        int Language;
+    };
+    const Case cases[] = {{f.TraditionalChineseT1, 1}, {f.SimplifiedChinese1, 2}, {f.EnglishE1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        c.Switch->Click();
+        QApplication::processEvents();
+        ASSERT_EQ(f.Language, c.Language);
+        EXPECT_GE(bar->height(), bar->sizeHint().height());
+        int shown = 0;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible()) continue;
+            ++shown;
+            EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(a))) << a->text().toStdString();
+        }
+        EXPECT_EQ(shown, 8);
+        for (QWidget* child : bar->findChildren<QWidget*>("qt_menubar_ext_button"))
+            EXPECT_FALSE(child->isVisible()) << "the overflow mark shows";
+        // The client area starts below the bar.
+        EXPECT_EQ(f.PanelMain->Widget()->parentWidget()->geometry().top(), bar->height());
+        EXPECT_EQ(f.StatusBar1->Top() + f.StatusBar1->Height(), f.Height() - bar->height());
+    }
+}
+
+TEST_F(OperatorWindows, MenuSeparatorsShowNoText)
+{
+    TMainForm& f = Start();
+    for (TMenuItem* item : {f.F_Separator1, f.E_Separator1, f.E_Separator2, f.P_Separator1, f.N1, f.N3}) {
+        SCOPED_TRACE(item->Name().c_str());
+        EXPECT_EQ(item->Caption(), "-");
+        EXPECT_TRUE(item->Action()->isSeparator());
+        EXPECT_TRUE(item->Action()->text().isEmpty());
+    }
+    EXPECT_FALSE(f.New->Action()->text().isEmpty());
+}
+
+// Shown maximised, the main panel fills the client area above the status
+// bar at any size of the window; the regions inside keep their design
+// places and the camera image its frame size.
+TEST_F(OperatorWindows, MaximisedTheMainPanelFollowsTheWindow)
+{
+    TMainForm& f = Start();
+    EXPECT_EQ(f.WindowState(), wsMaximized);
+    EXPECT_TRUE(f.Widget()->windowState() & Qt::WindowMaximized) << "the settings' bounds kept it maximised";
+    const TRect pages = f.PageControl1->BoundsRect();
+    const TRect dro = f.PanelDRO->BoundsRect();
+    const int bar = f.MainFormMainMenu->Bar()->height();
+    for (const QSize size : {QSize(1600, 1000), QSize(1920, 1200), QSize(1160, 838)}) {
+        SCOPED_TRACE(size.width());
+        // The window system gives the window its maximised size.
+        f.Widget()->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(f.Width(), size.width());
+        EXPECT_EQ(f.PanelMain->BoundsRect(),
+                  TRect(0, 0, size.width(), size.height() - bar - f.StatusBar1->Height()));
+        EXPECT_EQ(f.StatusBar1->BoundsRect(),
+                  TRect(0, size.height() - bar - f.StatusBar1->Height(), size.width(), size.height() - bar));
+        EXPECT_EQ(f.PageControl1->BoundsRect(), pages);
+        EXPECT_EQ(f.PanelDRO->BoundsRect(), dro);
+        EXPECT_EQ(f.imageRawImage->BoundsRect(), TRect(0, 0, 640, 480));
+    }
+    // Restored and maximised again by the operator at the title bar, the
+    // form knows it.
+    for (const auto& [qt, state] : {std::pair{Qt::WindowNoState, wsNormal}, std::pair{Qt::WindowMaximized, wsMaximized},
+                                    std::pair{Qt::WindowNoState, wsNormal}}) {
+        f.Widget()->setWindowState(qt == Qt::WindowNoState ? Qt::WindowMinimized : Qt::WindowNoState);
+        f.Widget()->setWindowState(qt);
+        QApplication::processEvents();
+        EXPECT_EQ(f.WindowState(), state);
+    }
+}
+
+// After Delete the selected-element bar and the value grid show the
+// element that is current now, as they showed it when it was measured.
+TEST_F(OperatorWindows, AfterDeleteTheHeaderAndTheGridShowTheCurrentElement)
+{
+    TMainForm& f = Start();
+    const auto shown = [&f] {
+        std::vector<std::string> texts{f.ObjectIDPanel->Caption().str()};
+        for (int row = 1; row < f.ObjectStringGrid->RowCount(); ++row)
+            for (int col = 0; col < f.ObjectStringGrid->ColCount(); ++col)
+                texts.push_back(f.ObjectStringGrid->Cells(col, row).str());
+        return texts;
+    };
+    const SimFeature& centre = Feature("Centre hole R1");
+    const SimFeature& hole = Feature("Hole R1.5");
+    f.Btn_ObjectOfCircleMeasuring->Click();
+    MoveStage(centre.X, centre.Y);
+    op::Click(Live(), At(centre.X, centre.Y));
+    ASSERT_EQ(Elements().size(), 1u);
+    const std::vector<std::string> first = shown();
+    ASSERT_FALSE(first[0].empty());
+    MoveStage(hole.X, hole.Y);
+    op::Click(Live(), At(hole.X, hole.Y));
+    ASSERT_EQ(Elements().size(), 2u);
+    ASSERT_NE(shown(), first);
+
+    // The picked element goes; the one left is the current element, shown
+    // under its new number with its own values.
+    const int picked = PickedElementIndex;
+    ASSERT_TRUE(picked == 0 || picked == 1);
+    const std::string diameterOfTheOther =
+        FormatFloat("0.000", dynamic_cast<const TCircle&>(*Elements()[picked == 0 ? 1 : 0]).Diameter).str();
+    f.E_DeletebyCall->Click();
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(f.GeometricSet.CurrentIndex, 0);
+    const std::vector<std::string> now = shown();
+    EXPECT_EQ(now[0], "Object 1 : Circle ");
+    const auto diameter = std::find(now.begin(), now.end(), " Diameter ");
+    ASSERT_NE(diameter, now.end());
+    EXPECT_EQ(*(diameter + 1), diameterOfTheOther);
+    if (picked == 1) EXPECT_EQ(now, first);
+    // The last one gone, nothing is shown.
+    f.E_DeletebyCall->Click();
+    ASSERT_TRUE(Elements().empty());
+    for (const std::string& text : shown()) EXPECT_EQ(text, "");
+}
+
+namespace {
+
+}  // namespace
