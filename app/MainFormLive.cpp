@@ -216,15 +216,22 @@ void TMainForm::MachineToDisplay(double& x, double& y, double& z) const
             z -= CounterCard->RelativeZero[4 + unit];
         }
     } else {
+        // The grid's origins stand in the document's unit, so the point goes
+        // into that unit before the grid; the shown unit follows after.
+        const bool documentInch = GeometricSet.InchFlag;
+        const double toDocument = documentInch ? LiveInchPerMillimetre : 1.0;
         TPoint2D point;
-        point.SetX(x);
-        point.SetY(y);
+        point.SetX(x * toDocument);
+        point.SetY(y * toDocument);
         point.MachineToLocal(GeometricSet.Grid);
         x = point.LocalX;
         y = point.LocalY;
-        if (inch) {
+        if (inch && !documentInch) {
             x *= LiveInchPerMillimetre;
             y *= LiveInchPerMillimetre;
+        } else if (!inch && documentInch) {
+            x *= TElement::InchToMillimetre;
+            y *= TElement::InchToMillimetre;
         }
     }
 }
