@@ -31,6 +31,21 @@ constexpr double FullTurn = 6.283185307179586;
 
 bool IsKeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+// The font size, from the given one down, at which the text fits the
+// panel's face inside its one-pixel bevels: an angle of three digits with
+// minutes and seconds is wider than the panel at the display's size.
+int FittingFontSize(TPanel* panel, const AnsiString& text, int size)
+{
+    const int bevels = (panel->BevelOuter() != bvNone ? 2 : 0) + (panel->BevelInner() != bvNone ? 2 : 0);
+    const int room = panel->ClientWidth() - bevels;
+    for (; size > 1; --size) {
+        panel->Font()->SetSize(size);
+        if (panel->TextWidth(text) <= room)
+            break;
+    }
+    return size;
+}
+
 }  // namespace
 
 void TMainForm::StartLiveTimer()
@@ -265,8 +280,9 @@ void TMainForm::UpdatePositionDisplay()
     const double a = GetVectorAngle(x, y) * (1.0 / PolarAnglePi) * 180.0;
     PositionValues[7] = static_cast<float>(a);
     if (AngleAsDms) {
-        Adimension->Font()->SetSize(24);
-        Adimension->SetCaption(FormatDegMinSec(a));
+        const AnsiString text = FormatDegMinSec(a);
+        Adimension->Font()->SetSize(FittingFontSize(Adimension, text, 24));
+        Adimension->SetCaption(text);
     } else {
         Adimension->Font()->SetSize(26);
         Adimension->SetCaption(FormatPaddedNumber(static_cast<float>(a), pattern));

@@ -473,16 +473,24 @@ TEST_F(LiveImageTest, AngleShownAsDegreesMinutesSecondsOrDecimal)
     UseCounterCard();
     SkipStartUp();
     Tick();
-    // Relative zeros that put the shown vector at 123.5 degrees, length 10.
+    // Relative zeros that put the shown vector at the angle, length 10.
     const double x = form->PositionValues[0];
     const double y = form->PositionValues[1];
-    const double theta = 123.5 / 180.0 * PolarAnglePi;
-    form->CounterCard->RelativeZeroSet[2] = true;
-    form->CounterCard->RelativeZero[0] = static_cast<float>(x - 10.0 * std::cos(theta));
-    form->CounterCard->RelativeZero[2] = static_cast<float>(y - 10.0 * std::sin(theta));
+    const auto showAngle = [&](double degrees) {
+        const double theta = degrees / 180.0 * PolarAnglePi;
+        form->CounterCard->RelativeZeroSet[2] = true;
+        form->CounterCard->RelativeZero[0] = static_cast<float>(x - 10.0 * std::cos(theta));
+        form->CounterCard->RelativeZero[2] = static_cast<float>(y - 10.0 * std::sin(theta));
+        Tick();
+    };
     AngleAsDms = true;
-    Tick();
+    // Size 24 where the text fits the panel; three digits of degrees with
+    // minutes and seconds may be drawn smaller, never larger.
+    showAngle(5.25);
     EXPECT_EQ(form->Adimension->Font()->Size(), 24);
+    EXPECT_EQ(form->Adimension->Caption(), AnsiString("5. 15' 0'' "));
+    showAngle(123.5);
+    EXPECT_LE(form->Adimension->Font()->Size(), 24);
     EXPECT_EQ(form->Adimension->Caption().str().substr(0, 5), "123. ") << form->Adimension->Caption().str();
     EXPECT_EQ(FormatDegMinSec(123.5), AnsiString("123. 30' 0'' "));
     AngleAsDms = false;
