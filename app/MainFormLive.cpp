@@ -280,9 +280,17 @@ void TMainForm::UpdatePositionDisplay()
     const double a = GetVectorAngle(x, y) * (1.0 / PolarAnglePi) * 180.0;
     PositionValues[7] = static_cast<float>(a);
     if (AngleAsDms) {
+        // The size is fitted again only when the text or the font's face
+        // changed since the last fit.
+        static AnsiString fittedText;
+        static AnsiString fittedFace;
         const AnsiString text = FormatDegMinSec(a);
-        Adimension->Font()->SetSize(FittingFontSize(Adimension, text, 24));
-        Adimension->SetCaption(text);
+        if (text != fittedText || Adimension->Font()->Name() != fittedFace || Adimension->Caption() != text) {
+            Adimension->Font()->SetSize(FittingFontSize(Adimension, text, 24));
+            Adimension->SetCaption(text);
+            fittedText = text;
+            fittedFace = Adimension->Font()->Name();
+        }
     } else {
         Adimension->Font()->SetSize(26);
         Adimension->SetCaption(FormatPaddedNumber(static_cast<float>(a), pattern));
