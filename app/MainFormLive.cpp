@@ -31,6 +31,21 @@ constexpr double FullTurn = 6.283185307179586;
 
 bool IsKeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+// The font size, from the given one down, at which the text fits the
+// panel's face inside its one-pixel bevels: an angle of three digits with
+// minutes and seconds is wider than the panel at the display's size.
+int FittingFontSize(TPanel* panel, const AnsiString& text, int size)
+{
+    const int bevels = (panel->BevelOuter() != bvNone ? 2 : 0) + (panel->BevelInner() != bvNone ? 2 : 0);
+    const int room = panel->ClientWidth() - bevels;
+    for (; size > 1; --size) {
+        panel->Font()->SetSize(size);
+        if (panel->TextWidth(text) <= room)
+            break;
+    }
+    return size;
+}
+
 }  // namespace
 
 void TMainForm::StartLiveTimer()
@@ -218,15 +233,22 @@ void TMainForm::MachineToDisplay(double& x, double& y, double& z) const
             z -= CounterCard->RelativeZero[4 + unit];
         }
     } else {
+        // The grid's origins stand in the document's unit, so the point goes
+        // into that unit before the grid; the shown unit follows after.
+        const bool documentInch = GeometricSet.InchFlag;
+        const double toDocument = documentInch ? LiveInchPerMillimetre : 1.0;
         TPoint2D point;
-        point.SetX(x);
-        point.SetY(y);
+        point.SetX(x * toDocument);
+        point.SetY(y * toDocument);
         point.MachineToLocal(GeometricSet.Grid);
         x = point.LocalX;
         y = point.LocalY;
-        if (inch) {
+        if (inch && !documentInch) {
             x *= LiveInchPerMillimetre;
             y *= LiveInchPerMillimetre;
+        } else if (!inch && documentInch) {
+            x *= TElement::InchToMillimetre;
+            y *= TElement::InchToMillimetre;
         }
     }
 }
@@ -260,8 +282,17 @@ void TMainForm::UpdatePositionDisplay()
     const double a = GetVectorAngle(x, y) * (1.0 / PolarAnglePi) * 180.0;
     PositionValues[7] = static_cast<float>(a);
     if (AngleAsDms) {
-        Adimension->Font()->SetSize(24);
-        Adimension->SetCaption(FormatDegMinSec(a));
+        // The size is fitted again only when the text or the font's face
+        // changed since the last fit.
+        static AnsiString fittedText;
+        static AnsiString fittedFace;
+        const AnsiString text = FormatDegMinSec(a);
+        if (text != fittedText || Adimension->Font()->Name() != fittedFace || Adimension->Caption() != text) {
+            Adimension->Font()->SetSize(FittingFontSize(Adimension, text, 24));
+            Adimension->SetCaption(text);
+            fittedText = text;
+            fittedFace = Adimension->Font()->Name();
+        }
     } else {
         Adimension->Font()->SetSize(26);
         Adimension->SetCaption(FormatPaddedNumber(static_cast<float>(a), pattern));

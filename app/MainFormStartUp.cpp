@@ -139,6 +139,9 @@ void TMainForm::FormCreate(TObject*)
     // 11
     ReadSetting(*this, ini, "MainForm", "InimmDROdigit");
     ReadSetting(*this, ini, "MainForm", "IniInDROdigit");
+    // The saved decimals count from the first tick, not only after a unit
+    // switch or the decimals dialog.
+    SetDroFormat(CounterCard ? CounterCard->InchDisplay : GeometricSet.InchFlag);
     ReadSetting(*this, ini, "MyMeasureUI", "VsDist");
     ReadSetting(*this, ini, "MainForm", "Machinetype");
     // 12, 13

@@ -2,7 +2,7 @@
 # list as -fsanitize= takes it ("address,undefined"; "fuzzer,address" with
 # clang). Everything, our libraries and programs, is instrumented; every
 # program gets the run-time defaults of SanitizerDefaults.cpp (leak detection
-# on, the suppressions of lsan.supp, stop at the first fault).
+# on, the suppressions of lsan.supp and tsan.supp, stop at the first fault).
 string(REPLACE "," ";" _dravo_sanitizers "${DRAVO_SANITIZE}")
 set(DRAVO_FUZZ OFF)
 if("fuzzer" IN_LIST _dravo_sanitizers)
@@ -18,6 +18,9 @@ if(_dravo_runtime)
   add_compile_options(-fsanitize=${_dravo_runtime} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${_dravo_runtime})
 endif()
+# Code that picks its machine code at load time (target_clones) is built
+# without that choice: its resolvers run before a sanitizer's run time.
+add_compile_definitions(DRAVO_SANITIZED=1)
 if(DRAVO_FUZZ)
   # Coverage for the fuzzer in every object; the fuzz targets link libFuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -31,7 +34,8 @@ function(dravo_add_sanitizer_defaults dir)
     if(_type STREQUAL "EXECUTABLE")
       target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
       set_property(SOURCE ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp TARGET_DIRECTORY ${_t}
-        APPEND PROPERTY COMPILE_DEFINITIONS DRAVO_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+        APPEND PROPERTY COMPILE_DEFINITIONS DRAVO_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp"
+        DRAVO_TSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
     endif()
   endforeach()
   get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

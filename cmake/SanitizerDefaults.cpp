@@ -1,6 +1,7 @@
 // Run-time defaults of the sanitizer builds, linked into every program of
 // such a build, so a test or the program started by hand behaves as under
-// ctest. ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS still override them.
+// ctest. ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS still
+// override them.
 extern "C" {
 
 const char* __asan_default_options()
@@ -13,5 +14,9 @@ const char* __asan_default_options()
 const char* __lsan_default_options() { return "suppressions=" DRAVO_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+// Reports from inside Qt, which is not built for the thread checker, named
+// one by one.
+const char* __tsan_default_options() { return "suppressions=" DRAVO_TSAN_SUPPRESSIONS ":halt_on_error=1"; }
 
 }  // extern "C"

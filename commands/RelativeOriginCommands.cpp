@@ -35,6 +35,12 @@ TImgPoint TMainForm::ReferencePointPosition()
 
 void TMainForm::MakeRelative()
 {
+    // Back to the relative display: the origins held while the switch was up
+    // count again beside the one being set (while it is down they are the
+    // flags already).
+    if (CounterCard)
+        for (int a = 0; a < 3; ++a)
+            CounterCard->RelativeZeroSet[a] = RelativeAxis[a];
     Btn_LocalMachineSwitch->SetEnabled(true);
     Btn_Reset->SetEnabled(true);
     Btn_LocalMachineSwitch->SetDown(true);

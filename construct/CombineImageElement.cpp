@@ -272,6 +272,8 @@ TImageElement* TCombineImageElement::CombinePointLine(const TImgPoint& point, co
     const TImgPoint p = point;
     FirstCandidates.clear();
     SecondCandidates.clear();
+    // A line whose ends coincide has no direction and no foot: no relation.
+    if (line.Start.X == line.End.X && line.Start.Y == line.End.Y) return nullptr;
 
     // Start, end and the middle computed from them (the stored middle is not
     // used).
@@ -298,7 +300,7 @@ TImageElement* TCombineImageElement::CombinePointLine(const TImgPoint& point, co
     const double dX = line.End.X - line.Start.X;
     const double dY = line.End.Y - line.Start.Y;
     const double norm = std::sqrt(dX * dX + dY * dY);
-    if (norm == 0.0) return nullptr;  // a line without direction has no across
+    if (norm == 0.0) return nullptr;  // ends so close that the squares of their offsets vanish
     const double nX = dY / norm;
     const double nY = -dX / norm;
     const double half = line.Length * 0.5;

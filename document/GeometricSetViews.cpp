@@ -32,6 +32,9 @@ double TGeometricSet::PictureControlHeight() const { return InspectImage ? Inspe
 
 void TGeometricSet::BlankViews()
 {
+    // A blank view holds no part-axes cross: the next one is drawn without
+    // removing the last, which would draw it again.
+    ViewRepainted = true;
     if (!InspectImage && !BackImage) return;
     const int w = InspectImage ? InspectImage->Width() : BackImage->Width();
     const int h = InspectImage ? InspectImage->Height() : BackImage->Height();

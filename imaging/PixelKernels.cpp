@@ -2,7 +2,10 @@
 
 // Loops that gain from 32-byte vectors get an AVX2 build besides the
 // baseline one where the compiler can pick between them at load time.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+// Sanitizer builds keep the baseline only: the clones' resolvers run while
+// the program is loaded, before a sanitizer's run time is set up, and
+// ThreadSanitizer crashes there.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
 #define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define DRAVO_WIDE_VECTORS

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -192,6 +193,14 @@ void PublishReport(const std::string& stem, const std::string& ext, const std::s
                 ::close(fd);
                 temp = pattern;
                 reason = write(temp);
+                // mkstemp made the file for the user alone; the report gets
+                // the mode of any file the user makes (umask is read by setting it).
+                if (reason.empty()) {
+                    const mode_t mask = ::umask(077);
+                    ::umask(mask);
+                    if (::chmod(temp.c_str(), 0666 & ~mask) != 0)
+                        reason = Reason(errno);
+                }
                 if (reason.empty()) {
                     const int sync = ::open(temp.c_str(), O_RDONLY);
                     if (sync < 0 || ::fsync(sync) != 0)

@@ -407,6 +407,12 @@ void TControl::ApplyFont()
     widget_->setPalette(palette);
 }
 
+int TControl::TextWidth(const AnsiString& text)
+{
+    ApplyFont();
+    return widget_->fontMetrics().horizontalAdvance(QString::fromStdString(text.str()));
+}
+
 void TControl::BringToFront() { widget_->raise(); }
 void TControl::SendToBack() { widget_->lower(); }
 void TControl::Invalidate() { widget_->update(); }

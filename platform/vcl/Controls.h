@@ -215,6 +215,9 @@ public:
     void SetCursor(TCursor cursor);
     // The control's font; the screen follows changes made to it.
     TFont* Font() const { return font_.get(); }
+    // The width in pixels of the text in the control's font as it is drawn
+    // on the screen.
+    int TextWidth(const AnsiString& text);
 
     // A point of the control in screen coordinates and back.
     TPoint ClientToScreen(const TPoint& point) const;

@@ -83,9 +83,10 @@ private:
 protected:
     void closeEvent(QCloseEvent* e) override
     {
-        // The form decides through OnCloseQuery and OnClose.
+        // The form decides through OnCloseQuery and OnClose; once the
+        // application ends, a close is no new request.
         e->ignore();
-        if (form_)
+        if (form_ && !Application->Terminated())
             form_->CloseRequested();
     }
     bool event(QEvent* e) override
@@ -600,8 +601,10 @@ void TApplication::Terminate()
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (TForm* f = Screen->Forms(i); f->Modal())
             f->SetModalResult(mrCancel);
+    // exit, not quit: Qt's quit closes every window first, and the main
+    // form would take that close for a second request and ask again.
     if (QCoreApplication::instance())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TApplication::RequestExit(int code) { ExitProcess(static_cast<UINT>(code)); }

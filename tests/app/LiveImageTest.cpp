@@ -28,9 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -474,16 +476,24 @@ TEST_F(LiveImageTest, AngleShownAsDegreesMinutesSecondsOrDecimal)
     UseCounterCard();
     SkipStartUp();
     Tick();
-    // Relative zeros that put the shown vector at 123.5 degrees, length 10.
+    // Relative zeros that put the shown vector at the angle, length 10.
     const double x = form->PositionValues[0];
     const double y = form->PositionValues[1];
-    const double theta = 123.5 / 180.0 * PolarAnglePi;
-    form->CounterCard->RelativeZeroSet[2] = true;
-    form->CounterCard->RelativeZero[0] = static_cast<float>(x - 10.0 * std::cos(theta));
-    form->CounterCard->RelativeZero[2] = static_cast<float>(y - 10.0 * std::sin(theta));
+    const auto showAngle = [&](double degrees) {
+        const double theta = degrees / 180.0 * PolarAnglePi;
+        form->CounterCard->RelativeZeroSet[2] = true;
+        form->CounterCard->RelativeZero[0] = static_cast<float>(x - 10.0 * std::cos(theta));
+        form->CounterCard->RelativeZero[2] = static_cast<float>(y - 10.0 * std::sin(theta));
+        Tick();
+    };
     AngleAsDms = true;
-    Tick();
+    // Size 24 where the text fits the panel; three digits of degrees with
+    // minutes and seconds may be drawn smaller, never larger.
+    showAngle(5.25);
     EXPECT_EQ(form->Adimension->Font()->Size(), 24);
+    EXPECT_EQ(form->Adimension->Caption(), AnsiString("5. 15' 0'' "));
+    showAngle(123.5);
+    EXPECT_LE(form->Adimension->Font()->Size(), 24);
     EXPECT_EQ(form->Adimension->Caption().str().substr(0, 5), "123. ") << form->Adimension->Caption().str();
     EXPECT_EQ(FormatDegMinSec(123.5), AnsiString("123. 30' 0'' "));
     AngleAsDms = false;
@@ -640,6 +650,141 @@ TEST_F(LiveImageTest, ADocumentInInchesGetsTheSeedInInches)
     EXPECT_NEAR(form->GeometricSet.CrossCentre.GetX(), form->PositionValues[0] * 0.0393700787401574, 1e-5);
     EXPECT_NEAR(form->GeometricSet.CrossCentre.GetY(), form->PositionValues[1] * 0.0393700787401574, 1e-5);
     EXPECT_NE(form->GeometricSet.CrossCentre.GetX(), 0.0);
+}
+
+// Part coordinates in either unit: the origin stands in the document's unit,
+// so the point is converted before the origin is subtracted. The origins are
+// placed from the seed point so that the shown part coordinates are known:
+// (-25.4, 12.7) mm, (-1, 0.5) in.
+TEST_F(LiveImageTest, PartCoordinatesOnThePositionDisplayInBothUnits)
+{
+    UseCounterCard();
+    SkipStartUp();
+    machine.MoveBy(SimAxis::X, 30.0);
+    machine.MoveBy(SimAxis::Y, -20.0);
+    Tick();
+    const double seedX = form->PositionValues[0];
+    const double seedY = form->PositionValues[1];
+    ASSERT_GT(std::abs(seedX), 1.0);
+    enum class Origin { Machine, Shifted, ShiftedAndTurned };
+    struct Case {
+        bool Inch;
+        Origin Kind;
+        const char *X, *Y;  // shown texts without the padding; null: the seed's own
+    };
+    const Case cases[] = {
+        {false, Origin::Machine, nullptr, nullptr},   {true, Origin::Machine, nullptr, nullptr},
+        {false, Origin::Shifted, "-25.400", "12.700"}, {true, Origin::Shifted, "-1.0000", "0.5000"},
+        {false, Origin::ShiftedAndTurned, "-25.400", "12.700"},
+        {true, Origin::ShiftedAndTurned, "-1.0000", "0.5000"},
+    };
+    form->InchDroDigits = 4;
+    form->MmDroDigits = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "inch " << c.Inch << " origin " << static_cast<int>(c.Kind));
+        if (form->GeometricSet.InchFlag)
+            form->MM2InchClick(nullptr);
+        TGrid& grid = form->GeometricSet.Grid;
+        grid.Translated = c.Kind == Origin::Shifted;
+        grid.TranslatedAndRotated = c.Kind == Origin::ShiftedAndTurned;
+        grid.Rotated = false;
+        // Origins in millimetres; the unit switch converts them with the document.
+        grid.PartOrigin.X = seedX + 25.4;
+        grid.PartOrigin.Y = seedY - 12.7;
+        const double a = PolarAnglePi / 2;
+        grid.RotOrigin.SetAngle(a);
+        grid.RotOrigin.X = seedX * std::cos(a) - seedY * std::sin(a) + 25.4;
+        grid.RotOrigin.Y = seedX * std::sin(a) + seedY * std::cos(a) - 12.7;
+        if (c.Inch)
+            form->MM2InchClick(nullptr);
+        ASSERT_EQ(form->CounterCard->InchDisplay, c.Inch);
+        if (form->CrossLineAbsolute)
+            form->Btn_CrossLine_abs_incClick(nullptr);
+        Tick();
+        const double k = c.Inch ? LiveInchPerMillimetre : 1.0;
+        const AnsiString& pattern = VmMessage->DroFormat;
+        const AnsiString x = c.X ? AnsiString(c.X) : FormatFloat(pattern, static_cast<float>(seedX * k));
+        const AnsiString y = c.Y ? AnsiString(c.Y) : FormatFloat(pattern, static_cast<float>(seedY * k));
+        const auto shown = [](const AnsiString& caption) {
+            const std::string text = caption.str();
+            return AnsiString(text.substr(std::min(text.size(), text.find_first_not_of(' '))));
+        };
+        EXPECT_EQ(shown(form->Xdimension->Caption()), x);
+        EXPECT_EQ(shown(form->Ydimension->Caption()), y);
+        // The machine position the tools read stays in millimetres.
+        EXPECT_NEAR(form->PositionValues[0], seedX, 1e-4);
+    }
+}
+
+// Every command that paints the feature view anew wipes the part-axes cross;
+// the next frame draws the new cross without "removing" the old one, which on
+// the fresh view would draw it again beside the new one.
+TEST_F(LiveImageTest, TheFeatureViewHoldsOneCrossAfterEveryRedraw)
+{
+    UseCounterCard();
+    SkipStartUp();
+    form->LoadBmp->SetChecked(true);
+    Tick();
+    const double seedX = form->PositionValues[0];
+    const double seedY = form->PositionValues[1];
+    for (int i = 0; i < 6; ++i) {
+        TImgPoint p(100, 100);
+        // None in the columns the cross passes through.
+        p.X = seedX + (i % 3 - 1) * 10.0 + 5.0;
+        p.Y = seedY + (i / 3 - 0.5) * 10.0;
+        form->GeometricSet.AddImageElement(&p);
+    }
+    TImage* view = form->InspectImg;
+    // Columns of the view that a vertical line of the cross's colour fills
+    // (but for what other lines cross it).
+    const auto crossColumns = [&](TColor colour) {
+        int columns = 0;
+        for (int x = 0; x < view->Width(); ++x) {
+            int n = 0;
+            for (int y = 0; y < view->Height(); ++y)
+                n += view->Canvas()->Pixels(x, y) == colour;
+            columns += n >= view->Height() * 3 / 4;  // the part origin's marker may cross it
+        }
+        return columns;
+    };
+    double step = 0.7;
+    const auto moveAndTick = [&] {
+        machine.MoveBy(SimAxis::X, step);
+        step = -step;
+        Tick();
+    };
+    struct Redraw {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const Redraw redraws[] = {
+        {"delete", [&] { form->E_DeletebyCallClick(nullptr); }},
+        {"undo", [&] { form->E_UndoClick(nullptr); }},
+        {"fill view", [&] { form->E_FillViewClick(nullptr); }},
+        {"cross marks", [&] { form->Btn_ShowCrossMarkClick(nullptr); }},
+        {"group numbers", [&] { form->Btn_DisplayDataGroupNumberClick(nullptr); }},
+        {"machine origin", [&] { form->Btn_MachineOriginClick(nullptr); }},
+        {"box refresh",
+         [&] {
+             form->GeometricSet.MarksPending = true;
+             form->temp1SBtnClick(nullptr);
+         }},
+    };
+    for (const Redraw& redraw : redraws) {
+        SCOPED_TRACE(redraw.Name);
+        moveAndTick();
+        const int before = form->GeometricSet.CrossCentre.GetPixelX();
+        ASSERT_GT(before, 0);
+        ASSERT_LT(before, view->Width());
+        const TColor colour = view->Canvas()->Pixels(before, 1);
+        ASSERT_EQ(crossColumns(colour), 1);
+        redraw.Run();
+        moveAndTick();
+        const int after = form->GeometricSet.CrossCentre.GetPixelX();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(crossColumns(colour), 1);
+        EXPECT_EQ(view->Canvas()->Pixels(after, 1), colour);
+    }
 }
 
 }  // namespace

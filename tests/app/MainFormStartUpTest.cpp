@@ -4,6 +4,9 @@
 #include "support/TempFolder.h"
 
 #include "app/MainForm.h"
+#include "geometry/ViewSettings.h"
+#include "machine/CounterCard.h"
+#include "machine/PolarAngle.h"
 #include "app/MainFormSettings.h"
 #include "app/ProgramEntry.h"
 #include "machine/Acquisitiondevice.h"
@@ -19,9 +22,17 @@
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <tuple>
 #include <filesystem>
@@ -617,6 +628,102 @@ TEST_F(StartUpTest, PositionPanelsImageBoxLimitsAndTheStillImage)
     form.LoadBmp->Click();
     EXPECT_FALSE(form.LoadBmp->Checked());
     EXPECT_EQ(form.imageRawImage->Canvas()->Pixels(3, 3), clBlack);
+}
+
+// The decimals saved for the position display count from the first tick.
+TEST_F(StartUpTest, TheSavedDecimalsShowFromTheStart)
+{
+    Settings("[MainForm]\nInimmDROdigit=1\nIniInDROdigit=5\n");
+    TMainForm& form = Start();
+    EXPECT_EQ(VmMessage->DroFormat, "0.0");
+    form.UpdatePositionDisplay();
+    const std::string x = form.Xdimension->Caption().str();
+    ASSERT_NE(x.find('.'), std::string::npos) << x;
+    EXPECT_EQ(x.size() - x.find('.'), 2u) << x;
+    form.Btn_inchClick(nullptr);
+    EXPECT_EQ(VmMessage->DroFormat, "0.00000");
+    VmMessage->DroFormat = "0.000";
+}
+
+// The angle in degrees, minutes and seconds keeps its size 24 where it fits
+// the panel; a wider text is drawn smaller and shows whole.
+TEST_F(StartUpTest, TheDmsAngleShowsWholeOnThePositionDisplay)
+{
+    TMainForm& form = Start();
+    form.UpdatePositionDisplay();
+    const double x = form.PositionValues[0];
+    const double y = form.PositionValues[1];
+    TCounterCard& card = *form.CounterCard;
+    const bool savedDms = AngleAsDms;
+    AngleAsDms = true;
+    // The shown vector, length 10, at the angle through relative zeros.
+    const auto showAngle = [&](double degrees) {
+        const double a = degrees / 180.0 * PolarAnglePi;
+        card.RelativeZeroSet[2] = true;
+        card.RelativeZero[0] = static_cast<float>(x - 10.0 * std::cos(a));
+        card.RelativeZero[2] = static_cast<float>(y - 10.0 * std::sin(a));
+        form.UpdatePositionDisplay();
+    };
+    // Where the panel's lime text starts and ends, from what is painted.
+    const auto inkColumns = [&] {
+        const QImage shown = form.Adimension->Widget()->grab().toImage();
+        int first = -1;
+        int last = -1;
+        for (int c = 0; c < shown.width(); ++c)
+            for (int r = 0; r < shown.height(); ++r) {
+                const QColor p = shown.pixelColor(c, r);
+                if (p.green() > 100 && p.red() < 100 && p.blue() < 100) {
+                    if (first < 0)
+                        first = c;
+                    last = c;
+                    break;
+                }
+            }
+        return std::pair{first, last};
+    };
+    // Whether the text fits the panel's face at size 24, measured by Qt.
+    const auto fitsAt24 = [&](const char* text) {
+        TFont size24;
+        size24.Assign(*form.Adimension->Font());
+        size24.SetSize(24);
+        QFont font = form.Adimension->Widget()->font();
+        font.setPixelSize(-size24.Height());
+        return QFontMetrics(font).horizontalAdvance(QString(text)) <= form.Adimension->Widget()->contentsRect().width();
+    };
+    struct Case {
+        double Degrees;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {123.5, "123. 30' 0'' "},
+        {218.6598, "218. 39' 35'' "},
+        {5.25, "5. 15' 0'' "},
+        {358.9998, "358. 59' 59'' "},
+    };
+    int shrunk = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        showAngle(c.Degrees);
+        EXPECT_EQ(form.Adimension->Caption(), AnsiString(c.Text));
+        if (fitsAt24(c.Text)) {
+            EXPECT_EQ(form.Adimension->Font()->Size(), 24);
+        } else {
+            EXPECT_LT(form.Adimension->Font()->Size(), 24);
+            ++shrunk;
+        }
+        EXPECT_GE(form.Adimension->Font()->Size(), 16);
+        // Whole: the first digit stands clear of the panel's left bevel.
+        const auto [first, last] = inkColumns();
+        EXPECT_GT(first, 2);
+        EXPECT_LT(last, form.Adimension->Width() - 1);
+    }
+    // The short angle keeps the display's size, the long ones do not fit it.
+    EXPECT_TRUE(fitsAt24("5. 15' 0'' "));
+    EXPECT_GE(shrunk, 1);
+    AngleAsDms = false;
+    form.UpdatePositionDisplay();
+    EXPECT_EQ(form.Adimension->Font()->Size(), 26);
+    AngleAsDms = savedDms;
 }
 
 }  // namespace

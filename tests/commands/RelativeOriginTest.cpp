@@ -181,6 +181,38 @@ TEST_F(RelativeOriginTest, ZPresetAndXYToZero)
     EXPECT_EQ(Y(), Shown("0.000"));
 }
 
+// A preset made while the switch is up brings the held origins back with
+// the one just set: each axis keeps its origin until it is preset or reset,
+// whatever the switch does in between.
+TEST_F(RelativeOriginTest, APresetWhileTheSwitchIsUpKeepsTheOtherAxesOrigins)
+{
+    UseCounterCard();
+    machine.MoveBy(SimAxis::Z, 2.0);
+    Responder().Answer(IDYES);
+    DoubleClick(form->Panel_Z->Widget());
+    op::Click(form->Btn_LocalMachineSwitch->Widget());
+    ASSERT_FALSE(form->Btn_LocalMachineSwitch->Down());
+    ASSERT_FALSE(form->CounterCard->RelativeZeroSet[2]);
+
+    Responder().AnswerWith(AnswerDialog(0, true));
+    DoubleClick(form->Panel_X->Widget());
+    EXPECT_TRUE(form->Btn_LocalMachineSwitch->Down());
+    const auto flags = [&] {
+        const bool* set = form->CounterCard->RelativeZeroSet;
+        return std::string{set[0] ? 'X' : '-', set[1] ? 'Y' : '-', set[2] ? 'Z' : '-'};
+    };
+    EXPECT_EQ(flags(), "X-Z");
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        op::Click(form->Btn_LocalMachineSwitch->Widget());
+        EXPECT_EQ(flags(), "---");
+        op::Click(form->Btn_LocalMachineSwitch->Widget());
+        EXPECT_EQ(flags(), "X-Z");
+    }
+    Tick();
+    EXPECT_EQ(X(), Shown("0.000"));
+    EXPECT_EQ(Z(), Shown("0.000"));
+}
+
 TEST_F(RelativeOriginTest, CancelChangesNothingButRefreshesTheStagePosition)
 {
     UseCounterCard();

@@ -146,12 +146,19 @@ TEST(PointRelations, ALineWhoseEndsCoincide)
     EXPECT_EQ(builder.PointElement.X, 2);
     EXPECT_EQ(foot.PixelX, 33);
 
-    // A point off it: the segment to it.
-    ASSERT_EQ(builder.CombinePointLine(At(5, 6), dot, At(5, 6), At(9, 9)), &builder.LineElement);
-    EXPECT_EQ(builder.LineElement.End.X, 2);
-    EXPECT_DOUBLE_EQ(builder.LineElement.Length, 5);
-    // The point on it: no direction across it, so nothing.
-    EXPECT_EQ(builder.CombinePointLine(At(2, 2), dot, At(2, 2), At(9, 9)), nullptr);
+    // A line without length relates to nothing: no result wherever the
+    // point lies and wherever the line was picked (on its ends too), and the
+    // line result keeps what it held.
+    builder.LineElement.Length = 7;
+    struct Case {
+        TImgPoint Point, Pick;
+    };
+    const Case cases[] = {{At(5, 6), At(9, 9)}, {At(5, 6), At(2, 2)}, {At(2, 2), At(9, 9)}, {At(2, 2), At(2, 2)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Point.X << "," << c.Point.Y << " picked " << c.Pick.X);
+        EXPECT_EQ(builder.CombinePointLine(c.Point, dot, c.Point, c.Pick), nullptr);
+        EXPECT_EQ(builder.LineElement.Length, 7);
+    }
 }
 
 // ---- A point and a point group.

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,26 @@ TEST(Form, ClosingTheMainFormEndsTheApplication)
     mainForm->Show();
     mainForm->Close();
     EXPECT_TRUE(Application->Terminated());
+}
+
+// In the running event loop: the close asks its question once, and the
+// application's end does not close the main window a second time.
+TEST(Form, ClosingTheMainFormInTheEventLoopAsksOnce)
+{
+    TSetupFm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    int asked = 0;
+    mainForm->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++asked;
+        canClose = true;
+    };
+    mainForm->Show();
+    QTimer::singleShot(0, [&] { mainForm->Close(); });
+    // A loop the close did not end ends here, with another code.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(Form, CreateFormFiresOnCreateOnceAfterTheConstructor)

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A visible Excel with one workbook and a value in A1.
@@ -66,6 +68,29 @@ TEST(OfficeRelease, EveryWorkbookAndDocumentBecomesItsOwnFile)
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"first book", "first document", "second book", "second document"}));
     EXPECT_EQ(folder.Files().size(), 4u);
+}
+
+// A report is a file the operator keeps: it gets the mode every other file
+// of the user gets, the umask taken from 0666.
+TEST(OfficeRelease, ReportsGetTheUsersUsualFileMode)
+{
+    OfficeReportsFolder folder;
+    const mode_t saved = ::umask(022);
+    {
+        Variant excel = VisibleExcelWithValue("book");
+        Variant word = CreateOleObject("Word.Application");
+        word.OlePropertySet("Visible", true);
+        word.OlePropertyGet("Documents").OleFunction("Add");
+        word.OlePropertyGet("Selection").OleProcedure("TypeText", "document");
+    }
+    ::umask(saved);
+    const auto files = folder.Files();
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << file;
+    }
 }
 
 TEST(OfficeRelease, AnInvisibleApplicationLeavesNoFile)
