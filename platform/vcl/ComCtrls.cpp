@@ -295,8 +295,14 @@ void TTreeNodes::BeginUpdate()
 
 void TTreeNodes::EndUpdate()
 {
-    if (updating_ > 0 && --updating_ == 0)
+    if (updating_ > 0 && --updating_ == 0) {
+        if (view_->selectionPending_) {
+            view_->selectionPending_ = false;
+            Quiet quiet(view_->quiet_);
+            view_->ShowSelection();
+        }
         view_->Tree()->setUpdatesEnabled(true);
+    }
 }
 
 // --- TCustomTreeView -------------------------------------------------------------------
@@ -442,6 +448,10 @@ void TCustomTreeView::ChangeSelection(TTreeNode* node)
             selected_ = node;
             Fire(OnChange, this, node);
         }
+    }
+    if (items_->Updating()) {
+        selectionPending_ = true;
+        return;
     }
     Quiet quiet(quiet_);
     ShowSelection();
