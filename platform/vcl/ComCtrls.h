@@ -84,6 +84,9 @@ private:
     int selectedIndex_ = 0;
     int stateIndex_ = -1;
     bool expanded_ = false;
+    // Where the node last stood among its siblings: checked first, so that
+    // walking a long list of nodes does not search it for every node.
+    mutable size_t indexHint_ = 0;
     QTreeWidgetItem* item_ = nullptr;  // owned by the Qt tree
 };
 

@@ -209,8 +209,8 @@ public:
         }
     }
 
-private:
-    enum class Kind { Rgb32, Bgr24, Index8, Mono, Other };
+    bool Is32Bit() const { return kind_ == Kind::Rgb32; }
+
     // The first write detaches the image from any copy sharing its pixels.
     uchar* WriteRow(int y)
     {
@@ -220,6 +220,9 @@ private:
         }
         return writeBits_ + y * stride_;
     }
+
+private:
+    enum class Kind { Rgb32, Bgr24, Index8, Mono, Other };
     QImage* img_;
     const uchar* readBits_ = nullptr;
     uchar* writeBits_ = nullptr;
@@ -272,6 +275,17 @@ public:
 
     void Apply(Surface& s, uint32_t ink, uint32_t gap, uint32_t fill, TPenMode mode) const
     {
+        if (mode == pmCopy && s.Is32Bit()) {
+            // Copied onto 32-bit rows: one row address a row.
+            const uint32_t value[4] = {0, 0xFF000000u | fill, 0xFF000000u | gap, 0xFF000000u | ink};
+            const uint8_t* cell = cells_.data();
+            for (int y = box_.Top; y < box_.Bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(s.WriteRow(y));
+                for (int x = box_.Left; x < box_.Right; ++x, ++cell)
+                    if (*cell != None) row[x] = value[*cell];
+            }
+            return;
+        }
         size_t i = 0;
         for (int y = box_.Top; y < box_.Bottom; ++y)
             for (int x = box_.Left; x < box_.Right; ++x, ++i) {
@@ -382,14 +396,36 @@ void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
     const double len2 = vx * vx + vy * vy;
     // An even width centres between pixels: shift the centre line by half a pixel.
     const double shift = (width % 2 == 0) ? 0.5 : 0.0;
-    for (int y = box.Top; y < box.Bottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x) {
-            const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
-            double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            const double ex = px - t * vx, ey = py - t * vy;
-            if (ex * ex + ey * ey <= r * r) cov.Set(x, y, Coverage::Ink);
+    auto inside = [&](int x, int y) {
+        const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
+        double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = px - t * vx, ey = py - t * vy;
+        return ex * ex + ey * ey <= r * r;
+    };
+    // The stroke is convex: on each row its pixels form one run. The run is
+    // grown both ways from the pixel where the centre line meets the row;
+    // a row where no pixel next to that one is inside is tested whole.
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        const double py = static_cast<double>(y) - y0 - shift;
+        const double t = vy != 0.0 ? std::clamp(py / vy, 0.0, 1.0) : 0.5;
+        const long long guess = std::llround(x0 + shift + t * vx);
+        int start = box.Right;
+        for (long long x = guess - 1; x <= guess + 1; ++x)
+            if (x >= box.Left && x < box.Right && inside(static_cast<int>(x), y)) {
+                start = static_cast<int>(x);
+                break;
+            }
+        if (start == box.Right) {
+            for (int x = box.Left; x < box.Right; ++x)
+                if (inside(x, y)) cov.Set(x, y, Coverage::Ink);
+            continue;
         }
+        int left = start, right = start;
+        while (left > box.Left && inside(left - 1, y)) --left;
+        while (right + 1 < box.Right && inside(right + 1, y)) ++right;
+        cov.SetSpan(y, left, right, Coverage::Ink);
+    }
 }
 
 // An ellipse by centre and semi-axes; the pixels whose centres lie inside it
@@ -998,9 +1034,9 @@ const QFont& CachedFont(const TFont& f)
         bool Bold, Italic;
         QFont Font;
     };
-    // Kept for the program's life: Qt fonts outlive no application here
-    // only because they are never destroyed.
-    static auto* fonts = new std::vector<Entry>();
+    // One list a drawing thread, kept for the program's life (never
+    // destroyed, so no Qt font outlives the application's font database).
+    static thread_local auto* fonts = new std::vector<Entry>();
     const std::string name = f.Name().str();
     const bool bold = f.Style().Contains(fsBold);
     const bool italic = f.Style().Contains(fsItalic);
@@ -1043,7 +1079,7 @@ QImage UprightMask(const QFont& font, const QString& text, const QRect& ink, int
 // redrawn is laid out once.
 const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
 {
-    static auto* shapes = new std::unordered_map<std::string, TextShape>();
+    static thread_local auto* shapes = new std::unordered_map<std::string, TextShape>();
     std::string key = f.Name().str();
     key += '\0';
     key += std::to_string(f.Height());
