@@ -149,6 +149,10 @@ public:
     // Up (38) and Down (40) move the current element within the list; the
     // key stays for the tree's own handling.
     void SelectByArrowKey(WORD& key);
+    // The nodes of the elements from index first on, in one batch of both
+    // trees: each ticked as its Checked flag, the last one selected, the
+    // trees repainted once. No label is drawn; the caller redraws.
+    void AddTreeNodesFrom(size_t first);
     // Every node deleted and one added per element again, numbered anew.
     void RebuildTrees();
     void RebuildViews();
@@ -210,6 +214,11 @@ public:
     // --- Measured elements -------------------------------------------------------------------
 
     void AddImageElement(const TImageElement* imageElement) override;
+    // The image elements in turn as AddImageElement adds them, with the same
+    // trees, grid and pictures at the end; the nodes are added in one batch
+    // and the elements drawn once, so that a drawing of many entities does
+    // not cost a tree update and a refit per entity.
+    void AddImageElements(const std::vector<std::unique_ptr<TImageElement>>& imageElements) override;
     // Whether the last object-circle measurement found exactly one circle.
     bool bLastMeasureOk = false;
 
@@ -424,15 +433,20 @@ public:
     // that cannot be written raises EFCreateError.
     AnsiString SaveReportImage();
     // A new Word document: the inspector and date line, the unit line, the
-    // picture and one table with a row per chosen item of every checked
-    // element of a reported kind. When Word cannot be started a message
+    // picture and a table with a row per chosen item of every checked
+    // element of a reported kind; a list longer than a Word table holds
+    // goes on in further tables, each with the header row. When Word cannot be started a message
     // says so and nothing else happens; any later failure leaves by its
     // exception, with what was written kept in the document.
     void ExportToWord();
     // 1 (the header) plus the chosen items of every checked element of a
     // reported kind: the rows of the Word report's table.
     int CountWordReportRows() const;
-    // Cell (row, column) of the document's first table gets the text.
+    // The item rows of each element in the Word report, by list index (0
+    // for an element the report leaves out).
+    std::vector<int> WordReportElementRows() const;
+    // Cell (row, column) of the report's table being written (the first
+    // table, or the further one the list went on in) gets the text.
     static void SetWordCellText(Variant& document, int row, int column, AnsiString text);
     // A dimension row at row: 2 label, 3 value, 4 nominal, 5 upper and 6
     // lower tolerance (when set), 7 excess (when out of tolerance); numbers
@@ -509,6 +523,9 @@ public:
     bool BoxDragging = false;
     bool HasFileName = false;
     bool MarksPending = false;
+    // Set while AddImageElements adds its elements: each is appended without
+    // being drawn or shown; the batch shows them all at its end.
+    bool AddingBatch = false;
     // The view's own size, from the inspection picture at Init (the global
     // ViewWidth and ViewHeight are the picture's present size).
     int32_t ViewWidth = 0;

@@ -188,7 +188,15 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
             element->UpdateWorldBounds();
         }
         Elements.push_back(std::move(element));
-        AddNodeForNewest();
+    }
+    // The nodes in one batch, the last element current with its values
+    // shown, as adding each in turn leaves them; the redraw below draws the
+    // labels.
+    AddTreeNodesFrom(0);
+    if (!Elements.empty()) {
+        CurrentIndex = static_cast<int32_t>(Elements.size()) - 1;
+        ClearPropertyGrid();
+        FillGridFor(CurrentIndex);
     }
     // The verdicts in the file were made in a part system the file does not
     // keep; the newest element's values are shown again with the new ones.

@@ -2,6 +2,9 @@
 // document element its type name names, in the document's unit and view.
 #include "document/GeometricSet.h"
 
+#include "geometry/SetWhile.h"
+#include "program/MeasuringProgram.h"
+
 #include <array>
 #include <functional>
 
@@ -112,9 +115,57 @@ void TGeometricSet::AddImageElement(const TImageElement* imageElement)
         element->Refresh(Grid);
         element->UpdateWorldBounds();
         if (row.PixelBounds) element->UpdatePixelBounds();
-        if (TCanvas* canvas = InspectCanvas()) element->Draw(canvas);
+        if (TCanvas* canvas = InspectCanvas(); canvas && !AddingBatch) element->Draw(canvas);
         Elements.push_back(std::move(element));
         CommitNewElement();
         return;
     }
+}
+
+void TGeometricSet::AddImageElements(const std::vector<std::unique_ptr<TImageElement>>& imageElements)
+{
+    // While the measuring program inserts steps each element moves to its
+    // step's place and renumbers the views: one at a time.
+    if (AutoInspection && AutoInspection->InsertMode) {
+        TDocumentServices::AddImageElements(imageElements);
+        return;
+    }
+    const size_t first = Elements.size();
+    // The elements appended so far are shown also when one cannot be made.
+    auto showAdded = [this, first] {
+        if (Elements.size() == first) return;
+        // One at a time, each new element would refit the view unless zoomed
+        // or reading a DXF drawing; the last refit is the one that stays.
+        const bool refit = !DxfInputActive && ZoomState == 0;
+        AddTreeNodesFrom(first);
+        CurrentIndex = static_cast<int32_t>(Elements.size()) - 1;
+        ClearPropertyGrid();
+        FillGridFor(CurrentIndex);
+        if (refit) {
+            RedrawAll();
+            return;
+        }
+        // At the unchanged view, in the order one at a time draws them: the
+        // element, its label, then its colour on the pick picture.
+        TCanvas* inspect = InspectCanvas();
+        TCanvas* back = BackCanvas();
+        for (size_t i = first; i < Elements.size(); ++i) {
+            TElement& element = *Elements[i];
+            if (inspect) {
+                element.Draw(inspect);
+                element.DrawLabel(inspect, static_cast<int>(i));
+            }
+            element.MachineToLocal(Grid);
+            if (back) element.DrawWithPen(back, static_cast<TColor>(i), PickPenWidth);
+        }
+    };
+    try {
+        TSetWhile batch(AddingBatch);
+        for (const std::unique_ptr<TImageElement>& imageElement : imageElements)
+            AddImageElement(imageElement.get());
+    } catch (...) {
+        showAdded();
+        throw;
+    }
+    showAdded();
 }

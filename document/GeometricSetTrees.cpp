@@ -11,6 +11,7 @@
 
 void TGeometricSet::ShowNewElement()
 {
+    if (AddingBatch) return;
     if (!DxfInputActive) RedrawUnlessSuspended();
     AddNodeForNewest();
     DrawNewestOnBackImage();
@@ -92,6 +93,21 @@ void TGeometricSet::SelectByArrowKey(WORD& key)
     DrawNormal(PickedElementIndex);
     DrawHighlighted(CurrentIndex);
     PickedElementIndex = CurrentIndex;
+}
+
+void TGeometricSet::AddTreeNodesFrom(size_t first)
+{
+    if (first >= Elements.size()) return;
+    TCustomTreeView* trees[] = {TreeView, XTreeView};
+    for (TCustomTreeView* tree : trees)
+        if (tree) tree->Items()->BeginUpdate();
+    for (size_t i = first; i < Elements.size(); ++i) {
+        const int index = static_cast<int>(i);
+        Elements[i]->AddTreeNode(nullptr, TreeView, XTreeView, TreeNodes, index);
+        ShowCheckState(index);
+    }
+    for (TCustomTreeView* tree : trees)
+        if (tree) tree->Items()->EndUpdate();
 }
 
 void TGeometricSet::RebuildTrees()

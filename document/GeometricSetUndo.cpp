@@ -210,16 +210,13 @@ void TGeometricSet::UndoDelete()
 {
     TResourceVector snapshot;
     if (UndoStore.Pop(snapshot)) {
-        TCanvas* canvas = InspectCanvas();
-        for (std::unique_ptr<TElement>& element : snapshot) {
-            if (!element) continue;
-            Elements.push_back(std::move(element));
-            const int index = static_cast<int>(Elements.size()) - 1;
-            Elements.back()->AddTreeNode(canvas, TreeView, XTreeView, TreeNodes, index);
-            // The node ticked as the element is: an element unticked before it
-            // was deleted stays out of the reports after the undo.
-            ShowCheckState(index);
-        }
+        const size_t first = Elements.size();
+        for (std::unique_ptr<TElement>& element : snapshot)
+            if (element) Elements.push_back(std::move(element));
+        // Each node ticked as its element is: an element unticked before it
+        // was deleted stays out of the reports after the undo. The redraw
+        // below draws the labels.
+        AddTreeNodesFrom(first);
         ClearPropertyGrid();
         if (!Elements.empty()) FillGridFor(static_cast<int>(Elements.size()) - 1);
     }

@@ -31,6 +31,13 @@ public:
     // unit and view, draws it, appends it to Elements and shows it. The image
     // element stays the caller's.
     virtual void AddImageElement(const TImageElement* imageElement) = 0;
+    // The image elements in turn, as AddImageElement adds each; a document
+    // may show them together at the end, with the same result.
+    virtual void AddImageElements(const std::vector<std::unique_ptr<TImageElement>>& imageElements)
+    {
+        for (const std::unique_ptr<TImageElement>& imageElement : imageElements)
+            AddImageElement(imageElement.get());
+    }
     // Redraws the view unless redrawing is suspended, then adds the tree node
     // and value-grid rows of the newest element and draws it.
     virtual void ShowNewElement() = 0;

@@ -1,6 +1,8 @@
 // The Word report: a new landscape document with the inspector and date
-// line, the unit line, the report picture and one table of seven columns,
+// line, the unit line, the report picture and a table of seven columns,
 // a row per chosen output item of every checked element of a reported kind.
+// A Word table holds at most 32,767 rows: a longer list goes on in a further
+// table with the same header row, an element's rows kept in one table.
 // Word is driven by member names; the document stays open, unsaved.
 #include "document/GeometricSet.h"
 
@@ -29,21 +31,42 @@ bool AnyItemChosen(const ExportItemFlags& flags, TReportKind kind)
     return false;
 }
 
-Variant FirstTableCell(Variant& document, int row, int column)
+// The most rows a Word table holds.
+constexpr int MaxWordTableRows = 32767;
+// Word's unit of the whole document, for EndKey.
+constexpr int WordStory = 6;
+
+// The table the cells are written into, counted from 1 in the document.
+int ReportTable = 1;
+
+Variant ReportTableCell(Variant& document, int row, int column)
 {
-    return document.OlePropertyGet("Tables").OleFunction("Item", 1).OleFunction("Cell", row, column);
+    return document.OlePropertyGet("Tables").OleFunction("Item", ReportTable).OleFunction("Cell", row, column);
+}
+
+// The rows of each table: the header, then whole elements' rows as long as
+// they fit.
+std::vector<int> TableRowCounts(const std::vector<int>& elementRows)
+{
+    std::vector<int> tables{1};
+    for (int rows : elementRows) {
+        if (rows == 0) continue;
+        if (tables.back() + rows > MaxWordTableRows) tables.push_back(1);
+        tables.back() += rows;
+    }
+    return tables;
 }
 
 }  // namespace
 
 void TGeometricSet::SetWordCellText(Variant& document, int row, int column, AnsiString text)
 {
-    FirstTableCell(document, row, column).OlePropertyGet("Range").OlePropertySet("Text", text);
+    ReportTableCell(document, row, column).OlePropertyGet("Range").OlePropertySet("Text", text);
 }
 
 void TGeometricSet::SetWordCellFontSize(Variant& document, Variant& word, int row, int column, int size)
 {
-    FirstTableCell(document, row, column).OleProcedure("Select");
+    ReportTableCell(document, row, column).OleProcedure("Select");
     Variant font = word.OlePropertyGet("Selection").OlePropertyGet("Font");
     OleCallInt(font, "Size", size);
 }
@@ -78,12 +101,21 @@ void TGeometricSet::WriteWordGeometricToleranceRow(int& row, Variant& document,
 int TGeometricSet::CountWordReportRows() const
 {
     int rows = 1;
+    for (int n : WordReportElementRows()) rows += n;
+    return rows;
+}
+
+std::vector<int> TGeometricSet::WordReportElementRows() const
+{
+    std::vector<int> rows;
+    rows.reserve(Elements.size());
     for (const auto& element : Elements) {
-        if (!element->Checked) continue;
-        const TReportKindInfo* kind = FindReportKind(element->GetTypeName());
-        if (!kind) continue;
-        for (const TOutputItem& item : OutputItemsOf(kind->Kind))
-            if (ExportFlags[item.Flag]) ++rows;
+        int n = 0;
+        if (element->Checked)
+            if (const TReportKindInfo* kind = FindReportKind(element->GetTypeName()))
+                for (const TOutputItem& item : OutputItemsOf(kind->Kind))
+                    if (ExportFlags[item.Flag]) ++n;
+        rows.push_back(n);
     }
     return rows;
 }
@@ -117,18 +149,36 @@ void TGeometricSet::ExportToWord()
     Variant shapes = selection.OlePropertyGet("InlineShapes");
     shapes.OleProcedure("AddPicture", picture);
 
-    const int rows = CountWordReportRows();
-    Variant range = selection.OlePropertyGet("Range");
-    document.OlePropertyGet("Tables").OleProcedure("Add", range, rows, TableColumns);
-
-    SetWordCellText(document, 1, 1, texts.StatusTexts[83]);
-    SetWordCellText(document, 1, 2, texts.GeneralMessages[6]);
-    SetWordCellText(document, 1, 3, texts.StatusTexts[78]);
-    SetWordCellText(document, 1, 4, texts.StatusTexts[79]);
-    SetWordCellText(document, 1, 5, texts.StatusTexts[80]);
-    if (InEnglish()) SetWordCellFontSize(document, word, 1, 6, EnglishCellFontSize);
-    SetWordCellText(document, 1, 6, texts.StatusTexts[81]);
-    SetWordCellText(document, 1, 7, texts.GeneralMessages[9]);
+    const std::vector<int> elementRows = WordReportElementRows();
+    const std::vector<int> tableRows = TableRowCounts(elementRows);
+    // A table of R rows at the selection's range with its header row; the
+    // cells are then written into it.
+    auto addTable = [&](int table) {
+        if (table > 1) {
+            // Out of the full table to the end of the document, and a
+            // paragraph between, so that the tables stay apart.
+            selection.OleProcedure("EndKey", WordStory);
+            selection.OleProcedure("TypeText", lineFeed);
+        }
+        Variant range = selection.OlePropertyGet("Range");
+        document.OlePropertyGet("Tables").OleProcedure("Add", range, tableRows[static_cast<size_t>(table - 1)],
+                                                       TableColumns);
+        ReportTable = table;
+        SetWordCellText(document, 1, 1, texts.StatusTexts[83]);
+        SetWordCellText(document, 1, 2, texts.GeneralMessages[6]);
+        SetWordCellText(document, 1, 3, texts.StatusTexts[78]);
+        SetWordCellText(document, 1, 4, texts.StatusTexts[79]);
+        SetWordCellText(document, 1, 5, texts.StatusTexts[80]);
+        if (InEnglish()) SetWordCellFontSize(document, word, 1, 6, EnglishCellFontSize);
+        SetWordCellText(document, 1, 6, texts.StatusTexts[81]);
+        SetWordCellText(document, 1, 7, texts.GeneralMessages[9]);
+    };
+    // The cells go to the first table again whatever way the report ends.
+    struct TFirstTableAfter {
+        ~TFirstTableAfter() { ReportTable = 1; }
+    } firstTableAfter;
+    int table = 1;
+    addTable(table);
 
     int row = 2;
     for (int i = 0; i < static_cast<int>(Elements.size()); ++i) {
@@ -136,6 +186,10 @@ void TGeometricSet::ExportToWord()
         if (!element.Checked) continue;
         const TReportKindInfo* kind = FindReportKind(element.GetTypeName());
         if (!kind || !AnyItemChosen(ExportFlags, kind->Kind)) continue;
+        if (row + elementRows[static_cast<size_t>(i)] - 1 > tableRows[static_cast<size_t>(table - 1)]) {
+            addTable(++table);
+            row = 2;
+        }
         SetWordCellText(document, row, 1, IntToStr(i + 1) + ". " + AnsiString(texts.ResultTexts[kind->TitleSlot]));
         for (const TOutputItem& item : OutputItemsOf(kind->Kind)) {
             if (!ExportFlags[item.Flag]) continue;

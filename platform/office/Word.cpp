@@ -422,11 +422,27 @@ public:
             {"InlineShapes", 0, 0, &TSelectionObject::GetInlineShapes, nullptr},
             {"Range", 0, 0, &TSelectionObject::GetRange, nullptr},
             {"Font", 0, 0, &TSelectionObject::GetFont, nullptr},
+            {"EndKey", 1, 2, &TSelectionObject::CallEndKey, nullptr},
         };
         return m;
     }
 
 private:
+    // EndKey(wdStory): the insertion point to the end of the document, out
+    // of any table (the body always ends with a paragraph). Extending the
+    // selection is not offered.
+    Variant CallEndKey(const TOleArgs& args)
+    {
+        constexpr int wdStory = 6;
+        if (ArgInt(args[0]) != wdStory)
+            RefuseValue("The selection moves to the end of the story only.");
+        if (args.size() > 1 && ArgInt(args[1]) != 0)
+            RefuseValue("The selection cannot be extended.");
+        TWordDocState& d = *ActiveDocument(session_);
+        d.InCell = false;
+        d.ReplaceCell = false;
+        return Variant();
+    }
     Variant CallTypeText(const TOleArgs& args)
     {
         const std::string text = CleanUtf8(ArgText(args[0]), true);

@@ -102,9 +102,13 @@ TTreeNode* TTreeNode::Item(int index) const
 int TTreeNode::Index() const
 {
     const auto& siblings = Siblings();
+    if (indexHint_ < siblings.size() && siblings[indexHint_].get() == this)
+        return static_cast<int>(indexHint_);
     for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
+        if (siblings[i].get() == this) {
+            indexHint_ = i;
             return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -215,6 +219,7 @@ TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, int position, const AnsiStrin
     auto& list = ChildrenOf(parent);
     position = std::clamp(position, 0, static_cast<int>(list.size()));
     auto* node = new TTreeNode(this, parent, text, data);
+    node->indexHint_ = static_cast<size_t>(position);
     list.insert(list.begin() + position, std::unique_ptr<TTreeNode>(node));
 
     Quiet quiet(view_->quiet_);
@@ -295,8 +300,14 @@ void TTreeNodes::BeginUpdate()
 
 void TTreeNodes::EndUpdate()
 {
-    if (updating_ > 0 && --updating_ == 0)
+    if (updating_ > 0 && --updating_ == 0) {
+        if (view_->selectionPending_) {
+            view_->selectionPending_ = false;
+            Quiet quiet(view_->quiet_);
+            view_->ShowSelection();
+        }
         view_->Tree()->setUpdatesEnabled(true);
+    }
 }
 
 // --- TCustomTreeView -------------------------------------------------------------------
@@ -442,6 +453,10 @@ void TCustomTreeView::ChangeSelection(TTreeNode* node)
             selected_ = node;
             Fire(OnChange, this, node);
         }
+    }
+    if (items_->Updating()) {
+        selectionPending_ = true;
+        return;
     }
     Quiet quiet(quiet_);
     ShowSelection();

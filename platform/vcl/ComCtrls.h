@@ -84,6 +84,9 @@ private:
     int selectedIndex_ = 0;
     int stateIndex_ = -1;
     bool expanded_ = false;
+    // Where the node last stood among its siblings: checked first, so that
+    // walking a long list of nodes does not search it for every node.
+    mutable size_t indexHint_ = 0;
     QTreeWidgetItem* item_ = nullptr;  // owned by the Qt tree
 };
 
@@ -115,8 +118,12 @@ public:
 
     void Delete(TTreeNode* node);
     void Clear();
+    // Between BeginUpdate and the matching EndUpdate the control is not
+    // repainted and a change of the selected node reaches the control once,
+    // at the end; Selected and OnChange follow each change at once.
     void BeginUpdate();
     void EndUpdate();
+    bool Updating() const { return updating_ > 0; }
 
 private:
     friend class TTreeNode;
@@ -210,6 +217,7 @@ private:
     TCustomImageList* images_ = nullptr;
     TCustomImageList* stateImages_ = nullptr;
     int quiet_ = 0;  // the Qt tree is being changed by the layer
+    bool selectionPending_ = false;  // selected_ not yet shown, the items being updated
 };
 
 class TTreeView : public TCustomTreeView {

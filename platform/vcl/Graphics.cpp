@@ -21,6 +21,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,10 @@ public:
         }
         w_ = img_->width();
         h_ = img_->height();
+        // Rows are addressed from the image's bits, taken once: a scanLine
+        // per pixel would check the image's sharing every time.
+        readBits_ = img_->constBits();
+        stride_ = img_->bytesPerLine();
         switch (img_->format()) {
         case QImage::Format_RGB32:
         case QImage::Format_ARGB32:
@@ -155,7 +162,7 @@ public:
 
     uint32_t Read(int x, int y) const
     {
-        const uchar* row = img_->constScanLine(y);
+        const uchar* row = readBits_ + y * stride_;
         switch (kind_) {
         case Kind::Rgb32: return reinterpret_cast<const QRgb*>(row)[x] & 0xFFFFFF;
         case Kind::Bgr24: {
@@ -171,7 +178,7 @@ public:
 
     void Write(int x, int y, uint32_t v)
     {
-        uchar* row = img_->scanLine(y);
+        uchar* row = WriteRow(y);
         switch (kind_) {
         case Kind::Rgb32: reinterpret_cast<QRgb*>(row)[x] = 0xFF000000u | v; break;
         case Kind::Bgr24: {
@@ -202,9 +209,24 @@ public:
         }
     }
 
+    bool Is32Bit() const { return kind_ == Kind::Rgb32; }
+
+    // The first write detaches the image from any copy sharing its pixels.
+    uchar* WriteRow(int y)
+    {
+        if (!writeBits_) {
+            writeBits_ = img_->bits();
+            readBits_ = writeBits_;
+        }
+        return writeBits_ + y * stride_;
+    }
+
 private:
     enum class Kind { Rgb32, Bgr24, Index8, Mono, Other };
     QImage* img_;
+    const uchar* readBits_ = nullptr;
+    uchar* writeBits_ = nullptr;
+    qsizetype stride_ = 0;
     int w_ = 0;
     int h_ = 0;
     Kind kind_ = Kind::Other;
@@ -253,6 +275,17 @@ public:
 
     void Apply(Surface& s, uint32_t ink, uint32_t gap, uint32_t fill, TPenMode mode) const
     {
+        if (mode == pmCopy && s.Is32Bit()) {
+            // Copied onto 32-bit rows: one row address a row.
+            const uint32_t value[4] = {0, 0xFF000000u | fill, 0xFF000000u | gap, 0xFF000000u | ink};
+            const uint8_t* cell = cells_.data();
+            for (int y = box_.Top; y < box_.Bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(s.WriteRow(y));
+                for (int x = box_.Left; x < box_.Right; ++x, ++cell)
+                    if (*cell != None) row[x] = value[*cell];
+            }
+            return;
+        }
         size_t i = 0;
         for (int y = box_.Top; y < box_.Bottom; ++y)
             for (int x = box_.Left; x < box_.Right; ++x, ++i) {
@@ -363,14 +396,36 @@ void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
     const double len2 = vx * vx + vy * vy;
     // An even width centres between pixels: shift the centre line by half a pixel.
     const double shift = (width % 2 == 0) ? 0.5 : 0.0;
-    for (int y = box.Top; y < box.Bottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x) {
-            const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
-            double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            const double ex = px - t * vx, ey = py - t * vy;
-            if (ex * ex + ey * ey <= r * r) cov.Set(x, y, Coverage::Ink);
+    auto inside = [&](int x, int y) {
+        const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
+        double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = px - t * vx, ey = py - t * vy;
+        return ex * ex + ey * ey <= r * r;
+    };
+    // The stroke is convex: on each row its pixels form one run. The run is
+    // grown both ways from the pixel where the centre line meets the row;
+    // a row where no pixel next to that one is inside is tested whole.
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        const double py = static_cast<double>(y) - y0 - shift;
+        const double t = vy != 0.0 ? std::clamp(py / vy, 0.0, 1.0) : 0.5;
+        const long long guess = std::llround(x0 + shift + t * vx);
+        int start = box.Right;
+        for (long long x = guess - 1; x <= guess + 1; ++x)
+            if (x >= box.Left && x < box.Right && inside(static_cast<int>(x), y)) {
+                start = static_cast<int>(x);
+                break;
+            }
+        if (start == box.Right) {
+            for (int x = box.Left; x < box.Right; ++x)
+                if (inside(x, y)) cov.Set(x, y, Coverage::Ink);
+            continue;
         }
+        int left = start, right = start;
+        while (left > box.Left && inside(left - 1, y)) --left;
+        while (right + 1 < box.Right && inside(right + 1, y)) ++right;
+        cov.SetSpan(y, left, right, Coverage::Ink);
+    }
 }
 
 // An ellipse by centre and semi-axes; the pixels whose centres lie inside it
@@ -844,7 +899,12 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
                     cov.SetSpan(y, l, r, Coverage::Fill);
                 }
             }
-            if (shape.Visible()) {
+            if (shape.Visible() && !shape.Patterned()) {
+                // Every pixel of an unbroken pen is ink: no order along the
+                // outline is needed.
+                for (const TPoint& p : EllipseStroke(box, shape, StrokeClip(box, shape, cov)))
+                    cov.Set(p.x, p.y, Coverage::Ink);
+            } else if (shape.Visible()) {
                 const EllipseShape e = BoxShape(box);
                 long long i = 0;
                 for (const auto& [angle, p] : ByAngle(EllipseStroke(box, shape, StrokeClip(box, shape, cov)), e.cx, e.cy, 0.0)) {
@@ -961,41 +1021,136 @@ bool TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
     return filled;
 }
 
-int TCanvas::TextWidth(const AnsiString& text) const
+namespace {
+
+// The Qt font of a font description, made once per description: a number
+// label drawn for every element of a document must not look its font up
+// each time.
+const QFont& CachedFont(const TFont& f)
 {
-    return QFontMetrics(QtFont(font_)).horizontalAdvance(QString::fromStdString(text.str()));
+    struct Entry {
+        std::string Name;
+        int Height;
+        bool Bold, Italic;
+        QFont Font;
+    };
+    // One list a drawing thread, kept for the program's life (never
+    // destroyed, so no Qt font outlives the application's font database).
+    static thread_local auto* fonts = new std::vector<Entry>();
+    const std::string name = f.Name().str();
+    const bool bold = f.Style().Contains(fsBold);
+    const bool italic = f.Style().Contains(fsItalic);
+    for (const Entry& e : *fonts)
+        if (e.Height == f.Height() && e.Bold == bold && e.Italic == italic && e.Name == name) return e.Font;
+    if (fonts->size() >= 64) fonts->clear();
+    fonts->push_back({name, f.Height(), bold, italic, QtFont(f)});
+    return fonts->back().Font;
 }
 
-int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(QtFont(font_)).height(); }
+// A text laid out in one font: its advance, cell height and ascent, the box
+// its glyphs may ink from the text's top left (upright), and for upright
+// text the glyphs themselves as a mask over that box.
+struct TextShape {
+    int Width = 0;
+    int Height = 0;
+    int Ascent = 0;
+    QRect Ink;
+    QImage Mask;  // Grayscale8, 0 or 255; null for turned text
+};
+
+// The glyphs of the text as a one-bit mask over the ink box, the text's top
+// left at (0, 0): the same pixels wherever on a picture it is then placed.
+QImage UprightMask(const QFont& font, const QString& text, const QRect& ink, int ascent)
+{
+    QImage mask(ink.width(), ink.height(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255));
+    p.translate(-ink.left(), -ink.top());
+    p.drawText(0, ascent, text);
+    return mask;
+}
+
+// The shapes of the texts drawn lately, by font and text; emptied when it
+// grows beyond a few thousand, so a view of many numbered elements
+// redrawn is laid out once.
+const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
+{
+    static thread_local auto* shapes = new std::unordered_map<std::string, TextShape>();
+    std::string key = f.Name().str();
+    key += '\0';
+    key += std::to_string(f.Height());
+    key += f.Style().Contains(fsBold) ? 'b' : '-';
+    key += f.Style().Contains(fsItalic) ? 'i' : '-';
+    key += upright ? 'u' : 't';
+    key += '\0';
+    key += text.str();
+    if (auto it = shapes->find(key); it != shapes->end()) return it->second;
+    if (shapes->size() >= 20000) shapes->clear();
+    const QFont& font = CachedFont(f);
+    const QFontMetrics fm(font);
+    const QString qs = QString::fromStdString(text.str());
+    TextShape shape;
+    shape.Width = fm.horizontalAdvance(qs);
+    shape.Height = fm.height();
+    shape.Ascent = fm.ascent();
+    if (!qs.isEmpty()) {
+        shape.Ink = fm.boundingRect(qs)
+                        .translated(0, shape.Ascent)
+                        .united(QRect(0, 0, shape.Width, shape.Height))
+                        .adjusted(-2, -2, 2, 2);
+        if (upright) shape.Mask = UprightMask(font, qs, shape.Ink, shape.Ascent);
+    }
+    return shapes->emplace(std::move(key), std::move(shape)).first->second;
+}
+
+}  // namespace
+
+int TCanvas::TextWidth(const AnsiString& text) const { return ShapeOf(font_, text, false).Width; }
+
+int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(CachedFont(font_)).height(); }
 
 void TCanvas::DrawText(int x, int y, const AnsiString& text, const TRect* clip)
 {
     Surface s(image_);
     if (!s.Valid()) return;
-    const QFont font = QtFont(font_);
-    const QFontMetrics fm(font);
-    const QString qs = QString::fromStdString(text.str());
-    const int width = fm.horizontalAdvance(qs), height = fm.height(), ascent = fm.ascent();
+    const bool upright = font_.Orientation() == 0;
+    const TextShape& shape = ShapeOf(font_, text, upright);
+    const int width = shape.Width, height = shape.Height, ascent = shape.Ascent;
     const double angle = font_.Orientation() / 10.0;
     TRect area = s.Bounds();
     if (clip) area = Intersect(area, *clip);
 
-    if (brush_.Style() == bsSolid && font_.Orientation() == 0) {
+    if (brush_.Style() == bsSolid && upright) {
         // The text's background; turned text is drawn without one.
         const TRect back = Intersect(area, TRect(x, y, x + width, y + height));
         const uint32_t v = s.Native(brush_.Color());
         for (int py = back.Top; py < back.Bottom; ++py)
             for (int px = back.Left; px < back.Right; ++px) s.Write(px, py, v);
     }
-    if (qs.isEmpty()) return;
+    if (text.str().empty()) return;
 
     // The glyphs are drawn as a one-bit mask and the mask's pixels set in the
     // font colour, so text never mixes colours at its edges.
+    const uint32_t v = s.Native(font_.Color());
+    if (upright) {
+        const QRect& ink = shape.Ink;
+        const int left = x + ink.left(), top = y + ink.top();
+        const TRect target = Intersect(area, TRect(left, top, left + ink.width(), top + ink.height()));
+        for (int py = target.Top; py < target.Bottom; ++py) {
+            const uchar* row = shape.Mask.constScanLine(py - top);
+            for (int px = target.Left; px < target.Right; ++px)
+                if (row[px - left] >= 128) s.Write(px, py, v);
+        }
+        return;
+    }
     QTransform place;
     place.translate(x, y);
     place.rotate(-angle);
-    const QRect ink = fm.boundingRect(qs).translated(0, ascent).united(QRect(0, 0, width, height)).adjusted(-2, -2, 2, 2);
-    const QRect mapped = place.mapRect(ink);
+    const QRect mapped = place.mapRect(shape.Ink);
     const TRect target = Intersect(area, TRect(mapped.left(), mapped.top(), mapped.right() + 1, mapped.bottom() + 1));
     if (IsEmpty(target)) return;
     QImage mask(target.Width(), target.Height(), QImage::Format_Grayscale8);
@@ -1004,13 +1159,12 @@ void TCanvas::DrawText(int x, int y, const AnsiString& text, const TRect* clip)
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(font);
+        p.setFont(CachedFont(font_));
         p.setPen(QColor(255, 255, 255));
         p.translate(-target.Left, -target.Top);
         p.setTransform(place, true);
-        p.drawText(0, ascent, qs);
+        p.drawText(0, ascent, QString::fromStdString(text.str()));
     }
-    const uint32_t v = s.Native(font_.Color());
     for (int my = 0; my < mask.height(); ++my) {
         const uchar* row = mask.constScanLine(my);
         for (int mx = 0; mx < mask.width(); ++mx)

@@ -288,7 +288,7 @@ void TDxfObj::ReadEntities(std::istream& in)
         images.push_back(entity->MakeImageElement(m));
     }
     Handed = true;
-    for (const std::unique_ptr<TImageElement>& image : images) Document->AddImageElement(image.get());
+    Document->AddImageElements(images);
 }
 
 void TDxfObj::SkipToEndOfFile(std::istream& in)

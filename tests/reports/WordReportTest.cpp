@@ -245,3 +245,73 @@ TEST_F(WordReportTest, PictureThatCannotBeSavedEndsTheReportAfterTheTypedLines)
     ASSERT_GE(d.Paragraphs.size(), 2u);
     EXPECT_EQ(d.Paragraphs[1].Text(), "Unit : mm");
 }
+
+// A Word table holds 32,767 rows. 11,000 points of three rows each need
+// 33,001: the first table takes the header and 10,922 points (exactly 32,767
+// rows), the second the header again and the other 78; python-docx finds
+// every element once, in list order.
+TEST_F(WordReportTest, ListLongerThanOneTableGoesOnInAFurtherTableWithTheHeader)
+{
+    constexpr int Points = 11000;
+    for (int i = 0; i < Points; ++i) AddPoint(i * 0.01, 1);
+    ASSERT_EQ(doc.CountWordReportRows(), 1 + 3 * Points);
+    doc.ExportToWord();
+    // Rows of every table by walking the table's XML rows: python-docx's
+    // own row.cells indexes the whole table for each row.
+    constexpr const char* reader = R"PY(
+import sys, json, docx
+from docx.table import _Cell
+d = docx.Document(sys.argv[1])
+out = {"tables": []}
+for t in d.tables:
+    rows = [[_Cell(tc, t).text for tc in tr.tc_lst] for tr in t._tbl.tr_lst]
+    out["tables"].append({"header": rows[0] if rows else [], "rows": len(rows),
+                          "labels": [r[0] for r in rows[1:] if r and r[0]],
+                          "widths": sorted(set(len(r) for r in rows))})
+print(json.dumps(out))
+)PY";
+    std::string error;
+    const QJsonObject o = RunPythonReader(reader, WrittenFile(), error);
+    ASSERT_FALSE(o.isEmpty()) << error;
+    const QJsonArray tables = o["tables"].toArray();
+    ASSERT_EQ(tables.size(), 2);
+    const QJsonArray header = QJsonArray{"Object", "Content", "Result", "Nominal", "Tolerance(+)", "Tolerance(-)",
+                                         "Surpasses Tolerance"};
+    const int expectedRows[] = {32767, 1 + 3 * (Points - 10922)};
+    int next = 1;
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const QJsonObject table = tables[t].toObject();
+        EXPECT_EQ(table["header"].toArray(), header);
+        EXPECT_EQ(table["rows"].toInt(), expectedRows[t]);
+        EXPECT_EQ(table["widths"].toArray(), QJsonArray{7});
+        for (const QJsonValue& label : table["labels"].toArray()) {
+            ASSERT_EQ(label.toString().toStdString(), std::to_string(next) + ". Point ");
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, Points + 1);
+}
+
+// An element's rows stay together: when the next element's rows would pass
+// the last row of a table, that element opens the next table.
+TEST_F(WordReportTest, AnElementsRowsAreNotSplitBetweenTables)
+{
+    // 16,382 points of two rows and the header take 32,765 rows; the
+    // circle after them needs three, two are left.
+    Choose({0, 1, 14, 15, 16});
+    constexpr int Points = 16382;
+    for (int i = 0; i < Points; ++i) AddPoint(i * 0.01, 1);
+    AddCircle(5, 6, 2);
+    ASSERT_EQ(doc.CountWordReportRows(), 1 + 2 * Points + 3);
+    doc.ExportToWord();
+    const DocxDocument d = ReadDocx(WrittenFile());
+    ASSERT_EQ(d.Tables.size(), 2u);
+    EXPECT_EQ(d.Tables[0].Rows.size(), 1u + 2 * Points);
+    EXPECT_EQ(d.Tables[0].Rows.back()[0].Text(), "");
+    EXPECT_EQ(d.Tables[0].Rows[d.Tables[0].Rows.size() - 2][0].Text(), std::to_string(Points) + ". Point ");
+    ASSERT_EQ(d.Tables[1].Rows.size(), 4u);
+    EXPECT_EQ(d.Tables[1].Rows[0][0].Text(), "Object");
+    EXPECT_EQ(d.Tables[1].Rows[1][0].Text(), std::to_string(Points + 1) + ". Circle ");
+    EXPECT_EQ(d.Tables[1].Rows[3][1].Text(), " Diameter ");
+}
