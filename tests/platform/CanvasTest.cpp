@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QImage>
@@ -436,6 +437,7 @@ TEST_F(CanvasTest, TextRectClipsToItsRectangle)
 
 TEST_F(CanvasTest, CallLogRecordsEachCallWithItsPenAndBrush)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     canvas->ClearCalls();
     canvas->Pen()->SetColor(clRed);
     canvas->Pen()->SetWidth(3);
