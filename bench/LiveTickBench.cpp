@@ -146,9 +146,13 @@ struct LiveWindow {
     }
 };
 
-// The time of one stage-moved tick on the empty document, per source, for
-// the ratio of the rows with elements.
-std::map<int, double> emptyTickSeconds;
+// The time of one stage-moved tick on the empty document, per source, over
+// all its repetitions, for the ratio of the rows with elements.
+struct TEmptyTicks {
+    double Seconds = 0.0;
+    long long Ticks = 0;
+};
+std::map<int, TEmptyTicks> emptyTicks;
 
 void Run(benchmark::State& state, Source source, int elements, bool moveStage)
 {
@@ -172,12 +176,16 @@ void Run(benchmark::State& state, Source source, int elements, bool moveStage)
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocated) / ticks : 0.0;
     state.counters["elements"] = elements;
     if (moveStage && ticks) {
-        const double perTick = std::chrono::duration<double>(spent).count() / static_cast<double>(ticks);
-        if (elements == 0)
-            emptyTickSeconds[static_cast<int>(source)] = perTick;
-        const auto empty = emptyTickSeconds.find(static_cast<int>(source));
-        if (empty != emptyTickSeconds.end() && empty->second > 0.0)
-            state.counters["ratio_to_empty"] = perTick / empty->second;
+        const double seconds = std::chrono::duration<double>(spent).count();
+        if (elements == 0) {
+            TEmptyTicks& empty = emptyTicks[static_cast<int>(source)];
+            empty.Seconds += seconds;
+            empty.Ticks += ticks;
+        }
+        const auto empty = emptyTicks.find(static_cast<int>(source));
+        if (empty != emptyTicks.end() && empty->second.Seconds > 0.0)
+            state.counters["ratio_to_empty"] =
+                (seconds / static_cast<double>(ticks)) / (empty->second.Seconds / static_cast<double>(empty->second.Ticks));
     }
 }
 

@@ -441,6 +441,9 @@ void WideSegmentSpans(const TRect& within, int x0, int y0, int x1, int y1, int w
     };
     constexpr double slack = 1e-6;
     const double reach = r * std::sqrt(len2);
+    // The bounds of the run need not be exact (the test settles its ends), so
+    // they are found with products rather than quotients.
+    const double perVx = vx != 0 ? 1.0 / vx : 0.0, perVy = vy != 0 ? 1.0 / vy : 0.0;
     for (int y = box.Top; y < box.Bottom; ++y) {
         const double py = static_cast<double>(y) - y0 - shift;
         // The run in the segment's own coordinates (px = x - x0 - shift).
@@ -460,23 +463,24 @@ void WideSegmentSpans(const TRect& within, int x0, int y0, int x1, int y1, int w
             // Along the segment: 0 <= px vx + py vy <= len2; across it:
             // |px vy - py vx| <= r |v|.
             double a = -HUGE_VAL, b = HUGE_VAL;
-            const auto limit = [&](double k, double from, double to) {  // from <= px k + c <= to, c folded in
+            const auto limit = [&](double k, double perK, double from, double to) {  // from <= px k <= to
                 if (k == 0) {
                     if (from > 0 || to < 0) a = HUGE_VAL, b = -HUGE_VAL;
                     return;
                 }
-                double p = from / k, q = to / k;
+                double p = from * perK, q = to * perK;
                 if (p > q) std::swap(p, q);
                 a = std::max(a, p);
                 b = std::min(b, q);
             };
-            limit(vx, -py * vy, len2 - py * vy);
-            limit(vy, py * vx - reach, py * vx + reach);
+            limit(vx, perVx, -py * vy, len2 - py * vy);
+            limit(vy, perVy, py * vx - reach, py * vx + reach);
             add(a, b);
         }
         if (lo > hi) continue;
-        const double left = std::max<double>(box.Left, std::ceil(lo + x0 + shift - slack));
-        const double right = std::min<double>(box.Right - 1, std::floor(hi + x0 + shift + slack));
+        const double pad = slack * (1.0 + 1e-3 * (std::abs(lo) + std::abs(hi) + std::abs(py)));
+        const double left = std::max<double>(box.Left, std::ceil(lo + x0 + shift - pad));
+        const double right = std::min<double>(box.Right - 1, std::floor(hi + x0 + shift + pad));
         if (left > right) continue;
         int l = static_cast<int>(left), rr = static_cast<int>(right);
         while (l <= rr && !covered(l, py)) ++l;
