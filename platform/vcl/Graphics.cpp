@@ -479,12 +479,18 @@ void WideSegmentSpans(const TRect& within, int x0, int y0, int x1, int y1, int w
         }
         if (lo > hi) continue;
         const double pad = slack * (1.0 + 1e-3 * (std::abs(lo) + std::abs(hi) + std::abs(py)));
-        const double left = std::max<double>(box.Left, std::ceil(lo + x0 + shift - pad));
-        const double right = std::min<double>(box.Right - 1, std::floor(hi + x0 + shift + pad));
+        const double lx = lo + x0 + shift, hx = hi + x0 + shift;
+        const double left = std::max<double>(box.Left, std::ceil(lx - pad));
+        const double right = std::min<double>(box.Right - 1, std::floor(hx + pad));
         if (left > right) continue;
         int l = static_cast<int>(left), rr = static_cast<int>(right);
-        while (l <= rr && !covered(l, py)) ++l;
-        while (rr >= l && !covered(rr, py)) --rr;
+        // An end more than a thousandth of a pixel inside the bound is inside
+        // beyond doubt; only one nearer the bound is put to the test.
+        const bool sure = pad < 1e-5;
+        if (!(sure && l - lx > 1e-3))
+            while (l <= rr && !covered(l, py)) ++l;
+        if (!(sure && hx - rr > 1e-3))
+            while (rr >= l && !covered(rr, py)) --rr;
         if (l <= rr) span(y, l, rr);
     }
 }

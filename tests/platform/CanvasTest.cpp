@@ -612,9 +612,19 @@ bool UnderWidePen(int x, int y, int x0, int y0, int x1, int y1, int width)
 TEST_F(CanvasTest, WidePenCoversExactlyThePixelsWithinHalfItsWidth)
 {
     struct Segment { int x0, y0, x1, y1; };
-    const Segment segments[] = {{10, 30, 50, 30}, {30, 5, 30, 55}, {8, 9, 47, 41}, {50, 10, 12, 48},
-                                {20, 20, 20, 20}, {5, 40, 55, 37}, {33, 2, 29, 58}, {-15, 10, 40, 75},
-                                {58, 58, 75, 40}, {0, 0, 59, 59},  {17, 23, 18, 29}};
+    std::vector<Segment> segments{{10, 30, 50, 30}, {30, 5, 30, 55}, {8, 9, 47, 41}, {50, 10, 12, 48},
+                                  {20, 20, 20, 20}, {5, 40, 55, 37}, {33, 2, 29, 58}, {-15, 10, 40, 75},
+                                  {58, 58, 75, 40}, {0, 0, 59, 59},  {17, 23, 18, 29}};
+    // And short segments of every slant, as a traced curve has them.
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 30; ++i) {
+        const int x = next(70) - 5, y = next(70) - 5;
+        segments.push_back({x, y, x + next(31) - 15, y + next(31) - 15});
+    }
     for (const TPenMode mode : {pmCopy, pmXor})
         for (int width = 2; width <= 13; ++width)
             for (const Segment& s : segments) {
