@@ -407,9 +407,14 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
     long long iFrom = ms > 0 ? lo - m0 : m0 - hi, iTo = ms > 0 ? hi - m0 : m0 - lo;
     iFrom = std::max(iFrom, 0LL);
     iTo = std::min(iTo, last);
+    // The offset's product fits 64 bits unless the line is longer than the
+    // int range can hold on the picture.
+    const bool narrow = major <= (1LL << 30);
     for (long long i = iFrom; i <= iTo; ++i) {
         long long off = 0;
-        if (major > 0) off = static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
+        if (major > 0)
+            off = narrow ? (2 * i * minor + major) / (2 * major)
+                         : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
         const long long m = m0 + ms * i, k = n0 + ns * off;
         if (k < nlo || k > nhi) continue;
         if (xMajor) visit(i, static_cast<int>(m), static_cast<int>(k));
