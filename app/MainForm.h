@@ -594,7 +594,8 @@ public:
     // The document draws into the window's feature view, trees, grid and
     // panels (the start-up binds them; tests that skip the start-up too).
     // The measuring object on this window's frame buffers, calibration,
-    // document and program, as the start-up binds it.
+    // document, program, relation markers, counter card and identification
+    // map, as the start-up binds it.
     void BindMeasuringObject();
     void BindDocumentViews();
     // Applies a language index (0 English, 1 Traditional Chinese, 2

@@ -109,6 +109,9 @@ void TMainForm::BindMeasuringObject()
     MeasureUI.SetCalibration(&Calibrate, Screen);
     MeasureUI.SetDocument(&GeometricSet);
     MeasureUI.SetAutoInspection(&AutoInspection);
+    SetUpCombineImageElement();
+    MeasureUI.CounterCard = CounterCard.get();
+    MeasureUI.PlotImage = PlotImage;
 }
 
 void TMainForm::FormCreate(TObject*)
@@ -178,9 +181,6 @@ void TMainForm::FormCreate(TObject*)
     AcquisitionContext.Calibrate = &Calibrate;
     AcquisitionContext.Measure = &MeasureUI.Measure;
     BindMeasuringObject();
-    SetUpCombineImageElement();
-    MeasureUI.CounterCard = CounterCard.get();
-    MeasureUI.PlotImage = PlotImage;
     AutoInspection.SetMeasureEngine(&MeasureUI.Measure);
     AutoInspection.Document = &GeometricSet;
     AutoInspection.ColourImage = &ColourImage;

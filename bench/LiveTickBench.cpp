@@ -1,7 +1,12 @@
 // One tick of the main window's live timer on the simulated machine: a still
 // picture (the program's own work), the colour and grey cameras, PAL, the
-// stage moved every tick with elements in the document, and the grab alone.
-// Each reports the heap allocations of one tick.
+// stage moved every tick with circles in the document, and the grab alone.
+// The window is shown and bound as the start-up binds it (the measuring
+// object on the document, the identification map and the calibration the
+// first run seeds), and each tick ends with the repaints it asked for, so
+// the overlay draws every element the program would. Each reports the heap
+// allocations of one tick; the stage-moved rows also report their time
+// against the empty document's.
 #include "app/LiveImage.h"
 #include "app/MainForm.h"
 #include "machine/CounterCardFactory.h"
@@ -12,11 +17,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -40,28 +48,70 @@ namespace {
 
 enum class Source { Still, Colour, Grey, Pal };
 
+// The calibration a first run on the simulated machine gets (scripts/run):
+// 0.01 mm a pixel, the lens centre at pixel (322.5, 238.5), image x against
+// the counted X.
+void SeedCalibration(TMainForm& f)
+{
+    static const double seeded[6] = {-0.01, 0.0, 3.225, 0.0, 0.01, -2.385};
+    for (int i = 0; i < 6; ++i)
+        f.Calibrate.CoeffLinear.Data[i] = seeded[i];
+    f.Calibrate.bLenCenter = true;
+    f.Calibrate.LenCenter.PixelX = 322.5;
+    f.Calibrate.LenCenter.PixelY = 238.5;
+}
+
+// Circles of 0.08 mm radius on a 0.2 mm grid of 50 columns, centred on the
+// field of view: 1,000 of them fill it; more run past its top and bottom.
+void AddCircles(TMainForm& f, int count)
+{
+    const int rows = (count + 49) / 50;
+    f.GeometricSet.DxfInputActive = true;  // no full redraw after each element
+    for (int i = 0; i < count; ++i) {
+        TImgCircle c;
+        c.Centre.X = (i % 50 - 24.5) * 0.2;
+        c.Centre.Y = (i / 50 - (rows - 1) * 0.5) * 0.2;
+        c.Radius = 0.08;
+        c.Diameter = 0.16;
+        c.MaxDistance = c.MinDistance = c.Radius;
+        f.GeometricSet.AddImageElement(&c);
+    }
+    f.GeometricSet.DxfInputActive = false;
+}
+
 struct LiveWindow {
     std::unique_ptr<TMainForm> form;
 
     LiveWindow(Source source, int elements)
     {
         SimMachine::Instance().Reset();
+        // The live timer is ticked here, never by a clock of its own.
+        UseVirtualClock(true);
         LiveStartStep = 4;
         LiveStartCounting = false;
         LastStagePosition = TImgPoint();
         form = std::make_unique<TMainForm>(nullptr);
         TMainForm& f = *form;
-        f.BindDocumentViews();
         f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.MeasureUI.SetCalibration(&f.Calibrate, Screen);
-        f.CrossAxis.Image = f.imageRawImage;
-        f.CrossAxis.Calibrate = &f.Calibrate;
-        f.imageRawImage->Picture()->Bitmap()->SetSize(source == Source::Pal ? 768 : 640,
-                                                      source == Source::Pal ? 576 : 480);
+        f.BindDocumentViews();
+        f.GeometricSet.PlotImage = f.PlotImage;
         TIniFile parameters(AnsiString(QDir::tempPath().toStdString() + "/LiveTickBenchPAR.ini"));
         TCounterCardSetup setup = CreateCounterCard(parameters);
         if (setup.Card && setup.Card->Open(0.001f))
             f.CounterCard = std::move(setup.Card);
+        f.BindMeasuringObject();
+        SeedCalibration(f);
+        f.MeasureUI.Measure.SetObjectPoint(f.Calibrate.LenCenter.PixelX, f.Calibrate.LenCenter.PixelY);
+        TImgPoint stage;
+        f.ReadStagePosition(stage);
+        f.Calibrate.SetStagePosition(stage);
+        TImgPoint origin = f.Calibrate.LenCenter;
+        f.Calibrate.SetImageOrigin(origin);
+        f.CrossAxis.Image = f.imageRawImage;
+        f.CrossAxis.Calibrate = &f.Calibrate;
+        f.CrossAxis.Center = f.MeasureUI.Measure.GetObjectPoint();
+        f.imageRawImage->Picture()->Bitmap()->SetSize(source == Source::Pal ? 768 : 640,
+                                                      source == Source::Pal ? 576 : 480);
         if (source == Source::Still) {
             f.ColourImage.Resize(640, 480);
             f.LoadBmp->SetChecked(true);
@@ -75,25 +125,41 @@ struct LiveWindow {
             f.CameraGray[1] = source == Source::Grey;
             f.P_Camera->SetChecked(true);
         }
-        f.GeometricSet.DxfInputActive = true;  // no full redraw after each element
-        for (int i = 0; i < elements; ++i) {
-            TImgPoint p(10 + i % 600, 10 + (i / 600) * 5);
-            p.X = (i % 50) * 0.2;
-            p.Y = (i / 50) * 0.2;
-            f.GeometricSet.AddImageElement(&p);
-        }
-        f.GeometricSet.DxfInputActive = false;
+        AddCircles(f, elements);
+        f.Show();
+        QApplication::processEvents();
         f.timerLive->SetEnabled(true);
-        f.timerLive->Tick();  // the first frame counts as a stage move
+        Tick();  // the first frame counts as a stage move
     }
-    ~LiveWindow() { form->timerLive->SetEnabled(false); }
+    ~LiveWindow()
+    {
+        form->timerLive->SetEnabled(false);
+        form.reset();
+        UseVirtualClock(false);
+    }
+
+    // One tick and the repaints it leaves to the event loop.
+    void Tick()
+    {
+        form->timerLive->Tick();
+        QApplication::processEvents();
+    }
 };
+
+// The time of one stage-moved tick on the empty document, per source, over
+// all its repetitions, for the ratio of the rows with elements.
+struct TEmptyTicks {
+    double Seconds = 0.0;
+    long long Ticks = 0;
+};
+std::map<int, TEmptyTicks> emptyTicks;
 
 void Run(benchmark::State& state, Source source, int elements, bool moveStage)
 {
     LiveWindow window(source, elements);
     long long allocated = 0;
     long long ticks = 0;
+    std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         if (moveStage) {
             state.PauseTiming();
@@ -101,12 +167,26 @@ void Run(benchmark::State& state, Source source, int elements, bool moveStage)
             state.ResumeTiming();
         }
         const long long before = allocations.load(std::memory_order_relaxed);
-        window.form->timerLive->Tick();
+        const auto start = std::chrono::steady_clock::now();
+        window.Tick();
+        spent += std::chrono::steady_clock::now() - start;
         allocated += allocations.load(std::memory_order_relaxed) - before;
         ++ticks;
     }
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocated) / ticks : 0.0;
     state.counters["elements"] = elements;
+    if (moveStage && ticks) {
+        const double seconds = std::chrono::duration<double>(spent).count();
+        if (elements == 0) {
+            TEmptyTicks& empty = emptyTicks[static_cast<int>(source)];
+            empty.Seconds += seconds;
+            empty.Ticks += ticks;
+        }
+        const auto empty = emptyTicks.find(static_cast<int>(source));
+        if (empty != emptyTicks.end() && empty->second.Seconds > 0.0)
+            state.counters["ratio_to_empty"] =
+                (seconds / static_cast<double>(ticks)) / (empty->second.Seconds / static_cast<double>(empty->second.Ticks));
+    }
 }
 
 void BM_TickStillPicture(benchmark::State& state) { Run(state, Source::Still, 0, false); }
@@ -132,6 +212,7 @@ BENCHMARK(BM_TickStageMoved)
     ->Arg(0)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -293,6 +293,8 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
     map->Brush()->SetColor(clWhite);
     map->Rectangle(0, 0, PlotImage->Width(), PlotImage->Height());
     DrawPickedMarker(hoverIndex, callMode);
+    // The map is shown once, with every element in it, not after each one.
+    bool painted = false;
     for (const uint32_t idx : ElementIndices) {
         if (idx >= n)
             continue;
@@ -306,7 +308,9 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
             if (!row->Paint(*element, paint))
                 continue;
         }
-        PlotImage->Refresh();
+        painted = true;
     }
+    if (painted)
+        PlotImage->Refresh();
     DrawRelationMarkerPoints();
 }

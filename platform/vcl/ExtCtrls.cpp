@@ -45,11 +45,20 @@ protected:
         auto* image = static_cast<TImage*>(Control());
         if (!image)
             return;
+        image->PaintStarted();
         const TGraphic* graphic = image->Picture()->Graphic();
         if (!graphic || graphic->Empty())
             return;
-        // Any kind of picture is drawn through a canvas onto a screen image.
         const TRect r = image->PictureRect();
+        // A bitmap in the screen's own format, at its own size, is shown as it is.
+        if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic);
+            bitmap && bitmap->Image().format() == QImage::Format_RGB32 && r.Width() == bitmap->Width() &&
+            r.Height() == bitmap->Height()) {
+            QPainter painter(this);
+            painter.drawImage(QPoint(r.Left, r.Top), bitmap->Image());
+            return;
+        }
+        // Any other kind of picture is drawn through a canvas onto a screen image.
         QImage shown(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
         TCanvas canvas(&shown);
         canvas.StretchDraw(TRect(0, 0, r.Width(), r.Height()), graphic);
@@ -136,6 +145,11 @@ void TImage::PictureChanged()
     if (autoSize_ && picture_->Width() > 0 && picture_->Height() > 0 &&
         (picture_->Width() != Width() || picture_->Height() != Height()))
         SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+    // One repaint shows every change made before it: while one is asked for
+    // and not yet begun, later changes need not ask again.
+    if (paintAsked_)
+        return;
+    paintAsked_ = true;
     Invalidate();
 }
 

@@ -86,12 +86,15 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
-    // For the layer: where the picture stands in the control.
+    // For the layer: where the picture stands in the control, and that a
+    // paint of it begins (changes after this ask for the next one).
     TRect PictureRect() const;
+    void PaintStarted() { paintAsked_ = false; }
 
 private:
     void PictureChanged();
     std::unique_ptr<TPicture> picture_;
+    bool paintAsked_ = false;
     bool stretch_ = false;
     bool center_ = false;
     bool transparent_ = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -107,10 +108,9 @@ public:
         }
         w_ = img_->width();
         h_ = img_->height();
-        // Rows are addressed from the image's bits, taken once: a scanLine
-        // per pixel would check the image's sharing every time.
-        readBits_ = img_->constBits();
-        stride_ = img_->bytesPerLine();
+        bytesPerLine_ = static_cast<size_t>(img_->bytesPerLine());
+        // Reading leaves a shared picture shared; the first write detaches it.
+        constBits_ = img_->constBits();
         switch (img_->format()) {
         case QImage::Format_RGB32:
         case QImage::Format_ARGB32:
@@ -160,9 +160,24 @@ public:
         return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
     }
 
+    // Whether a pixel value is the colour's red, green and blue themselves.
+    bool TrueColour() const { return kind_ == Kind::Rgb32 || kind_ == Kind::Bgr24; }
+    bool Rgb32() const { return kind_ == Kind::Rgb32; }
+
+    const uchar* RowIn(int y) const { return constBits_ + static_cast<size_t>(y) * bytesPerLine_; }
+    uchar* RowOut(int y)
+    {
+        if (!bits_) {
+            bits_ = img_->bits();
+            constBits_ = bits_;
+        }
+        return bits_ + static_cast<size_t>(y) * bytesPerLine_;
+    }
+
     uint32_t Read(int x, int y) const
     {
-        const uchar* row = readBits_ + y * stride_;
+        if (kind_ == Kind::Other) return img_->pixel(x, y) & 0xFFFFFF;
+        const uchar* row = RowIn(y);
         switch (kind_) {
         case Kind::Rgb32: return reinterpret_cast<const QRgb*>(row)[x] & 0xFFFFFF;
         case Kind::Bgr24: {
@@ -171,14 +186,18 @@ public:
         }
         case Kind::Index8: return row[x];
         case Kind::Mono: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case Kind::Other: return img_->pixel(x, y) & 0xFFFFFF;
+        case Kind::Other: break;
         }
         return 0;
     }
 
     void Write(int x, int y, uint32_t v)
     {
-        uchar* row = WriteRow(y);
+        if (kind_ == Kind::Other) {
+            img_->setPixel(x, y, 0xFF000000u | v);
+            return;
+        }
+        uchar* row = RowOut(y);
         switch (kind_) {
         case Kind::Rgb32: reinterpret_cast<QRgb*>(row)[x] = 0xFF000000u | v; break;
         case Kind::Bgr24: {
@@ -195,8 +214,35 @@ public:
             else row[x >> 3] &= static_cast<uchar>(~bit);
             break;
         }
-        case Kind::Other: img_->setPixel(x, y, 0xFF000000u | v); break;
+        case Kind::Other: break;
         }
+    }
+
+    // Pixels x0 .. x1 - 1 of row y, which lie on the picture, set to v.
+    void FillSpan(int y, int x0, int x1, uint32_t v)
+    {
+        if (x1 <= x0) return;
+        switch (kind_) {
+        case Kind::Rgb32: {
+            QRgb* row = reinterpret_cast<QRgb*>(RowOut(y));
+            std::fill(row + x0, row + x1, 0xFF000000u | v);
+            return;
+        }
+        case Kind::Index8: std::memset(RowOut(y) + x0, static_cast<int>(v & 0xFF), static_cast<size_t>(x1 - x0)); return;
+        default:
+            for (int x = x0; x < x1; ++x) Write(x, y, v);
+            return;
+        }
+    }
+    // The block from (x0, y0) to (x1, y1) inclusive, as far as it lies on
+    // the picture, set to v.
+    void FillBlock(long long x0, long long y0, long long x1, long long y1, uint32_t v)
+    {
+        const int l = static_cast<int>(std::max<long long>(x0, 0));
+        const int r = static_cast<int>(std::min<long long>(x1, w_ - 1));
+        const int t = static_cast<int>(std::max<long long>(y0, 0));
+        const int b = static_cast<int>(std::min<long long>(y1, h_ - 1));
+        for (int y = t; y <= b; ++y) FillSpan(y, l, r + 1, v);
     }
 
     void Combine(int x, int y, uint32_t v, TPenMode mode)
@@ -209,26 +255,14 @@ public:
         }
     }
 
-    bool Is32Bit() const { return kind_ == Kind::Rgb32; }
-
-    // The first write detaches the image from any copy sharing its pixels.
-    uchar* WriteRow(int y)
-    {
-        if (!writeBits_) {
-            writeBits_ = img_->bits();
-            readBits_ = writeBits_;
-        }
-        return writeBits_ + y * stride_;
-    }
-
 private:
     enum class Kind { Rgb32, Bgr24, Index8, Mono, Other };
     QImage* img_;
-    const uchar* readBits_ = nullptr;
-    uchar* writeBits_ = nullptr;
-    qsizetype stride_ = 0;
     int w_ = 0;
     int h_ = 0;
+    size_t bytesPerLine_ = 0;
+    const uchar* constBits_ = nullptr;
+    uchar* bits_ = nullptr;
     Kind kind_ = Kind::Other;
     uint32_t mask_ = 0xFFFFFF;
     QList<QRgb> table_;
@@ -269,33 +303,34 @@ public:
         const int r = static_cast<int>(std::min<long long>(x1, box_.Right - 1));
         const int t = static_cast<int>(std::max<long long>(y0, box_.Top));
         const int b = static_cast<int>(std::min<long long>(y1, box_.Bottom - 1));
-        for (int y = t; y <= b; ++y)
-            for (int x = l; x <= r; ++x) Set(x, y, kind);
+        if (l > r) return;
+        for (int y = t; y <= b; ++y) {
+            uint8_t* row = &cells_[static_cast<size_t>(y - box_.Top) * box_.Width() + (l - box_.Left)];
+            for (int i = 0; i <= r - l; ++i) row[i] = std::max(row[i], kind);
+        }
     }
 
+    // Each covered pixel takes the pen mode once; with the copy mode a run of
+    // one kind is written as a span.
     void Apply(Surface& s, uint32_t ink, uint32_t gap, uint32_t fill, TPenMode mode) const
     {
-        if (mode == pmCopy && s.Is32Bit()) {
-            // Copied onto 32-bit rows: one row address a row.
-            const uint32_t value[4] = {0, 0xFF000000u | fill, 0xFF000000u | gap, 0xFF000000u | ink};
-            const uint8_t* cell = cells_.data();
-            for (int y = box_.Top; y < box_.Bottom; ++y) {
-                QRgb* row = reinterpret_cast<QRgb*>(s.WriteRow(y));
-                for (int x = box_.Left; x < box_.Right; ++x, ++cell)
-                    if (*cell != None) row[x] = value[*cell];
-            }
-            return;
-        }
-        size_t i = 0;
-        for (int y = box_.Top; y < box_.Bottom; ++y)
-            for (int x = box_.Left; x < box_.Right; ++x, ++i) {
-                switch (cells_[i]) {
-                case Ink: s.Combine(x, y, ink, mode); break;
-                case Gap: s.Combine(x, y, gap, mode); break;
-                case Fill: s.Combine(x, y, fill, mode); break;
-                default: break;
+        const int w = box_.Width();
+        for (int y = box_.Top; y < box_.Bottom; ++y) {
+            const uint8_t* row = &cells_[static_cast<size_t>(y - box_.Top) * w];
+            int i = 0;
+            while (i < w) {
+                const uint8_t kind = row[i];
+                int j = i + 1;
+                while (j < w && row[j] == kind) ++j;
+                if (kind != None) {
+                    const uint32_t v = kind == Ink ? ink : kind == Gap ? gap : fill;
+                    if (mode == pmCopy) s.FillSpan(y, box_.Left + i, box_.Left + j, v);
+                    else
+                        for (int x = box_.Left + i; x < box_.Left + j; ++x) s.Combine(x, y, v, mode);
                 }
+                i = j;
             }
+        }
     }
 
 private:
@@ -375,9 +410,14 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
     long long iFrom = ms > 0 ? lo - m0 : m0 - hi, iTo = ms > 0 ? hi - m0 : m0 - lo;
     iFrom = std::max(iFrom, 0LL);
     iTo = std::min(iTo, last);
+    // The offset's product fits 64 bits unless the line is longer than the
+    // int range can hold on the picture.
+    const bool narrow = major <= (1LL << 30);
     for (long long i = iFrom; i <= iTo; ++i) {
         long long off = 0;
-        if (major > 0) off = static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
+        if (major > 0)
+            off = narrow ? (2 * i * minor + major) / (2 * major)
+                         : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
         const long long m = m0 + ms * i, k = n0 + ns * off;
         if (k < nlo || k > nhi) continue;
         if (xMajor) visit(i, static_cast<int>(m), static_cast<int>(k));
@@ -386,46 +426,86 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
 }
 
 // A wide pen's stroke: every pixel whose centre lies within half the width
-// of the segment (round ends and joins).
-void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
+// of the segment (round ends and joins). The stroke is convex, so each row
+// holds one run of it: the run is bounded from the disc at each end and the
+// band between them, and its two ends are then settled by the distance test
+// itself, so the pixels are exactly those the test passes.
+template <class Span>
+void WideSegmentSpans(const TRect& within, int x0, int y0, int x1, int y1, int width, Span span)
 {
     const double r = width / 2.0;
     const int ext = (width + 1) / 2 + 1;
-    const TRect box = Intersect(cov.Box(), Grown(Normalized(x0, y0, x1, y1), ext + 1));
+    const TRect box = Intersect(within, Grown(Normalized(x0, y0, x1, y1), ext + 1));
     const double vx = static_cast<double>(x1) - x0, vy = static_cast<double>(y1) - y0;
     const double len2 = vx * vx + vy * vy;
     // An even width centres between pixels: shift the centre line by half a pixel.
     const double shift = (width % 2 == 0) ? 0.5 : 0.0;
-    auto inside = [&](int x, int y) {
-        const double px = static_cast<double>(x) - x0 - shift, py = static_cast<double>(y) - y0 - shift;
+    const auto covered = [&](int x, double py) {
+        const double px = static_cast<double>(x) - x0 - shift;
         double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
         t = std::clamp(t, 0.0, 1.0);
         const double ex = px - t * vx, ey = py - t * vy;
         return ex * ex + ey * ey <= r * r;
     };
-    // The stroke is convex: on each row its pixels form one run. The run is
-    // grown both ways from the pixel where the centre line meets the row;
-    // a row where no pixel next to that one is inside is tested whole.
+    constexpr double slack = 1e-6;
+    const double reach = r * std::sqrt(len2);
+    // The bounds of the run need not be exact (the test settles its ends), so
+    // they are found with products rather than quotients.
+    const double perVx = vx != 0 ? 1.0 / vx : 0.0, perVy = vy != 0 ? 1.0 / vy : 0.0;
     for (int y = box.Top; y < box.Bottom; ++y) {
         const double py = static_cast<double>(y) - y0 - shift;
-        const double t = vy != 0.0 ? std::clamp(py / vy, 0.0, 1.0) : 0.5;
-        const long long guess = std::llround(x0 + shift + t * vx);
-        int start = box.Right;
-        for (long long x = guess - 1; x <= guess + 1; ++x)
-            if (x >= box.Left && x < box.Right && inside(static_cast<int>(x), y)) {
-                start = static_cast<int>(x);
-                break;
-            }
-        if (start == box.Right) {
-            for (int x = box.Left; x < box.Right; ++x)
-                if (inside(x, y)) cov.Set(x, y, Coverage::Ink);
-            continue;
+        // The run in the segment's own coordinates (px = x - x0 - shift).
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        const auto add = [&](double a, double b) {
+            if (a > b) return;
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
+        };
+        const auto disc = [&](double cx, double dy) {
+            const double q = r * r - dy * dy;
+            if (q >= 0) add(cx - std::sqrt(q), cx + std::sqrt(q));
+        };
+        disc(0.0, py);
+        disc(vx, py - vy);
+        if (len2 > 0) {
+            // Along the segment: 0 <= px vx + py vy <= len2; across it:
+            // |px vy - py vx| <= r |v|.
+            double a = -HUGE_VAL, b = HUGE_VAL;
+            const auto limit = [&](double k, double perK, double from, double to) {  // from <= px k <= to
+                if (k == 0) {
+                    if (from > 0 || to < 0) a = HUGE_VAL, b = -HUGE_VAL;
+                    return;
+                }
+                double p = from * perK, q = to * perK;
+                if (p > q) std::swap(p, q);
+                a = std::max(a, p);
+                b = std::min(b, q);
+            };
+            limit(vx, perVx, -py * vy, len2 - py * vy);
+            limit(vy, perVy, py * vx - reach, py * vx + reach);
+            add(a, b);
         }
-        int left = start, right = start;
-        while (left > box.Left && inside(left - 1, y)) --left;
-        while (right + 1 < box.Right && inside(right + 1, y)) ++right;
-        cov.SetSpan(y, left, right, Coverage::Ink);
+        if (lo > hi) continue;
+        const double pad = slack * (1.0 + 1e-3 * (std::abs(lo) + std::abs(hi) + std::abs(py)));
+        const double lx = lo + x0 + shift, hx = hi + x0 + shift;
+        const double left = std::max<double>(box.Left, std::ceil(lx - pad));
+        const double right = std::min<double>(box.Right - 1, std::floor(hx + pad));
+        if (left > right) continue;
+        int l = static_cast<int>(left), rr = static_cast<int>(right);
+        // An end more than a thousandth of a pixel inside the bound is inside
+        // beyond doubt; only one nearer the bound is put to the test.
+        const bool sure = pad < 1e-5;
+        if (!(sure && l - lx > 1e-3))
+            while (l <= rr && !covered(l, py)) ++l;
+        if (!(sure && hx - rr > 1e-3))
+            while (rr >= l && !covered(rr, py)) --rr;
+        if (l <= rr) span(y, l, rr);
     }
+}
+
+void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
+{
+    WideSegmentSpans(cov.Box(), x0, y0, x1, y1, width, [&](int y, int l, int r) { cov.SetSpan(y, l, r, Coverage::Ink); });
 }
 
 // An ellipse by centre and semi-axes; the pixels whose centres lie inside it
@@ -654,8 +734,24 @@ TCanvas::TCanvas(QImage* image) : image_(image) {}
 
 TCanvas::~TCanvas() = default;
 
+namespace {
+
+std::atomic<bool> callLogging{false};
+
+}  // namespace
+
+bool TCanvas::CallLogging() { return callLogging.load(std::memory_order_relaxed); }
+
+void TCanvas::SetCallLogging(bool on) { callLogging.store(on, std::memory_order_relaxed); }
+
+void TCanvas::Log(const char* name, std::initializer_list<int> args, const AnsiString& text)
+{
+    if (CallLogging()) Log(name, std::vector<int>(args), text);
+}
+
 void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& text)
 {
+    if (!CallLogging()) return;
     TCanvasCall c;
     c.Name = name;
     c.Args = std::move(args);
@@ -702,6 +798,11 @@ void TCanvas::LineTo(int x, int y)
                 if (shape.On(i)) s.Combine(px, py, ink, pen_.Mode());
                 else if (opaque) s.Combine(px, py, gap, pen_.Mode());
             });
+        } else if (pen_.Mode() == pmCopy) {
+            // Copied pixels need no record of what covers them.
+            const TRect box = Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1));
+            WideSegmentSpans(box, penPos_.x, penPos_.y, x, y, shape.Width(),
+                             [&](int row, int l, int r) { s.FillSpan(row, l, r + 1, ink); });
         } else {
             Coverage cov(Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1)));
             if (!cov.Empty()) {
@@ -764,7 +865,7 @@ std::vector<int> Flatten(std::span<const TPoint> pts)
 
 void TCanvas::Polyline(std::span<const TPoint> points)
 {
-    Log("Polyline", Flatten(points));
+    if (CallLogging()) Log("Polyline", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible() && points.size() >= 2) {
@@ -780,7 +881,7 @@ void TCanvas::Polyline(std::span<const TPoint> points)
 
 void TCanvas::Polygon(std::span<const TPoint> points)
 {
-    Log("Polygon", Flatten(points));
+    if (CallLogging()) Log("Polygon", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && points.size() >= 2) {
@@ -824,10 +925,28 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         const PenShape shape(pen_);
         const bool solid = brush_.Style() == bsSolid;
         const int w = shape.Width();
+        const long long l = r.Left, t = r.Top, rr = static_cast<long long>(r.Right) - 1,
+                        b = static_cast<long long>(r.Bottom) - 1;
+        if (pen_.Mode() == pmCopy && (!shape.Visible() || (w == 1 && !shape.Patterned()))) {
+            // Copied pixels need no record of what covers them: the inside
+            // and the frame are written row by row.
+            const uint32_t fill = s.Native(brush_.Color());
+            if (!shape.Visible()) {
+                // Without a pen the filled area is one pixel smaller.
+                if (solid) s.FillBlock(l, t, rr - 1, b - 1, fill);
+            } else {
+                const uint32_t ink = s.Native(pen_.Color());
+                if (solid) s.FillBlock(l + 1, t + 1, rr - 1, b - 1, fill);
+                s.FillBlock(l, t, rr, t, ink);
+                s.FillBlock(l, b, rr, b, ink);
+                s.FillBlock(l, t, l, b, ink);
+                s.FillBlock(rr, t, rr, b, ink);
+            }
+            Changed();
+            return;
+        }
         Coverage cov(Intersect(s.Bounds(), Grown(r, w)));
         if (!cov.Empty()) {
-            const long long l = r.Left, t = r.Top, rr = static_cast<long long>(r.Right) - 1,
-                            b = static_cast<long long>(r.Bottom) - 1;
             if (!shape.Visible()) {
                 // Without a pen the filled area is one pixel smaller.
                 if (solid) cov.SetBlock(l, t, rr - 1, b - 1, Coverage::Fill);
@@ -953,8 +1072,7 @@ void TCanvas::FillRect(const TRect& r)
     if (s.Valid() && brush_.Style() == bsSolid) {
         const TRect c = Intersect(s.Bounds(), r);
         const uint32_t v = s.Native(brush_.Color());
-        for (int y = c.Top; y < c.Bottom; ++y)
-            for (int x = c.Left; x < c.Right; ++x) s.Write(x, y, v);
+        for (int y = c.Top; y < c.Bottom; ++y) s.FillSpan(y, c.Left, c.Right, v);
     }
     Changed();
 }
@@ -1220,18 +1338,47 @@ void TCanvas::Blit(const TRect& dest, const QImage& source, const TRect& sourceR
         copy = source.copy();
         src = &copy;
     }
-    QImage rgb = src->convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = src->convertToFormat(QImage::Format_RGB32);
     const TRect c = Intersect(s.Bounds(), dest);
+    if (IsEmpty(c)) return;
     const long long dw = dest.Width(), dh = dest.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
+    // The source column of every destination column, -1 outside the source.
+    std::vector<int> columns(static_cast<size_t>(c.Width()));
+    for (int x = c.Left; x < c.Right; ++x) {
+        const long long sx = sourceRect.Left + (x - dest.Left) * sw / dw;
+        columns[static_cast<size_t>(x - c.Left)] = sx < 0 || sx >= rgb.width() ? -1 : static_cast<int>(sx);
+    }
+    const bool unscaled = dw == sw;
     for (int y = c.Top; y < c.Bottom; ++y) {
         const long long sy = sourceRect.Top + (y - dest.Top) * sh / dh;
         if (sy < 0 || sy >= rgb.height()) continue;
         const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(sy)));
+        if (s.Rgb32()) {
+            // The colour itself, on an opaque pixel: row by row.
+            QRgb* out = reinterpret_cast<QRgb*>(s.RowOut(y));
+            if (unscaled) {
+                // Unscaled, the columns that lie on the source run side by side.
+                int x = c.Left;
+                while (x < c.Right && columns[static_cast<size_t>(x - c.Left)] < 0) ++x;
+                int end = x;
+                while (end < c.Right && columns[static_cast<size_t>(end - c.Left)] >= 0) ++end;
+                if (end > x) {
+                    const QRgb* in = row + columns[static_cast<size_t>(x - c.Left)];
+                    for (int i = 0; i < end - x; ++i) out[x + i] = in[i] | 0xFF000000u;
+                }
+                continue;
+            }
+            for (int x = c.Left; x < c.Right; ++x) {
+                const int sx = columns[static_cast<size_t>(x - c.Left)];
+                if (sx >= 0) out[x] = row[sx] | 0xFF000000u;
+            }
+            continue;
+        }
         for (int x = c.Left; x < c.Right; ++x) {
-            const long long sx = sourceRect.Left + (x - dest.Left) * sw / dw;
-            if (sx < 0 || sx >= rgb.width()) continue;
+            const int sx = columns[static_cast<size_t>(x - c.Left)];
+            if (sx < 0) continue;
             const QRgb p = row[sx];
-            s.Write(x, y, s.Native(RGB(qRed(p), qGreen(p), qBlue(p))));
+            s.Write(x, y, s.TrueColour() ? p & 0xFFFFFF : s.Native(RGB(qRed(p), qGreen(p), qBlue(p))));
         }
     }
 }
@@ -1306,15 +1453,26 @@ void TBitmap::SetSize(int w, int h)
         }
         Surface s(&next);
         const uint32_t white = s.Native(clWhite);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) s.Write(x, y, white);
+        for (int y = 0; y < h; ++y) s.FillSpan(y, 0, w, white);
         // The old pixels keep their place; the bytes are copied row by row.
         const int rows = std::min(h, Height());
         const int cols = std::min(w, Width());
         if (rows > 0 && cols > 0) {
             Surface old(image_.get());
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < cols; ++x) s.Write(x, y, old.Read(x, y));
+            const int depth = next.depth();
+            if (s.Rgb32() && old.Rgb32()) {
+                for (int y = 0; y < rows; ++y) {
+                    const QRgb* in = reinterpret_cast<const QRgb*>(old.RowIn(y));
+                    QRgb* out = reinterpret_cast<QRgb*>(s.RowOut(y));
+                    for (int x = 0; x < cols; ++x) out[x] = in[x] | 0xFF000000u;
+                }
+            } else if (depth >= 8 && image_->format() == next.format()) {
+                const size_t bytes = static_cast<size_t>(cols) * static_cast<size_t>(depth / 8);
+                for (int y = 0; y < rows; ++y) std::memcpy(s.RowOut(y), old.RowIn(y), bytes);
+            } else {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < cols; ++x) s.Write(x, y, old.Read(x, y));
+            }
         }
     }
     *image_ = std::move(next);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -266,16 +267,21 @@ public:
     // into the canvas as a device context; freed with the canvas.
     std::shared_ptr<void> DeviceState;
 
-    // The drawing calls, oldest first; only the most recent are kept.
+    // The drawing calls, oldest first; only the most recent are kept. The
+    // record is for tests: every canvas keeps it only while CallLogging is
+    // on, which it is not unless a test turns it on.
     const std::deque<TCanvasCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     static constexpr size_t MaxLoggedCalls = 16384;
+    static bool CallLogging();
+    static void SetCallLogging(bool on);
 
     // For the platform's own drawing code (bitmap transfers): Blit copies
     // the source rectangle of an image onto the destination rectangle, scaled
     // by nearest pixel (source pixels outside the image are left out); Log
-    // adds a call to the call log.
+    // adds a call to the call log while it is kept.
     void Blit(const TRect& dest, const QImage& source, const TRect& sourceRect);
+    void Log(const char* name, std::initializer_list<int> args, const AnsiString& text = AnsiString());
     void Log(const char* name, std::vector<int> args, const AnsiString& text = AnsiString());
 
 private:

@@ -1,6 +1,7 @@
 // The live image loop of the main window on the simulated machine: the
 // start-up ticks, the camera frame, the crosshair, the part axes on the
 // feature view, ruler points, the position display and the camera commands.
+#include "support/CanvasCallLog.h"
 #include "support/TempFolder.h"
 #include "support/TestCounterCard.h"
 
@@ -329,6 +330,7 @@ TEST_F(LiveImageTest, RulerModeTakesAPointPerTickWhileTheKeyIsHeld)
 
 TEST_F(LiveImageTest, CalibrationGuidePicturesByCollectedPoints)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     UseCamera();
     SkipStartUp();
     form->P_Camera->SetChecked(true);
@@ -561,6 +563,7 @@ TEST_F(LiveImageTest, CaptureWritesJpegWithTheLabelAndOnlyKnownExtensions)
 
 TEST_F(LiveImageTest, StillPictureIsProcessedEveryTickWithoutGrabbing)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     UseCamera();
     SkipStartUp();
     form->ColourImage.Resize(64, 48);

@@ -1,6 +1,7 @@
 // Projects, units, the object trees and the value grid of the main window,
 // driven through the bound controls: a document of three measured circles,
 // measurement files written to a temporary folder and read back.
+#include "support/CanvasCallLog.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 #include "support/TestCounterCard.h"
@@ -437,6 +438,7 @@ TEST_F(Projects, TreeKeysMoveTheCurrentElementOnlyWithUpAndDown)
 
 TEST_F(Projects, OutOfToleranceCellsAreDrawnRedInColumnThreeOnly)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TStringGrid* grid = form->ObjectStringGrid;
     grid->SetCell(3, 2, "0.012");
     grid->SetCell(1, 2, "5.000");

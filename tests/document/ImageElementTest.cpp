@@ -1,4 +1,5 @@
 // Measured image elements into the document, and the foot-switch picks.
+#include "support/CanvasCallLog.h"
 #include "DocumentForm.h"
 
 #include "geometry/Calibrate.h"
@@ -181,6 +182,7 @@ TEST_F(ImageElementTest, InchDocumentsConvertUnlessADrawingIsReadIn)
 
 TEST_F(ImageElementTest, TheNewElementIsDrawnOnceAndInTheListBeforeItIsShown)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     WatchedDocument watched;
     TImage picture(&form, &form);
     picture.SetBounds(0, 0, 200, 150);

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 #include "PickSupport.h"
@@ -201,6 +202,7 @@ protected:
 
 TEST_F(ArcPicks, ThreePicksAppendTheFittedArc)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     for (int wanted : {3, 2, 0}) {
         // Fewer than three picks wanted: the input still takes three.
         document.Elements.clear();
@@ -423,6 +425,7 @@ TEST_F(ElementTest, ArcHitTestNumbersTheCentreZeroAndThePointsFromOne)
 
 TEST_F(ElementTest, ArcDrawsItsCurveOnTheThirdPointsSideAndNothingOnTheSecondCanvas)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     // Quarter circle of radius 10 about pixel (50, 50): ends to the right
     // and above, the third point between them.
     TArc arc = ArcThrough(50, -50, 10, 0, 90, 45);

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 #include "PickSupport.h"
@@ -174,6 +175,7 @@ TEST_F(ElementTest, BSplineBasisIsThatOfTheHalfOpenSpans)
 
 TEST_F(ElementTest, BSplineSamplingFollowsTheSmoothDegree)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     struct Case {
         int Smooth;
         size_t Fewest, Most;
@@ -318,6 +320,7 @@ protected:
 
 TEST_F(BSplinePicks, ThePicksMakeACurveThatIsAppended)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     PointsToPick = 3;
     prototype.SmoothDegree = 20;
     EXPECT_FALSE(Pick(1, 100, 100));
@@ -390,6 +393,7 @@ TEST_F(ElementTest, BSplineGridShowsTheOrderAndTheSmoothing)
 
 TEST_F(ElementTest, BSplineHitsLabelsAndBoundsFollowItsPoints)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TBSpline spline = Through({{0, 0}, {10, 0}, {10, 10}});
     spline.BuildCurve();
     spline.Refresh(TGrid());

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 
@@ -470,6 +471,7 @@ TEST_F(ElementTest, CircleValueGridRowsAndTheDiametersRowsFollowingTheNextFlags)
 
 TEST_F(ElementTest, CircleFromAnImageCircleHasOnePointThatCarriesTheLabel)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TImgCircle image;
     image.Centre.X = 2.0;
     image.Centre.Y = 3.0;
@@ -509,6 +511,7 @@ TEST_F(ElementTest, CircleFromAnImageCircleHasOnePointThatCarriesTheLabel)
 
 TEST_F(ElementTest, CircleDrawsItsOutlineInGreenOnlyWhenInView)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TCircle circle = WithPoints({{0, 0}});
     circle.Center.PixelX = 50;
     circle.Center.PixelY = 40;

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 #include "PickSupport.h"
@@ -325,6 +326,7 @@ TEST_F(ElementTest, EllipseDistinctPicksLookAtNoMoreThanThePointsHeld)
 
 TEST_F(ElementTest, EllipseRecordReadsBackWithoutItsOutline)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TEllipse e = OnEllipse({150, 80, 3, 2, 30}, 6);
     ASSERT_TRUE(e.FitLeastSquares());
     e.BuildCurve(TGrid());
@@ -385,6 +387,7 @@ TEST_F(ElementTest, EllipseHitTestReportsTheAxisEndsAfterThePoints)
 
 TEST_F(ElementTest, EllipseDrawWithPenLeavesOutTheFirstPoint)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TEllipse e = OnEllipse({5, -5, 3, 2, 0}, 5);
     ASSERT_TRUE(e.FitLeastSquares());
     e.BuildCurve(TGrid());

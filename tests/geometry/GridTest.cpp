@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 
 #include "geometry/Grid.h"
@@ -256,6 +257,7 @@ TEST_F(PartSystem, PendingRotatedOriginIsTurnedIntoThePartFrameOnce)
 
 TEST_F(PartSystem, DraggingMovesTheOriginAndTheViewOffset)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     ViewScale = 0.5;
     TImage view(nullptr);
     view.SetWidth(200);
@@ -300,6 +302,7 @@ TEST_F(PartSystem, DraggingATranslatedSystemCarriesBothOrigins)
 
 TEST_F(PartSystem, WorldAxesAreGreenArrowsWithWhiteLabels)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TBitmap picture;
     picture.SetSize(200, 200);
     TCanvas* canvas = picture.Canvas();
@@ -333,6 +336,7 @@ TEST_F(PartSystem, WorldAxesAreGreenArrowsWithWhiteLabels)
 
 TEST_F(PartSystem, RotatedAxesShowThePartOriginAndTurnTheWorldAxes)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TBitmap picture;
     picture.SetSize(200, 200);
     TCanvas* canvas = picture.Canvas();

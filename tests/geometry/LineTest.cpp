@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 
@@ -310,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineElement, DrawsTheSegmentAndBothMarkersWhenBothEndsAreInView)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TLine line = OnView(10, 10, 30, 10);
     TCanvas* canvas = View();
     line.Draw(canvas);
@@ -326,6 +328,7 @@ TEST_F(LineElement, DrawsTheSegmentAndBothMarkersWhenBothEndsAreInView)
 
 TEST_F(LineElement, EndOutOfViewIsDrawnToTheBorderTowardIt)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TLine line = OnView(100, 100, 600, 100);
     TCanvas* canvas = View();
     line.Draw(canvas);
@@ -342,6 +345,7 @@ TEST_F(LineElement, EndOutOfViewIsDrawnToTheBorderTowardIt)
 
 TEST_F(LineElement, BothEndsOutOfViewDrawBorderToBorderWithoutMarkers)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TLine line = OnView(-50, -50, 600, 600);
     TCanvas* canvas = View();
     line.Draw(canvas);
@@ -358,6 +362,7 @@ TEST_F(LineElement, BothEndsOutOfViewDrawBorderToBorderWithoutMarkers)
 
 TEST_F(LineElement, DrawWithPenMarksTheEndsInTheGivenPen)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TLine line = OnView(10, 10, 30, 10);
     TCanvas* canvas = View();
     line.DrawWithPen(canvas, static_cast<TColor>(7), 3);

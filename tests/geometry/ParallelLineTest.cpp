@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ConstructionSupport.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
@@ -129,6 +130,7 @@ protected:
 
 TEST_F(ParallelPicks, FourPicksWithRepeatsRefused)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     Responder().Answer(IDOK);
     Responder().Answer(IDOK);
     EXPECT_FALSE(Pick(1, 100, 100));
@@ -266,6 +268,7 @@ TEST_F(ElementTest, ParallelPairUnitsMovesAndCopies)
 
 TEST_F(ElementTest, ParallelPairDrawsTheJoinLineOnly)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     ViewWidth = 100;
     ViewHeight = 100;
     CrossMarks = true;

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 #include "PickSupport.h"
@@ -126,6 +127,7 @@ TEST_F(ElementTest, CloudBoundsHitsAndGridDependOnlyOnItsPoints)
 
 TEST_F(ElementTest, EmptyCloudRecordReadsBackEmptyAndDrawsNothing)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TPoint2DCollect empty;
     empty.Number = 4;
     const std::string text = RecordText(empty);

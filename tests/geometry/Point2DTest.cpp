@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 
@@ -371,6 +372,7 @@ TEST_F(PointElement, WithoutCrossMarksDrawsOnePixel)
 
 TEST_F(PointElement, OutOfViewDrawsNothingButDrawOnBothDrawsAnyway)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     CrossMarks = false;
     ViewWidth = 20;
     TPoint2D p(30, 10, clBlue);
@@ -406,6 +408,7 @@ TEST_F(PointElement, DrawingWithoutCanvasShowsTheMessage)
 
 TEST_F(PointElement, LabelIsAWhiteBoxBelowRightOfThePoint)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TPoint2D p(10, 10, clBlue);
     TCanvas* canvas = Picture()->Canvas();
     canvas->Brush()->SetStyle(bsClear);

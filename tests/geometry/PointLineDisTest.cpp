@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 
@@ -107,6 +108,7 @@ TEST_F(ElementTest, SlopeFormsCrossWhereBothEquationsHold)
 
 TEST_F(ElementTest, PointToLineToolAppendsAPlainLineThatSavesAsLine)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     FakeDocument document;
     TBitmap view;
     view.SetSize(50, 50);

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "PickSupport.h"
 
@@ -154,6 +155,7 @@ TEST_F(ElementTest, RectangleFromAnImageRectangleTakesItsSizesAsTheyAre)
 
 TEST_F(ElementTest, RectangleDrawsCornersAndEdgesAndIsHitAtItsCorners)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TRectangle r = WithSides(0, {0, 0});
     ASSERT_TRUE(r.Compute());
     ViewScale = 0.1;

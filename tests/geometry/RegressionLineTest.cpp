@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
 
@@ -265,6 +266,7 @@ TEST_F(ElementTest, RegressionRecordWithADamagedPointCountIsRefused)
 
 TEST_F(ElementTest, RegressionPicksFitAndAddACopyOfTheLine)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     const TCalibrate calibration = HundredthCalibration();
     FakeDocument document;
     TImage view(nullptr);

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "ConstructionSupport.h"
 #include "ElementTestSupport.h"
 #include "FakeDocument.h"
@@ -139,6 +140,7 @@ TEST_F(ElementTest, CrossingPointSectorLiesTowardBothSegmentsWhenTheArcIsWiderTh
 
 TEST_F(ElementTest, CrossingPointConstructionAppendsACopy)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     FakeDocument document;
     TBitmap view;
     view.SetSize(40, 40);
@@ -164,6 +166,7 @@ TEST_F(ElementTest, CrossingPointConstructionAppendsACopy)
 
 TEST_F(ElementTest, CrossingPointPicksItsSectorByColourOnThePickingImage)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     // Crossing at pixel (50, 50), arc radius 0.9 * sqrt(200) = 12.7 pixels.
     TGrid grid;
     grid.OriginX = -50.0;

@@ -1,3 +1,4 @@
+#include "support/CanvasCallLog.h"
 #include "imaging/QevImageBW8.h"
 #include "imaging/QevImageC24.h"
 #include "imaging/QevROI.h"
@@ -248,6 +249,7 @@ TEST(QevROI, NestedRegionAddressesItsAbsolutePosition)
 
 TEST(QevROI, DrawsItsRectangleOfTheImageOntoTheCanvas)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     QevImageBW8 image;
     image.Resize(100, 50);
     for (int y = 0; y < 50; ++y)
@@ -274,6 +276,7 @@ TEST(QevROI, DrawsItsRectangleOfTheImageOntoTheCanvas)
 
 TEST(QevImage, DrawsScaledWithZoomYZeroKeepingTheHeight)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     QevImageC24 image;
     image.Resize(3, 2);
     QevC24* px = reinterpret_cast<QevC24*>(image.PixelAddress(1, 0));
@@ -289,6 +292,7 @@ TEST(QevImage, DrawsScaledWithZoomYZeroKeepingTheHeight)
 
 TEST(QevROI, OutlineIsAOnePixelRectangleInTheColourAndRestoresThePen)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     QevImageBW8 image;
     image.Resize(100, 50);
     QevROIBW8 region;

@@ -1,4 +1,5 @@
 // The crossing axes over the live image: colour, axes and the scale.
+#include "support/CanvasCallLog.h"
 #include "measureui/CrossAxis.h"
 
 #include "geometry/Calibrate.h"
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(CrossAxisTest, ColourInvertsOnlyOverABrightCentreWithDetection)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     axis.bScaleShow = false;
     struct Case {
         bool detect;
@@ -66,6 +68,7 @@ TEST_F(CrossAxisTest, ColourInvertsOnlyOverABrightCentreWithDetection)
 
 TEST_F(CrossAxisTest, DashedAndSolidAxesLeaveOutTheEndPixelOfEachStroke)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     axis.bScaleShow = false;
     axis.bAutoDetective = false;
     Blank();
@@ -96,6 +99,7 @@ TEST_F(CrossAxisTest, DashedAndSolidAxesLeaveOutTheEndPixelOfEachStroke)
 
 TEST_F(CrossAxisTest, ScaleTicksEveryStepWithLabelsOnEachHalfAxis)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     Blank();
     axis.Draw(0);
     const auto labels = Labels();
@@ -117,6 +121,7 @@ TEST_F(CrossAxisTest, ScaleTicksEveryStepWithLabelsOnEachHalfAxis)
 
 TEST_F(CrossAxisTest, ACalibrationMappingEverythingToOnePointPutsTheScaleOnTheCentre)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     calibration.CoeffLinear.Data[0] = 0.0;
     calibration.CoeffLinear.Data[4] = 0.0;
     Blank();

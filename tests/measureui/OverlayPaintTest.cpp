@@ -8,6 +8,8 @@
 #include "geometry/Line.h"
 #include "geometry/Point2D.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -288,6 +290,60 @@ TEST_F(OverlayPaint, LargeRoundEllipseIsGuardedAndCalibrationsDrawCirclesInPixel
     EXPECT_EQ(Live(318, 240), clRed);
     EXPECT_EQ(Live(2, 0), clWhite);
     EXPECT_EQ(Map(420, 240), 0);
+}
+
+TEST_F(OverlayPaint, AFrameOfManyKindsPaintsAsEachElementDrawnOnItsOwn)
+{
+    // Points, lines, circles and ellipses inside, across the border and
+    // wholly off the image, overlapping one another.
+    AddPoint(100, 100);
+    AddLine(20, 30, 600, 400);
+    AddCircle(320, 240, 60 * scale);
+    AddCircle(630, 470, 40 * scale);
+    AddLine(-100, 50, 50, -80);
+    AddCircle(-300, -300, 10 * scale);
+    AddPoint(321, 241);
+    AddLine(300, 10, 300, 470);
+    for (const double u : {200.0, 700.0}) {
+        auto e = std::make_unique<TEllipse>();
+        e->Center.X = u * scale;
+        e->Center.Y = 300 * scale;
+        e->PrincipalCenter = e->Center;
+        e->MA = 50 * scale;
+        e->MB = 20 * scale;
+        e->FocalDistance = std::sqrt(e->MA * e->MA - e->MB * e->MB);
+        doc.Elements.push_back(std::move(e));
+    }
+    AddCircle(200, 300, 30 * scale);
+    ListAll();
+    Paint();
+    const QImage frame = live->Picture()->Bitmap()->Image().copy();
+    const QImage map = plot->Picture()->Bitmap()->Image().copy();
+
+    // The reference: one element a paint, the live image drawn over and
+    // over, the map of each element laid over those before it.
+    Clear(live);
+    QImage mapReference(640, 480, QImage::Format_RGB32);
+    mapReference.fill(Qt::white);
+    for (uint32_t i = 0; i < doc.Elements.size(); ++i) {
+        ui.ElementIndices = {i};
+        ui.DrawOverlay(0xFFFFFF, false);
+        const QImage alone = plot->Picture()->Bitmap()->Image();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if ((alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) mapReference.setPixel(x, y, alone.pixel(x, y));
+    }
+    const QImage liveReference = live->Picture()->Bitmap()->Image();
+    int liveDiffer = 0, mapDiffer = 0, drawn = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            liveDiffer += (frame.pixel(x, y) & 0xFFFFFF) != (liveReference.pixel(x, y) & 0xFFFFFF);
+            mapDiffer += (map.pixel(x, y) & 0xFFFFFF) != (mapReference.pixel(x, y) & 0xFFFFFF);
+            drawn += (frame.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    EXPECT_GT(drawn, 1500);
+    EXPECT_EQ(liveDiffer, 0);
+    EXPECT_EQ(mapDiffer, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "measureui/MeasureUI.h"
 
 #include "LiveImageWiring.h"
+#include "support/CanvasCallLog.h"
 
 #include "document/GeometricSet.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -86,6 +87,7 @@ protected:
         return out;
     }
 
+    CanvasCallLog callLog;  // the tests read the drawing calls
     TForm form;
     TImage* live;
     TImage* plot;

@@ -1,9 +1,12 @@
 #include "platform/vcl/Graphics.h"
 
+#include "support/CanvasCallLog.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -436,6 +439,7 @@ TEST_F(CanvasTest, TextRectClipsToItsRectangle)
 
 TEST_F(CanvasTest, CallLogRecordsEachCallWithItsPenAndBrush)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     canvas->ClearCalls();
     canvas->Pen()->SetColor(clRed);
     canvas->Pen()->SetWidth(3);
@@ -587,4 +591,158 @@ TEST(Font, SizeAndHeightConvertAtNinetySixPixelsPerInch)
     f.SetStyle(TFontStyles() << fsBold);
     EXPECT_TRUE(f.Style().Contains(fsBold));
     EXPECT_FALSE(f.Style().Contains(fsItalic));
+}
+
+namespace {
+
+// The rule of a wide pen: the pixels whose centres lie within half the width
+// of the segment (an even width centres between pixels).
+bool UnderWidePen(int x, int y, int x0, int y0, int x1, int y1, int width)
+{
+    const double r = width / 2.0, shift = width % 2 == 0 ? 0.5 : 0.0;
+    const double vx = x1 - x0, vy = y1 - y0, len2 = vx * vx + vy * vy;
+    const double px = x - x0 - shift, py = y - y0 - shift;
+    const double t = std::clamp(len2 > 0 ? (px * vx + py * vy) / len2 : 0.0, 0.0, 1.0);
+    const double ex = px - t * vx, ey = py - t * vy;
+    return ex * ex + ey * ey <= r * r;
+}
+
+}  // namespace
+
+TEST_F(CanvasTest, WidePenCoversExactlyThePixelsWithinHalfItsWidth)
+{
+    struct Segment { int x0, y0, x1, y1; };
+    std::vector<Segment> segments{{10, 30, 50, 30}, {30, 5, 30, 55}, {8, 9, 47, 41}, {50, 10, 12, 48},
+                                  {20, 20, 20, 20}, {5, 40, 55, 37}, {33, 2, 29, 58}, {-15, 10, 40, 75},
+                                  {58, 58, 75, 40}, {0, 0, 59, 59},  {17, 23, 18, 29}};
+    // And short segments of every slant, as a traced curve has them.
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 30; ++i) {
+        const int x = next(70) - 5, y = next(70) - 5;
+        segments.push_back({x, y, x + next(31) - 15, y + next(31) - 15});
+    }
+    for (const TPenMode mode : {pmCopy, pmXor})
+        for (int width = 2; width <= 13; ++width)
+            for (const Segment& s : segments) {
+                canvas->Pen()->SetMode(pmCopy);
+                canvas->Brush()->SetColor(clWhite);
+                canvas->FillRect(Rect(0, 0, 60, 60));
+                canvas->Pen()->SetColor(clRed);
+                canvas->Pen()->SetWidth(width);
+                canvas->Pen()->SetMode(mode);
+                canvas->MoveTo(s.x0, s.y0);
+                canvas->LineTo(s.x1, s.y1);
+                int wrong = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 60; ++x)
+                        wrong += (canvas->Pixels(x, y) != clWhite) != UnderWidePen(x, y, s.x0, s.y0, s.x1, s.y1, width);
+                EXPECT_EQ(wrong, 0) << "width " << width << " from " << s.x0 << "," << s.y0 << " to " << s.x1 << ","
+                                    << s.y1 << (mode == pmXor ? " xor" : " copy");
+            }
+}
+
+TEST_F(CanvasTest, RectanglesInTheCopyModeFrameAndFillRowByRow)
+{
+    struct Box { int x1, y1, x2, y2; };
+    const Box boxes[] = {{10, 10, 30, 20}, {-5, -5, 70, 70}, {50, 5, 75, 25}, {20, 30, 21, 50},
+                         {5, 40, 45, 41},  {30, 30, 30, 40}, {40, 10, 12, 52}};
+    for (const bool pen : {true, false})
+        for (const bool filled : {true, false})
+            for (const Box& b : boxes) {
+                canvas->Pen()->SetStyle(psSolid);
+                canvas->Brush()->SetStyle(bsSolid);
+                canvas->Brush()->SetColor(clWhite);
+                canvas->FillRect(Rect(0, 0, 60, 60));
+                canvas->Pen()->SetColor(clRed);
+                canvas->Pen()->SetWidth(1);
+                canvas->Pen()->SetStyle(pen ? psSolid : psClear);
+                canvas->Brush()->SetColor(clBlue);
+                canvas->Brush()->SetStyle(filled ? bsSolid : bsClear);
+                canvas->Rectangle(b.x1, b.y1, b.x2, b.y2);
+                const int l = std::min(b.x1, b.x2), t = std::min(b.y1, b.y2);
+                const int r = std::max(b.x1, b.x2) - 1, bottom = std::max(b.y1, b.y2) - 1;
+                int wrong = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 60; ++x) {
+                        TColor expected = clWhite;
+                        const bool inBox = x >= l && x <= r && y >= t && y <= bottom && r >= l && bottom >= t;
+                        if (pen && inBox && (x == l || x == r || y == t || y == bottom)) expected = clRed;
+                        else if (pen && inBox && filled) expected = clBlue;
+                        else if (!pen && filled && x >= l && x < r && y >= t && y < bottom) expected = clBlue;
+                        wrong += canvas->Pixels(x, y) != expected;
+                    }
+                EXPECT_EQ(wrong, 0) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2 << (pen ? " pen" : "")
+                                    << (filled ? " filled" : "");
+            }
+}
+
+TEST(Bitmap, DrawingCopiesEachPixelByNearestNeighbourIntoEveryFormat)
+{
+    TBitmap source;
+    source.SetSize(23, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) source.Canvas()->SetPixels(x, y, RGB(x * 11, y * 15, (x * y * 7) & 0xFF));
+    const TRect places[] = {TRect(5, 6, 28, 23), TRect(-7, -3, 16, 14), TRect(30, 25, 53, 42), TRect(3, 4, 49, 38),
+                            TRect(10, 2, 21, 60), TRect(-20, 10, 70, 19)};
+    for (const TPixelFormat format : {pf32bit, pf24bit, pf8bit})
+        for (const TRect& d : places) {
+            TBitmap target;
+            target.SetPixelFormat(format);
+            target.SetSize(40, 30);
+            target.Canvas()->StretchDraw(d, &source);
+            int wrong = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    TColor expected = clWhite;
+                    if (x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom) {
+                        const int sx = (x - d.Left) * 23 / d.Width(), sy = (y - d.Top) * 17 / d.Height();
+                        expected = source.Canvas()->Pixels(sx, sy);
+                    }
+                    if (format == pf8bit && expected != clWhite) {
+                        // The nearest grey of the palette stands for the colour.
+                        int best = 0;
+                        long bestDistance = -1;
+                        for (int g = 0; g < 256; ++g) {
+                            const long dr = GetRValue(expected) - g, dg = GetGValue(expected) - g,
+                                       db = GetBValue(expected) - g;
+                            const long distance = dr * dr + dg * dg + db * db;
+                            if (bestDistance < 0 || distance < bestDistance) {
+                                bestDistance = distance;
+                                best = g;
+                            }
+                        }
+                        expected = RGB(best, best, best);
+                    }
+                    wrong += target.Canvas()->Pixels(x, y) != expected;
+                }
+            EXPECT_EQ(wrong, 0) << "format " << format << " at " << d.Left << "," << d.Top << " " << d.Right << ","
+                                << d.Bottom;
+        }
+}
+
+TEST(Canvas, KeepsItsCallRecordOnlyWhileATestAsksForIt)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    TCanvas* canvas = bitmap.Canvas();
+    ASSERT_FALSE(TCanvas::CallLogging());
+    canvas->MoveTo(1, 1);
+    canvas->LineTo(5, 5);
+    canvas->Polyline(std::vector<TPoint>{TPoint(0, 0), TPoint(3, 3)});
+    EXPECT_TRUE(canvas->Calls().empty());
+    EXPECT_EQ(canvas->Pixels(2, 2), clBlack);  // drawn all the same
+    {
+        const CanvasCallLog callLog;
+        canvas->LineTo(8, 1);
+        canvas->Polyline(std::vector<TPoint>{TPoint(0, 0), TPoint(3, 3)});
+        ASSERT_EQ(canvas->Calls().size(), 2u);
+        EXPECT_EQ(canvas->Calls()[0].Name, "LineTo");
+        EXPECT_EQ(canvas->Calls()[1].Args, (std::vector<int>{0, 0, 3, 3}));
+    }
+    canvas->LineTo(1, 8);
+    EXPECT_EQ(canvas->Calls().size(), 2u);
 }

@@ -2,6 +2,7 @@
 // refresh for the current element, the detail grid as the operator types
 // into it, the tolerance pages, the texts and the main window's Detail
 // command.
+#include "support/CanvasCallLog.h"
 #include "document/DocumentForm.h"
 
 #include "app/MainForm.h"
@@ -282,6 +283,7 @@ TEST_F(ToleranceWindow, TabAndEscapeCommitNothing)
 
 TEST_F(ToleranceWindow, PainterWritesTheRecordAndTintsReadOnlyCells)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     TCircle& c = CircleOfDiameter(10.0051);
     Current(0);
     TStandardValue_Tolerance& r = Diameter(c);
@@ -311,6 +313,7 @@ TEST_F(ToleranceWindow, PainterWritesTheRecordAndTintsReadOnlyCells)
 
 TEST_F(ToleranceWindow, EllipseShowsItsLargerAxisAsMajorAxis)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     auto e = std::make_unique<TEllipse>();
     e->MA = 5;
     e->MB = 3;
@@ -612,6 +615,7 @@ std::vector<std::string> PaintedTexts(TShapeFm& shape, int col, int row)
 // the decimal point.
 TEST_F(ToleranceWindow, TypedKeysShowAsTypedAndEnterCommitsThem)
 {
+    const CanvasCallLog callLog;  // reads the drawing calls
     struct Case {
         const char* Keys;
         const char* Shown;     // in the cell while typed

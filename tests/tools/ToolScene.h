@@ -5,6 +5,8 @@
 // exactly, and distances of integer positions compare exactly.
 #pragma once
 
+#include "support/CanvasCallLog.h"
+
 #include "geometry/Calibrate.h"
 #include "imaging/MLMeasureTool.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -213,6 +215,7 @@ protected:
     }
 
     QevImageC24 Frame;
+    CanvasCallLog CallLog;  // the tests read the drawing calls
     TImage View;
     TCalibrate Calib;
 };
