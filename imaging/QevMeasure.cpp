@@ -1,10 +1,12 @@
 #include "imaging/QevMeasure.h"
 
 #include "imaging/CaliperSteps.h"
+#include "imaging/PixelKernels.h"
 #include "imaging/QevImage.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -132,50 +134,67 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
     if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return EndWithoutEdges(start);
 
     ProfileLineCount = 0;
-    calipersteps::Sample(image, X1, Y1, X2, Y2, Profiles[0]);
-    const int n = static_cast<int>(Profiles[0].GetCount());
-    if (n == 0) return EndWithoutEdges(start);
-    ProfileLineCount = 1;
-
+    if (!image->PixelAddress(0, 0)) return EndWithoutEdges(start);
     // Parallel lines beside horizontal and vertical windows, as far as the
     // image reaches; at most 511 on each side fit the profile table.
     const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
-    auto addLine = [&](int dx, int dy) {
-        QevBW8Vector& line = Profiles[ProfileLineCount];
-        calipersteps::Sample(image, X1 + dx, Y1 + dy, X2 + dx, Y2 + dy, line);
-        if (static_cast<int>(line.GetCount()) == n) ++ProfileLineCount;
-    };
-    if (IsVertical())
-        for (int d = 1; d <= half; ++d) {
-            if (X1 - d >= 0) addLine(-d, 0);
-            if (X1 + d < w) addLine(d, 0);
-        }
-    else if (IsHorizontal())
-        for (int d = 1; d <= half; ++d) {
-            if (Y1 - d >= 0) addLine(0, -d);
-            if (Y1 + d < h) addLine(0, d);
-        }
-
-    AverageProfile.SetCount(static_cast<uint32_t>(n));
-    unsigned char* average = AverageProfile.GetData();
-    if (ProfileLineCount == 1) {
-        // The mean of one line is the line itself.
-        std::copy(Profiles[0].GetData(), Profiles[0].GetData() + n, average);
+    if (half == 0 || !(IsVertical() || IsHorizontal())) {
+        // One line: its mean is the line itself, sampled straight into the
+        // average profile.
+        calipersteps::Sample(image, X1, Y1, X2, Y2, AverageProfile);
+        ProfileLineCount = 1;
     } else {
-        std::fill(ProfileSums, ProfileSums + n, 0);
-        for (int l = 0; l < ProfileLineCount; ++l) {
-            const unsigned char* p = Profiles[l].GetData();
-            for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
-        }
-        const double lines = ProfileLineCount;
-        for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
+        SumBand(image, half);
     }
+    const int n = static_cast<int>(AverageProfile.GetCount());
 
     calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
     calipersteps::Differentiate(AverageProfile, DerivativeValues);
     calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
                         Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
     ElapsedMs = GetTickCount() - start;
+}
+
+void QevMeasure::SumBand(QevROIBW8* image, int half)
+{
+    // The window's line and its parallel lines inside the image are the
+    // rows (horizontal window) or columns (vertical window) of a rectangle:
+    // every profile sample is the sum of the band's pixels across the
+    // window at that sample, and their mean is taken with the rounding of
+    // one sum per sample divided by the number of lines.
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    const ptrdiff_t line = image->LineBytes();
+    const ptrdiff_t step = image->PixelStep();
+    const int n = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
+    const unsigned char* origin = image->PixelAddress(0, 0);
+    std::fill(ProfileSums, ProfileSums + n, 0);
+    if (IsHorizontal()) {
+        const int top = std::max(Y1 - half, 0), bottom = std::min(Y1 + half, h - 1);
+        const int dir = X2 > X1 ? 1 : -1;
+        for (int y = top; y <= bottom; ++y) {
+            const unsigned char* p = origin + y * line + X1 * step;
+            if (step == 1 && dir > 0)
+                pixel::AddRowForward(p, n, ProfileSums);
+            else if (step == 1)
+                pixel::AddRowBackward(p, n, ProfileSums);
+            else
+                for (int i = 0; i < n; ++i) ProfileSums[i] += p[i * dir * step];
+        }
+        ProfileLineCount = bottom - top + 1;
+    } else {
+        const int left = std::max(X1 - half, 0), right = std::min(X1 + half, w - 1);
+        const int dir = Y2 > Y1 ? 1 : -1;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* p = origin + (Y1 + i * dir) * line;
+            int sum = 0;
+            for (int x = left; x <= right; ++x) sum += p[x * step];
+            ProfileSums[i] = sum;
+        }
+        ProfileLineCount = right - left + 1;
+    }
+    AverageProfile.SetCount(static_cast<uint32_t>(n));
+    pixel::RoundedMeans(ProfileSums, n, ProfileLineCount, AverageProfile.GetData());
 }
 
 int QevMeasure::GetPeakCount(int polarity) const

@@ -105,6 +105,10 @@ public:
 
 private:
     void EndWithoutEdges(uint32_t start);
+    // The mean of the window's line and its parallel lines (half on each
+    // side, as far as the image reaches) of a horizontal or vertical window
+    // into AverageProfile; ProfileLineCount becomes their number.
+    void SumBand(QevROIBW8* image, int half);
     QevPeak* Select(int polarity, int mode, int index);
 
     int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;

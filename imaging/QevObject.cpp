@@ -4,6 +4,7 @@
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -113,16 +114,6 @@ void QevObject::SetMode(unsigned char mode)
     Mode = mode == 1 ? TMode::Bright : mode == 3 ? TMode::Band : TMode::Dark;
 }
 
-bool QevObject::IsObjectPixel(unsigned char v) const
-{
-    switch (Mode) {
-    case TMode::Bright: return v > Upper;
-    case TMode::Band: return Lower < v && v < Upper;
-    case TMode::Dark: return v < Lower;
-    }
-    return false;
-}
-
 void QevObject::Analyze(QevROIBW8* image)
 {
     const DWORD start = GetTickCount();
@@ -151,17 +142,58 @@ void QevObject::ExtractRuns()
     unsigned char* row = Image->PixelAddress(0, 0);
     if (!row || Width == 0) return;
     const int stride = Image->LineBytes();
+    // Each row is classified into a mask of 0 and 1 first; the runs are the
+    // stretches of 1, found eight mask bytes at a time: a word that holds
+    // only the state the walk is in (all 0 outside a run, all 1 inside)
+    // holds no run boundary. Eight bytes of 0 after the row close a run
+    // still open at its last column.
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    RowMask.resize(static_cast<size_t>(Width) + 8);
+    unsigned char* mask = RowMask.data();
+    std::memset(mask + Width, 0, 8);
     for (int32_t y = 0; y < Height; ++y, row += stride) {
+        switch (Mode) {
+        case TMode::Bright: pixel::MaskAbove(row, Width, Upper, mask); break;
+        case TMode::Band: pixel::MaskBetween(row, Width, Lower, Upper, mask); break;
+        case TMode::Dark: pixel::MaskBelow(row, Width, Lower, mask); break;
+        }
         const size_t first = RunTable.size();
-        int32_t x = 0;
-        while (x < Width) {
-            while (x < Width && !IsObjectPixel(row[x])) ++x;
-            if (x == Width) break;
-            const int32_t begin = x;
-            while (x < Width && IsObjectPixel(row[x])) ++x;
+        bool inside = false;
+        int32_t begin = 0;
+        for (int32_t base = 0; base < Width; base += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, mask + base, 8);
+            // The bytes where the mask differs from the walk's state; each
+            // boundary found turns the state and the rest of the word is
+            // compared with the new one.
+            uint64_t change = word ^ (inside ? Ones : 0);
+            while (change != 0) {
+                const int k = std::countr_zero(change) / 8;
+                const int32_t x = base + k;
+                if (!inside) {
+                    begin = x;
+                } else {
+                    QevRun r;
+                    r.StartX = static_cast<uint32_t>(begin);
+                    r.EndX = static_cast<uint32_t>(x - 1);
+                    r.Length = r.EndX - r.StartX + 1;
+                    r.Y = static_cast<uint32_t>(y);
+                    r.Pixels = row + begin;
+                    RunTable.push_back(r);
+                }
+                inside = !inside;
+                // Bytes up to k are settled; those above it are compared
+                // with the new state.
+                const uint64_t above = k == 7 ? 0 : ~uint64_t{0} << (8 * (k + 1));
+                change = (word ^ (inside ? Ones : 0)) & above;
+            }
+        }
+        if (inside) {
+            // The row's last mask word reached past the row's end only with
+            // 0 bytes, so a run open here ends at the last column.
             QevRun r;
             r.StartX = static_cast<uint32_t>(begin);
-            r.EndX = static_cast<uint32_t>(x - 1);
+            r.EndX = static_cast<uint32_t>(Width - 1);
             r.Length = r.EndX - r.StartX + 1;
             r.Y = static_cast<uint32_t>(y);
             r.Pixels = row + begin;
@@ -223,13 +255,24 @@ void QevObject::BuildBlobs()
     // first runs.
     // A label's parent is always a smaller label (a join points labels at the
     // smaller root), so one pass in label order finds every label's blob.
-    std::vector<int32_t> blobOfLabel(Parents.size(), -1);
+    std::vector<int32_t>& blobOfLabel = BlobOfLabel;
+    blobOfLabel.assign(Parents.size(), -1);
     uint32_t blobs = 0;
     for (size_t l = 0; l < Parents.size(); ++l)
         blobOfLabel[l] = Parents[l] < 0 ? static_cast<int32_t>(blobs++) : blobOfLabel[static_cast<size_t>(Parents[l])];
     BlobCount = blobs;
     while (BlobTable.size() < blobs) BlobTable.emplace_back(&RunTable);
-    for (uint32_t b = 0; b < blobs; ++b) BlobTable[b].Reset();
+    // Each blob is reset but for its pixel list, which is sized and written
+    // whole below: the points it still holds are overwritten, not cleared
+    // first.
+    for (uint32_t b = 0; b < blobs; ++b) {
+        QevBlob& blob = BlobTable[b];
+        blob.RunIndices.clear();
+        blob.RunCount = 0;
+        blob.PixelCount = 0;
+        blob.Contour.clear();
+        std::fill(std::begin(blob.Features), std::end(blob.Features), 0.0f);
+    }
     CurrentList.resize(blobs);
     AllList.resize(blobs);
     for (uint32_t b = 0; b < blobs; ++b) CurrentList[b] = AllList[b] = b;
@@ -243,16 +286,19 @@ void QevObject::BuildBlobs()
     for (uint32_t b = 0; b < blobs; ++b) {
         QevBlob& blob = BlobTable[b];
         blob.PixelList.resize(blob.PixelCount);
-        size_t k = 0;
+        BlobPoint* out = blob.PixelList.data();
         for (uint32_t idx : blob.RunIndices) {
             const QevRun& r = RunTable[idx];
+            const float y = static_cast<float>(r.Y);
             for (uint32_t c = 0; c < r.Length; ++c) {
-                BlobPoint& p = blob.PixelList[k++];
+                // The grey value three times and the mark 0, in one store.
                 const unsigned char g = r.Pixels[c];
-                p.Grey[0] = p.Grey[1] = p.Grey[2] = g;
-                p.Mark = 0;
-                p.X = static_cast<float>(r.StartX + c);
-                p.Y = static_cast<float>(r.Y);
+                const unsigned char head[4] = {g, g, g, 0};
+                static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3);
+                std::memcpy(static_cast<void*>(out), head, 4);
+                out->X = static_cast<float>(r.StartX + c);
+                out->Y = y;
+                ++out;
             }
         }
     }
