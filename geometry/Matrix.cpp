@@ -45,13 +45,19 @@ Matrix& Matrix::operator=(const Matrix& other)
 
 Matrix operator*(const Matrix& left, const Matrix& right)
 {
+    // Every entry is the sum of its products in the order k = 0, 1, ...
+    // from 0; the products of one k are added to a whole row of entries at
+    // a time, so that the entries' sums advance side by side instead of one
+    // after the other.
     Matrix r(left.Rows, right.Cols);
-    for (int i = 0; i < left.Rows; ++i)
-        for (int j = 0; j < right.Cols; ++j) {
-            double sum = 0.0;
-            for (int k = 0; k < left.Cols; ++k) sum += left.RowPtr[i][k] * right.RowPtr[k][j];
-            r.RowPtr[i][j] = sum;
+    for (int i = 0; i < left.Rows; ++i) {
+        double* out = r.RowPtr[i];
+        for (int k = 0; k < left.Cols; ++k) {
+            const double l = left.RowPtr[i][k];
+            const double* row = right.RowPtr[k];
+            for (int j = 0; j < right.Cols; ++j) out[j] += l * row[j];
         }
+    }
     return r;
 }
 

@@ -148,49 +148,10 @@ bool calipersteps::Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevB
     unsigned char* out = profile.GetData();
     auto sample = [&](int x, int y) { *out++ = base[y * line + x * step]; };
 
-    if (dx == 0 && dy == 0) {
-        sample(x1, y1);
-    } else if (dx == 0) {
-        const int dir = dy > 0 ? 1 : -1;
-        for (int y = y1;; y += dir) {
-            sample(x1, y);
-            if (y == y2) break;
-        }
-    } else if (dy == 0 && dx > 0 && step == 1) {
+    if (dy == 0 && dx > 0 && step == 1)
         std::memcpy(out, base + y1 * line + x1, static_cast<size_t>(dx) + 1);
-    } else if (dy == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        for (int x = x1;; x += dir) {
-            sample(x, y1);
-            if (x == x2) break;
-        }
-    } else {
-        // The cross coordinate follows a float sum of the slope, rounded by
-        // adding 0.5 and truncating; it is held between the end points so
-        // that rounding can never step outside the image.
-        const float s = static_cast<float>(dy) / static_cast<float>(dx);
-        float t = 0.0f;
-        if (static_cast<int>(s) == 0) {
-            const int dir = dx > 0 ? 1 : -1;
-            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-            for (int x = x1;; x += dir) {
-                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
-                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
-                if (x == x2) break;
-                t += s;
-            }
-        } else {
-            const int dir = dy > 0 ? 1 : -1;
-            const float inv = 1.0f / s;
-            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-            for (int y = y1;; y += dir) {
-                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
-                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
-                if (y == y2) break;
-                t += inv;
-            }
-        }
-    }
+    else
+        WalkLine(x1, y1, x2, y2, sample);
     return true;
 }
 
