@@ -222,6 +222,31 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
                      minHeight, minArea, wantRising, wantFalling, parabola);
 }
 
+namespace {
+
+// The regression's fit through (s, 0), the lobe's samples lo .. hi and (e,
+// 0), positions relative to s; for a regression of another order than the
+// parabola the caliper sums itself.
+[[gnu::noinline]] void FitLobe(QevCurveRegression& parabola, const float* d, double s, int lo, int hi, double width,
+                               double* c)
+{
+    constexpr int MaxCrossings = QevImage::MaxCrossings;
+    double xs[MaxCrossings + 2];
+    double ys[MaxCrossings + 2];
+    int m = 0;
+    xs[m] = 0.0;
+    ys[m++] = 0.0;
+    for (int i = lo; i <= hi; ++i) {
+        xs[m] = static_cast<double>(i) - s;
+        ys[m++] = d[i];
+    }
+    xs[m] = width;
+    ys[m++] = 0.0;
+    parabola.Fit(ys, xs, m, c);
+}
+
+}  // namespace
+
 void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                              QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
                              int minHeight, int minArea, bool wantRising, bool wantFalling,
@@ -256,8 +281,6 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
-    double xs[MaxCrossings + 2];
-    double ys[MaxCrossings + 2];
     const bool plainParabola = parabola.GetOrder() == 2;
 
     for (int polarity = 0; polarity < 2; ++polarity) {
@@ -329,16 +352,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
                 sums.Add(width, 0.0);
                 sums.Solve(c);
             } else {
-                int m = 0;
-                xs[m] = 0.0;
-                ys[m++] = 0.0;
-                for (int i = lo; i <= hi; ++i) {
-                    xs[m] = static_cast<double>(i) - s;
-                    ys[m++] = d[i];
-                }
-                xs[m] = width;
-                ys[m++] = 0.0;
-                parabola.Fit(ys, xs, m, c);
+                FitLobe(parabola, d, s, lo, hi, width, c);
             }
             if (c[2] == 0.0) continue;
             const double u = -c[1] / (2.0 * c[2]);

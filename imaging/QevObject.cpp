@@ -162,6 +162,15 @@ void QevObject::ExtractRuns()
         int32_t begin = 0;
         for (int32_t base = 0; base < Width; base += 8) {
             uint64_t word = 0;
+            // Outside a run, 32 mask bytes of 0 are passed over at once.
+            if (!inside && base + 32 <= Width) {
+                uint64_t four[4];
+                std::memcpy(four, mask + base, 32);
+                if ((four[0] | four[1] | four[2] | four[3]) == 0) {
+                    base += 24;
+                    continue;
+                }
+            }
             std::memcpy(&word, mask + base, 8);
             // The bytes where the mask differs from the walk's state; each
             // boundary found turns the state and the rest of the word is
