@@ -111,15 +111,14 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
     for (; x < width; ++x) ++partial[0][row[x]];
 }
 
-void InteriorFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
-                   const unsigned char* __restrict below, int x0, unsigned char* __restrict flags)
+DRAVO_WIDE_VECTORS
+void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
+               const unsigned char* __restrict below, int x0, int count, unsigned char* __restrict flags)
 {
-    // A fixed count of one vector's width: no loop tail, no call for a
-    // stretch of a few pixels to fall back to one pixel at a time.
     const unsigned char* a = above + x0;
     const unsigned char* r = row + x0;
     const unsigned char* b = below + x0;
-    for (int i = 0; i < InteriorSpan; ++i) {
+    for (int i = 0; i < count; ++i) {
         const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
         const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
         const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];
@@ -127,7 +126,7 @@ void InteriorFlags(const unsigned char* __restrict above, const unsigned char* _
         const unsigned char side = r[i - 1] < r[i + 1] ? r[i - 1] : r[i + 1];
         const unsigned char m1 = topMin < bottomMin ? topMin : bottomMin;
         const unsigned char m = m1 < side ? m1 : side;
-        flags[i] = static_cast<unsigned char>(m != 0);
+        flags[i] = static_cast<unsigned char>(m == 0);
     }
 }
 

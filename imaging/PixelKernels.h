@@ -30,12 +30,11 @@ void MaskAbove(const unsigned char* row, int width, unsigned char high, unsigned
 void MaskBelow(const unsigned char* row, int width, unsigned char low, unsigned char* mask);
 void MaskBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, unsigned char* mask);
 
-// flags[i] = 1 where no one of the eight neighbours of pixel x0 + i in the
-// middle row is 0, for the 16 pixels i = 0 .. 15; the three rows hold at
-// least the columns x0 - 1 .. x0 + 16.
-inline constexpr int InteriorSpan = 16;
-void InteriorFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0,
-                   unsigned char* flags);
+// flags[i] = 1 where one of the eight neighbours of pixel x0 + i in the
+// middle row is 0, 0 where none is, for i = 0 .. count - 1; the three rows
+// hold at least the columns x0 - 1 .. x0 + count.
+void EdgeFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
+               unsigned char* flags);
 
 // flags[i] = 1 where values[i] does not lie strictly between low and high
 // (at or beyond either, or comparing with neither), 0 where it does, for i

@@ -299,13 +299,28 @@ void QevObject::BuildBlobs()
         for (uint32_t idx : blob.RunIndices) {
             const QevRun& r = RunTable[idx];
             const float y = static_cast<float>(r.Y);
-            for (uint32_t c = 0; c < r.Length; ++c) {
-                // The grey value three times and the mark 0, in one store.
-                const unsigned char g = r.Pixels[c];
-                const unsigned char head[4] = {g, g, g, 0};
+            // Columns are whole numbers far below 2^24: counting up in float
+            // gives each one exactly.
+            float x = static_cast<float>(r.StartX);
+            const unsigned char* pixels = r.Pixels;
+            for (uint32_t c = 0; c < r.Length; ++c, x += 1.0f) {
+                // The grey value three times and the mark 0 in one word, the
+                // column beside it.
+                const uint32_t g = pixels[c];
+                const uint32_t head = g | g << 8 | g << 16;
                 static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3);
-                std::memcpy(static_cast<void*>(out), head, 4);
-                out->X = static_cast<float>(r.StartX + c);
+                uint32_t bytes = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    bytes = head;
+                } else {
+                    bytes = head << 8;
+                }
+                uint32_t xBits = 0;
+                std::memcpy(&xBits, &x, 4);
+                const uint64_t pair = std::endian::native == std::endian::little
+                                          ? bytes | static_cast<uint64_t>(xBits) << 32
+                                          : static_cast<uint64_t>(bytes) << 32 | xBits;
+                std::memcpy(static_cast<void*>(out), &pair, 8);
                 out->Y = y;
                 ++out;
             }
@@ -405,11 +420,11 @@ void QevObject::ExtractContour(uint32_t i)
 
     // The pixel list holds the blob's runs one after the other, so each run
     // is tested as a stretch of one row: the pixels of its inner part at
-    // once (none of the eight neighbours 0), its ends and border pixels one
-    // by one. Pixels come out in pixel-list order, as the plain test gives
+    // once (a neighbour of eight at 0 or none), its ends and border pixels
+    // one by one. Pixels come out in pixel-list order, as the plain test gives
     // them. A list that no longer matches the runs is tested point by point.
     const std::vector<BlobPoint>& list = blob->PixelList;
-    unsigned char interior[pixel::InteriorSpan];
+    std::vector<unsigned char>& edge = EdgeMask;
     size_t k = 0;
     for (uint32_t ri = 0; ri < blob->RunCount && ri < blob->RunIndices.size(); ++ri) {
         const QevRun& r = RunTable[blob->RunIndices[ri]];
@@ -421,29 +436,28 @@ void QevObject::ExtractContour(uint32_t i)
         const int y = static_cast<int>(r.Y);
         const int x0 = static_cast<int>(r.StartX);
         // The columns of the run that have all eight neighbours inside the
-        // image go in stretches of 16 (the last one moved back to end with
-        // the run, or forward to start at the image's second column, so that
-        // it stays inside the image); the others take the plain test.
+        // image are flagged together; the others take the plain test.
         const int lo = std::max(x0, 1);
         const int hi = std::min(static_cast<int>(r.EndX), w - 2);
-        if (y < 1 || y > h - 2 || lo > hi || w - 2 < pixel::InteriorSpan) {
+        if (y < 1 || y > h - 2 || lo > hi) {
             for (size_t i = 0; i < n; ++i) addIfContour(list[k + i]);
             k += n;
             continue;
         }
         for (int x = x0; x < lo; ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
+        // The flags of the inner columns at once, eight of them passed over
+        // at a time while none is set.
         const unsigned char* row = origin + static_cast<ptrdiff_t>(y) * stride;
-        for (int from = lo; from <= hi; from += pixel::InteriorSpan) {
-            const int start = std::max(std::min(from, hi - pixel::InteriorSpan + 1), 1);
-            const int chunk = std::min(start, w - 1 - pixel::InteriorSpan);
-            pixel::InteriorFlags(row - stride, row, row + stride, chunk, interior);
-            const int end = std::min(from + pixel::InteriorSpan - 1, hi);
-            uint64_t half[2];
-            std::memcpy(half, interior, sizeof half);
-            // Sixteen inner pixels are passed over at once.
-            if (half[0] == 0x0101010101010101ull && half[1] == 0x0101010101010101ull) continue;
-            for (int x = from; x <= end; ++x) {
-                if (interior[x - chunk]) continue;
+        const int count = hi - lo + 1;
+        if (edge.size() < static_cast<size_t>(count) + 8) edge.resize(static_cast<size_t>(count) + 8);
+        pixel::EdgeFlags(row - stride, row, row + stride, lo, count, edge.data());
+        std::memset(edge.data() + count, 0, 8);
+        for (int base = 0; base < count; base += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, edge.data() + base, 8);
+            while (word != 0) {
+                const int x = lo + base + std::countr_zero(word) / 8;
+                word &= word - 1;
                 blob->Contour.push_back(list[k + static_cast<size_t>(x - x0)]);
                 blob->Contour.back().Mark = 255;
             }
