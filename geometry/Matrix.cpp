@@ -45,13 +45,67 @@ Matrix& Matrix::operator=(const Matrix& other)
 
 Matrix operator*(const Matrix& left, const Matrix& right)
 {
+    // Every entry is the sum of its products in the order k = 0, 1, ...
+    // from 0. Up to four entries of a row (or, for a single column, of four
+    // rows) are summed side by side in registers, so that their additions
+    // do not wait on each other.
     Matrix r(left.Rows, right.Cols);
-    for (int i = 0; i < left.Rows; ++i)
-        for (int j = 0; j < right.Cols; ++j) {
+    const int n = left.Cols;
+    if (right.Cols == 1) {
+        int i = 0;
+        for (; i + 4 <= left.Rows; i += 4) {
+            const double *a0 = left.RowPtr[i], *a1 = left.RowPtr[i + 1], *a2 = left.RowPtr[i + 2],
+                         *a3 = left.RowPtr[i + 3];
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            for (int k = 0; k < n; ++k) {
+                const double v = right.RowPtr[k][0];
+                s0 += a0[k] * v;
+                s1 += a1[k] * v;
+                s2 += a2[k] * v;
+                s3 += a3[k] * v;
+            }
+            r.RowPtr[i][0] = s0, r.RowPtr[i + 1][0] = s1, r.RowPtr[i + 2][0] = s2, r.RowPtr[i + 3][0] = s3;
+        }
+        for (; i < left.Rows; ++i) {
             double sum = 0.0;
-            for (int k = 0; k < left.Cols; ++k) sum += left.RowPtr[i][k] * right.RowPtr[k][j];
+            for (int k = 0; k < n; ++k) sum += left.RowPtr[i][k] * right.RowPtr[k][0];
+            r.RowPtr[i][0] = sum;
+        }
+        return r;
+    }
+    for (int i = 0; i < left.Rows; ++i) {
+        const double* a = left.RowPtr[i];
+        int j = 0;
+        for (; j + 4 <= right.Cols; j += 4) {
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            for (int k = 0; k < n; ++k) {
+                const double l = a[k];
+                const double* row = right.RowPtr[k] + j;
+                s0 += l * row[0];
+                s1 += l * row[1];
+                s2 += l * row[2];
+                s3 += l * row[3];
+            }
+            r.RowPtr[i][j] = s0, r.RowPtr[i][j + 1] = s1, r.RowPtr[i][j + 2] = s2, r.RowPtr[i][j + 3] = s3;
+        }
+        if (right.Cols - j == 3) {
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+            for (int k = 0; k < n; ++k) {
+                const double l = a[k];
+                const double* row = right.RowPtr[k] + j;
+                s0 += l * row[0];
+                s1 += l * row[1];
+                s2 += l * row[2];
+            }
+            r.RowPtr[i][j] = s0, r.RowPtr[i][j + 1] = s1, r.RowPtr[i][j + 2] = s2;
+            continue;
+        }
+        for (; j < right.Cols; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < n; ++k) sum += a[k] * right.RowPtr[k][j];
             r.RowPtr[i][j] = sum;
         }
+    }
     return r;
 }
 

@@ -6,10 +6,62 @@
 #include "imaging/QevBW8Vector.h"
 #include "imaging/QevROI.h"
 
+#include <algorithm>
+
 class QevCurveRegression;
 struct QevPeak;
 
 namespace calipersteps {
+
+// Calls sample (x, y) for every pixel LineProfile takes along the segment
+// from (x1, y1) to (x2, y2), in order: one per step along the longer axis,
+// both ends included. The cross coordinate of an oblique segment follows a
+// float sum of the slope, rounded by adding 0.5 and truncating; it is held
+// between the end points so that rounding can never step outside the image.
+template <typename Sample>
+void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx == 0 && dy == 0) {
+        sample(x1, y1);
+    } else if (dx == 0) {
+        const int dir = dy > 0 ? 1 : -1;
+        for (int y = y1;; y += dir) {
+            sample(x1, y);
+            if (y == y2) break;
+        }
+    } else if (dy == 0) {
+        const int dir = dx > 0 ? 1 : -1;
+        for (int x = x1;; x += dir) {
+            sample(x, y1);
+            if (x == x2) break;
+        }
+    } else {
+        const float s = static_cast<float>(dy) / static_cast<float>(dx);
+        float t = 0.0f;
+        if (static_cast<int>(s) == 0) {
+            const int dir = dx > 0 ? 1 : -1;
+            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+            for (int x = x1;; x += dir) {
+                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
+                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
+                if (x == x2) break;
+                t += s;
+            }
+        } else {
+            const int dir = dy > 0 ? 1 : -1;
+            const float inv = 1.0f / s;
+            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
+            for (int y = y1;; y += dir) {
+                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
+                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
+                if (y == y2) break;
+                t += inv;
+            }
+        }
+    }
+}
 
 // QevImage::LineProfile; false where that returns -1.
 bool Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& profile);

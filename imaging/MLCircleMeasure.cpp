@@ -274,10 +274,14 @@ bool MLCircleMeasure::Detect()
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
         const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
         // The edge nearest the start; the rising one wins at equal distance.
-        // An edge cut off by the end of the profile adds no point.
-        double px = 0.0, py = 0.0;
-        if (!NearestEdge(sx, sy, ex, ey, EdgeRising, px, py, true)) continue;
-        TImgPoint edge(px, py);
+        // An edge cut off by the end of the profile adds no point. The
+        // caliper reads the colour frame's pixels as their grey copy.
+        Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
+        Caliper.MeasureColour(Frame, true, true);
+        QevPeak peak;
+        const int polarity = Caliper.NearestPeak(sx, sy, EdgeRising, peak);
+        if (polarity < 0 || IsTruncated(peak, polarity)) continue;
+        TImgPoint edge(peak.X, peak.Y);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);
     }

@@ -71,6 +71,28 @@ void ThresholdBetween(unsigned char* row, int width, int low, int high)
 }
 
 DRAVO_WIDE_VECTORS
+void MaskAbove(const unsigned char* __restrict row, int width, unsigned char high, unsigned char* __restrict mask)
+{
+    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] > high);
+}
+
+DRAVO_WIDE_VECTORS
+void MaskBelow(const unsigned char* __restrict row, int width, unsigned char low, unsigned char* __restrict mask)
+{
+    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] < low);
+}
+
+DRAVO_WIDE_VECTORS
+void MaskBetween(const unsigned char* __restrict row, int width, unsigned char low, unsigned char high,
+                 unsigned char* __restrict mask)
+{
+    for (int x = 0; x < width; ++x) {
+        const unsigned char v = row[x];
+        mask[x] = static_cast<unsigned char>((v > low) & (v < high));
+    }
+}
+
+DRAVO_WIDE_VECTORS
 void GreyFromBgr(const unsigned char* __restrict bgr, unsigned char* __restrict grey, int width)
 {
     // The sum of three bytes fits 16 bits, and so does its division by 3.
@@ -92,15 +114,14 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
     for (; x < width; ++x) ++partial[0][row[x]];
 }
 
-void InteriorFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
-                   const unsigned char* __restrict below, int x0, unsigned char* __restrict flags)
+DRAVO_WIDE_VECTORS
+void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
+               const unsigned char* __restrict below, int x0, int count, unsigned char* __restrict flags)
 {
-    // A fixed count of one vector's width: no loop tail, no call for a
-    // stretch of a few pixels to fall back to one pixel at a time.
     const unsigned char* a = above + x0;
     const unsigned char* r = row + x0;
     const unsigned char* b = below + x0;
-    for (int i = 0; i < InteriorSpan; ++i) {
+    for (int i = 0; i < count; ++i) {
         const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
         const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
         const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];
@@ -108,14 +129,48 @@ void InteriorFlags(const unsigned char* __restrict above, const unsigned char* _
         const unsigned char side = r[i - 1] < r[i + 1] ? r[i - 1] : r[i + 1];
         const unsigned char m1 = topMin < bottomMin ? topMin : bottomMin;
         const unsigned char m = m1 < side ? m1 : side;
-        flags[i] = static_cast<unsigned char>(m != 0);
+        flags[i] = static_cast<unsigned char>(m == 0);
     }
 }
 
-void LevelSigns(const float* __restrict values, int count, float level, signed char* __restrict signs)
+void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)
 {
-    for (int i = 0; i < count; ++i)
-        signs[i] = static_cast<signed char>((values[i] > level) - (values[i] < level));
+    for (int i = 0; i < count; ++i) flags[i] = static_cast<unsigned char>(!((values[i] > low) & (values[i] < high)));
+}
+
+DRAVO_WIDE_VECTORS
+void CentralDifference(const unsigned char* __restrict p, int len, float* __restrict values)
+{
+    if (len == 1) values[0] = 0.0f;
+    if (len < 2) return;
+    values[0] = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+    for (int i = 1; i < len - 1; ++i) values[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * 0.5f;
+    values[len - 1] = static_cast<float>(p[len - 1]) - static_cast<float>(p[len - 2]);
+}
+
+DRAVO_WIDE_VECTORS
+void AddRowForward(const unsigned char* __restrict row, int count, int32_t* __restrict sums)
+{
+    for (int i = 0; i < count; ++i) sums[i] += row[i];
+}
+
+void AddRowBackward(const unsigned char* __restrict row, int count, int32_t* __restrict sums)
+{
+    for (int i = 0; i < count; ++i) sums[i] += row[-i];
+}
+
+void RoundedMeans(const int32_t* __restrict sums, int count, int lines, unsigned char* __restrict means)
+{
+    // x div d = (x * m) >> 32 with m = ceil(2^32 / d) for every x below
+    // 2^20 and d up to 4096 (m d - 2^32 < d <= 2^(32 - 20)); here x <= 2 *
+    // 255 * 1024 + 1024 and d = 2 lines <= 2048.
+    const uint64_t d = 2u * static_cast<uint32_t>(lines);
+    const uint64_t m = ((uint64_t{1} << 32) + d - 1) / d;
+    const uint32_t half = static_cast<uint32_t>(lines);
+    for (int i = 0; i < count; ++i) {
+        const uint64_t x = 2u * static_cast<uint32_t>(sums[i]) + half;
+        means[i] = static_cast<unsigned char>((x * m) >> 32);
+    }
 }
 
 }  // namespace pixel

@@ -24,15 +24,37 @@ void GreyFromBgr(const unsigned char* bgr, unsigned char* grey, int width);
 // wait on each other); their sum is the row's histogram.
 void CountLevels(const unsigned char* row, int width, uint32_t (*partial)[256]);
 
-// flags[i] = 1 where no one of the eight neighbours of pixel x0 + i in the
-// middle row is 0, for the 16 pixels i = 0 .. 15; the three rows hold at
-// least the columns x0 - 1 .. x0 + 16.
-inline constexpr int InteriorSpan = 16;
-void InteriorFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0,
-                   unsigned char* flags);
+// mask[x] = 1 where the grey level is an object pixel's, 0 elsewhere: above
+// high (Above), below low (Below) or strictly between them (Between).
+void MaskAbove(const unsigned char* row, int width, unsigned char high, unsigned char* mask);
+void MaskBelow(const unsigned char* row, int width, unsigned char low, unsigned char* mask);
+void MaskBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, unsigned char* mask);
 
-// signs[i] = +1, 0 or -1 as values[i] lies above, at or below the level,
-// for i in 0 .. count - 1.
-void LevelSigns(const float* values, int count, float level, signed char* signs);
+// flags[i] = 1 where one of the eight neighbours of pixel x0 + i in the
+// middle row is 0, 0 where none is, for i = 0 .. count - 1; the three rows
+// hold at least the columns x0 - 1 .. x0 + count.
+void EdgeFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
+               unsigned char* flags);
+
+// flags[i] = 1 where values[i] does not lie strictly between low and high
+// (at or beyond either, or comparing with neither), 0 where it does, for i
+// in 0 .. count - 1.
+void OutsideBand(const float* values, int count, float low, float high, unsigned char* flags);
+
+// The caliper's derivative of a profile of len samples: values[0] = p[1] -
+// p[0], values[i] = (p[i + 1] - p[i - 1]) * 0.5 inside, values[len - 1] =
+// p[len - 1] - p[len - 2]; one sample gives 0.
+void CentralDifference(const unsigned char* profile, int len, float* values);
+
+// sums[i] += row[i] (Forward) or row[-i] (Backward), for i in 0 .. count - 1.
+void AddRowForward(const unsigned char* row, int count, int32_t* sums);
+void AddRowBackward(const unsigned char* row, int count, int32_t* sums);
+
+// means[i] = sums[i] / lines + 0.5, truncated, as the caliper averages its
+// profile lines, for sums of 0 .. 255 * lines and 1 <= lines <= 1024: the
+// rounded quotient in integers, (2 sums[i] + lines) div (2 lines), by a
+// multiplication (the double quotient is never within 1 / 2048 of a whole
+// number it does not reach, so both round alike).
+void RoundedMeans(const int32_t* sums, int count, int lines, unsigned char* means);
 
 }  // namespace pixel

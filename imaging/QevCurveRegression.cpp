@@ -13,62 +13,14 @@ QevCurveRegression::QevCurveRegression(int order)
 {
 }
 
-namespace {
-
-// The parabola (order 2) on fixed-size arrays: the same sums, the same
-// Gauss-Jordan steps in the same order and the same product as the general
-// path below, so the coefficients agree to the last bit, without its matrix
-// objects.
-void FitParabola(const double* ys, const double* xs, int count, double* coefficients)
-{
-    double sums[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    double rhs[3] = {0.0, 0.0, 0.0};
-    for (int j = 0; j < count; ++j) {
-        const double x = xs[j], y = ys[j];
-        const double x2 = x * x, x3 = x2 * x, x4 = x3 * x;
-        sums[0] += 1.0;
-        sums[1] += x;
-        sums[2] += x2;
-        sums[3] += x3;
-        sums[4] += x4;
-        rhs[0] += y * 1.0;
-        rhs[1] += y * x;
-        rhs[2] += y * x2;
-    }
-    double a[3][3], e[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) {
-            a[i][k] = sums[i + k];
-            e[i][k] = i == k ? 1.0 : 0.0;
-        }
-    for (int i = 0; i < 3; ++i) {
-        if (a[i][i] == 0.0) {
-            for (int k = 0; k < 3; ++k) coefficients[k] = 0.0;
-            return;
-        }
-        for (int j = 0; j < 3; ++j) {
-            if (j == i) continue;
-            const double f = -a[j][i] / a[i][i];
-            for (int k = 0; k < 3; ++k) {
-                a[j][k] += a[i][k] * f;
-                e[j][k] += e[i][k] * f;
-            }
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) e[i][k] /= a[i][i];
-    for (int i = 0; i < 3; ++i) {
-        double c = 0.0;
-        for (int k = 0; k < 3; ++k) c += e[i][k] * rhs[k];
-        coefficients[i] = c;
-    }
-}
-
-}  // namespace
 
 void QevCurveRegression::Fit(const double* ys, const double* xs, int count, double* coefficients)
 {
-    if (Order == 2) return FitParabola(ys, xs, count, coefficients);
+    if (Order == 2) {
+        QevParabolaSums sums;
+        for (int j = 0; j < count; ++j) sums.Add(xs[j], ys[j]);
+        return sums.Solve(coefficients);
+    }
     Ys = ys;
     Xs = xs;
     Count = count;

@@ -7,6 +7,7 @@
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -167,47 +168,10 @@ bool calipersteps::Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevB
     unsigned char* out = profile.GetData();
     auto sample = [&](int x, int y) { *out++ = base[y * line + x * step]; };
 
-    if (dx == 0 && dy == 0) {
-        sample(x1, y1);
-    } else if (dx == 0) {
-        const int dir = dy > 0 ? 1 : -1;
-        for (int y = y1;; y += dir) {
-            sample(x1, y);
-            if (y == y2) break;
-        }
-    } else if (dy == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        for (int x = x1;; x += dir) {
-            sample(x, y1);
-            if (x == x2) break;
-        }
-    } else {
-        // The cross coordinate follows a float sum of the slope, rounded by
-        // adding 0.5 and truncating; it is held between the end points so
-        // that rounding can never step outside the image.
-        const float s = static_cast<float>(dy) / static_cast<float>(dx);
-        float t = 0.0f;
-        if (static_cast<int>(s) == 0) {
-            const int dir = dx > 0 ? 1 : -1;
-            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-            for (int x = x1;; x += dir) {
-                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
-                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
-                if (x == x2) break;
-                t += s;
-            }
-        } else {
-            const int dir = dy > 0 ? 1 : -1;
-            const float inv = 1.0f / s;
-            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-            for (int y = y1;; y += dir) {
-                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
-                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
-                if (y == y2) break;
-                t += inv;
-            }
-        }
-    }
+    if (dy == 0 && dx > 0 && step == 1)
+        std::memcpy(out, base + y1 * line + x1, static_cast<size_t>(dx) + 1);
+    else
+        WalkLine(x1, y1, x2, y2, sample);
     return true;
 }
 
@@ -259,14 +223,7 @@ int QevImage::MovingAverage(QevBW8Vector& source, QevBW8Vector& target, int n)
 
 void calipersteps::Differentiate(QevBW8Vector& profile, float* values)
 {
-    const int len = static_cast<int>(profile.GetCount());
-    const unsigned char* p = profile.GetData();
-    if (len == 1) values[0] = 0.0f;
-    if (len >= 2) {
-        values[0] = static_cast<float>(p[1]) - static_cast<float>(p[0]);
-        for (int i = 1; i < len - 1; ++i) values[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * 0.5f;
-        values[len - 1] = static_cast<float>(p[len - 1]) - static_cast<float>(p[len - 2]);
-    }
+    pixel::CentralDifference(profile.GetData(), static_cast<int>(profile.GetCount()), values);
 }
 
 int QevImage::Derivative(QevBW8Vector& profile, float* values)
@@ -285,6 +242,31 @@ int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int
                      minHeight, minArea, wantRising, wantFalling, parabola);
 }
 
+namespace {
+
+// The regression's fit through (s, 0), the lobe's samples lo .. hi and (e,
+// 0), positions relative to s; for a regression of another order than the
+// parabola the caliper sums itself.
+[[gnu::noinline]] void FitLobe(QevCurveRegression& parabola, const float* d, double s, int lo, int hi, double width,
+                               double* c)
+{
+    constexpr int MaxCrossings = QevImage::MaxCrossings;
+    double xs[MaxCrossings + 2];
+    double ys[MaxCrossings + 2];
+    int m = 0;
+    xs[m] = 0.0;
+    ys[m++] = 0.0;
+    for (int i = lo; i <= hi; ++i) {
+        xs[m] = static_cast<double>(i) - s;
+        ys[m++] = d[i];
+    }
+    xs[m] = width;
+    ys[m++] = 0.0;
+    parabola.Fit(ys, xs, m, c);
+}
+
+}  // namespace
+
 void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                              QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
                              int minHeight, int minArea, bool wantRising, bool wantFalling,
@@ -296,6 +278,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     // The edge tables hold 1024 records: a longer derivative is searched
     // over its first 1025 samples, which give at most 1024 crossings.
     count = std::min(count, MaxCrossings + 1);
+    if (count < 2) return;
     const float* d = values;
     const double T = threshold;
 
@@ -305,42 +288,53 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
     };
 
+    // The derivative meets or crosses a level between samples i and i + 1
+    // only where one of the two lies at or beyond +T or -T: the samples
+    // strictly between the levels lie below the rising level and above the
+    // falling one. Those samples are flagged once for both polarities, and
+    // the search visits only the places next to a flagged sample, found
+    // eight flags at a time.
+    unsigned char near[MaxCrossings + 1 + 8];
+    pixel::OutsideBand(d, count, static_cast<float>(-T), static_cast<float>(T), near);
+    std::memset(near + count, 0, 8);
+
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
-    signed char signs[MaxCrossings + 1];
-    double xs[MaxCrossings + 2];
-    double ys[MaxCrossings + 2];
+    const bool plainParabola = parabola.GetOrder() == 2;
 
     for (int polarity = 0; polarity < 2; ++polarity) {
         const bool rising = polarity == 0;
         if (rising ? !wantRising : !wantFalling) continue;
         const double level = rising ? T : -T;
+        // The level is a whole number, so the float comparisons decide as
+        // the double ones would.
+        const float levelF = static_cast<float>(level);
+        auto side = [&](int i) { return (d[i] > levelF) - (d[i] < levelF); };
         auto beyond = [&](double v) { return rising ? v > T : v < -T; };
 
-        // Where the derivative meets or crosses the level, in order: from
-        // the side of the level each sample lies on (the level is a whole
-        // number, so the float comparison decides as the double one would),
-        // eight samples at a time while they all stay on one side.
-        pixel::LevelSigns(d, count, static_cast<float>(level), signs);
+        // Where the derivative meets or crosses the level, in order.
         int n = 0;
-        for (int i = 0; i + 1 < count && n < MaxCrossings; ++i) {
-            if (i + 9 <= count) {
-                uint64_t here = 0, next = 0;
-                std::memcpy(&here, signs + i, 8);
-                std::memcpy(&next, signs + i + 1, 8);
-                if (here == next && signs[i] != 0) {
-                    i += 7;
-                    continue;
-                }
-            }
-            const int side = signs[i];
-            if (side == 0) {
+        auto visit = [&](int i) {
+            const int here = side(i);
+            if (here == 0) {
                 crossings[n++] = i;
-            } else if (side == -signs[i + 1]) {
+            } else if (here == -side(i + 1)) {
                 const double a = static_cast<double>(d[i]) - level;
                 const double b = static_cast<double>(d[i + 1]) - level;
                 crossings[n++] = i + a / (a - b);
+            }
+        };
+        int next = 0;  // the first place not yet visited
+        for (int base = 0; base < count; base += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, near + base, 8);
+            while (word != 0) {
+                const int j = base + std::countr_zero(word) / 8;
+                word &= word - 1;
+                // The places j - 1 and j, each visited once.
+                for (int i = std::max(j - 1, next); i <= j && i + 1 < count; ++i) visit(i);
+                next = j + 1;
             }
         }
         // A crossing on the first or last sample opens no lobe unless the
@@ -360,27 +354,26 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             if (lo > hi) continue;
             // Beyond the level on the lobe's side of it: above +T rising,
             // below -T falling.
-            const signed char side = rising ? 1 : -1;
+            const int lobeSide = rising ? 1 : -1;
             bool lobe = false;
-            for (int i = lo; i <= hi && !lobe; ++i) lobe = signs[i] == side;
+            for (int i = lo; i <= hi && !lobe; ++i) lobe = side(i) == lobeSide;
             if (!lobe) continue;
 
             // The parabola through (s, 0), the lobe's samples and (e, 0). It
             // is fitted in positions relative to s, which gives the same
             // parabola as absolute positions without the loss of precision
             // that powers of large positions bring into the normal matrix.
-            int m = 0;
-            xs[m] = 0.0;
-            ys[m++] = 0.0;
-            for (int i = lo; i <= hi; ++i) {
-                xs[m] = static_cast<double>(i) - s;
-                ys[m++] = d[i];
-            }
             const double width = e - s;
-            xs[m] = width;
-            ys[m++] = 0.0;
             double c[3];
-            parabola.Fit(ys, xs, m, c);
+            if (plainParabola) {
+                QevParabolaSums sums;
+                sums.Add(0.0, 0.0);
+                for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
+                sums.Add(width, 0.0);
+                sums.Solve(c);
+            } else {
+                FitLobe(parabola, d, s, lo, hi, width, c);
+            }
             if (c[2] == 0.0) continue;
             const double u = -c[1] / (2.0 * c[2]);
             const double height = c[0] + c[1] * u + c[2] * u * u;

@@ -1,11 +1,17 @@
 #include "imaging/QevMeasure.h"
 
 #include "imaging/CaliperSteps.h"
+#include "imaging/PixelKernels.h"
 #include "imaging/QevImage.h"
+#include "imaging/QevImageC24.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -21,12 +27,17 @@ bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
 {
     Candidate candidates[4];
     int n = 0;
+    auto onImage = [w, h](const Candidate& c) { return c.x >= 0 && c.x < w && c.y >= 0 && c.y < h; };
+    // End points inside the image stay where they are: with both inside,
+    // the line succeeds as soon as two candidates are kept.
+    const bool bothInside = x1 >= 0 && x1 < w && y1 >= 0 && y1 < h && x2 >= 0 && x2 < w && y2 >= 0 && y2 < h;
     if (std::abs(y1 - y2) <= std::abs(x1 - x2)) {
         if (x1 == x2) return false;
         const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
         const double b = y2 - x2 * m;
         candidates[n++] = {0.0, b};
         candidates[n++] = {static_cast<double>(w - 1), m * (w - 1) + b};
+        if (bothInside && onImage(candidates[0]) && onImage(candidates[1])) return true;
         if (m != 0.0) {
             candidates[n++] = {-b / m, 0.0};
             candidates[n++] = {(h - 1 - b) / m, static_cast<double>(h - 1)};
@@ -37,6 +48,7 @@ bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
         const double b = x2 - y2 * m;
         candidates[n++] = {b, 0.0};
         candidates[n++] = {m * (h - 1) + b, static_cast<double>(h - 1)};
+        if (bothInside && onImage(candidates[0]) && onImage(candidates[1])) return true;
         if (m != 0.0) {
             candidates[n++] = {0.0, -b / m};
             candidates[n++] = {static_cast<double>(w - 1), (w - 1 - b) / m};
@@ -45,8 +57,7 @@ bool ClipToImage(int& x1, int& y1, int& x2, int& y2, int w, int h)
     Candidate kept[4];
     int k = 0;
     for (int i = 0; i < n; ++i)
-        if (candidates[i].x >= 0 && candidates[i].x < w && candidates[i].y >= 0 && candidates[i].y < h)
-            kept[k++] = candidates[i];
+        if (onImage(candidates[i])) kept[k++] = candidates[i];
     if (k < 2) return false;
 
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -106,11 +117,78 @@ void QevMeasure::SetMinHeight(int h) { MinHeight = std::clamp(h, 0, 255); }
 void QevMeasure::SetMinArea(int a) { MinArea = std::clamp(a, 0, 255); }
 void QevMeasure::SetSmoothing(int n) { Smoothing = std::clamp(n, 0, 9); }
 
-void QevMeasure::EndWithoutEdges(uint32_t start)
+namespace {
+
+// The pixels a measurement reads: the image's geometry and its first pixel,
+// and the grey level of the pixel at an address.
+struct TGreySource {
+    int Width = 0, Height = 0;
+    const unsigned char* Origin = nullptr;
+    ptrdiff_t Line = 0, Step = 1;
+    static unsigned char Grey(const unsigned char* p) { return *p; }
+};
+
+// A colour frame read as its grey copy would be: the sum of the pixel's
+// three bytes divided by 3, the remainder dropped.
+struct TColourSource : TGreySource {
+    static unsigned char Grey(const unsigned char* p)
+    {
+        return static_cast<unsigned char>(static_cast<uint16_t>(p[0] + p[1] + p[2]) / 3);
+    }
+};
+
+template <typename Source>
+Source SourceOf(QevGenericROI* image)
+{
+    Source s;
+    s.Width = image->GetWidth();
+    s.Height = image->GetHeight();
+    s.Line = image->LineBytes();
+    s.Step = image->PixelStep();
+    return s;
+}
+
+}  // namespace
+
+template <typename Source>
+void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFalling)
 {
     RisingCount = 0;
     FallingCount = 0;
-    ElapsedMs = GetTickCount() - start;
+    int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (!ClipToImage(x1, y1, x2, y2, source.Width, source.Height)) return;
+    SetWindow(x1, y1, x2, y2);
+    if (X1 == X2 && Y1 == Y2) return;
+    // Longer windows than the tables are refused, not cut short.
+    if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return;
+
+    ProfileLineCount = 0;
+    if (!source.Origin) return;
+    // Parallel lines beside horizontal and vertical windows, as far as the
+    // image reaches; at most 511 on each side fit the profile table.
+    const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
+    if (half == 0 || !(IsVertical() || IsHorizontal())) {
+        // One line: its mean is the line itself, sampled straight into the
+        // average profile.
+        const int count = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
+        AverageProfile.SetCount(static_cast<uint32_t>(count));
+        unsigned char* out = AverageProfile.GetData();
+        if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1)
+            std::memcpy(out, source.Origin + Y1 * source.Line + X1, static_cast<size_t>(count));
+        else
+            calipersteps::WalkLine(X1, Y1, X2, Y2, [&](int x, int y) {
+                *out++ = Source::Grey(source.Origin + y * source.Line + x * source.Step);
+            });
+        ProfileLineCount = 1;
+    } else {
+        SumBand(source, half);
+    }
+    const int n = static_cast<int>(AverageProfile.GetCount());
+
+    calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
+    calipersteps::Differentiate(AverageProfile, DerivativeValues);
+    calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
+                            Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
 }
 
 void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
@@ -122,60 +200,100 @@ void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
         return;
     }
     const uint32_t start = GetTickCount();
-    const int w = image->GetWidth();
-    const int h = image->GetHeight();
-    int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-    if (!ClipToImage(x1, y1, x2, y2, w, h)) return EndWithoutEdges(start);
-    SetWindow(x1, y1, x2, y2);
-    if (X1 == X2 && Y1 == Y2) return EndWithoutEdges(start);
-    // Longer windows than the tables are refused, not cut short.
-    if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return EndWithoutEdges(start);
-
-    ProfileLineCount = 0;
-    calipersteps::Sample(image, X1, Y1, X2, Y2, Profiles[0]);
-    const int n = static_cast<int>(Profiles[0].GetCount());
-    if (n == 0) return EndWithoutEdges(start);
-    ProfileLineCount = 1;
-
-    // Parallel lines beside horizontal and vertical windows, as far as the
-    // image reaches; at most 511 on each side fit the profile table.
-    const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
-    auto addLine = [&](int dx, int dy) {
-        QevBW8Vector& line = Profiles[ProfileLineCount];
-        calipersteps::Sample(image, X1 + dx, Y1 + dy, X2 + dx, Y2 + dy, line);
-        if (static_cast<int>(line.GetCount()) == n) ++ProfileLineCount;
-    };
-    if (IsVertical())
-        for (int d = 1; d <= half; ++d) {
-            if (X1 - d >= 0) addLine(-d, 0);
-            if (X1 + d < w) addLine(d, 0);
-        }
-    else if (IsHorizontal())
-        for (int d = 1; d <= half; ++d) {
-            if (Y1 - d >= 0) addLine(0, -d);
-            if (Y1 + d < h) addLine(0, d);
-        }
-
-    AverageProfile.SetCount(static_cast<uint32_t>(n));
-    unsigned char* average = AverageProfile.GetData();
-    if (ProfileLineCount == 1) {
-        // The mean of one line is the line itself.
-        std::copy(Profiles[0].GetData(), Profiles[0].GetData() + n, average);
-    } else {
-        std::fill(ProfileSums, ProfileSums + n, 0);
-        for (int l = 0; l < ProfileLineCount; ++l) {
-            const unsigned char* p = Profiles[l].GetData();
-            for (int i = 0; i < n; ++i) ProfileSums[i] += p[i];
-        }
-        const double lines = ProfileLineCount;
-        for (int i = 0; i < n; ++i) average[i] = static_cast<unsigned char>(ProfileSums[i] / lines + 0.5);
-    }
-
-    calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
-    calipersteps::Differentiate(AverageProfile, DerivativeValues);
-    calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
-                        Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
+    TGreySource source = SourceOf<TGreySource>(image);
+    source.Origin = image->PixelAddress(0, 0);
+    MeasureFrom(source, wantRising, wantFalling);
     ElapsedMs = GetTickCount() - start;
+}
+
+void QevMeasure::MeasureColour(QevImageC24* frame, bool wantRising, bool wantFalling)
+{
+    if (!frame) return;
+    if (!wantRising && !wantFalling) {
+        RisingCount = 0;
+        FallingCount = 0;
+        return;
+    }
+    TColourSource source = SourceOf<TColourSource>(frame);
+    source.Origin = frame->PixelAddress(0, 0);
+    MeasureFrom(source, wantRising, wantFalling);
+}
+
+template <typename Source>
+void QevMeasure::SumBand(const Source& source, int half)
+{
+    // The window's line and its parallel lines inside the image are the
+    // rows (horizontal window) or columns (vertical window) of a rectangle:
+    // every profile sample is the sum of the band's pixels across the
+    // window at that sample, and their mean is taken with the rounding of
+    // one sum per sample divided by the number of lines.
+    const int w = source.Width;
+    const int h = source.Height;
+    const ptrdiff_t line = source.Line;
+    const ptrdiff_t step = source.Step;
+    const int n = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
+    const unsigned char* origin = source.Origin;
+    constexpr bool grey = std::is_same_v<Source, TGreySource>;
+    std::fill(ProfileSums, ProfileSums + n, 0);
+    if (IsHorizontal()) {
+        const int top = std::max(Y1 - half, 0), bottom = std::min(Y1 + half, h - 1);
+        const int dir = X2 > X1 ? 1 : -1;
+        for (int y = top; y <= bottom; ++y) {
+            const unsigned char* p = origin + y * line + X1 * step;
+            if (grey && step == 1 && dir > 0)
+                pixel::AddRowForward(p, n, ProfileSums);
+            else if (grey && step == 1)
+                pixel::AddRowBackward(p, n, ProfileSums);
+            else
+                for (int i = 0; i < n; ++i) ProfileSums[i] += Source::Grey(p + i * dir * step);
+        }
+        ProfileLineCount = bottom - top + 1;
+    } else {
+        const int left = std::max(X1 - half, 0), right = std::min(X1 + half, w - 1);
+        const int dir = Y2 > Y1 ? 1 : -1;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* p = origin + (Y1 + i * dir) * line;
+            int sum = 0;
+            for (int x = left; x <= right; ++x) sum += Source::Grey(p + x * step);
+            ProfileSums[i] = sum;
+        }
+        ProfileLineCount = right - left + 1;
+    }
+    AverageProfile.SetCount(static_cast<uint32_t>(n));
+    pixel::RoundedMeans(ProfileSums, n, ProfileLineCount, AverageProfile.GetData());
+}
+
+int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
+{
+    bool have[2] = {false, false};
+    double best[2] = {0.0, 0.0};
+    QevPeak nearest[2];
+    // A single edge of both lists together is the nearest without a
+    // distance.
+    const bool compare = GetPeakCount(0) + GetPeakCount(1) > 1;
+    for (int polarity : {0, 1}) {
+        const int count = GetPeakCount(polarity);
+        for (int i = 0; i < count; ++i) {
+            const QevPeak* p = GetPeak(polarity, 2, i);
+            if (!p) continue;
+            const double d = compare ? std::hypot(p->X - fromX, p->Y - fromY) : 0.0;
+            if (!have[polarity] || d <= best[polarity]) {
+                have[polarity] = true;
+                best[polarity] = d;
+                nearest[polarity] = *p;
+            }
+        }
+    }
+    const int other = tieWinner == 0 ? 1 : 0;
+    int pick = -1;
+    if (have[tieWinner] && have[other])
+        pick = best[tieWinner] <= best[other] ? tieWinner : other;
+    else if (have[tieWinner])
+        pick = tieWinner;
+    else if (have[other])
+        pick = other;
+    if (pick >= 0) peak = nearest[pick];
+    return pick;
 }
 
 int QevMeasure::GetPeakCount(int polarity) const

@@ -13,6 +13,8 @@
 #include "imaging/QevCurveRegression.h"
 #include "imaging/QevROI.h"
 
+class QevImageC24;
+
 #include <cstdint>
 
 // One edge along a caliper line.
@@ -74,6 +76,22 @@ public:
     // profile vectors have grown to the window's length.
     void Measure(QevROIBW8* image, bool wantRising, bool wantFalling);
 
+    // Measure on the grey copy of a colour frame (each pixel the sum of its
+    // three bytes divided by 3, the remainder dropped), reading only the
+    // pixels the profile lines sample: the same profiles and edges as
+    // Measure on the converted frame. It takes no time readings and leaves
+    // ElapsedMs as it is: a search that lays many calipers in one frame
+    // keeps no duration per caliper.
+    void MeasureColour(QevImageC24* frame, bool wantRising, bool wantFalling);
+
+    // The edge nearest (fromX, fromY) of either polarity: within a polarity
+    // a later edge wins at equal distance, between the two tieWinner (0
+    // rising, 1 falling) does. Its polarity, the record copied into peak;
+    // -1, peak untouched, when there is none. Queries every edge with
+    // GetPeak (polarity, 2, i), which leaves each polarity's last edge
+    // selected.
+    int NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak);
+
     // Polarity 0 rising, 1 falling; 0 for any other.
     int GetPeakCount(int polarity) const;
     // Picks an edge. Polarity 0 or 1 with mode 0 (largest Height), 1
@@ -104,7 +122,16 @@ public:
     int GetProfileLineCount() const { return ProfileLineCount; }
 
 private:
-    void EndWithoutEdges(uint32_t start);
+    // The steps of a measurement after the checks of the flags, on the
+    // pixels of a source (the image's geometry, its first pixel or null,
+    // and the grey level of a pixel).
+    template <typename Source>
+    void MeasureFrom(const Source& source, bool wantRising, bool wantFalling);
+    // The mean of the window's line and its parallel lines (half on each
+    // side, as far as the image reaches) of a horizontal or vertical window
+    // into AverageProfile; ProfileLineCount becomes their number.
+    template <typename Source>
+    void SumBand(const Source& source, int half);
     QevPeak* Select(int polarity, int mode, int index);
 
     int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;

@@ -4,6 +4,7 @@
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -113,16 +114,6 @@ void QevObject::SetMode(unsigned char mode)
     Mode = mode == 1 ? TMode::Bright : mode == 3 ? TMode::Band : TMode::Dark;
 }
 
-bool QevObject::IsObjectPixel(unsigned char v) const
-{
-    switch (Mode) {
-    case TMode::Bright: return v > Upper;
-    case TMode::Band: return Lower < v && v < Upper;
-    case TMode::Dark: return v < Lower;
-    }
-    return false;
-}
-
 void QevObject::Analyze(QevROIBW8* image)
 {
     const DWORD start = GetTickCount();
@@ -151,17 +142,67 @@ void QevObject::ExtractRuns()
     unsigned char* row = Image->PixelAddress(0, 0);
     if (!row || Width == 0) return;
     const int stride = Image->LineBytes();
+    // Each row is classified into a mask of 0 and 1 first; the runs are the
+    // stretches of 1, found eight mask bytes at a time: a word that holds
+    // only the state the walk is in (all 0 outside a run, all 1 inside)
+    // holds no run boundary. Eight bytes of 0 after the row close a run
+    // still open at its last column.
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    RowMask.resize(static_cast<size_t>(Width) + 8);
+    unsigned char* mask = RowMask.data();
+    std::memset(mask + Width, 0, 8);
     for (int32_t y = 0; y < Height; ++y, row += stride) {
+        switch (Mode) {
+        case TMode::Bright: pixel::MaskAbove(row, Width, Upper, mask); break;
+        case TMode::Band: pixel::MaskBetween(row, Width, Lower, Upper, mask); break;
+        case TMode::Dark: pixel::MaskBelow(row, Width, Lower, mask); break;
+        }
         const size_t first = RunTable.size();
-        int32_t x = 0;
-        while (x < Width) {
-            while (x < Width && !IsObjectPixel(row[x])) ++x;
-            if (x == Width) break;
-            const int32_t begin = x;
-            while (x < Width && IsObjectPixel(row[x])) ++x;
+        bool inside = false;
+        int32_t begin = 0;
+        for (int32_t base = 0; base < Width; base += 8) {
+            uint64_t word = 0;
+            // Outside a run, 32 mask bytes of 0 are passed over at once.
+            if (!inside && base + 32 <= Width) {
+                uint64_t four[4];
+                std::memcpy(four, mask + base, 32);
+                if ((four[0] | four[1] | four[2] | four[3]) == 0) {
+                    base += 24;
+                    continue;
+                }
+            }
+            std::memcpy(&word, mask + base, 8);
+            // The bytes where the mask differs from the walk's state; each
+            // boundary found turns the state and the rest of the word is
+            // compared with the new one.
+            uint64_t change = word ^ (inside ? Ones : 0);
+            while (change != 0) {
+                const int k = std::countr_zero(change) / 8;
+                const int32_t x = base + k;
+                if (!inside) {
+                    begin = x;
+                } else {
+                    QevRun r;
+                    r.StartX = static_cast<uint32_t>(begin);
+                    r.EndX = static_cast<uint32_t>(x - 1);
+                    r.Length = r.EndX - r.StartX + 1;
+                    r.Y = static_cast<uint32_t>(y);
+                    r.Pixels = row + begin;
+                    RunTable.push_back(r);
+                }
+                inside = !inside;
+                // Bytes up to k are settled; those above it are compared
+                // with the new state.
+                const uint64_t above = k == 7 ? 0 : ~uint64_t{0} << (8 * (k + 1));
+                change = (word ^ (inside ? Ones : 0)) & above;
+            }
+        }
+        if (inside) {
+            // The row's last mask word reached past the row's end only with
+            // 0 bytes, so a run open here ends at the last column.
             QevRun r;
             r.StartX = static_cast<uint32_t>(begin);
-            r.EndX = static_cast<uint32_t>(x - 1);
+            r.EndX = static_cast<uint32_t>(Width - 1);
             r.Length = r.EndX - r.StartX + 1;
             r.Y = static_cast<uint32_t>(y);
             r.Pixels = row + begin;
@@ -223,13 +264,24 @@ void QevObject::BuildBlobs()
     // first runs.
     // A label's parent is always a smaller label (a join points labels at the
     // smaller root), so one pass in label order finds every label's blob.
-    std::vector<int32_t> blobOfLabel(Parents.size(), -1);
+    std::vector<int32_t>& blobOfLabel = BlobOfLabel;
+    blobOfLabel.assign(Parents.size(), -1);
     uint32_t blobs = 0;
     for (size_t l = 0; l < Parents.size(); ++l)
         blobOfLabel[l] = Parents[l] < 0 ? static_cast<int32_t>(blobs++) : blobOfLabel[static_cast<size_t>(Parents[l])];
     BlobCount = blobs;
     while (BlobTable.size() < blobs) BlobTable.emplace_back(&RunTable);
-    for (uint32_t b = 0; b < blobs; ++b) BlobTable[b].Reset();
+    // Each blob is reset but for its pixel list, which is sized and written
+    // whole below: the points it still holds are overwritten, not cleared
+    // first.
+    for (uint32_t b = 0; b < blobs; ++b) {
+        QevBlob& blob = BlobTable[b];
+        blob.RunIndices.clear();
+        blob.RunCount = 0;
+        blob.PixelCount = 0;
+        blob.Contour.clear();
+        std::fill(std::begin(blob.Features), std::end(blob.Features), 0.0f);
+    }
     CurrentList.resize(blobs);
     AllList.resize(blobs);
     for (uint32_t b = 0; b < blobs; ++b) CurrentList[b] = AllList[b] = b;
@@ -243,16 +295,34 @@ void QevObject::BuildBlobs()
     for (uint32_t b = 0; b < blobs; ++b) {
         QevBlob& blob = BlobTable[b];
         blob.PixelList.resize(blob.PixelCount);
-        size_t k = 0;
+        BlobPoint* out = blob.PixelList.data();
         for (uint32_t idx : blob.RunIndices) {
             const QevRun& r = RunTable[idx];
-            for (uint32_t c = 0; c < r.Length; ++c) {
-                BlobPoint& p = blob.PixelList[k++];
-                const unsigned char g = r.Pixels[c];
-                p.Grey[0] = p.Grey[1] = p.Grey[2] = g;
-                p.Mark = 0;
-                p.X = static_cast<float>(r.StartX + c);
-                p.Y = static_cast<float>(r.Y);
+            const float y = static_cast<float>(r.Y);
+            // Columns are whole numbers far below 2^24: counting up in float
+            // gives each one exactly.
+            float x = static_cast<float>(r.StartX);
+            const unsigned char* pixels = r.Pixels;
+            for (uint32_t c = 0; c < r.Length; ++c, x += 1.0f) {
+                // The grey value three times and the mark 0 in one word, the
+                // column beside it.
+                const uint32_t g = pixels[c];
+                const uint32_t head = g | g << 8 | g << 16;
+                static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3);
+                uint32_t bytes = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    bytes = head;
+                } else {
+                    bytes = head << 8;
+                }
+                uint32_t xBits = 0;
+                std::memcpy(&xBits, &x, 4);
+                const uint64_t pair = std::endian::native == std::endian::little
+                                          ? bytes | static_cast<uint64_t>(xBits) << 32
+                                          : static_cast<uint64_t>(bytes) << 32 | xBits;
+                std::memcpy(static_cast<void*>(out), &pair, 8);
+                out->Y = y;
+                ++out;
             }
         }
     }
@@ -350,11 +420,11 @@ void QevObject::ExtractContour(uint32_t i)
 
     // The pixel list holds the blob's runs one after the other, so each run
     // is tested as a stretch of one row: the pixels of its inner part at
-    // once (none of the eight neighbours 0), its ends and border pixels one
-    // by one. Pixels come out in pixel-list order, as the plain test gives
+    // once (a neighbour of eight at 0 or none), its ends and border pixels
+    // one by one. Pixels come out in pixel-list order, as the plain test gives
     // them. A list that no longer matches the runs is tested point by point.
     const std::vector<BlobPoint>& list = blob->PixelList;
-    unsigned char interior[pixel::InteriorSpan];
+    std::vector<unsigned char>& edge = EdgeMask;
     size_t k = 0;
     for (uint32_t ri = 0; ri < blob->RunCount && ri < blob->RunIndices.size(); ++ri) {
         const QevRun& r = RunTable[blob->RunIndices[ri]];
@@ -366,29 +436,28 @@ void QevObject::ExtractContour(uint32_t i)
         const int y = static_cast<int>(r.Y);
         const int x0 = static_cast<int>(r.StartX);
         // The columns of the run that have all eight neighbours inside the
-        // image go in stretches of 16 (the last one moved back to end with
-        // the run, or forward to start at the image's second column, so that
-        // it stays inside the image); the others take the plain test.
+        // image are flagged together; the others take the plain test.
         const int lo = std::max(x0, 1);
         const int hi = std::min(static_cast<int>(r.EndX), w - 2);
-        if (y < 1 || y > h - 2 || lo > hi || w - 2 < pixel::InteriorSpan) {
+        if (y < 1 || y > h - 2 || lo > hi) {
             for (size_t i = 0; i < n; ++i) addIfContour(list[k + i]);
             k += n;
             continue;
         }
         for (int x = x0; x < lo; ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
+        // The flags of the inner columns at once, eight of them passed over
+        // at a time while none is set.
         const unsigned char* row = origin + static_cast<ptrdiff_t>(y) * stride;
-        for (int from = lo; from <= hi; from += pixel::InteriorSpan) {
-            const int start = std::max(std::min(from, hi - pixel::InteriorSpan + 1), 1);
-            const int chunk = std::min(start, w - 1 - pixel::InteriorSpan);
-            pixel::InteriorFlags(row - stride, row, row + stride, chunk, interior);
-            const int end = std::min(from + pixel::InteriorSpan - 1, hi);
-            uint64_t half[2];
-            std::memcpy(half, interior, sizeof half);
-            // Sixteen inner pixels are passed over at once.
-            if (half[0] == 0x0101010101010101ull && half[1] == 0x0101010101010101ull) continue;
-            for (int x = from; x <= end; ++x) {
-                if (interior[x - chunk]) continue;
+        const int count = hi - lo + 1;
+        if (edge.size() < static_cast<size_t>(count) + 8) edge.resize(static_cast<size_t>(count) + 8);
+        pixel::EdgeFlags(row - stride, row, row + stride, lo, count, edge.data());
+        std::memset(edge.data() + count, 0, 8);
+        for (int base = 0; base < count; base += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, edge.data() + base, 8);
+            while (word != 0) {
+                const int x = lo + base + std::countr_zero(word) / 8;
+                word &= word - 1;
                 blob->Contour.push_back(list[k + static_cast<size_t>(x - x0)]);
                 blob->Contour.back().Mark = 255;
             }

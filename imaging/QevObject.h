@@ -113,7 +113,6 @@ public:
     const std::vector<QevRun>& GetRuns() const { return RunTable; }
 
 private:
-    bool IsObjectPixel(unsigned char v) const;
     void ExtractRuns();
     void LabelRuns();
     void BuildBlobs();
@@ -132,6 +131,9 @@ private:
     std::vector<uint32_t> RowLast;
     std::vector<uint32_t> RowRuns;
     std::vector<int32_t> Parents;  // union-find over the provisional labels
+    std::vector<int32_t> BlobOfLabel;
+    std::vector<unsigned char> RowMask;   // the object pixels of one row, 1 and 0
+    std::vector<unsigned char> EdgeMask;  // the contour flags of one run's inner columns
     std::vector<QevBlob> BlobTable;
     std::vector<uint32_t> CurrentList;
     std::vector<uint32_t> AllList;

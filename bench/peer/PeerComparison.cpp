@@ -1,23 +1,36 @@
-// Side-by-side speed of the image work a search runs and what a user of the
-// program would otherwise reach for: OpenCV on one thread, for the same
-// operation on a 640 x 480 frame. Each operation runs as "<op>/ours" and
+// Side-by-side speed of the image work a search runs and the same work done
+// with OpenCV on one thread, on a 640 x 480 frame, each side with its best
+// pipeline for that work. Each operation runs as "<op>/ours" and
 // "<op>/opencv"; at the end a table gives both times and their ratio
 // (ours / OpenCV: below 1 is faster), each the fastest of five repetitions
 // run in a random order among those of the other operations.
 //
-//   fixed threshold       QevImage::Threshold          cv::threshold (binary)
-//   colour to grey        ConvertC24ToBW8              cv::cvtColor (BGR to grey)
-//   Otsu and binarise     ThresholdOtsu + Threshold    cv::threshold (Otsu)
-//   outlines of blobs     ExtractContour of every blob cv::findContours (list, no approximation)
-//                         of an analysed frame
-//   caliper 201 samples   QevMeasure::Measure          cv::LineIterator profile, cv::Sobel
-//                                                      derivative, peaks refined by a parabola
-//   circle-tool search    MLCircleMeasure right release cv::cvtColor of the frame, 73 of the
-//                                                      calipers above, two least-squares circles
-//                                                      with cv::solve
-// The two sides do not compute the same numbers everywhere (OpenCV weighs
-// the colour channels and refines peaks by three samples); each side does the
-// whole job of the operation.
+//   fixed threshold       QevImage::Threshold           cv::threshold (binary)
+//   colour to grey        ConvertC24ToBW8               cv::cvtColor (BGR to grey)
+//   Otsu and binarise     ThresholdOtsu + Threshold     cv::threshold (Otsu)
+//   labelling             QevObject::Analyze of a       cv::connectedComponents
+//                         binary frame
+//   outlines of blobs     Analyze + ExtractContour of   cv::findContours (list, no
+//                         every blob                    approximation)
+//   labels, stats,        Analyze + ComputeFeatures     cv::connectedComponentsWithStats
+//   outlines              (area, centroid, box) +       + cv::findContours
+//                         ExtractContour of every blob
+//   caliper 201 x 1 row   QevMeasure::Measure           cv::LineIterator samples, central
+//                                                       difference, peaks refined by the
+//                                                       parabola through three samples
+//   caliper 201 x 11 rows the same with HalfWidth 5     cv::reduce of the band's rows,
+//                                                       then as above
+//   circle search         MLCircleMeasure right release the same 73 profiles sampled from
+//                                                       the colour frame by cv::LineIterator,
+//                                                       edges as above, the same two
+//                                                       least-squares circles (cv::solve of
+//                                                       the normal equations)
+// The labelling rows use cv::CCL_BBDT, the fastest of OpenCV's labelling
+// algorithms on this frame. The two sides do not compute the same numbers
+// everywhere: OpenCV's side refines a peak by three samples where ours fits
+// the parabola to the whole lobe of the derivative, less work on its side;
+// its outlines are traced in order where ours are the blobs' edge pixels in
+// raster order.
 #include "imaging/MLCircleMeasure.h"
 #include "imaging/Measure.h"
 #include "imaging/QevImage.h"
@@ -30,6 +43,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,25 +217,66 @@ void OpenCvOtsu(benchmark::State& state)
     }
 }
 
-// ---- outlines of all blobs ----
+// ---- labelling, statistics and outlines of all blobs ----
+
+// The analyser as the object tools set it up on a binarised frame.
+void SetUpBlobs(QevObject& blobs)
+{
+    blobs.SetUpper(128);
+    blobs.SetMode(1);
+    blobs.SetConnectivity(1);
+}
+
+constexpr uint16_t BlobStatistics = QevArea | QevCentroidX | QevCentroidY | QevMinX | QevMinY | QevWidth | QevHeight;
+
+// The outline pixels of every blob of the analysis.
+size_t OutlineAll(QevObject& blobs)
+{
+    size_t points = 0;
+    for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) {
+        blobs.ExtractContour(i);
+        points += blobs.GetBlob(i)->Contour.size();
+    }
+    return points;
+}
+
+void OursLabelling(benchmark::State& state)
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    QevObject blobs;
+    SetUpBlobs(blobs);
+    for (auto _ : state) {
+        blobs.Analyze(&image);
+        benchmark::DoNotOptimize(blobs.GetBlobCount());
+    }
+    state.counters["blobs"] = blobs.GetBlobCount();
+}
+
+void OpenCvLabelling(benchmark::State& state)
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    const cv::Mat m = View(image);
+    cv::Mat labels;
+    int count = 0;
+    for (auto _ : state) {
+        count = cv::connectedComponents(m, labels, 8, CV_32S, cv::CCL_BBDT);
+        benchmark::DoNotOptimize(labels.data);
+    }
+    state.counters["blobs"] = count - 1;
+}
 
 void OursOutlines(benchmark::State& state)
 {
     QevImageBW8 image;
     BinaryFrame(image);
     QevObject blobs;
-    blobs.SetUpper(128);
-    blobs.SetMode(1);
-    blobs.SetConnectivity(1);
-    blobs.Analyze(&image);
+    SetUpBlobs(blobs);
     size_t points = 0;
     for (auto _ : state) {
-        points = 0;
-        for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) {
-            blobs.GetBlob(i)->Contour.clear();
-            blobs.ExtractContour(i);
-            points += blobs.GetBlob(i)->Contour.size();
-        }
+        blobs.Analyze(&image);
+        points = OutlineAll(blobs);
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
@@ -243,27 +298,66 @@ void OpenCvOutlines(benchmark::State& state)
     state.counters["points"] = static_cast<double>(points);
 }
 
+void OursBlobStatistics(benchmark::State& state)
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    QevObject blobs;
+    SetUpBlobs(blobs);
+    size_t points = 0;
+    for (auto _ : state) {
+        blobs.Analyze(&image);
+        blobs.ComputeFeatures(BlobStatistics, -1);
+        points = OutlineAll(blobs);
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
+void OpenCvBlobStatistics(benchmark::State& state)
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    const cv::Mat m = View(image);
+    cv::Mat labels, stats, centroids;
+    std::vector<std::vector<cv::Point>> contours;
+    size_t points = 0;
+    for (auto _ : state) {
+        cv::connectedComponentsWithStats(m, labels, stats, centroids, 8, CV_32S, cv::CCL_BBDT);
+        cv::findContours(m, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+        points = 0;
+        for (const auto& c : contours) points += c.size();
+        benchmark::DoNotOptimize(points);
+        benchmark::DoNotOptimize(stats.data);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
 // ---- one caliper ----
 
-// The edges along the line from a to b: the grey profile, its central
-// difference, and every extremum beyond the threshold refined by the
-// parabola through it and its two neighbours. Positions in samples from a.
-struct TCvCaliper {
-    cv::Mat Profile;
-    cv::Mat Derivative;
+// The edges of a profile: its central difference (one-sided at the ends),
+// and every extremum of either sign beyond the threshold refined by the
+// parabola through it and its two neighbours. Positions in samples from the
+// profile's first sample.
+struct TCvEdges {
+    std::vector<float> Derivative;
     std::vector<float> Edges;
 
-    void Measure(const cv::Mat& grey, cv::Point a, cv::Point b, float threshold)
+    template <typename Sample>
+    void Find(const Sample* p, int n, float scale, float threshold)
     {
-        cv::LineIterator it(grey, a, b, 8);
-        Profile.create(1, it.count, CV_8U);
-        for (int i = 0; i < it.count; ++i, ++it) Profile.data[i] = **it;
-        cv::Sobel(Profile, Derivative, CV_32F, 1, 0, 1, 0.5, 0.0, cv::BORDER_REPLICATE);
-        const float* d = Derivative.ptr<float>();
+        Derivative.resize(static_cast<size_t>(n));
         Edges.clear();
-        for (int i = 1; i + 1 < it.count; ++i) {
-            const float v = std::fabs(d[i]), l = std::fabs(d[i - 1]), r = std::fabs(d[i + 1]);
-            if (v > threshold && v >= l && v > r) {
+        if (n < 3) return;
+        float* d = Derivative.data();
+        d[0] = (static_cast<float>(p[1]) - static_cast<float>(p[0])) * scale;
+        for (int i = 1; i + 1 < n; ++i) d[i] = (static_cast<float>(p[i + 1]) - static_cast<float>(p[i - 1])) * (0.5f * scale);
+        d[n - 1] = (static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2])) * scale;
+        for (int i = 1; i + 1 < n; ++i) {
+            const float v = std::fabs(d[i]);
+            if (v <= threshold) continue;
+            const float l = std::fabs(d[i - 1]), r = std::fabs(d[i + 1]);
+            if (v >= l && v > r) {
                 const float den = l - 2.0f * v + r;
                 Edges.push_back(static_cast<float>(i) + (den != 0.0f ? 0.5f * (l - r) / den : 0.0f));
             }
@@ -271,13 +365,43 @@ struct TCvCaliper {
     }
 };
 
+// One line of a grey image: the line iterator's samples from a to b.
+struct TCvLineCaliper : TCvEdges {
+    std::vector<unsigned char> Profile;
+
+    void Measure(const cv::Mat& grey, cv::Point a, cv::Point b, float threshold)
+    {
+        cv::LineIterator it(grey, a, b, 8);
+        Profile.resize(static_cast<size_t>(it.count));
+        for (int i = 0; i < it.count; ++i, ++it) Profile[static_cast<size_t>(i)] = **it;
+        Find(Profile.data(), it.count, 1.0f, threshold);
+    }
+};
+
+// A band of rows of a grey image: the column sums of the band's rows
+// (cv::reduce) taken as their mean.
+struct TCvBandCaliper : TCvEdges {
+    cv::Mat Sums;
+
+    void Measure(const cv::Mat& grey, int x1, int x2, int y, int half, float threshold)
+    {
+        const cv::Mat band = grey(cv::Rect(x1, y - half, x2 - x1 + 1, 2 * half + 1));
+        cv::reduce(band, Sums, 0, cv::REDUCE_SUM, CV_32S);
+        Find(Sums.ptr<int>(), Sums.cols, 1.0f / static_cast<float>(band.rows), threshold);
+    }
+};
+
+constexpr int CaliperY = 240, CaliperX1 = 100, CaliperX2 = 300;
+
 void OursCaliper(benchmark::State& state)
 {
+    const int half = static_cast<int>(state.range(0));
     QevImageBW8 image;
     BarFrame(image);
     auto gauge = std::make_unique<QevMeasure>();
     gauge->SetThreshold(20);
-    gauge->SetWindow(100, 240, 300, 240);
+    gauge->SetHalfWidth(half);
+    gauge->SetWindow(CaliperX1, CaliperY, CaliperX2, CaliperY);
     for (auto _ : state) {
         gauge->Measure(&image, true, true);
         benchmark::DoNotOptimize(gauge->GetPeakCount(0));
@@ -287,15 +411,21 @@ void OursCaliper(benchmark::State& state)
 
 void OpenCvCaliper(benchmark::State& state)
 {
+    const int half = static_cast<int>(state.range(0));
     QevImageBW8 image;
     BarFrame(image);
     const cv::Mat m = View(image);
-    TCvCaliper caliper;
+    TCvLineCaliper line;
+    TCvBandCaliper band;
+    const TCvEdges& edges = half == 0 ? static_cast<const TCvEdges&>(line) : band;
     for (auto _ : state) {
-        caliper.Measure(m, {100, 240}, {300, 240}, 20.0f);
-        benchmark::DoNotOptimize(caliper.Edges.data());
+        if (half == 0)
+            line.Measure(m, {CaliperX1, CaliperY}, {CaliperX2, CaliperY}, 20.0f);
+        else
+            band.Measure(m, CaliperX1, CaliperX2, CaliperY, half, 20.0f);
+        benchmark::DoNotOptimize(edges.Edges.data());
     }
-    state.counters["edges"] = static_cast<double>(caliper.Edges.size());
+    state.counters["edges"] = static_cast<double>(edges.Edges.size());
 }
 
 // ---- whole circle-tool search ----
@@ -316,39 +446,68 @@ void OursCircleSearch(benchmark::State& state)
     tool.Init(&frame, &view, &calib, nullptr);
     const int px[3] = {static_cast<int>(DiscX + r + 1), static_cast<int>(DiscX - r - 1), static_cast<int>(DiscX)};
     const int py[3] = {static_cast<int>(DiscY), static_cast<int>(DiscY), static_cast<int>(DiscY - r - 1)};
+    // The three clicks that lay the tool come before each search, out of the
+    // timing; the search alone is timed by hand, since pausing the
+    // benchmark's timer costs more than a tenth of a search.
     for (auto _ : state) {
-        state.PauseTiming();
         for (int i = 0; i < 3; ++i) {
             tool.MouseDown(px[i], py[i], mbLeft);
             tool.MouseUp(px[i], py[i], mbLeft);
         }
-        state.ResumeTiming();
-        if (!tool.MouseUp(px[2], py[2], mbRight)) state.SkipWithError("the disc was not found");
+        const auto start = std::chrono::steady_clock::now();
+        const bool found = tool.MouseUp(px[2], py[2], mbRight);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (!found) state.SkipWithError("the disc was not found");
         benchmark::DoNotOptimize(tool.ResultCircle.Radius);
     }
 }
 
-// Least-squares circle x^2 + y^2 + D x + E y + F = 0 about the points' mean.
-bool CvCircle(const std::vector<cv::Point2d>& points, cv::Point2d& centre, double& radius)
-{
-    if (points.size() < 3) return false;
-    cv::Point2d mean(0, 0);
-    for (const auto& p : points) mean += p;
-    mean *= 1.0 / static_cast<double>(points.size());
-    cv::Mat A(static_cast<int>(points.size()), 3, CV_64F), b(static_cast<int>(points.size()), 1, CV_64F), x;
-    for (int i = 0; i < A.rows; ++i) {
-        const cv::Point2d q = points[static_cast<size_t>(i)] - mean;
-        A.at<double>(i, 0) = q.x;
-        A.at<double>(i, 1) = q.y;
-        A.at<double>(i, 2) = 1.0;
-        b.at<double>(i, 0) = -(q.x * q.x + q.y * q.y);
+// One line of the colour frame: the line iterator's pixels from a to b,
+// each the mean of its three channels.
+struct TCvColourCaliper : TCvEdges {
+    std::vector<unsigned char> Profile;
+
+    void Measure(const cv::Mat& colour, cv::Point a, cv::Point b, float threshold)
+    {
+        cv::LineIterator it(colour, a, b, 8);
+        Profile.resize(static_cast<size_t>(it.count));
+        for (int i = 0; i < it.count; ++i, ++it) {
+            const unsigned char* p = *it;
+            Profile[static_cast<size_t>(i)] = static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3);
+        }
+        Find(Profile.data(), it.count, 1.0f, threshold);
     }
-    if (!cv::solve(A, b, x, cv::DECOMP_QR)) return false;
-    const double cx = -x.at<double>(0) / 2, cy = -x.at<double>(1) / 2;
-    centre = mean + cv::Point2d(cx, cy);
-    radius = std::sqrt(cx * cx + cy * cy - x.at<double>(2));
-    return true;
-}
+};
+
+// Least-squares circle x^2 + y^2 + D x + E y + F = 0 about the points' mean,
+// solved by its normal equations.
+struct TCvCircleFit {
+    cv::Mat A, B, X;
+
+    bool Fit(const std::vector<cv::Point2d>& points, cv::Point2d& centre, double& radius)
+    {
+        if (points.size() < 3) return false;
+        cv::Point2d mean(0, 0);
+        for (const auto& p : points) mean += p;
+        mean *= 1.0 / static_cast<double>(points.size());
+        A.create(static_cast<int>(points.size()), 3, CV_64F);
+        B.create(static_cast<int>(points.size()), 1, CV_64F);
+        for (int i = 0; i < A.rows; ++i) {
+            const cv::Point2d q = points[static_cast<size_t>(i)] - mean;
+            double* row = A.ptr<double>(i);
+            row[0] = q.x;
+            row[1] = q.y;
+            row[2] = 1.0;
+            B.at<double>(i, 0) = -(q.x * q.x + q.y * q.y);
+        }
+        if (!cv::solve(A, B, X, cv::DECOMP_CHOLESKY | cv::DECOMP_NORMAL)) return false;
+        const double cx = -X.at<double>(0) / 2, cy = -X.at<double>(1) / 2;
+        centre = mean + cv::Point2d(cx, cy);
+        radius = std::sqrt(cx * cx + cy * cy - X.at<double>(2));
+        return true;
+    }
+};
 
 void OpenCvCircleSearch(benchmark::State& state)
 {
@@ -356,29 +515,29 @@ void OpenCvCircleSearch(benchmark::State& state)
     QevImageC24 frame;
     DiscFrame(frame, DiscX, DiscY, r);
     const cv::Mat colour = View(frame);
-    cv::Mat grey;
-    TCvCaliper caliper;
+    TCvColourCaliper caliper;
+    TCvCircleFit fit;
     std::vector<cv::Point2d> edges, kept;
     const double cx = DiscX, cy = DiscY, tr = r + 1.0, inner = 7.0, outer = 7.0;
     double radius = 0.0;
     for (auto _ : state) {
-        cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
         edges.clear();
         for (int k = 0; k < 73; ++k) {
             const double t = k * 5.0 * CV_PI / 180.0;
-            const cv::Point s(static_cast<int>(cx + (tr + outer) * std::cos(t)), static_cast<int>(cy + (tr + outer) * std::sin(t)));
-            const cv::Point e(static_cast<int>(cx + (tr - inner) * std::cos(t)), static_cast<int>(cy + (tr - inner) * std::sin(t)));
-            caliper.Measure(grey, s, e, 20.0f);
+            const double c = std::cos(t), s = std::sin(t);
+            const cv::Point a(static_cast<int>(cx + (tr + outer) * c), static_cast<int>(cy + (tr + outer) * s));
+            const cv::Point b(static_cast<int>(cx + (tr - inner) * c), static_cast<int>(cy + (tr - inner) * s));
+            caliper.Measure(colour, a, b, 20.0f);
             if (caliper.Edges.empty()) continue;
-            const double f = caliper.Edges.front() / std::max(std::abs(e.x - s.x), std::abs(e.y - s.y));
-            edges.emplace_back(s.x + f * (e.x - s.x), s.y + f * (e.y - s.y));
+            const double f = caliper.Edges.front() / std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            edges.emplace_back(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
         }
         cv::Point2d centre;
-        if (!CvCircle(edges, centre, radius)) state.SkipWithError("no circle");
+        if (!fit.Fit(edges, centre, radius)) state.SkipWithError("no circle");
         kept.clear();
         for (const auto& p : edges)
             if (std::fabs(cv::norm(p - centre) - radius) <= (inner + outer) * 0.5) kept.push_back(p);
-        if (!CvCircle(kept, centre, radius)) state.SkipWithError("no circle");
+        if (!fit.Fit(kept, centre, radius)) state.SkipWithError("no circle");
         benchmark::DoNotOptimize(radius);
     }
 }
@@ -421,8 +580,11 @@ int main(int argc, char** argv)
         {"fixed threshold", OursThreshold, OpenCvThreshold, -1},
         {"colour to grey", OursColourToGrey, OpenCvColourToGrey, -1},
         {"Otsu and binarise", OursOtsu, OpenCvOtsu, -1},
+        {"labelling", OursLabelling, OpenCvLabelling, -1},
         {"outlines of blobs", OursOutlines, OpenCvOutlines, -1},
-        {"caliper 201 samples", OursCaliper, OpenCvCaliper, -1},
+        {"labels, stats, outlines", OursBlobStatistics, OpenCvBlobStatistics, -1},
+        {"caliper 201 x 1 row", OursCaliper, OpenCvCaliper, 0},
+        {"caliper 201 x 11 rows", OursCaliper, OpenCvCaliper, 5},
         {"circle search r 50", OursCircleSearch, OpenCvCircleSearch, 50},
         {"circle search r 150", OursCircleSearch, OpenCvCircleSearch, 150},
     };
@@ -433,6 +595,7 @@ int main(int argc, char** argv)
             b->Unit(benchmark::kMicrosecond)->Repetitions(5);
             if (op.Arg >= 0) b->Arg(op.Arg);
         }
+        if (op.Ours == OursCircleSearch) ours->UseManualTime();
     }
     // The repetitions of all operations run in a random order unless told
     // otherwise, so that a change of load on a shared machine falls on both
@@ -449,13 +612,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-22s %12s %12s %8s\n", "operation", "ours us", "OpenCV us", "ratio");
+    std::printf("\n%-24s %12s %12s %8s\n", "operation", "ours us", "OpenCV us", "ratio");
     for (const TOperation& op : operations) {
         const std::string suffix = op.Arg >= 0 ? "/" + std::to_string(op.Arg) : "";
         const auto o = reporter.Times.find(std::string(op.Name) + "/ours" + suffix);
         const auto p = reporter.Times.find(std::string(op.Name) + "/opencv" + suffix);
         if (o == reporter.Times.end() || p == reporter.Times.end()) continue;
-        std::printf("%-22s %12.2f %12.2f %8.2f\n", op.Name, o->second, p->second, o->second / p->second);
+        std::printf("%-24s %12.2f %12.2f %8.2f\n", op.Name, o->second, p->second, o->second / p->second);
     }
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,5 +352,56 @@ TEST(BlobAnalysis, ContourOfEveryBlobHoldsThePixelsWithAZeroNeighbourInListOrder
             }
             ASSERT_EQ(found, expected) << c.width << "x" << c.height << " mode " << c.mode << " blob " << i;
         }
+    }
+}
+
+TEST(BlobAnalysis, RunsOfEveryRowAreThoseOfThePlainPixelRule)
+{
+    // Rows are cut into runs from a mask walked eight and 32 bytes at a
+    // time: widths around those steps, runs that end on a word's last byte
+    // or the row's last column, long empty and long full stretches, in the
+    // three modes; the runs must be those of testing pixel by pixel.
+    struct Case { int width, height, mode, lower, upper; };
+    const Case cases[] = {{1, 3, 1, 0, 100},   {7, 5, 1, 0, 100},   {8, 4, 2, 100, 0},  {9, 6, 3, 50, 180},
+                          {31, 9, 1, 0, 100},  {32, 9, 2, 100, 0},  {33, 9, 3, 50, 180}, {64, 5, 1, 0, 100},
+                          {65, 7, 2, 100, 0},  {257, 6, 3, 50, 180}, {640, 4, 1, 0, 100}};
+    uint32_t seed = 5;
+    for (const Case& c : cases) {
+        QevImageBW8 image;
+        int row = -1, kind = 0;
+        FillGrey(image, c.width, c.height, [&](int x, int y) {
+            if (y != row) row = y, kind = y % 4;
+            seed = seed * 1664525u + 1013904223u;
+            const int r = static_cast<int>(seed >> 24);
+            switch (kind) {
+            case 0: return r;                                   // every level, runs of a few pixels
+            case 1: return (x / 37) % 2 ? 255 : 0;              // long stretches of one state
+            case 2: return x % 8 == 7 || x == c.width - 1 ? 255 : 0;  // ends on word boundaries
+            default: return r < 8 ? 255 : 20;                   // sparse single pixels
+            }
+        });
+        QevObject blobs;
+        blobs.SetLower(static_cast<unsigned char>(c.lower));
+        blobs.SetUpper(static_cast<unsigned char>(c.upper));
+        blobs.SetMode(static_cast<unsigned char>(c.mode));
+        blobs.Analyze(&image);
+        auto object = [&](unsigned char v) {
+            return c.mode == 1 ? v > c.upper : c.mode == 3 ? c.lower < v && v < c.upper : v < c.lower;
+        };
+        std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> expected, found;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                if (!object(*image.PixelAddress(x, y)) || (x > 0 && object(*image.PixelAddress(x - 1, y)))) continue;
+                int end = x;
+                while (end + 1 < c.width && object(*image.PixelAddress(end + 1, y))) ++end;
+                expected.emplace_back(static_cast<uint32_t>(y), static_cast<uint32_t>(x), static_cast<uint32_t>(end));
+            }
+        for (const QevRun& r : blobs.GetRuns()) {
+            found.emplace_back(r.Y, r.StartX, r.EndX);
+            EXPECT_EQ(r.Length, r.EndX - r.StartX + 1);
+            EXPECT_EQ(r.Pixels, image.PixelAddress(static_cast<int>(r.StartX), static_cast<int>(r.Y)));
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(found, expected) << c.width << "x" << c.height << " mode " << c.mode;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <initializer_list>
 #include <vector>
 
@@ -154,4 +156,34 @@ TEST(MatrixCopy, IsIndependentOfTheOriginal)
     Matrix copy(original);
     original.RowPtr[0][0] = 99;
     ExpectElements(copy, {1, 2, 3, 4}, 0.0);
+}
+
+TEST(MatrixProduct, EveryEntryIsItsProductsSummedInOrderToTheLastBit)
+{
+    // The shapes the fits multiply (the normal matrix, the inverse times the
+    // transpose, the right-hand side) and others that leave every
+    // remainder of four entries per row, with values of many magnitudes.
+    const int shapes[][3] = {{3, 73, 3}, {3, 3, 73}, {3, 73, 1}, {73, 3, 1}, {5, 7, 6}, {6, 2, 9},
+                             {1, 5, 1}, {4, 4, 4}, {9, 1, 7}, {2, 0, 3}, {7, 11, 2}};
+    unsigned seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<double>(seed >> 8) - 8388608.0) * std::ldexp(1.0, static_cast<int>(seed % 40) - 20);
+    };
+    for (const auto& s : shapes) {
+        Matrix a(s[0], s[1]), b(s[1], s[2]);
+        for (int i = 0; i < a.Rows; ++i)
+            for (int k = 0; k < a.Cols; ++k) a.RowPtr[i][k] = next();
+        for (int k = 0; k < b.Rows; ++k)
+            for (int j = 0; j < b.Cols; ++j) b.RowPtr[k][j] = next();
+        const Matrix p = a * b;
+        ASSERT_EQ(p.Rows, s[0]);
+        ASSERT_EQ(p.Cols, s[2]);
+        for (int i = 0; i < p.Rows; ++i)
+            for (int j = 0; j < p.Cols; ++j) {
+                double sum = 0.0;
+                for (int k = 0; k < a.Cols; ++k) sum += a.RowPtr[i][k] * b.RowPtr[k][j];
+                EXPECT_EQ(p.RowPtr[i][j], sum) << s[0] << "x" << s[1] << "x" << s[2] << " (" << i << ", " << j << ")";
+            }
+    }
 }

@@ -1,0 +1,201 @@
+// The band of a horizontal or vertical caliper is summed over the image's
+// rows or columns at once, and a colour frame is read as its grey copy along
+// the lines; both must give what the plain rule gives: every line sampled
+// with LineProfile, the mean of each sample as sum / lines + 0.5 in double,
+// truncated, and for a colour frame the caliper on the converted frame.
+#include "imaging/MLMeasureTool.h"
+#include "imaging/PixelKernels.h"
+#include "imaging/QevImage.h"
+#include "imaging/QevMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+uint32_t Next(uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
+
+// Blurred bars with noise: edges of both polarities and every grey level.
+void PaintBars(QevImageBW8& image, int w, int h, uint32_t seed)
+{
+    image.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int bar = ((x + y / 3) / 9) % 2 ? 210 : 35;
+            *image.PixelAddress(x, y) = static_cast<unsigned char>(bar + static_cast<int>(Next(seed) % 41) - 20);
+        }
+}
+
+// The average profile by the plain rule.
+std::vector<unsigned char> PlainAverage(QevImageBW8& image, int x1, int y1, int x2, int y2, int half)
+{
+    std::vector<QevBW8Vector> lines(1);
+    QevImage::LineProfile(&image, x1, y1, x2, y2, lines[0]);
+    const size_t n = lines[0].GetCount();
+    const int w = image.GetWidth(), h = image.GetHeight();
+    std::vector<std::vector<unsigned char>> samples{{lines[0].GetData(), lines[0].GetData() + n}};
+    auto add = [&](int dx, int dy) {
+        QevBW8Vector line;
+        QevImage::LineProfile(&image, x1 + dx, y1 + dy, x2 + dx, y2 + dy, line);
+        if (line.GetCount() == n) samples.emplace_back(line.GetData(), line.GetData() + n);
+    };
+    for (int d = 1; d <= half; ++d) {
+        if (x1 == x2) {
+            if (x1 - d >= 0) add(-d, 0);
+            if (x1 + d < w) add(d, 0);
+        } else if (y1 == y2) {
+            if (y1 - d >= 0) add(0, -d);
+            if (y1 + d < h) add(0, d);
+        }
+    }
+    std::vector<unsigned char> mean(n);
+    for (size_t i = 0; i < n; ++i) {
+        int sum = 0;
+        for (const auto& s : samples) sum += s[i];
+        mean[i] = static_cast<unsigned char>(sum / static_cast<double>(samples.size()) + 0.5);
+    }
+    return mean;
+}
+
+struct TBandCase {
+    int x1, y1, x2, y2, half;
+};
+
+}  // namespace
+
+TEST(CaliperBand, AveragesEveryLineAsThePlainRuleDoes)
+{
+    QevImageBW8 image;
+    PaintBars(image, 120, 80, 7);
+    // Both directions of both axes, bands cut by every image border, a band
+    // wider than the image and one of a single line.
+    const TBandCase cases[] = {
+        {5, 40, 110, 40, 5},  {110, 40, 5, 40, 5},  {3, 2, 100, 2, 6},    {100, 78, 3, 78, 9},
+        {60, 5, 60, 75, 5},   {60, 75, 60, 5, 5},   {1, 10, 1, 70, 7},    {118, 70, 118, 10, 4},
+        {0, 40, 119, 40, 60}, {50, 0, 50, 79, 200}, {20, 30, 90, 30, 1},  {7, 9, 7, 60, 0},
+    };
+    auto gauge = std::make_unique<QevMeasure>();
+    for (const TBandCase& c : cases) {
+        gauge->SetHalfWidth(c.half);
+        gauge->SetWindow(c.x1, c.y1, c.x2, c.y2);
+        gauge->Measure(&image, true, true);
+        const std::vector<unsigned char> plain = PlainAverage(image, c.x1, c.y1, c.x2, c.y2, c.half);
+        const QevBW8Vector& got = gauge->GetAverageProfile();
+        ASSERT_EQ(got.GetCount(), plain.size()) << c.x1 << "," << c.y1 << " half " << c.half;
+        EXPECT_EQ(std::vector<unsigned char>(got.GetData(), got.GetData() + got.GetCount()), plain)
+            << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " half " << c.half;
+        // The band crosses bars: not a flat profile (a band over the whole
+        // image averages the slanted bars nearly out).
+        const auto [low, high] = std::minmax_element(plain.begin(), plain.end());
+        EXPECT_GT(*high - *low, 5) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(CaliperBand, RoundedMeansMatchTheDoubleQuotientForEverySumOfSmallBands)
+{
+    // Every sum a band of up to 64 lines can give, and the largest bands at
+    // sums near each rounding step.
+    std::vector<int32_t> sums;
+    std::vector<unsigned char> means;
+    for (int lines = 1; lines <= 1024; lines = lines < 64 ? lines + 1 : lines * 2 - 1) {
+        sums.clear();
+        for (int s = 0; s <= 255 * lines; s += lines <= 64 ? 1 : 7) sums.push_back(s);
+        for (int k = 0; k <= 255; ++k)
+            for (int d = -1; d <= 1; ++d) {
+                const int s = k * lines + lines / 2 + d;
+                if (s >= 0 && s <= 255 * lines) sums.push_back(s);
+            }
+        means.assign(sums.size(), 0);
+        pixel::RoundedMeans(sums.data(), static_cast<int>(sums.size()), lines, means.data());
+        for (size_t i = 0; i < sums.size(); ++i)
+            ASSERT_EQ(means[i], static_cast<unsigned char>(sums[i] / static_cast<double>(lines) + 0.5))
+                << sums[i] << " / " << lines;
+    }
+}
+
+TEST(CaliperBand, ColourFrameGivesTheEdgesOfItsGreyCopy)
+{
+    QevImageC24 frame;
+    frame.Resize(160, 120);
+    uint32_t seed = 3;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            unsigned char* p = frame.PixelAddress(x, y);
+            const int base = std::hypot(x - 80.3, y - 60.6) < 35 ? 50 : 190;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(base + static_cast<int>(Next(seed) % 31) - 15 + 9 * k);
+        }
+    QevImageBW8 grey;
+    ConvertC24ToBW8(frame, grey);
+    // Oblique, axis-parallel with and without a band, reversed, and windows
+    // that reach beyond the frame.
+    const TBandCase cases[] = {
+        {10, 10, 150, 110, 0}, {150, 20, 12, 100, 0}, {80, 0, 80, 119, 4}, {0, 60, 159, 60, 3},
+        {159, 61, 0, 61, 0},   {-20, 50, 180, 70, 0}, {40, -5, 120, 130, 2}, {80, 20, 81, 100, 0},
+    };
+    auto onColour = std::make_unique<QevMeasure>();
+    auto onGrey = std::make_unique<QevMeasure>();
+    for (const TBandCase& c : cases) {
+        for (QevMeasure* m : {onColour.get(), onGrey.get()}) {
+            m->SetThreshold(20);
+            m->SetHalfWidth(c.half);
+            m->SetWindow(c.x1, c.y1, c.x2, c.y2);
+        }
+        onColour->MeasureColour(&frame, true, true);
+        onGrey->Measure(&grey, true, true);
+        int a[4], b[4];
+        onColour->GetWindow(a[0], a[1], a[2], a[3]);
+        onGrey->GetWindow(b[0], b[1], b[2], b[3]);
+        EXPECT_EQ(std::vector<int>(a, a + 4), std::vector<int>(b, b + 4));
+        const QevBW8Vector& pc = onColour->GetAverageProfile();
+        const QevBW8Vector& pg = onGrey->GetAverageProfile();
+        ASSERT_EQ(pc.GetCount(), pg.GetCount());
+        EXPECT_EQ(std::vector<unsigned char>(pc.GetData(), pc.GetData() + pc.GetCount()),
+                  std::vector<unsigned char>(pg.GetData(), pg.GetData() + pg.GetCount()));
+        EXPECT_GT(onGrey->GetPeakCount(0) + onGrey->GetPeakCount(1), 0) << c.x1 << "," << c.y1;
+        for (int polarity : {0, 1}) {
+            ASSERT_EQ(onColour->GetPeakCount(polarity), onGrey->GetPeakCount(polarity));
+            for (int i = 0; i < onGrey->GetPeakCount(polarity); ++i) {
+                const QevPeak p = *onColour->GetPeak(polarity, 2, i);
+                const QevPeak q = *onGrey->GetPeak(polarity, 2, i);
+                EXPECT_EQ(p.Position, q.Position);
+                EXPECT_EQ(p.Height, q.Height);
+                EXPECT_EQ(p.X, q.X);
+                EXPECT_EQ(p.Y, q.Y);
+            }
+        }
+    }
+}
+
+TEST(CaliperBand, NearestPeakTakesTheEdgeNearestTheStartAndTheTieWinner)
+{
+    // Dark, bright, dark: a rising edge at x 29.5 and a falling one at 49.5
+    // from the first window point at x 10.
+    QevImageBW8 image;
+    image.Resize(80, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) *image.PixelAddress(x, y) = x >= 30 && x < 50 ? 200 : 40;
+    auto gauge = std::make_unique<QevMeasure>();
+    gauge->SetWindow(10, 10, 70, 10);
+    gauge->Measure(&image, true, true);
+    QevPeak peak;
+    EXPECT_EQ(gauge->NearestPeak(10.0, 10.0, 1, peak), 0);
+    EXPECT_FLOAT_EQ(peak.X, 29.5f);
+    EXPECT_EQ(gauge->NearestPeak(70.0, 10.0, 0, peak), 1);
+    EXPECT_FLOAT_EQ(peak.X, 49.5f);
+    // Half-way, both are 10 pixels off: the tie winner is taken.
+    EXPECT_EQ(gauge->NearestPeak(39.5, 10.0, 1, peak), 1);
+    EXPECT_EQ(gauge->NearestPeak(39.5, 10.0, 0, peak), 0);
+    gauge->SetWindow(60, 10, 70, 10);
+    gauge->Measure(&image, true, true);
+    peak.X = -1.0f;
+    EXPECT_EQ(gauge->NearestPeak(60.0, 10.0, 0, peak), -1);
+    EXPECT_EQ(peak.X, -1.0f);
+}
