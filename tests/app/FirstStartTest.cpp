@@ -4,7 +4,8 @@
 // moving the table across the reference marks. The tools then measure the
 // test part where it lies in the counter's frame; in grey mode they measure
 // the frame the camera shows now; a part-system pick that misses says so.
-#include "support/DravoHome.h"
+#include "StartedMainWindow.h"
+
 #include "support/Operator.h"
 #include "support/SimOperator.h"
 #include "support/TempFolder.h"
@@ -48,51 +49,16 @@ std::string FirstStartSettings()
     return text.str();
 }
 
-class FirstStart : public ::testing::Test {
+class FirstStart : public StartedMainWindow {
 protected:
-    static constexpr int W = 640;
-    static constexpr int H = 480;
-
-    SimMachine& machine = SimMachine::Instance();
-
-    FirstStart()
-    {
-        VmMessage = &table;
-        machine.Reset();
-        ResetViewSettings();
-        UseVirtualClock(true);
-        ResetVirtualClock();
-        LiveStartStep = 0;
-        LiveStartCounting = true;
-        LastStagePosition = TImgPoint();
-        Responder().Reset();
-    }
-    ~FirstStart() override
-    {
-        Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        UseVirtualClock(false);
-        ResetViewSettings();
-        VmMessage = savedTable;
-        machine.Reset();
-    }
-
     // Created and shown as the program's entry makes the forms, on the
     // settings of a first run.
     TMainForm& Start()
     {
         const std::string settings = FirstStartSettings();
         EXPECT_NE(settings.find("[CoeffLinear]"), std::string::npos);
-        TempFolder::Write(ProgramSettingsFileName().str(), settings);
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        MainForm->Show();
-        return *MainForm;
+        return CreateAndShow(settings);
     }
-    TMainForm& Form() { return *MainForm; }
-    void Tick() { AdvanceVirtualClock(150); }
 
     // The start-up's home question answered with Yes, the operator at the
     // stage moving each axis across its reference mark as the program asks.
@@ -113,29 +79,6 @@ protected:
     static double CountedX(double x) { return -(x - SimMachine::DefaultReferenceMark(SimAxis::X)); }
     static double CountedY(double y) { return -(y - SimMachine::DefaultReferenceMark(SimAxis::Y)); }
 
-    static const SimFeature& Feature(const char* name)
-    {
-        static const SimFeature none{};
-        const SimFeature* feature = SimTestPart::Find(name);
-        EXPECT_NE(feature, nullptr) << name;
-        return feature ? *feature : none;
-    }
-    void MoveStage(double x, double y)
-    {
-        machine.SetPosition(SimAxis::X, x);
-        machine.SetPosition(SimAxis::Y, y);
-        Tick();
-    }
-    // Where a machine point lies in the frame of the present stage position.
-    QPoint At(double x, double y) const
-    {
-        SimCameraView view;
-        view.Stage = SimPosition{machine.Position(SimAxis::X), machine.Position(SimAxis::Y), 0.0};
-        const SimImagePoint p = SimCamera::MachineToImage(x, y, view, W, H);
-        return QPoint(static_cast<int>(std::lround(p.U)), static_cast<int>(std::lround(p.V)));
-    }
-    QWidget* Live() { return Form().imageRawImage->Widget(); }
-    std::vector<std::unique_ptr<TElement>>& Elements() { return Form().GeometricSet.Elements; }
 
     // The circle tool's three points on the circle about (x, y), then the
     // right press that measures; the circle it adds.
@@ -164,17 +107,6 @@ protected:
         return dynamic_cast<TLine*>(Elements().back().get());
     }
 
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const TDialogRecord& r : Responder().Shown()) texts.push_back(r.Request.Text.str());
-        return texts;
-    }
-
-    TempFolder home;
-    DravoHome homeSetting{home.Path()};
-    TVmMessage table{TVmMessage::English};
-    TVmMessage* savedTable = VmMessage;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // live image stays docked under a drag, the menus show in every language,
 // the layout follows the window's size, and the element shown after a
 // delete is the current one.
-#include "support/DravoHome.h"
+#include "StartedMainWindow.h"
+
 #include "support/Operator.h"
 #include "support/TempFolder.h"
 
@@ -38,84 +39,19 @@
 
 namespace {
 
-class OperatorWindows : public ::testing::Test {
+class OperatorWindows : public StartedMainWindow {
 protected:
-    static constexpr int W = 640;
-    static constexpr int H = 480;
-    static constexpr const char* LinearMapping =
-        "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
-        "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n";
-
-    SimMachine& machine = SimMachine::Instance();
-
-    OperatorWindows()
-    {
-        VmMessage = &table;
-        machine.Reset();
-        ResetViewSettings();
-        UseVirtualClock(true);
-        ResetVirtualClock();
-        LiveStartStep = 0;
-        LiveStartCounting = true;
-        LastStagePosition = TImgPoint();
-        Responder().Reset();
-    }
-    ~OperatorWindows() override
-    {
-        Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        UseVirtualClock(false);
-        ResetViewSettings();
-        VmMessage = savedTable;
-        machine.Reset();
-    }
-
     // Created and shown as the program's entry makes the forms, past the
     // start-up's home question (answered No).
     TMainForm& Start()
     {
-        TempFolder::Write(ProgramSettingsFileName().str(), LinearMapping);
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        MainForm->Show();
+        CreateAndShow(LinearMapping);
         Responder().Answer(IDNO);
         for (int i = 0; i < 4; ++i) Tick();
         EXPECT_TRUE(MainForm->P_Camera->Checked());
         return *MainForm;
     }
-    TMainForm& Form() { return *MainForm; }
-    void Tick() { AdvanceVirtualClock(150); }
-    void MoveStage(double x, double y)
-    {
-        machine.SetPosition(SimAxis::X, x);
-        machine.SetPosition(SimAxis::Y, y);
-        Tick();
-    }
-    QPoint At(double x, double y) const
-    {
-        SimCameraView view;
-        view.Stage = SimPosition{machine.Position(SimAxis::X), machine.Position(SimAxis::Y), 0.0};
-        const SimImagePoint p = SimCamera::MachineToImage(x, y, view, W, H);
-        return QPoint(static_cast<int>(std::lround(p.U)), static_cast<int>(std::lround(p.V)));
-    }
-    QWidget* Live() { return Form().imageRawImage->Widget(); }
-    std::vector<std::unique_ptr<TElement>>& Elements() { return Form().GeometricSet.Elements; }
-
-    TempFolder home;
-    DravoHome homeSetting{home.Path()};
-    TVmMessage table{TVmMessage::English};
-    TVmMessage* savedTable = VmMessage;
 };
-
-const SimFeature& Feature(const char* name)
-{
-    static const SimFeature none{};
-    const SimFeature* feature = SimTestPart::Find(name);
-    EXPECT_NE(feature, nullptr) << name;
-    return feature ? *feature : none;
-}
 
 // A left drag from a to b on a widget, as Qt delivers it.
 void Drag(QWidget* w, QPoint a, QPoint b)

@@ -3,7 +3,8 @@
 // grabs the simulated camera's frames, the operator's presses reach the live
 // image and the feature view as Qt mouse events, buttons and menus go
 // through their bound events and every box through the responder.
-#include "support/DravoHome.h"
+#include "StartedMainWindow.h"
+
 #include "support/Operator.h"
 #include "support/SimOperator.h"
 #include "support/TempFolder.h"
@@ -42,85 +43,11 @@
 
 namespace {
 
-class TeachAndRunSession : public ::testing::Test {
+class TeachAndRunSession : public StartedMainWindow {
 protected:
-    static constexpr int W = 640;
-    static constexpr int H = 480;
-
-    // The settings file's calibration for the simulated camera at zoom 0 as
-    // the scales read it without a home search (each counts down from the
-    // start position): 0.01 mm a pixel, image x against the reading's X,
-    // image y with its Y.
-    static constexpr const char* LinearMapping =
-        "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
-        "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n";
-
-    SimMachine& machine = SimMachine::Instance();
-
-    TeachAndRunSession()
-    {
-        VmMessage = &table;
-        machine.Reset();
-        ResetViewSettings();
-        UseVirtualClock(true);
-        ResetVirtualClock();
-        LiveStartStep = 0;
-        LiveStartCounting = true;
-        LastStagePosition = TImgPoint();
-        Responder().Reset();
-    }
-    ~TeachAndRunSession() override
-    {
-        Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        UseVirtualClock(false);
-        ResetViewSettings();
-        VmMessage = savedTable;
-        machine.Reset();
-    }
-
     // Created and shown as the program's entry makes the forms.
-    TMainForm& Start()
-    {
-        if (!settings.empty()) TempFolder::Write(ProgramSettingsFileName().str(), settings);
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        MainForm->Show();
-        return *MainForm;
-    }
-    TMainForm& Form() { return *MainForm; }
-    // A feature of the simulated part by its name.
-    static const SimFeature& Feature(const char* name)
-    {
-        static const SimFeature none{};
-        const SimFeature* feature = SimTestPart::Find(name);
-        EXPECT_NE(feature, nullptr) << name;
-        return feature ? *feature : none;
-    }
-    // One interval of the live timer.
-    void Tick() { AdvanceVirtualClock(150); }
-
-    // The stage to the machine position (x, y) and one tick, which grabs the
-    // camera's frame there.
-    void MoveStage(double x, double y)
-    {
-        machine.SetPosition(SimAxis::X, x);
-        machine.SetPosition(SimAxis::Y, y);
-        Tick();
-    }
-    // Where a machine point lies in the frame of the present stage position.
-    QPoint At(double x, double y) const
-    {
-        SimCameraView view;
-        view.Stage = SimPosition{machine.Position(SimAxis::X), machine.Position(SimAxis::Y), 0.0};
-        const SimImagePoint p = SimCamera::MachineToImage(x, y, view, W, H);
-        return QPoint(static_cast<int>(std::lround(p.U)), static_cast<int>(std::lround(p.V)));
-    }
-    QWidget* Live() { return Form().imageRawImage->Widget(); }
+    TMainForm& Start() { return CreateAndShow(settings); }
     TAutoInspection& Program() { return Form().AutoInspection; }
-    std::vector<std::unique_ptr<TElement>>& Elements() { return Form().GeometricSet.Elements; }
     std::string Line(int i) { return Form().ListBox1->Items()->Strings(i).str(); }
     static TStandardValue_Tolerance& Diameter(TElement& circle)
     {
@@ -300,18 +227,7 @@ protected:
         GaugeCircle(f.Btn_ToolOfCircleMeasuring, target.X, target.Y, target.Radius);
     }
 
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const TDialogRecord& r : Responder().Shown()) texts.push_back(r.Request.Text.str());
-        return texts;
-    }
-
     std::string settings = LinearMapping;
-    TempFolder home;
-    DravoHome homeSetting{home.Path()};
-    TVmMessage table{TVmMessage::English};
-    TVmMessage* savedTable = VmMessage;
 };
 
 // Teaching in order on the running program, with the settings file's
