@@ -136,85 +136,95 @@ void TGeometricSet::ExportToWord()
         return;
     }
 
-    // The date where the operator is.
-    GetLocalTime(&ReportTime);
-    const AnsiString lineFeed(std::string(1, '\n'));
-    selection.OleProcedure("TypeText", AnsiString(texts.SpcItemTexts[58]) + " " + " " + ReportInspectorName + " " +
-                                           ReportDateText(ReportTime));
-    selection.OleProcedure("TypeText", lineFeed);
-    selection.OleProcedure("TypeText", ReportUnitText(InchFlag));
-    selection.OleProcedure("TypeText", lineFeed);
+    // A report that fails part way is closed without saving, so no half-made
+    // report file is left; the failure then reaches the caller, which shows it.
+    try {
+        // The date where the operator is.
+        GetLocalTime(&ReportTime);
+        const AnsiString lineFeed(std::string(1, '\n'));
+        selection.OleProcedure("TypeText", AnsiString(texts.SpcItemTexts[58]) + " " + " " + ReportInspectorName + " " +
+                                               ReportDateText(ReportTime));
+        selection.OleProcedure("TypeText", lineFeed);
+        selection.OleProcedure("TypeText", ReportUnitText(InchFlag));
+        selection.OleProcedure("TypeText", lineFeed);
 
-    const AnsiString picture = SaveReportImage();
-    Variant shapes = selection.OlePropertyGet("InlineShapes");
-    shapes.OleProcedure("AddPicture", picture);
+        const AnsiString picture = SaveReportImage();
+        Variant shapes = selection.OlePropertyGet("InlineShapes");
+        shapes.OleProcedure("AddPicture", picture);
 
-    const std::vector<int> elementRows = WordReportElementRows();
-    const std::vector<int> tableRows = TableRowCounts(elementRows);
-    // A table of R rows at the selection's range with its header row; the
-    // cells are then written into it.
-    auto addTable = [&](int table) {
-        if (table > 1) {
-            // Out of the full table to the end of the document, and a
-            // paragraph between, so that the tables stay apart.
-            selection.OleProcedure("EndKey", WordStory);
-            selection.OleProcedure("TypeText", lineFeed);
-        }
-        Variant range = selection.OlePropertyGet("Range");
-        document.OlePropertyGet("Tables").OleProcedure("Add", range, tableRows[static_cast<size_t>(table - 1)],
-                                                       TableColumns);
-        ReportTable = table;
-        SetWordCellText(document, 1, 1, texts.StatusTexts[83]);
-        SetWordCellText(document, 1, 2, texts.GeneralMessages[6]);
-        SetWordCellText(document, 1, 3, texts.StatusTexts[78]);
-        SetWordCellText(document, 1, 4, texts.StatusTexts[79]);
-        SetWordCellText(document, 1, 5, texts.StatusTexts[80]);
-        if (InEnglish()) SetWordCellFontSize(document, word, 1, 6, EnglishCellFontSize);
-        SetWordCellText(document, 1, 6, texts.StatusTexts[81]);
-        SetWordCellText(document, 1, 7, texts.GeneralMessages[9]);
-    };
-    // The cells go to the first table again whatever way the report ends.
-    struct TFirstTableAfter {
-        ~TFirstTableAfter() { ReportTable = 1; }
-    } firstTableAfter;
-    int table = 1;
-    addTable(table);
-
-    int row = 2;
-    for (int i = 0; i < static_cast<int>(Elements.size()); ++i) {
-        const TElement& element = *Elements[static_cast<size_t>(i)];
-        if (!element.Checked) continue;
-        const TReportKindInfo* kind = FindReportKind(element.GetTypeName());
-        if (!kind || !AnyItemChosen(ExportFlags, kind->Kind)) continue;
-        if (row + elementRows[static_cast<size_t>(i)] - 1 > tableRows[static_cast<size_t>(table - 1)]) {
-            addTable(++table);
-            row = 2;
-        }
-        SetWordCellText(document, row, 1, IntToStr(i + 1) + ". " + AnsiString(texts.ResultTexts[kind->TitleSlot]));
-        for (const TOutputItem& item : OutputItemsOf(kind->Kind)) {
-            if (!ExportFlags[item.Flag]) continue;
-            const AnsiString label = OutputItemLabel(item);
-            if (item.Flag == AverageDeviationFlag && InEnglish())
-                SetWordCellFontSize(document, word, row, 2, EnglishCellFontSize);
-            switch (item.ReportRow) {
-            case TReportRow::Dimension:
-                WriteWordDimensionRow(row, document, *item.Record(element), label, item.Value(element),
-                                      item.Angle && AngleAsDms);
-                break;
-            case TReportRow::GeometricTolerance:
-            case TReportRow::ReferenceTolerance:
-                WriteWordGeometricToleranceRow(row, document, *item.Record(element), label,
-                                               item.ReportRow == TReportRow::ReferenceTolerance);
-                break;
-            case TReportRow::Count: {
-                const double count = OutputItemCount(item, element);
-                TStandardValue_Tolerance record;
-                record.Nominal = count;
-                WriteWordDimensionRow(row, document, record, label, count, false, "0");
-                break;
+        const std::vector<int> elementRows = WordReportElementRows();
+        const std::vector<int> tableRows = TableRowCounts(elementRows);
+        // A table of R rows at the selection's range with its header row; the
+        // cells are then written into it.
+        auto addTable = [&](int table) {
+            if (table > 1) {
+                // Out of the full table to the end of the document, and a
+                // paragraph between, so that the tables stay apart.
+                selection.OleProcedure("EndKey", WordStory);
+                selection.OleProcedure("TypeText", lineFeed);
             }
+            Variant range = selection.OlePropertyGet("Range");
+            document.OlePropertyGet("Tables").OleProcedure("Add", range, tableRows[static_cast<size_t>(table - 1)],
+                                                           TableColumns);
+            ReportTable = table;
+            SetWordCellText(document, 1, 1, texts.StatusTexts[83]);
+            SetWordCellText(document, 1, 2, texts.GeneralMessages[6]);
+            SetWordCellText(document, 1, 3, texts.StatusTexts[78]);
+            SetWordCellText(document, 1, 4, texts.StatusTexts[79]);
+            SetWordCellText(document, 1, 5, texts.StatusTexts[80]);
+            if (InEnglish()) SetWordCellFontSize(document, word, 1, 6, EnglishCellFontSize);
+            SetWordCellText(document, 1, 6, texts.StatusTexts[81]);
+            SetWordCellText(document, 1, 7, texts.GeneralMessages[9]);
+        };
+        // The cells go to the first table again whatever way the report ends.
+        struct TFirstTableAfter {
+            ~TFirstTableAfter() { ReportTable = 1; }
+        } firstTableAfter;
+        int table = 1;
+        addTable(table);
+
+        int row = 2;
+        for (int i = 0; i < static_cast<int>(Elements.size()); ++i) {
+            const TElement& element = *Elements[static_cast<size_t>(i)];
+            if (!element.Checked) continue;
+            const TReportKindInfo* kind = FindReportKind(element.GetTypeName());
+            if (!kind || !AnyItemChosen(ExportFlags, kind->Kind)) continue;
+            if (row + elementRows[static_cast<size_t>(i)] - 1 > tableRows[static_cast<size_t>(table - 1)]) {
+                addTable(++table);
+                row = 2;
+            }
+            SetWordCellText(document, row, 1, IntToStr(i + 1) + ". " + AnsiString(texts.ResultTexts[kind->TitleSlot]));
+            for (const TOutputItem& item : OutputItemsOf(kind->Kind)) {
+                if (!ExportFlags[item.Flag]) continue;
+                const AnsiString label = OutputItemLabel(item);
+                if (item.Flag == AverageDeviationFlag && InEnglish())
+                    SetWordCellFontSize(document, word, row, 2, EnglishCellFontSize);
+                switch (item.ReportRow) {
+                case TReportRow::Dimension:
+                    WriteWordDimensionRow(row, document, *item.Record(element), label, item.Value(element),
+                                          item.Angle && AngleAsDms);
+                    break;
+                case TReportRow::GeometricTolerance:
+                case TReportRow::ReferenceTolerance:
+                    WriteWordGeometricToleranceRow(row, document, *item.Record(element), label,
+                                                   item.ReportRow == TReportRow::ReferenceTolerance);
+                    break;
+                case TReportRow::Count: {
+                    const double count = OutputItemCount(item, element);
+                    TStandardValue_Tolerance record;
+                    record.Nominal = count;
+                    WriteWordDimensionRow(row, document, record, label, count, false, "0");
+                    break;
+                }
+                }
             }
         }
+        word = selection = shapes = Unassigned;
+    } catch (...) {
+        try {
+            document.OleProcedure("Close", false);
+        } catch (...) {
+        }
+        throw;
     }
-    word = selection = shapes = Unassigned;
 }

@@ -4,6 +4,7 @@
 #include "platform/office/Automation.h"
 #include "platform/office/WordModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -309,11 +310,23 @@ public:
         static const std::vector<TOleMember<TDocumentObject>> m = {
             {"PageSetup", 0, 0, &TDocumentObject::GetPageSetup, nullptr},
             {"Tables", 0, 0, &TDocumentObject::GetTables, nullptr},
+            {"Close", 1, 1, &TDocumentObject::CallClose, nullptr},
         };
         return m;
     }
 
 private:
+    // Close(SaveChanges): an unsaved document closed without saving is
+    // gone, so it never becomes a report file. Saving on close is not
+    // offered (the reports are published when Word is let go).
+    Variant CallClose(const TOleArgs& args)
+    {
+        if (ArgBool(args[0]))
+            RefuseValue("A document is closed without saving only.");
+        auto& docs = session_->Documents;
+        docs.erase(std::remove(docs.begin(), docs.end(), doc_), docs.end());
+        return Variant();
+    }
     Variant GetPageSetup(const TOleArgs&) { return MakeObject<TPageSetupObject>(session_, doc_); }
     Variant GetTables(const TOleArgs&) { return MakeObject<TTablesObject>(session_, doc_); }
 };

@@ -205,13 +205,21 @@ TEST_F(WordReportTest, WordUnavailableShowsItsMessageOnly)
     EXPECT_TRUE(RecordedOpenedDocuments().empty());
 }
 
-TEST_F(WordReportTest, FailureMidReportReachesTheCallerAndKeepsWhatWasWritten)
+// A report that fails part way reaches the caller (which shows the one
+// message) and leaves no report file: neither when Word fails in the header
+// row nor when the report's picture cannot be saved.
+TEST_F(WordReportTest, FailureMidReportReachesTheCallerAndLeavesNoFile)
 {
     AddPoint(10, 20);
     // Step 1 takes 6 calls, the typed lines 4, the picture 2, the table 3,
     // the header 5 cells of 5 calls: the 40th call is in the header row.
     FailOleCall(40);
     EXPECT_THROW(doc.ExportToWord(), EOleSysError);
+    EXPECT_TRUE(folder.Files().empty());
+    EXPECT_TRUE(RecordedOpenedDocuments().empty());
+
+    // The next report, which does not fail, is written whole.
+    doc.ExportToWord();
     const DocxDocument d = ReadDocx(WrittenFile());
     ASSERT_EQ(d.Tables.size(), 1u);
     EXPECT_EQ(d.Paragraphs[0].Text().substr(0, 4), "Name");
@@ -234,16 +242,13 @@ TEST_F(WordReportTest, PythonDocxReadsTheReport)
     EXPECT_EQ(rows[2].toArray()[2].toObject()["text"].toString(), "4.000");
 }
 
-TEST_F(WordReportTest, PictureThatCannotBeSavedEndsTheReportAfterTheTypedLines)
+TEST_F(WordReportTest, PictureThatCannotBeSavedEndsTheReportWithNoFile)
 {
     std::filesystem::create_directory(folder.Home() + "Insp.bmp");
     AddPoint(1, 2);
     EXPECT_THROW(doc.ExportToWord(), EFCreateError);
-    const DocxDocument d = ReadDocx(WrittenFile());
-    EXPECT_TRUE(d.Tables.empty());
-    EXPECT_TRUE(d.Drawings().empty());
-    ASSERT_GE(d.Paragraphs.size(), 2u);
-    EXPECT_EQ(d.Paragraphs[1].Text(), "Unit : mm");
+    EXPECT_TRUE(folder.Files().empty());
+    EXPECT_TRUE(RecordedOpenedDocuments().empty());
 }
 
 // A Word table holds 32,767 rows. 11,000 points of three rows each need
