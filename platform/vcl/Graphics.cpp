@@ -1227,7 +1227,10 @@ const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
 
 }  // namespace
 
-int TCanvas::TextWidth(const AnsiString& text) const { return ShapeOf(font_, text, false).Width; }
+// The advance is the same whether or not the glyphs' mask is kept: an
+// upright font asks for the shape DrawText uses, so a text measured after it
+// is drawn (TextOut) or drawn after it is measured is laid out once.
+int TCanvas::TextWidth(const AnsiString& text) const { return ShapeOf(font_, text, font_.Orientation() == 0).Width; }
 
 int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(CachedFont(font_)).height(); }
 
