@@ -152,11 +152,22 @@ void TCalibrate::MachineToImage(TImgPoint& point) const
 
 double TCalibrate::LengthScale() const
 {
-    TImgPoint origin(0.0, 0.0);
-    TImgPoint span(100.0, 0.0);
-    ImageToMachine(origin);
-    ImageToMachine(span);
-    return ImgPointDistance(origin, span);
+    // The machine distance of pixels (0, 0) and (100, 0), worked as
+    // ImageToMachine and ImgPointDistance work it, without making points: the
+    // overlay asks for it several times for every element of every frame.
+    const auto toMachine = [this](double u, double v, double& x, double& y) {
+        if (ZoomCorrectionApplies()) ApplyZoomCorrection(u, v);
+        double mx = 0.0, my = 0.0;
+        if (!MapPixel(u, v, mx, my)) return;
+        x = mx + (StagePosition.X - InitialPoint.X);
+        y = my + (StagePosition.Y - InitialPoint.Y);
+    };
+    double ox = 0.0, oy = 0.0, sx = 0.0, sy = 0.0;
+    toMachine(0.0, 0.0, ox, oy);
+    toMachine(100.0, 0.0, sx, sy);
+    const double dx = ox - sx;
+    const double dy = oy - sy;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 double TCalibrate::PixelLengthToMachine(double pixels) const { return pixels * LengthScale() * 0.01; }

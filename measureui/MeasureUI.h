@@ -234,6 +234,16 @@ public:
     int32_t ToolSelectionCount = 0;
     TCombineImageElement* CombineImageElement = nullptr;  // borrowed
     double VsDist = 20.0;
+    // The outline of a circle traced for the live image, kept while the same
+    // circle is drawn into the identification map, so it is traced once a
+    // frame (see overlay::TraceCircle).
+    struct TTracedOutline {
+        bool Keeping = false;  // record the next trace, or replay it once held
+        bool Held = false;
+        bool Drawn = false;  // what the segment-length guard said
+        std::vector<std::array<int, 4>> Segments;
+    };
+    mutable TTracedOutline TracedCircle;
     TMyQev RectTool;
     int32_t RectToolState = 0;
     TPoint MouseDownPoint{0, 0};

@@ -106,6 +106,12 @@ const std::array<TElementRow, 9> ElementRows{{
          // During an image calibration the circle is drawn in pixels.
          if (a.Ui.Calibrate->Calibrating || a.Ui.Calibrate->RatioCalibrating)
              a.Ui.Calibrate->CircleToImage(circle);
+         // Traced once for both pictures: the same circle, the same frame.
+         struct TKeep {
+             TMeasureUI::TTracedOutline& Kept;
+             explicit TKeep(TMeasureUI::TTracedOutline& kept) : Kept(kept) { Kept.Keeping = true, Kept.Held = false; }
+             ~TKeep() { Kept.Keeping = false, Kept.Held = false; }
+         } keep(a.Ui.TracedCircle);
          a.Ui.DrawCircleDimension(a.LiveWidth, circle);
          a.Ui.DrawImgCircle(a.MapColour, a.Ui.PlotImage, a.MapWidth, circle);
          return true;

@@ -15,6 +15,7 @@
 #include "texts/VmMessage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -79,10 +80,25 @@ double SegmentLength(const TMeasureUI& ui, double radius)
 
 bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle)
 {
+    TMeasureUI::TTracedOutline& kept = ui.TracedCircle;
+    if (kept.Keeping && kept.Held) {
+        // The same circle in the same frame: the same segments, another pen.
+        for (const std::array<int, 4>& s : kept.Segments) {
+            canvas->MoveTo(s[0], s[1]);
+            canvas->LineTo(s[2], s[3]);
+        }
+        return kept.Drawn;
+    }
+    if (kept.Keeping) {
+        kept.Held = true;
+        kept.Drawn = false;
+        kept.Segments.clear();
+    }
     const double r = circle.Radius;
     const double len = SegmentLength(ui, r);
     if (len == 0.0)
         return false;
+    kept.Drawn = true;
     const double n = TwoPi / (len / r);
     const TImgPoint& c = circle.Centre;
     TImgPoint first = MachineImgPoint(c.X + r, c.Y);
@@ -90,8 +106,11 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
     TImgPoint previous = first;
     const auto segmentTo = [&](const TImgPoint& p) {
         if (ui.IsInsideImage(p)) {
-            canvas->MoveTo(Round(previous.PixelX), Round(previous.PixelY));
-            canvas->LineTo(Round(p.PixelX), Round(p.PixelY));
+            const std::array<int, 4> s{Round(previous.PixelX), Round(previous.PixelY), Round(p.PixelX), Round(p.PixelY)};
+            canvas->MoveTo(s[0], s[1]);
+            canvas->LineTo(s[2], s[3]);
+            if (kept.Keeping)
+                kept.Segments.push_back(s);
         }
         previous = p;
     };

@@ -503,6 +503,35 @@ void WideSegmentSpans(const TRect& within, int x0, int y0, int x1, int y1, int w
     }
 }
 
+// A wide stroke's runs from its start point: row, first and last column,
+// each relative to (x0, y0).
+struct WideRun {
+    int Row, Left, Right;
+};
+
+// The runs of the stroke from (0, 0) to (dx, dy), made once per shape and
+// width. The distance test sees only a pixel's offset from the start, so a
+// stroke of the same shape anywhere covers these runs moved there (a traced
+// curve repeats a few shapes many times over, frame after frame). Only
+// strokes of a modest size are kept; the list is emptied when it grows
+// beyond a few thousand shapes.
+const std::vector<WideRun>* WideRunsOf(long long dx, long long dy, int width)
+{
+    constexpr long long MaxExtent = 512;
+    constexpr int MaxWidth = 64;
+    if (dx < -MaxExtent || dx > MaxExtent || dy < -MaxExtent || dy > MaxExtent || width > MaxWidth) return nullptr;
+    static thread_local auto* runs = new std::unordered_map<uint64_t, std::vector<WideRun>>();
+    const uint64_t key = (static_cast<uint64_t>(dx + MaxExtent) << 32) | (static_cast<uint64_t>(dy + MaxExtent) << 8) |
+                         static_cast<uint64_t>(width);
+    if (auto it = runs->find(key); it != runs->end()) return &it->second;
+    if (runs->size() >= 4096) runs->clear();
+    const int x1 = static_cast<int>(dx), y1 = static_cast<int>(dy);
+    std::vector<WideRun> shape;
+    WideSegmentSpans(Grown(Normalized(0, 0, x1, y1), width + 1), 0, 0, x1, y1, width,
+                     [&](int y, int l, int r) { shape.push_back({y, l, r}); });
+    return &runs->emplace(key, std::move(shape)).first->second;
+}
+
 void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
 {
     WideSegmentSpans(cov.Box(), x0, y0, x1, y1, width, [&](int y, int l, int r) { cov.SetSpan(y, l, r, Coverage::Ink); });
@@ -800,9 +829,20 @@ void TCanvas::LineTo(int x, int y)
             });
         } else if (pen_.Mode() == pmCopy) {
             // Copied pixels need no record of what covers them.
-            const TRect box = Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1));
-            WideSegmentSpans(box, penPos_.x, penPos_.y, x, y, shape.Width(),
-                             [&](int row, int l, int r) { s.FillSpan(row, l, r + 1, ink); });
+            const long long x0 = penPos_.x, y0 = penPos_.y;
+            if (const std::vector<WideRun>* runs = WideRunsOf(x - x0, y - y0, shape.Width())) {
+                const long long w = s.Width(), h = s.Height();
+                for (const WideRun& run : *runs) {
+                    const long long row = y0 + run.Row;
+                    if (row < 0 || row >= h) continue;
+                    const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
+                    if (l <= r) s.FillSpan(static_cast<int>(row), static_cast<int>(l), static_cast<int>(r + 1), ink);
+                }
+            } else {
+                const TRect box = Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1));
+                WideSegmentSpans(box, penPos_.x, penPos_.y, x, y, shape.Width(),
+                                 [&](int row, int l, int r) { s.FillSpan(row, l, r + 1, ink); });
+            }
         } else {
             Coverage cov(Intersect(s.Bounds(), Grown(Normalized(penPos_.x, penPos_.y, x, y), shape.Width() + 1)));
             if (!cov.Empty()) {
@@ -1227,7 +1267,10 @@ const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
 
 }  // namespace
 
-int TCanvas::TextWidth(const AnsiString& text) const { return ShapeOf(font_, text, false).Width; }
+// The advance is the same whether or not the glyphs' mask is kept: an
+// upright font asks for the shape DrawText uses, so a text measured after it
+// is drawn (TextOut) or drawn after it is measured is laid out once.
+int TCanvas::TextWidth(const AnsiString& text) const { return ShapeOf(font_, text, font_.Orientation() == 0).Width; }
 
 int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(CachedFont(font_)).height(); }
 

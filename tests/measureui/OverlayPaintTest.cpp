@@ -346,4 +346,46 @@ TEST_F(OverlayPaint, AFrameOfManyKindsPaintsAsEachElementDrawnOnItsOwn)
     EXPECT_EQ(mapDiffer, 0);
 }
 
+// A circle of the document is traced once for both pictures: its map is the
+// one DrawImgCircle traces on its own, its live outline the one
+// DrawCircleDimension traces on its own, whatever came before it.
+TEST_F(OverlayPaint, ACircleTracedOnceForBothPicturesPaintsAsEachTracedOnItsOwn)
+{
+    AddCircle(320, 240, 60 * scale);
+    AddCircle(630, 470, 40 * scale);
+    AddCircle(-300, -300, 10 * scale);
+    AddCircle(5, 240, 8 * scale);
+    AddCircle(200, 300, 8 * scale);
+    AddLine(20, 30, 600, 400);
+    AddCircle(400, 100, 150 * scale);
+    for (uint32_t i = 0; i < doc.Elements.size(); ++i) {
+        const auto* circle = dynamic_cast<const TCircle*>(doc.Elements[i].get());
+        if (!circle)
+            continue;
+        // The element before it, then the circle, in one frame.
+        ui.ElementIndices = {i > 0 ? i - 1 : i, i};
+        Paint();
+        const QImage frame = live->Picture()->Bitmap()->Image().copy();
+        const QImage map = plot->Picture()->Bitmap()->Image().copy();
+
+        ui.ElementIndices = {i > 0 ? i - 1 : i};
+        Paint();
+        ui.DrawCircleDimension(1, ui.CircleAsImage(circle));
+        ui.DrawImgCircle(static_cast<TColor>(i), plot, 10, ui.CircleAsImage(circle));
+        const QImage liveAlone = live->Picture()->Bitmap()->Image();
+        const QImage mapAlone = plot->Picture()->Bitmap()->Image();
+        int liveDiffer = 0, mapDiffer = 0, mapped = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                liveDiffer += (frame.pixel(x, y) & 0xFFFFFF) != (liveAlone.pixel(x, y) & 0xFFFFFF);
+                mapDiffer += (map.pixel(x, y) & 0xFFFFFF) != (mapAlone.pixel(x, y) & 0xFFFFFF);
+                mapped += (map.pixel(x, y) & 0xFFFFFF) == ((i & 0xFF) << 16 | (i & 0xFF00) | (i >> 16 & 0xFF));
+            }
+        EXPECT_EQ(liveDiffer, 0) << "circle " << i;
+        EXPECT_EQ(mapDiffer, 0) << "circle " << i;
+        if (i != 2)
+            EXPECT_GT(mapped, 0) << "circle " << i;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -642,6 +643,39 @@ TEST_F(CanvasTest, WidePenCoversExactlyThePixelsWithinHalfItsWidth)
                         wrong += (canvas->Pixels(x, y) != clWhite) != UnderWidePen(x, y, s.x0, s.y0, s.x1, s.y1, width);
                 EXPECT_EQ(wrong, 0) << "width " << width << " from " << s.x0 << "," << s.y0 << " to " << s.x1 << ","
                                     << s.y1 << (mode == pmXor ? " xor" : " copy");
+            }
+}
+
+// A stroke's pixels depend on its shape alone: the same shape drawn again
+// at other places (partly off the picture, far from it, after a different
+// shape, and longer than any kept shape) covers exactly the pixels the
+// distance rule gives there.
+TEST_F(CanvasTest, WidePenStrokesOfOneShapeCoverTheSameRuleWhereverTheyLie)
+{
+    struct Shape { int dx, dy; };
+    const Shape shapes[] = {{6, 0}, {0, 6}, {-9, 12}, {13, -4}, {0, 0}, {1, 1}, {-7, -7}, {25, 3}, {900, 20}, {-5, 700}};
+    const TPoint starts[] = {{30, 30}, {2, 57}, {-4, -6}, {58, 1}, {-20, 30}, {30, 70}, {-1000003, 40}, {20, 2000000001},
+                             {31, 29}, {30, 30}};
+    for (int width = 2; width <= 13; width += 3)
+        for (const Shape& sh : shapes)
+            for (const TPoint& p : starts) {
+                canvas->Pen()->SetMode(pmCopy);
+                canvas->Pen()->SetWidth(1);
+                canvas->Brush()->SetColor(clWhite);
+                canvas->FillRect(Rect(0, 0, 60, 60));
+                canvas->Pen()->SetColor(clRed);
+                canvas->Pen()->SetWidth(width);
+                const long long x1 = static_cast<long long>(p.x) + sh.dx, y1 = static_cast<long long>(p.y) + sh.dy;
+                if (x1 > INT_MAX || y1 > INT_MAX) continue;
+                canvas->MoveTo(p.x, p.y);
+                canvas->LineTo(static_cast<int>(x1), static_cast<int>(y1));
+                int wrong = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 60; ++x)
+                        wrong += (canvas->Pixels(x, y) != clWhite) !=
+                                 UnderWidePen(x, y, p.x, p.y, static_cast<int>(x1), static_cast<int>(y1), width);
+                EXPECT_EQ(wrong, 0) << "width " << width << " shape " << sh.dx << "," << sh.dy << " from " << p.x
+                                    << "," << p.y;
             }
 }
 
