@@ -50,23 +50,50 @@ bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, d
     }
     mu /= n;
     mv /= n;
-    Matrix a(n, 3);
-    Matrix b(n, 1);
-    for (int i = 0; i < n; ++i) {
-        double u = 0.0, v = 0.0;
+    // The rows of the design matrix are (u, v, 1) about the mean and the
+    // right-hand side u^2 + v^2. Its normal matrix and the product of the
+    // inverse, the transpose and the right-hand side are summed here point
+    // by point, each entry in the order of the matrix products (every sum
+    // from 0, over the points in order), without the n x 3 matrices.
+    auto row = [&](int i, double& u, double& v) {
         coord(points[static_cast<size_t>(i)], u, v);
         u -= mu;
         v -= mv;
-        a.RowPtr[i][0] = u;
-        a.RowPtr[i][1] = v;
-        a.RowPtr[i][2] = 1.0;
-        b.RowPtr[i][0] = u * u + v * v;
+    };
+    Matrix normal(3, 3);
+    double suu = 0.0, suv = 0.0, su1 = 0.0, svv = 0.0, sv1 = 0.0, s11 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double u = 0.0, v = 0.0;
+        row(i, u, v);
+        suu += u * u;
+        suv += u * v;
+        su1 += u * 1.0;
+        svv += v * v;
+        sv1 += v * 1.0;
+        s11 += 1.0 * 1.0;
     }
-    const Matrix at = a.Transpose();
-    const Matrix inverse = (at * a).Inverse();
+    double** m = normal.RowPtr;
+    m[0][0] = suu, m[0][1] = suv, m[0][2] = su1;
+    m[1][0] = suv, m[1][1] = svv, m[1][2] = sv1;
+    m[2][0] = su1, m[2][1] = sv1, m[2][2] = s11;
+    const Matrix inverse = normal.Inverse();
     if (inverse.InverseFailed()) return false;
-    const Matrix p = (inverse * at) * b;
-    const double p0 = p.RowPtr[0][0], p1 = p.RowPtr[1][0], p2 = p.RowPtr[2][0];
+    const double* q0 = inverse.RowPtr[0];
+    const double* q1 = inverse.RowPtr[1];
+    const double* q2 = inverse.RowPtr[2];
+    double p0 = 0.0, p1 = 0.0, p2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double u = 0.0, v = 0.0;
+        row(i, u, v);
+        const double b = u * u + v * v;
+        double t0 = 0.0, t1 = 0.0, t2 = 0.0;
+        t0 += q0[0] * u, t0 += q0[1] * v, t0 += q0[2] * 1.0;
+        t1 += q1[0] * u, t1 += q1[1] * v, t1 += q1[2] * 1.0;
+        t2 += q2[0] * u, t2 += q2[1] * v, t2 += q2[2] * 1.0;
+        p0 += t0 * b;
+        p1 += t1 * b;
+        p2 += t2 * b;
+    }
     const double rr = 0.25 * p0 * p0 + p2 + 0.25 * p1 * p1;
     // The squared radius is the mean squared distance from the centre; only
     // positions that are not numbers make it fail.

@@ -5,6 +5,7 @@
 
 #include "imaging/QevMatrix.h"
 
+#include <cmath>
 #include <vector>
 
 // The parabola (order 2) by its sums: points are added one by one and the
@@ -33,32 +34,49 @@ struct QevParabolaSums {
     void Solve(double* c) const
     {
         double a00 = S0, a01 = S1, a02 = S2, a10 = S1, a11 = S2, a12 = S3, a20 = S2, a21 = S3, a22 = S4;
-        double e00 = 1.0, e01 = 0.0, e02 = 0.0, e10 = 0.0, e11 = 1.0, e12 = 0.0, e20 = 0.0, e21 = 0.0, e22 = 1.0;
-        // Row j += row i times f, for every entry of both matrices.
-        auto add = [](double& a0, double& a1, double& a2, double& e0, double& e1, double& e2, double b0, double b1,
-                      double b2, double g0, double g1, double g2, double f) {
+        // Row j += row i times f on the normal matrix; the six factors are
+        // kept for the unit matrix beside it.
+        auto add = [](double& a0, double& a1, double& a2, double b0, double b1, double b2, double f) {
             a0 += b0 * f;
             a1 += b1 * f;
             a2 += b2 * f;
-            e0 += g0 * f;
-            e1 += g1 * f;
-            e2 += g2 * f;
         };
         if (a00 == 0.0) return Zero(c);
-        double f = -a10 / a00;
-        add(a10, a11, a12, e10, e11, e12, a00, a01, a02, e00, e01, e02, f);
-        f = -a20 / a00;
-        add(a20, a21, a22, e20, e21, e22, a00, a01, a02, e00, e01, e02, f);
+        const double f1 = -a10 / a00;
+        add(a10, a11, a12, a00, a01, a02, f1);
+        const double f2 = -a20 / a00;
+        add(a20, a21, a22, a00, a01, a02, f2);
         if (a11 == 0.0) return Zero(c);
-        f = -a01 / a11;
-        add(a00, a01, a02, e00, e01, e02, a10, a11, a12, e10, e11, e12, f);
-        f = -a21 / a11;
-        add(a20, a21, a22, e20, e21, e22, a10, a11, a12, e10, e11, e12, f);
+        const double f3 = -a01 / a11;
+        add(a00, a01, a02, a10, a11, a12, f3);
+        const double f4 = -a21 / a11;
+        add(a20, a21, a22, a10, a11, a12, f4);
         if (a22 == 0.0) return Zero(c);
-        f = -a02 / a22;
-        add(a00, a01, a02, e00, e01, e02, a20, a21, a22, e20, e21, e22, f);
-        f = -a12 / a22;
-        add(a10, a11, a12, e10, e11, e12, a20, a21, a22, e20, e21, e22, f);
+        const double f5 = -a02 / a22;
+        add(a00, a01, a02, a20, a21, a22, f5);
+        const double f6 = -a12 / a22;
+        add(a10, a11, a12, a20, a21, a22, f6);
+        // A factor that is not finite turns the unit matrix's zeros into
+        // NaN: the whole unit matrix is carried along then.
+        if (!std::isfinite(f1) || !std::isfinite(f2) || !std::isfinite(f3) || !std::isfinite(f4) ||
+            !std::isfinite(f5) || !std::isfinite(f6))
+            return SolveCarried(c, a00, a11, a22, f1, f2, f3, f4, f5, f6);
+        // The same steps on the unit matrix, where an entry that is 0 or 1
+        // is left out of the products: 0 + 0 f is +0, 1 + 0 f is 1 and x +
+        // 1 f is x + f for a finite f, as the full rows give them.
+        const double e10a = 0.0 + f1;                // row 1 += row 0 f1
+        const double e20a = 0.0 + f2;                // row 2 += row 0 f2
+        const double e00b = 1.0 + e10a * f3;         // row 0 += row 1 f3
+        const double e01b = 0.0 + f3;
+        const double e20b = e20a + e10a * f4;        // row 2 += row 1 f4
+        const double e21b = 0.0 + f4;
+        double e00 = e00b + e20b * f5;               // row 0 += row 2 f5
+        double e01 = e01b + e21b * f5;
+        double e02 = 0.0 + f5;
+        double e10 = e10a + e20b * f6;               // row 1 += row 2 f6
+        double e11 = 1.0 + e21b * f6;
+        double e12 = 0.0 + f6;
+        double e20 = e20b, e21 = e21b, e22 = 1.0;
         e00 /= a00, e01 /= a00, e02 /= a00;
         e10 /= a11, e11 /= a11, e12 /= a11;
         e20 /= a22, e21 /= a22, e22 /= a22;
@@ -71,6 +89,32 @@ struct QevParabolaSums {
 
 private:
     static void Zero(double* c) { c[0] = c[1] = c[2] = 0.0; }
+
+    // The unit matrix's side of the elimination with every entry carried.
+    void SolveCarried(double* c, double a00, double a11, double a22, double f1, double f2, double f3, double f4,
+                      double f5, double f6) const
+    {
+        double e00 = 1.0, e01 = 0.0, e02 = 0.0, e10 = 0.0, e11 = 1.0, e12 = 0.0, e20 = 0.0, e21 = 0.0, e22 = 1.0;
+        auto add = [](double& e0, double& e1, double& e2, double g0, double g1, double g2, double f) {
+            e0 += g0 * f;
+            e1 += g1 * f;
+            e2 += g2 * f;
+        };
+        add(e10, e11, e12, e00, e01, e02, f1);
+        add(e20, e21, e22, e00, e01, e02, f2);
+        add(e00, e01, e02, e10, e11, e12, f3);
+        add(e20, e21, e22, e10, e11, e12, f4);
+        add(e00, e01, e02, e20, e21, e22, f5);
+        add(e10, e11, e12, e20, e21, e22, f6);
+        e00 /= a00, e01 /= a00, e02 /= a00;
+        e10 /= a11, e11 /= a11, e12 /= a11;
+        e20 /= a22, e21 /= a22, e22 /= a22;
+        double c0 = 0.0, c1 = 0.0, c2 = 0.0;
+        c0 += e00 * R0, c0 += e01 * R1, c0 += e02 * R2;
+        c1 += e10 * R0, c1 += e11 * R1, c1 += e12 * R2;
+        c2 += e20 * R0, c2 += e21 * R1, c2 += e22 * R2;
+        c[0] = c0, c[1] = c1, c[2] = c2;
+    }
 };
 
 class QevCurveRegression {

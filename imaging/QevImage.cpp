@@ -355,8 +355,22 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // Beyond the level on the lobe's side of it: above +T rising,
             // below -T falling.
             const int lobeSide = rising ? 1 : -1;
+            // Such a sample lies at or beyond the level, so it is flagged:
+            // the stretch is read eight flags at a time and only flagged
+            // samples are compared.
             bool lobe = false;
-            for (int i = lo; i <= hi && !lobe; ++i) lobe = side(i) == lobeSide;
+            for (int i = lo; i <= hi && !lobe;) {
+                uint64_t word = 0;
+                std::memcpy(&word, near + i, 8);
+                if (word == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += std::countr_zero(word) / 8;
+                if (i > hi) break;
+                lobe = side(i) == lobeSide;
+                ++i;
+            }
             if (!lobe) continue;
 
             // The parabola through (s, 0), the lobe's samples and (e, 0). It

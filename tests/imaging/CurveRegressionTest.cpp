@@ -114,3 +114,42 @@ TEST(QevCurveRegression, SamplesAtOneAbscissaGiveFiniteCoefficients)
     fit.Fit(ys, xs, 3, out);
     for (double c : out) EXPECT_TRUE(std::isfinite(c));
 }
+
+// The parabola's sums are solved as the general normal-matrix inverse does
+// it, to the last bit, over lobes of derivative samples like the caliper's:
+// a crossing at a fraction of a sample, the lobe's samples, a closing crossing.
+TEST(QevParabolaSums, SolvesAsTheNormalMatrixInverseToTheLastBit)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    QevMatrix normal(3, 3), work(3, 3), inverse(3, 3), rhs(3, 1), coef(3, 1);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int samples = 1 + trial % 12;
+        const double start = next();
+        const double scale = trial % 3 == 0 ? 1000.0 : 60.0;
+        QevParabolaSums sums;
+        std::vector<double> xs{0.0}, ys{0.0};
+        for (int i = 1; i <= samples; ++i) {
+            xs.push_back(i - start);
+            ys.push_back(static_cast<float>((next() - 0.3) * scale));
+        }
+        xs.push_back(samples + next());
+        ys.push_back(0.0);
+        for (size_t j = 0; j < xs.size(); ++j) sums.Add(xs[j], ys[j]);
+        double c[3];
+        sums.Solve(c);
+
+        const double s[5] = {sums.S0, sums.S1, sums.S2, sums.S3, sums.S4};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) normal[i][k] = s[i + k];
+        rhs[0][0] = sums.R0, rhs[1][0] = sums.R1, rhs[2][0] = sums.R2;
+        QevMatrix::InverseInto(normal, work, inverse);
+        QevMatrix::MultiplyInto(inverse, rhs, coef);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(std::signbit(c[i]), std::signbit(coef[i][0])) << "trial " << trial << " c" << i;
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(c[i], coef[i][0]) << "trial " << trial << " c" << i;
+    }
+}
