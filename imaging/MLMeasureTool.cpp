@@ -367,34 +367,12 @@ bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double t
     Caliper.SetWindow(x1, y1, x2, y2);
     Caliper.Measure(&Grey, true, true);
 
-    bool have[2] = {false, false};
-    double best[2] = {0.0, 0.0};
-    QevPeak nearest[2];
-    for (int polarity : {EdgeRising, EdgeFalling}) {
-        const int count = Caliper.GetPeakCount(polarity);
-        for (int i = 0; i < count; ++i) {
-            const QevPeak* peak = Caliper.GetPeak(polarity, 2, i);
-            if (!peak) continue;
-            const double d = std::hypot(peak->X - fromX, peak->Y - fromY);
-            if (!have[polarity] || d <= best[polarity]) {
-                have[polarity] = true;
-                best[polarity] = d;
-                nearest[polarity] = *peak;
-            }
-        }
-    }
-    const int other = tieWinner == EdgeRising ? EdgeFalling : EdgeRising;
-    int pick = -1;
-    if (have[tieWinner] && have[other])
-        pick = best[tieWinner] <= best[other] ? tieWinner : other;
-    else if (have[tieWinner])
-        pick = tieWinner;
-    else if (have[other])
-        pick = other;
+    QevPeak nearest;
+    const int pick = Caliper.NearestPeak(fromX, fromY, tieWinner, nearest);
     if (pick < 0) return false;
-    if (dropTruncated && IsTruncated(nearest[pick], pick)) return false;
-    x = nearest[pick].X;
-    y = nearest[pick].Y;
+    if (dropTruncated && IsTruncated(nearest, pick)) return false;
+    x = nearest.X;
+    y = nearest.Y;
     return true;
 }
 

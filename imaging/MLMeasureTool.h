@@ -155,7 +155,8 @@ protected:
     void SetScreenCursor(TCursor cursor) const;
     // Readies Grey for a search of Frame: Grey takes the frame's size; its
     // pixels are converted caliper by caliper (NearestEdge), only those a
-    // caliper samples. False when there is no frame to search.
+    // caliper samples (the circle tool's calipers read the colour frame
+    // itself and leave Grey as it is). False when there is no frame to search.
     bool GrabGrey();
     // Converts into Grey the pixels of Frame that a caliper measurement of
     // the window (x1, y1)-(x2, y2) samples: the clipped window's line with a
