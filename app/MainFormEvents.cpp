@@ -260,8 +260,7 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
     }
 }
 
-// Each subsystem that has built main-window handlers adds its registration
-// call here.
+// Every folder's registration call of its main-window handlers.
 void RegisterBuiltHandlers(THandlerRegistry& handlers)
 {
     RegisterReportHandlers<TMainForm>(handlers);

@@ -1,7 +1,7 @@
 // The events of the main window and the handlers bound to them. The binding
-// list (control, event, handler name) is data; a handler exists once the
-// subsystem that specifies it has built it and registered it by name in the
-// handler registry. A binding whose handler is not registered stays unbound.
+// list (control, event, handler name) is data; each folder that has
+// main-window handlers registers them by name in the handler registry. A
+// binding without a registered handler stays unbound and does nothing.
 #pragma once
 
 #include "platform/vcl/Controls.h"
@@ -66,11 +66,11 @@ private:
     std::map<std::string, Handler> handlers_;
 };
 
-// The handlers of every subsystem that has built its own, registered once
-// per process by each subsystem's registration call.
+// The main window's handlers, registered once per process by each
+// folder's registration call.
 THandlerRegistry& MainFormHandlers();
 
-// Registration calls of the subsystems that have built handlers.
+// Registration calls of the folders that have main-window handlers.
 void RegisterDetailWindowHandlers(THandlerRegistry& handlers);
 void RegisterCameraSetupHandlers(THandlerRegistry& handlers);
 void RegisterStageCommandHandlers(THandlerRegistry& handlers);

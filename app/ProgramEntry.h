@@ -27,16 +27,16 @@ int WinMain(HINSTANCE instance = nullptr, HINSTANCE previous = nullptr, LPSTR co
             int showCommand = 0);
 
 // One form the entry creates, in order: the class's name and how the form
-// is made into its global pointer (null while the class is not built; the
-// row keeps its place).
+// is made into its global pointer (null for a form this program does not
+// create; the row keeps its place in the order).
 struct TProgramFormRow {
     const char* FormClass;
     void (*Create)();
 };
 std::span<const TProgramFormRow> ProgramFormTable();
 
-// The global pointers of the forms the entry creates. A form class not
-// built yet is only declared here.
+// The global pointers of the forms the entry creates; a form class the
+// program does not create is only declared here.
 class TMainForm;
 class TAcquisitionDeviceForm;
 class TDepthFm;

@@ -9,7 +9,7 @@ class TMainForm;
 
 // The two program routes that pick the workpiece fundamental: teaching its
 // features and re-picking them during a paused run. The main window holds
-// one once those routes exist; until then a click meant for them ends there.
+// one when it has them; without them a click meant for them ends there.
 class TFundamentalPickRoutes {
 public:
     virtual ~TFundamentalPickRoutes() = default;

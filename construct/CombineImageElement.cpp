@@ -47,9 +47,9 @@ constexpr uint8_t L = PassLine;
 constexpr uint8_t LP = PassLine | PassPoint;
 constexpr uint8_t LA = PassLine | PassArc;
 
-// The pair table, first pick's kind by second pick's kind. A row whose
-// computation is not built yet names it and has no worker; a pair without
-// relation names none.
+// The pair table, first pick's kind by second pick's kind. A row names its
+// computation and holds its worker; a row whose worker is null gives no
+// result; a pair without relation names none.
 constexpr std::array<TRelationRow, RelationKindCount * RelationKindCount> RelationPairTable = {{
     {K::Point, K::Point, "CombinePointPoint", PointPoint, false, L},
     {K::Point, K::Line, "CombinePointLine", PointLine, false, L},
@@ -106,7 +106,7 @@ constexpr bool RowsInKindOrder()
 }
 static_assert(RowsInKindOrder(), "the pair table is looked up by position");
 
-// What the line rule hands on to; null while the computation is not built.
+// What the line rule hands on to; null when there is none.
 // Both picks at the lines' middles: the middle line of the two lines, built
 // into the line given; true when it has a length.
 constexpr bool (TCombineImageElement::*MiddleLineOfLines)(const TImgLine&, const TImgLine&, TImgLine&) = nullptr;

@@ -55,7 +55,7 @@ struct TRelationRow {
     TRelationKind First;
     TRelationKind Second;
     const char* WorkerName;  // the pair's computation; null for a pair without relation
-    TRelationWorker Worker;  // null while that computation is not built
+    TRelationWorker Worker;  // null: the pair gives no result
     bool Swapped;            // the computation takes the second pick first
     uint8_t Passed;          // PassLine, PassPoint, PassArc
 };

@@ -87,8 +87,8 @@ public:
     TStatusBar* sbStatus = nullptr;
 
 protected:
-    // The grabbers the sequence builds, with the Part's arguments; a test
-    // puts a grabber of its own kind in their place.
+    // The grabbers the sequence builds, with the board, channels and video
+    // standards it chose; a test puts a grabber of its own kind in their place.
     virtual std::unique_ptr<QevFrameGrabber> NewPicoloGrabber(int board, const bool enabled[3],
                                                               const int standards[3]);
     virtual std::unique_ptr<TTenMoonsGrabber> NewTenMoonsGrabber(int board, const bool enabled[3],

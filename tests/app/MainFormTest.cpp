@@ -111,7 +111,7 @@ TEST(MainFormHandlers, AHandlerThatDoesNotFitItsEventIsRefused)
     EXPECT_THROW(TMainForm form(nullptr), std::logic_error);
 }
 
-TEST_F(MainFormTest, DesignStatesLaterPartsRelyOn)
+TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
 {
     struct SpeedState {
         TSpeedButton* Button;

@@ -431,7 +431,7 @@ TEST(RelationDispatch, TwoLinesGoToTheGeneralRelationUnlessBothPicksAreAtMiddles
         TCombineImageElement builder;
         builder.SnapDistance = 0.1;
         EXPECT_FALSE(builder.BothPicksAtMiddles(c.First, c.Second, c.FirstPick, c.SecondPick));
-        // The general relation is not built yet: nothing.
+        // The general relation of two lines has no worker: nothing.
         EXPECT_EQ(builder.RelatePair(&c.First, &c.Second, c.FirstPick, c.SecondPick), nullptr);
     }
 }
