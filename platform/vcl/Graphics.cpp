@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -766,8 +767,13 @@ TCanvas::~TCanvas() = default;
 namespace {
 
 std::atomic<bool> callLogging{false};
+std::atomic<bool> composeNumbers{true};
 
 }  // namespace
+
+bool TCanvas::ComposedNumbers() { return composeNumbers.load(std::memory_order_relaxed); }
+
+void TCanvas::SetComposedNumbers(bool on) { composeNumbers.store(on, std::memory_order_relaxed); }
 
 bool TCanvas::CallLogging() { return callLogging.load(std::memory_order_relaxed); }
 
@@ -1232,25 +1238,10 @@ QImage UprightMask(const QFont& font, const QString& text, const QRect& ink, int
     return mask;
 }
 
-// The shapes of the texts drawn lately, by font and text; emptied when it
-// grows beyond a few thousand, so a view of many numbered elements
-// redrawn is laid out once.
-const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
+// The shape of a text laid out whole by Qt.
+TextShape WholeShape(const QFont& font, const QString& qs, bool upright)
 {
-    static thread_local auto* shapes = new std::unordered_map<std::string, TextShape>();
-    std::string key = f.Name().str();
-    key += '\0';
-    key += std::to_string(f.Height());
-    key += f.Style().Contains(fsBold) ? 'b' : '-';
-    key += f.Style().Contains(fsItalic) ? 'i' : '-';
-    key += upright ? 'u' : 't';
-    key += '\0';
-    key += text.str();
-    if (auto it = shapes->find(key); it != shapes->end()) return it->second;
-    if (shapes->size() >= 20000) shapes->clear();
-    const QFont& font = CachedFont(f);
     const QFontMetrics fm(font);
-    const QString qs = QString::fromStdString(text.str());
     TextShape shape;
     shape.Width = fm.horizontalAdvance(qs);
     shape.Height = fm.height();
@@ -1262,7 +1253,130 @@ const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
                         .adjusted(-2, -2, 2, 2);
         if (upright) shape.Mask = UprightMask(font, qs, shape.Ink, shape.Ascent);
     }
-    return shapes->emplace(std::move(key), std::move(shape)).first->second;
+    return shape;
+}
+
+// Whether the mask has its pixel at (x, y) from the text's top left.
+bool Inked(const TextShape& shape, int x, int y)
+{
+    const int mx = x - shape.Ink.left(), my = y - shape.Ink.top();
+    if (mx < 0 || my < 0 || mx >= shape.Mask.width() || my >= shape.Mask.height()) return false;
+    return shape.Mask.constScanLine(my)[mx] >= 128;
+}
+
+// Whether two upright shapes advance alike and ink the same pixels.
+bool SameShape(const TextShape& a, const TextShape& b)
+{
+    if (a.Width != b.Width || a.Height != b.Height || a.Ascent != b.Ascent) return false;
+    if (a.Mask.isNull() || b.Mask.isNull()) return a.Mask.isNull() == b.Mask.isNull();
+    const QRect box = a.Ink.united(b.Ink);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (Inked(a, x, y) != Inked(b, x, y)) return false;
+    return true;
+}
+
+// Number texts ("12", "-0.5") in one font made from the shapes of their
+// characters placed side by side at whole-pixel advances, so a view of
+// thousands of numbered elements does not lay out and paint each number.
+// Used for a font only when its characters advance by whole pixels and a
+// set of probe texts composed this way inks exactly the pixels Qt draws for
+// the text laid out whole; otherwise every text of the font is laid out.
+class NumberGlyphs {
+public:
+    static constexpr const char* Characters = "0123456789.-";
+
+    explicit NumberGlyphs(const QFont& font)
+    {
+        const QFontMetricsF fmf(font);
+        for (const char* c = Characters; *c; ++c) {
+            const QString qc(QChar::fromLatin1(*c));
+            const qreal advance = fmf.horizontalAdvance(qc);
+            TextShape& g = glyphs_[static_cast<unsigned char>(*c)];
+            g = WholeShape(font, qc, true);
+            if (advance != static_cast<qreal>(g.Width)) return;
+        }
+        for (const char* probe : {"0123456789.-", "-9876543210", "10", "11", "101", "111", "1234", "2000", "4747",
+                                  "99999", "-1.5", "0.001", "-77.7", "1-1", "8.8"}) {
+            TextShape composed;
+            const QString qs = QString::fromLatin1(probe);
+            if (!Compose(probe, composed) || !SameShape(composed, WholeShape(font, qs, true))) return;
+        }
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // The shape of the text from its characters' shapes; false when the
+    // text holds a character other than those above.
+    bool Compose(const std::string& text, TextShape& shape) const
+    {
+        if (text.empty()) return false;
+        int x = 0;
+        QRect ink;
+        for (const char c : text) {
+            if (!std::strchr(Characters, c) || c == '\0') return false;
+            const TextShape& g = glyphs_[static_cast<unsigned char>(c)];
+            ink = ink.united(g.Ink.translated(x, 0));
+            x += g.Width;
+        }
+        const TextShape& first = glyphs_[static_cast<unsigned char>(text[0])];
+        shape.Width = x;
+        shape.Height = first.Height;
+        shape.Ascent = first.Ascent;
+        shape.Ink = ink;
+        shape.Mask = QImage(ink.width(), ink.height(), QImage::Format_Grayscale8);
+        shape.Mask.fill(0);
+        x = 0;
+        for (const char c : text) {
+            const TextShape& g = glyphs_[static_cast<unsigned char>(c)];
+            const int dx = x + g.Ink.left() - ink.left(), dy = g.Ink.top() - ink.top();
+            for (int my = 0; my < g.Mask.height(); ++my) {
+                const uchar* from = g.Mask.constScanLine(my);
+                uchar* to = shape.Mask.scanLine(my + dy) + dx;
+                for (int mx = 0; mx < g.Mask.width(); ++mx)
+                    if (from[mx] >= 128) to[mx] = 255;
+            }
+            x += g.Width;
+        }
+        return true;
+    }
+
+private:
+    std::array<TextShape, 128> glyphs_;
+    bool usable_ = false;
+};
+
+// The shapes of the texts drawn lately, by font and text; emptied when it
+// grows beyond a few thousand, so a view of many numbered elements
+// redrawn is laid out once.
+const TextShape& ShapeOf(const TFont& f, const AnsiString& text, bool upright)
+{
+    static thread_local auto* shapes = new std::unordered_map<std::string, TextShape>();
+    static thread_local auto* numbers = new std::unordered_map<std::string, std::unique_ptr<NumberGlyphs>>();
+    const bool compose = upright && composeNumbers.load(std::memory_order_relaxed);
+    std::string key = f.Name().str();
+    key += '\0';
+    key += std::to_string(f.Height());
+    key += f.Style().Contains(fsBold) ? 'b' : '-';
+    key += f.Style().Contains(fsItalic) ? 'i' : '-';
+    key += upright ? 'u' : 't';
+    const size_t fontKey = key.size();
+    key += compose ? 'c' : 'w';
+    key += '\0';
+    key += text.str();
+    if (auto it = shapes->find(key); it != shapes->end()) return it->second;
+    if (shapes->size() >= 20000) shapes->clear();
+    const QFont& font = CachedFont(f);
+    if (compose) {
+        std::unique_ptr<NumberGlyphs>& glyphs = (*numbers)[key.substr(0, fontKey)];
+        if (!glyphs) glyphs = std::make_unique<NumberGlyphs>(font);
+        TextShape shape;
+        if (glyphs->Usable() && glyphs->Compose(text.str(), shape))
+            return shapes->emplace(std::move(key), std::move(shape)).first->second;
+    }
+    return shapes->emplace(std::move(key), WholeShape(font, QString::fromStdString(text.str()), upright))
+        .first->second;
 }
 
 }  // namespace

@@ -276,6 +276,12 @@ public:
     static bool CallLogging();
     static void SetCallLogging(bool on);
 
+    // Upright number texts (digits, '.' and '-') are made from their
+    // characters' cached shapes in every font where that inks exactly the
+    // pixels of the text laid out whole; on unless a test compares the two.
+    static bool ComposedNumbers();
+    static void SetComposedNumbers(bool on);
+
     // For the platform's own drawing code (bitmap transfers): Blit copies
     // the source rectangle of an image onto the destination rectangle, scaled
     // by nearest pixel (source pixels outside the image are left out); Log

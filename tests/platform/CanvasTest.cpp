@@ -780,3 +780,68 @@ TEST(Canvas, KeepsItsCallRecordOnlyWhileATestAsksForIt)
     canvas->LineTo(1, 8);
     EXPECT_EQ(canvas->Calls().size(), 2u);
 }
+
+namespace {
+
+// Each text drawn on a white picture in the given font, with number texts
+// composed from their characters' shapes or laid out whole.
+struct DrawnText {
+    QImage Pixels;
+    int Width = 0;
+};
+
+DrawnText DrawNumberText(const AnsiString& name, int height, bool bold, const AnsiString& text, bool composed)
+{
+    TCanvas::SetComposedNumbers(composed);
+    TBitmap bitmap;
+    bitmap.SetSize(90, 30);
+    TCanvas* canvas = bitmap.Canvas();
+    if (!name.str().empty()) canvas->Font()->SetName(name);
+    if (height) canvas->Font()->SetHeight(height);
+    if (bold) canvas->Font()->SetStyle(TFontStyles() << fsBold);
+    canvas->Font()->SetColor(clRed);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(3, 4, text);
+    // Clipped by a rectangle, as the number labels are drawn.
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->TextRect(TRect(2, 17, 40, 29), 3, 16, text);
+    DrawnText drawn{bitmap.Image().copy(), canvas->TextWidth(text)};
+    TCanvas::SetComposedNumbers(true);
+    return drawn;
+}
+
+}  // namespace
+
+TEST(CanvasNumberText, ComposedNumbersInkTheSamePixelsAsTextsLaidOutWhole)
+{
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 2000; ++n) texts.push_back(std::to_string(n));
+    for (const char* t : {"-1", "-42", "-1999", "0", "0.5", "-0.25", "3.14159", "100000", "99999", "12.0", "-7.07",
+                          "1.000", "-", ".", "1-2", "88.88"})
+        texts.push_back(t);
+    struct FontCase {
+        const char* Name;
+        int Height;
+        bool Bold;
+    };
+    // The canvas's own font (the views' number labels), the 8 point font of
+    // the cross axes and picks, the Tahoma of the overlay's labels and the
+    // manual input's font.
+    const FontCase fonts[] = {{"", 0, false},        {"", -11, false},     {"Tahoma", -11, false},
+                              {"Tahoma", -16, false}, {"MS Sans Serif", 0, false}, {"", 0, true}};
+    for (const FontCase& font : fonts) {
+        int inked = 0;
+        for (const std::string& t : texts) {
+            const DrawnText whole = DrawNumberText(font.Name, font.Height, font.Bold, t, false);
+            const DrawnText composed = DrawNumberText(font.Name, font.Height, font.Bold, t, true);
+            ASSERT_EQ(composed.Width, whole.Width) << font.Name << " " << font.Height << " \"" << t << "\"";
+            ASSERT_TRUE(composed.Pixels == whole.Pixels) << font.Name << " " << font.Height << " \"" << t << "\"";
+            for (int y = 0; y < whole.Pixels.height(); ++y)
+                for (int x = 0; x < whole.Pixels.width(); ++x)
+                    if (whole.Pixels.pixel(x, y) != QColor(Qt::white).rgb()) ++inked;
+        }
+        // The texts really were drawn.
+        EXPECT_GT(inked, static_cast<int>(texts.size()) * 20) << font.Name << " " << font.Height;
+    }
+}
