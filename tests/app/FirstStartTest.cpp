@@ -60,19 +60,10 @@ protected:
         return CreateAndShow(settings);
     }
 
-    // The start-up's home question answered with Yes, the operator at the
-    // stage moving each axis across its reference mark as the program asks.
     void StartAndSearchHome()
     {
-        TMainForm& f = Start();
-        SimOperator atTheStage(machine, *f.CounterCard);
-        Responder().Answer(IDYES);
-        atTheStage.AnswerPrompts(4);
-        for (int i = 0; i < 4; ++i) Tick();
-        ASSERT_GE(Texts().size(), 5u);
-        EXPECT_EQ(Texts()[0], " Search Home!!");
-        EXPECT_EQ(Texts()[4], "Set Y axis completed!!");
-        ASSERT_TRUE(f.P_Camera->Checked());
+        Start();
+        AnswerHomeSearch();
     }
     // A machine position in the counter's frame after the home search:
     // each scale counts down from its reference mark.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/DravoHome.h"
+#include "support/SimOperator.h"
 #include "support/TempFolder.h"
 
 #include "app/LiveImage.h"
@@ -109,6 +110,22 @@ protected:
         const SimFeature* feature = SimTestPart::Find(name);
         EXPECT_NE(feature, nullptr) << name;
         return feature ? *feature : none;
+    }
+    // The start-up's home question answered with Yes, the operator at the
+    // stage moving each axis across its reference mark as the program asks.
+    void AnswerHomeSearch()
+    {
+        TMainForm& f = Form();
+        {
+            SimOperator atTheStage(machine, *f.CounterCard);
+            Responder().Answer(IDYES);
+            atTheStage.AnswerPrompts(4);
+            for (int i = 0; i < 4; ++i) Tick();
+        }
+        ASSERT_GE(Texts().size(), 5u);
+        EXPECT_EQ(Texts()[0], " Search Home!!");
+        EXPECT_EQ(Texts()[4], "Set Y axis completed!!");
+        ASSERT_TRUE(f.P_Camera->Checked());
     }
     // The texts of the boxes shown so far, in order.
     std::vector<std::string> Texts() const

@@ -2,6 +2,7 @@
 // the current one and replays the coordinate step in force there; Insert
 // puts new steps after the current step, and a pick of an element that the
 // steps up to it do not make is refused.
+#include "support/AngleSectorPick.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 
@@ -382,16 +383,7 @@ TEST_F(StepInsert, TheNewElementIsTheInsertedOneNotTheLast)
         auto* dialog = dynamic_cast<TAngleSetupFm*>(r.Form);
         EXPECT_NE(dialog, nullptr);
         if (!dialog) return TDialogAnswer{};
-        TCanvas* back = dialog->BackImg->Canvas();
-        for (int y = 0; y < dialog->BackImg->Height(); ++y)
-            for (int x = 0; x < dialog->BackImg->Width(); ++x)
-                if (back->Pixels(x, y) == 2) {
-                    dialog->GeoImg->OnMouseDown(dialog->GeoImg, mbLeft, {}, x, y);
-                    dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
-                    return TDialogAnswer{};
-                }
-        ADD_FAILURE() << "no pixel of sector 2";
-        dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
+        PickAngleSector(*dialog, 2);
         return TDialogAnswer{};
     });
     form->CompleteCrossPointAngle();

@@ -60,16 +60,8 @@ protected:
     void HomeAndCalibrate()
     {
         TMainForm& f = Form();
-        {
-            SimOperator atTheStage(machine, *f.CounterCard);
-            Responder().Answer(IDYES);
-            atTheStage.AnswerPrompts(4);
-            for (int i = 0; i < 4; ++i) Tick();
-        }
-        ASSERT_GE(Texts().size(), 5u);
-        EXPECT_EQ(Texts()[0], " Search Home!!");
-        EXPECT_EQ(Texts()[4], "Set Y axis completed!!");
-        ASSERT_TRUE(f.P_Camera->Checked());
+        AnswerHomeSearch();
+        if (::testing::Test::HasFatalFailure()) return;
 
         Responder().Answer(IDYES);
         f.C_LinearCalibration->Click();

@@ -1,6 +1,7 @@
 // Measuring by mouse on the live image: the tool and construction commands,
 // the smoothing and angle dialogs, the click dispatcher with its program
 // routes, the click-point operations and the live image's mouse handlers.
+#include "support/AngleSectorPick.h"
 #include "support/Operator.h"
 
 #include "app/MainForm.h"
@@ -422,17 +423,9 @@ TEST_F(LiveImageCommandsTest, AngleCompletionTakesTheClickedSector)
         auto* dialog = dynamic_cast<TAngleSetupFm*>(r.Form);
         EXPECT_NE(dialog, nullptr);
         EXPECT_EQ(r.Caption, "Angle Setup");
+        if (!dialog) return TDialogAnswer{};
         EXPECT_FALSE(dialog->BackImg->Visible());
-        TCanvas* back = dialog->BackImg->Canvas();
-        for (int y = 0; y < dialog->BackImg->Height(); ++y)
-            for (int x = 0; x < dialog->BackImg->Width(); ++x)
-                if (back->Pixels(x, y) == 2) {
-                    dialog->GeoImg->OnMouseDown(dialog->GeoImg, mbLeft, {}, x, y);
-                    dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
-                    return TDialogAnswer{};
-                }
-        ADD_FAILURE() << "no pixel of sector 2";
-        dialog->SpeedButton1->OnClick(dialog->SpeedButton1);
+        PickAngleSector(*dialog, 2);
         return TDialogAnswer{};
     });
     Press(mbLeft, 100, 100);  // no tool chosen: the click only runs the completion
