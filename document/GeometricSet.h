@@ -478,8 +478,7 @@ public:
     // --- Members ---------------------------------------------------------------------------
 
     // Prototypes, one of each element class: CreateNew on one makes a
-    // default element of its class (the file reader and the measured
-    // elements go through them); the construction tools fill the work
+    // default element of its class; the construction tools fill the work
     // objects among them, whose pick flags hold a tool's progress.
     TPoint2D PointPrototype;
     TLine LinePrototype;

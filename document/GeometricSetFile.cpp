@@ -4,16 +4,9 @@
 
 #include "app/XTreeView.h"
 #include "document/LoadedRecords.h"
-#include "geometry/Arc.h"
-#include "geometry/BSpline.h"
-#include "geometry/Depth.h"
+#include "geometry/ElementRegistry.h"
 #include "geometry/Ellipse.h"
-#include "geometry/ParallelLine.h"
-#include "geometry/Point2DCollect.h"
 #include "geometry/RecordStream.h"
-#include "geometry/Rectangle.h"
-#include "geometry/RegressionLine.h"
-#include "geometry/TwoLineCrossPoint.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/Forms.h"
@@ -40,35 +33,6 @@ constexpr int SlotFileNotWritten = 660;
 // The largest measurement file read: far above any document an operator
 // builds, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxMeasurementFileBytes = 512ull << 20;
-
-// The record words the reader accepts, in the order it tests them, each with
-// the document's prototype whose class makes the element.
-struct TFileRecordRow {
-    std::string_view TypeName;
-    const TElement& (*Prototype)(const TGeometricSet& document);
-};
-
-constexpr TFileRecordRow FileRecords[] = {
-    {"Point2D", [](const TGeometricSet& d) -> const TElement& { return d.PointPrototype; }},
-    {"Line", [](const TGeometricSet& d) -> const TElement& { return d.LinePrototype; }},
-    {"Circle", [](const TGeometricSet& d) -> const TElement& { return d.CirclePrototype; }},
-    {"Rectangle", [](const TGeometricSet& d) -> const TElement& { return d.RectanglePrototype; }},
-    {"RegressionLine", [](const TGeometricSet& d) -> const TElement& { return d.RegressionLinePrototype; }},
-    {"Arc", [](const TGeometricSet& d) -> const TElement& { return d.ArcPrototype; }},
-    {"Point2DCollect", [](const TGeometricSet& d) -> const TElement& { return d.Point2DCollectPrototype; }},
-    {"BSpline", [](const TGeometricSet& d) -> const TElement& { return d.BSplinePrototype; }},
-    {"TwoLineCrossPoint", [](const TGeometricSet& d) -> const TElement& { return d.TwoLineCrossPointPrototype; }},
-    {"ParallelLine", [](const TGeometricSet& d) -> const TElement& { return d.ParallelLinePrototype; }},
-    {"Depth", [](const TGeometricSet& d) -> const TElement& { return d.DepthPrototype; }},
-    {"Ellipse", [](const TGeometricSet& d) -> const TElement& { return d.EllipsePrototype; }},
-};
-
-std::unique_ptr<TElement> CreateRecordElement(const TGeometricSet& document, std::string_view word)
-{
-    for (const TFileRecordRow& row : FileRecords)
-        if (row.TypeName == word) return row.Prototype(document).CreateNew();
-    return nullptr;
-}
 
 // Whether every token of a record is something the reader takes back: the
 // stream writes a coordinate that is no finite number as "nan" or "inf",
@@ -167,7 +131,7 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
         const std::streampos start = in.tellg();
         AnsiString word;
         std::unique_ptr<TElement> element;
-        if (ReadRecordWord(in, word)) element = CreateRecordElement(*this, word.c_str());
+        if (ReadRecordWord(in, word)) element = CreateElement(word.c_str());
         if (!element) {
             complete = false;
             break;

@@ -35,7 +35,7 @@ class TTimer;
 class TTrackBar;
 
 // A copy of a document element of a known type name, made by the class's
-// default constructor and assignment; null for another type name.
+// copy constructor; null for another type name.
 std::shared_ptr<TElement> CopyElement(const TElement& element);
 // The tolerance records of from into to, both of one type name that holds
 // records; false (nothing changed) otherwise.
