@@ -44,7 +44,9 @@ void BM_CircleToolSearch(benchmark::State& state)
     TCalibrate calib;
     double* a = calib.CoeffLinear.Data;
     a[0] = 0.01, a[1] = 0.0, a[2] = 0.0, a[3] = 0.0, a[4] = -0.01, a[5] = 5.0;
-    MLCircleMeasure tool;
+    MLCircleMeasure circle;
+    // Driven through its face, as the measuring object drives it.
+    MLMeasureTool& tool = circle;
     tool.Init(&frame, &view, &calib, nullptr);
 
     const int px[3] = {static_cast<int>(cx + r + 1), static_cast<int>(cx - r - 1), static_cast<int>(cx)};
@@ -57,7 +59,7 @@ void BM_CircleToolSearch(benchmark::State& state)
         }
         state.ResumeTiming();
         if (!tool.MouseUp(px[2], py[2], mbRight)) state.SkipWithError("the disc was not found");
-        benchmark::DoNotOptimize(tool.ResultCircle.Radius);
+        benchmark::DoNotOptimize(circle.ResultCircle.Radius);
     }
 }
 

@@ -8,10 +8,7 @@
 namespace {
 
 constexpr double DefaultWidth = 7.0;
-constexpr double DefaultOutlierFactor = 0.5;
-// A press grabs a handle point below this squared pixel distance ...
-constexpr double PointGrabSquared = 20.0;
-// ... and a band edge within this many pixels of it.
+// A band edge is grabbed within this many pixels of it.
 constexpr double EdgeGrabDistance = 3.0;
 constexpr double MinBandWidth = 6.0;
 constexpr int MarkHalfSize = 4;
@@ -53,14 +50,7 @@ void MLArcMeasure::Select() { Reset(); }
 
 void MLArcMeasure::Reset()
 {
-    ClickCount = 0;
-    InnerWidth = OuterWidth = DefaultWidth;
-    GrabbedHandle = GrabNone;
-    OutlierFactor = DefaultOutlierFactor;
-    HandlePoints.clear();
-    HandleBackup.clear();
-    EdgePoints.clear();
-    KeptPoints.clear();
+    ResetRing();
     SearchSide = false;
     ResetPending = false;
 }
@@ -162,14 +152,8 @@ bool MLArcMeasure::FitArcInMachine(PointVector points, TImgArc& target)
 
 int MLArcMeasure::PointHit(int x, int y)
 {
-    int hit = -1;
-    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) {
-        TImgPoint& p = HandlePoints[i];
-        Calib->MachineToImage(p);
-        const double dx = x - p.PixelX, dy = y - p.PixelY;
-        if (hit < 0 && dx * dx + dy * dy < PointGrabSquared) hit = static_cast<int>(i);
-    }
-    return hit;
+    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) Calib->MachineToImage(HandlePoints[i]);
+    return HandlePointAt(x, y);
 }
 
 int MLArcMeasure::BandHit(int x, int y, double& d) const
@@ -208,19 +192,13 @@ void MLArcMeasure::MouseDown(int x, int y, BYTE button)
     PressY = y;
     const int point = PointHit(x, y);
     if (point >= 0) {
-        Dragging = true;
-        GrabbedHandle = point + 1;
-        GrabBaseA = MLTrunc(HandlePoints[static_cast<size_t>(point)].PixelX);
-        GrabBaseB = MLTrunc(HandlePoints[static_cast<size_t>(point)].PixelY);
+        GrabHandlePoint(point);
         return;
     }
     double d = 0.0;
     const int edge = BandHit(x, y, d);
     if (edge == GrabNone) return;
-    Dragging = true;
-    GrabbedHandle = edge;
-    GrabBaseA = MLTrunc(edge == GrabOuterEdge ? OuterWidth : InnerWidth);
-    GrabBaseB = MLTrunc(d);
+    GrabBandEdge(edge, d);
     SearchSide = edge == GrabInnerEdge;
 }
 
@@ -266,28 +244,10 @@ void MLArcMeasure::MouseMove(int x, int y)
     if (!Dragging) return;
 
     // Drag, the mouse held inside [2, width] x [2, height] of the view.
-    if (x <= 2) x = 2;
-    if (View && x >= View->Width()) x = View->Width();
-    if (y <= 2) y = 2;
-    if (View && y >= View->Height()) y = View->Height();
+    ClampDrag(x, y);
     const double d = std::hypot(x - ToolArc.Centre.PixelX, y - ToolArc.Centre.PixelY);
-    const int dx = x - PressX, dy = y - PressY;
     const double r = ToolArc.PixelRadius;
-    if (GrabbedHandle >= 1 && GrabbedHandle <= 3 && HandlePoints.size() >= static_cast<size_t>(GrabbedHandle)) {
-        TImgPoint& p = HandlePoints[static_cast<size_t>(GrabbedHandle - 1)];
-        p.PixelX = GrabBaseA + dx;
-        p.PixelY = GrabBaseB + dy;
-    } else if (GrabbedHandle == GrabOuterEdge) {
-        OuterWidth = GrabBaseA + d - GrabBaseB;
-        if (OuterWidth < MinBandWidth) OuterWidth = MinBandWidth;
-        if (OuterWidth > r + 6.0) OuterWidth = r + 6.0;
-    } else if (GrabbedHandle == GrabInnerEdge) {
-        InnerWidth = GrabBaseA - d + GrabBaseB;
-        if (InnerWidth < MinBandWidth) InnerWidth = MinBandWidth;
-        if (InnerWidth > r - 8.0) InnerWidth = r - 8.0;
-    }
-    Calib->PointsToMachine(HandlePoints);
-    HandleBackup = HandlePoints;
+    DragHandle(x, y, d, MinBandWidth, r + 6.0, MinBandWidth, r - 8.0);
     if (!FitArcInPixels(HandlePoints, ToolArc)) return;
     const int slot = DragSlot();
     if (slot < 0) return;
@@ -301,12 +261,7 @@ bool MLArcMeasure::MouseUp(int x, int y, BYTE button)
 {
     if (!Bound()) return false;
     if (Placing && ClickCount < 3) {
-        ++ClickCount;
-        TImgPoint p(x, y);
-        Calib->ImageToMachine(p);
-        HandlePoints.push_back(p);
-        HandleBackup.push_back(p);
-        EventFlags[EvPlaced] = 1;
+        PlaceHandlePoint(x, y);
         if (ClickCount == 3 && FitArcInPixels(HandlePoints, ToolArc)) {
             ClearEventFlags();
             LivePoint = TImgPoint(x, y);
@@ -508,8 +463,5 @@ void MLArcMeasure::DrawResultArc(TImgArc arc)
 
 void MLArcMeasure::GetResult(PointVector& points, int& innerWidth, int& outerWidth)
 {
-    RestoreHandles(HandlePoints);
-    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) points.push_back(HandlePoints[i]);
-    innerWidth = MLTrunc(InnerWidth);
-    outerWidth = MLTrunc(OuterWidth);
+    GetRingHandles(points, innerWidth, outerWidth);
 }

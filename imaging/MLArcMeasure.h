@@ -19,7 +19,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLArcMeasure : public MLMeasureTool {
+class MLArcMeasure final : public MLRingTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;         // a release placed a handle point
@@ -37,15 +37,18 @@ public:
     static constexpr int GrabOuterEdge = 4;
     static constexpr int GrabInnerEdge = 5;
 
-    MLArcMeasure() = default;
+    MLArcMeasure() : MLRingTool(3, GrabOuterEdge, GrabInnerEdge) {}
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release measured the arc; ResultArc then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultArc; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // Appends the three handle points (their kept machine positions, pixels
     // projected from them now) and gives the band widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
@@ -91,18 +94,9 @@ public:
     // centre and PixelRadius are those of the preliminary fit.
     TImgArc ResultArc;
     TImgArc ToolArc;  // through the handle points; angles in radians, image axes
-    int GrabbedHandle = GrabNone;
-    // ClickCount runs from 0 to 3 handle points.
-    double InnerWidth = 7.0;  // pixels inside the arc
-    double OuterWidth = 7.0;  // pixels outside the arc
-    int GrabBaseA = 0;  // at the grab: the point's pixel x, or the edge's band width
-    int GrabBaseB = 0;  // at the grab: the point's pixel y, or the press's distance from the centre
-    int PressX = 0, PressY = 0;
+    // ClickCount runs from 0 to 3 handle points; HandlePoints holds P0, P1,
+    // P2 in click order.
     double MiddleAngle = 0.0;  // angle slot of the middle point
-    PointVector HandlePoints;  // P0, P1, P2 in click order
-    PointVector EdgePoints;    // one per caliper that found an edge
-    PointVector KeptPoints;    // those that passed the outlier test
-    double OutlierFactor = 0.5;
     bool SearchSide = false;  // true: from the inner edge outward; false: from the outer edge inward
 
 private:

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double DefaultWidth = 7.0;
-constexpr double DefaultOutlierFactor = 0.5;
 // A press grabs a handle point below this squared pixel distance ...
 constexpr double PointGrabSquared = 20.0;
 // ... and a ring within this many pixels of it.
@@ -60,16 +58,8 @@ void MLCircleMeasure::Select() { Reset(); }
 
 void MLCircleMeasure::Reset()
 {
-    ClickCount = 0;
+    ResetRing();
     ReleaseCount = 0;
-    InnerWidth = DefaultWidth;
-    OuterWidth = DefaultWidth;
-    OutlierFactor = DefaultOutlierFactor;
-    GrabbedHandle = GrabNone;
-    HandlePoints.clear();
-    HandleBackup.clear();
-    EdgePoints.clear();
-    KeptPoints.clear();
     SearchSide = 0;
 }
 
@@ -77,12 +67,7 @@ void MLCircleMeasure::MouseDown(int x, int y, BYTE button)
 {
     if (!Bound()) return;
     if (ResetPending) {
-        ClearEventFlags();
-        EdgePoints.clear();
-        HandlePoints.clear();
-        HandleBackup.clear();
-        InnerWidth = OuterWidth = DefaultWidth;
-        ResetPending = false;
+        ClearAfterSearch();
         SearchSide = 0;
     }
     if (button != mbLeft) return;
@@ -95,31 +80,19 @@ void MLCircleMeasure::MouseDown(int x, int y, BYTE button)
 
     PressX = x;
     PressY = y;
-    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) {
-        const TImgPoint& p = HandlePoints[i];
-        const double dx = x - p.PixelX, dy = y - p.PixelY;
-        if (dx * dx + dy * dy < PointGrabSquared) {
-            GrabbedHandle = static_cast<int>(i) + 1;
-            GrabBaseA = MLTrunc(p.PixelX);
-            GrabBaseB = MLTrunc(p.PixelY);
-            Dragging = true;
-            return;
-        }
+    const int point = HandlePointAt(x, y);
+    if (point >= 0) {
+        GrabHandlePoint(point);
+        return;
     }
     const double r = ToolCircle.PixelRadius;
     const double d = std::hypot(x - ToolCircle.Centre.PixelX, y - ToolCircle.Centre.PixelY);
     if (std::fabs(d - r - OuterWidth) <= RingGrabDistance) {
-        GrabbedHandle = GrabOuterRing;
-        GrabBaseA = MLTrunc(OuterWidth);
-        GrabBaseB = MLTrunc(d);
+        GrabBandEdge(GrabOuterRing, d);
         SearchSide = 0;
-        Dragging = true;
     } else if (std::fabs(d - r + InnerWidth) <= RingGrabDistance) {
-        GrabbedHandle = GrabInnerRing;
-        GrabBaseA = MLTrunc(InnerWidth);
-        GrabBaseB = MLTrunc(d);
+        GrabBandEdge(GrabInnerRing, d);
         SearchSide = 1;
-        Dragging = true;
     }
 }
 
@@ -176,29 +149,10 @@ void MLCircleMeasure::MouseMove(int x, int y)
     if (!Dragging) return;
 
     // Drag, the mouse held inside [2, width] x [2, height] of the view.
-    x = std::max(x, 2);
-    y = std::max(y, 2);
-    if (View) {
-        x = std::min(x, View->Width());
-        y = std::min(y, View->Height());
-    }
+    ClampDrag(x, y);
     const double r = ToolCircle.PixelRadius;
     const double d = std::hypot(x - ToolCircle.Centre.PixelX, y - ToolCircle.Centre.PixelY);
-    if (GrabbedHandle >= 1 && GrabbedHandle <= 3 && HandlePoints.size() >= static_cast<size_t>(GrabbedHandle)) {
-        TImgPoint& p = HandlePoints[static_cast<size_t>(GrabbedHandle - 1)];
-        p.PixelX = x - PressX + GrabBaseA;
-        p.PixelY = y - PressY + GrabBaseB;
-    } else if (GrabbedHandle == GrabOuterRing) {
-        OuterWidth = GrabBaseA + d - GrabBaseB;
-        if (OuterWidth < MinRingWidth) OuterWidth = MinRingWidth;
-        if (OuterWidth > r + 4.0) OuterWidth = r + 4.0;
-    } else if (GrabbedHandle == GrabInnerRing) {
-        InnerWidth = GrabBaseA - d + GrabBaseB;
-        if (InnerWidth < MinRingWidth) InnerWidth = MinRingWidth;
-        if (InnerWidth > r - 8.0) InnerWidth = r - 8.0;
-    }
-    Calib->PointsToMachine(HandlePoints);
-    HandleBackup = HandlePoints;
+    DragHandle(x, y, d, MinRingWidth, r + 4.0, MinRingWidth, r - 8.0);
     if (!FitCircleInMachine(HandlePoints, ToolCircle)) return;
     const int slot = DragSlot(false);
     if (slot < 0) return;
@@ -213,12 +167,7 @@ bool MLCircleMeasure::MouseUp(int x, int y, BYTE button)
     if (!Bound()) return false;
     if (Placing && ClickCount < 3) {
         Placing = false;
-        ++ClickCount;
-        TImgPoint p(x, y);
-        Calib->ImageToMachine(p);
-        HandlePoints.push_back(p);
-        HandleBackup.push_back(p);
-        EventFlags[EvPlaced] = 1;
+        PlaceHandlePoint(x, y);
     }
     if (!Dragging && ClickCount == 3) {
         ++ReleaseCount;
@@ -437,8 +386,5 @@ void MLCircleMeasure::DrawResultCircle(TImgCircle circle)
 
 void MLCircleMeasure::GetResult(PointVector& points, int& innerWidth, int& outerWidth)
 {
-    RestoreHandles(HandlePoints);
-    for (size_t i = 0; i < HandlePoints.size() && i < 3; ++i) points.push_back(HandlePoints[i]);
-    innerWidth = MLTrunc(InnerWidth);
-    outerWidth = MLTrunc(OuterWidth);
+    GetRingHandles(points, innerWidth, outerWidth);
 }

@@ -12,7 +12,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLCircleMeasure : public MLMeasureTool {
+class MLCircleMeasure final : public MLRingTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;  // a handle point was placed
@@ -34,15 +34,18 @@ public:
     static constexpr int GrabOuterRing = 4;
     static constexpr int GrabInnerRing = 5;
 
-    MLCircleMeasure() = default;
+    MLCircleMeasure() : MLRingTool(3, GrabOuterRing, GrabInnerRing) {}
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release measured the circle; ResultCircle then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultCircle; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // Appends the three handle points (machine positions at the current stage
     // position) to the list and gives the ring widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
@@ -64,17 +67,9 @@ public:
     TImgCircle ResultCircle;
     TImgCircle ToolCircle;  // through the handle points; pixel values as last projected
     double AngleStep = 0.0;  // radians between calipers
-    // ClickCount runs from 0 to 3 handle points.
-    double InnerWidth = 7.0;  // pixels inside the tool circle
-    double OuterWidth = 7.0;  // pixels outside the tool circle
-    int GrabBaseA = 0;  // at the grab: the point's pixel x, or the ring's width
-    int GrabBaseB = 0;  // at the grab: the point's pixel y, or the mouse's distance from the centre
-    int PressX = 0, PressY = 0;
-    int GrabbedHandle = GrabNone;
-    PointVector HandlePoints;
-    PointVector EdgePoints;  // edges of the current measurement
-    PointVector KeptPoints;  // those within the band about the first fit
-    double OutlierFactor = 0.5;
+    // ClickCount runs from 0 to 3 handle points; InnerWidth and OuterWidth
+    // are the rings' distances inside and outside the tool circle; KeptPoints
+    // are the edges within the band about the first fit.
     BYTE SearchSide = 0;     // 0 from the outer ring inward, 1 from the inner ring outward
     int ReleaseCount = 0;    // releases with three points since the last measurement
 

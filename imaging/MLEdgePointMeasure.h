@@ -14,7 +14,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLEdgePointMeasure : public MLMeasureTool {
+class MLEdgePointMeasure final : public MLMeasureTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;
@@ -32,13 +32,16 @@ public:
 
     MLEdgePointMeasure() = default;
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release chose an edge point; ResultPoint then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultPoint; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // The centre and the end point (kept machine positions, pixels
     // projected from them now) and the half-width in whole pixels.
     void GetResult(TImgPoint& centre, TImgPoint& end, int& halfWidth);

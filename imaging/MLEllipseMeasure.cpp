@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr double DefaultWidth = 7.0;
-constexpr double DefaultOutlierFactor = 0.5;
-constexpr double PointGrabSquared = 20.0;
 // A band edge is within reach this many pixels of equivalent radius off it.
 constexpr double EdgeGrabDistance = 8.0;
 constexpr double MinOuterWidth = 6.0;
@@ -113,15 +110,8 @@ void MLEllipseMeasure::Select() { Reset(); }
 
 void MLEllipseMeasure::Reset()
 {
-    ClickCount = 0;
+    ResetRing();
     ReleaseCount = 0;
-    InnerWidth = OuterWidth = DefaultWidth;
-    OutlierFactor = DefaultOutlierFactor;
-    GrabbedHandle = GrabNone;
-    HandlePoints.clear();
-    HandleBackup.clear();
-    EdgePoints.clear();
-    KeptPoints.clear();
     ToolValid = 0;
     SearchSide = 0;
 }
@@ -306,14 +296,7 @@ void MLEllipseMeasure::UpdateToolGeometry()
 
 // ---- Mouse ------------------------------------------------------------------
 
-int MLEllipseMeasure::PointHit(int x, int y) const
-{
-    for (size_t i = 0; i < HandlePoints.size() && i < 5; ++i) {
-        const double dx = x - HandlePoints[i].PixelX, dy = y - HandlePoints[i].PixelY;
-        if (dx * dx + dy * dy < PointGrabSquared) return static_cast<int>(i);
-    }
-    return -1;
-}
+int MLEllipseMeasure::PointHit(int x, int y) const { return HandlePointAt(x, y); }
 
 int MLEllipseMeasure::BandEdgeAt(double r) const
 {
@@ -329,12 +312,7 @@ void MLEllipseMeasure::MouseDown(int x, int y, BYTE button)
 {
     if (!Bound()) return;
     if (ResetPending) {
-        ClearEventFlags();
-        EdgePoints.clear();
-        HandlePoints.clear();
-        HandleBackup.clear();
-        InnerWidth = OuterWidth = DefaultWidth;
-        ResetPending = false;
+        ClearAfterSearch();
         SearchSide = 0;
     }
     if (button != mbLeft) return;
@@ -352,10 +330,7 @@ void MLEllipseMeasure::MouseDown(int x, int y, BYTE button)
     for (TImgPoint& p : HandlePoints) Calib->MachineToImage(p);
     const int point = PointHit(x, y);
     if (point >= 0) {
-        GrabbedHandle = point + 1;
-        GrabBaseA = MLTrunc(HandlePoints[static_cast<size_t>(point)].PixelX);
-        GrabBaseB = MLTrunc(HandlePoints[static_cast<size_t>(point)].PixelY);
-        Dragging = true;
+        GrabHandlePoint(point);
         return;
     }
     if (!ToolValid) return;
@@ -367,11 +342,8 @@ void MLEllipseMeasure::MouseDown(int x, int y, BYTE button)
     const double d = std::sqrt(u * u + v * v);
     const int edge = BandEdgeAt(r);
     if (edge == GrabNone) return;
-    GrabbedHandle = edge;
-    GrabBaseA = MLTrunc(edge == GrabOuterEdge ? OuterWidth : InnerWidth);
-    GrabBaseB = MLTrunc(d);
+    GrabBandEdge(edge, d);
     SearchSide = edge == GrabInnerEdge ? 1 : 0;
-    Dragging = true;
 }
 
 int MLEllipseMeasure::DragSlot() const
@@ -433,29 +405,12 @@ void MLEllipseMeasure::MouseMove(int x, int y)
     }
     if (!Dragging) return;
 
-    if (x <= 2) x = 2;
-    if (View && x >= View->Width()) x = View->Width();
-    if (y <= 2) y = 2;
-    if (View && y >= View->Height()) y = View->Height();
+    ClampDrag(x, y);
     double u = 0.0, v = 0.0;
     FrameCoordinates(x, y, ToolEllipse.Angle, ToolEllipse.FrameCentre.PixelX, ToolEllipse.FrameCentre.PixelY, u, v);
     const double d = std::sqrt(u * u + v * v);
     const double smaller = std::min(ToolEllipse.PixelSemiAxisA, ToolEllipse.PixelSemiAxisB);
-    if (GrabbedHandle >= 1 && GrabbedHandle <= 5 && HandlePoints.size() >= static_cast<size_t>(GrabbedHandle)) {
-        TImgPoint& p = HandlePoints[static_cast<size_t>(GrabbedHandle - 1)];
-        p.PixelX = x - PressX + GrabBaseA;
-        p.PixelY = y - PressY + GrabBaseB;
-    } else if (GrabbedHandle == GrabOuterEdge) {
-        OuterWidth = GrabBaseA + d - GrabBaseB;
-        if (OuterWidth < MinOuterWidth) OuterWidth = MinOuterWidth;
-        if (OuterWidth > smaller + MinOuterWidth) OuterWidth = smaller + MinOuterWidth;
-    } else if (GrabbedHandle == GrabInnerEdge) {
-        InnerWidth = GrabBaseA - d + GrabBaseB;
-        if (InnerWidth < MinInnerWidth) InnerWidth = MinInnerWidth;
-        if (InnerWidth > smaller + MinInnerWidth) InnerWidth = smaller + MinInnerWidth;
-    }
-    Calib->PointsToMachine(HandlePoints);
-    HandleBackup = HandlePoints;
+    DragHandle(x, y, d, MinOuterWidth, smaller + MinOuterWidth, MinInnerWidth, smaller + MinInnerWidth);
     if (!FitEllipseInPixels(HandlePoints, ToolEllipse)) {
         ToolValid = 0;
         ClearEventFlags();
@@ -480,12 +435,7 @@ bool MLEllipseMeasure::MouseUp(int x, int y, BYTE button)
             HandlePoints.clear();
             HandleBackup.clear();
         }
-        ++ClickCount;
-        TImgPoint p(x, y);
-        Calib->ImageToMachine(p);
-        HandlePoints.push_back(p);
-        HandleBackup.push_back(p);
-        EventFlags[EvPlaced] = 1;
+        PlaceHandlePoint(x, y);
     }
     if (!Dragging && ClickCount == 5) {
         ++ReleaseCount;
@@ -723,8 +673,5 @@ void MLEllipseMeasure::DrawResultEllipse(TImgEllipse g)
 
 void MLEllipseMeasure::GetResult(PointVector& points, int& innerWidth, int& outerWidth)
 {
-    RestoreHandles(HandlePoints);
-    for (size_t i = 0; i < HandlePoints.size() && i < 5; ++i) points.push_back(HandlePoints[i]);
-    innerWidth = MLTrunc(InnerWidth);
-    outerWidth = MLTrunc(OuterWidth);
+    GetRingHandles(points, innerWidth, outerWidth);
 }

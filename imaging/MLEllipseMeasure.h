@@ -27,7 +27,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLEllipseMeasure : public MLMeasureTool {
+class MLEllipseMeasure final : public MLRingTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;
@@ -50,15 +50,18 @@ public:
 
     using TConic = std::array<double, 6>;  // A, B, C, D, E, F of A x^2 + B xy + C y^2 + D x + E y + F = 0
 
-    MLEllipseMeasure() = default;
+    MLEllipseMeasure() : MLRingTool(5, GrabOuterEdge, GrabInnerEdge) {}
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release measured the ellipse; ResultEllipse then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultEllipse; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // Appends the five handle points (their kept machine positions, pixels
     // projected from them now) and gives the band widths in whole pixels.
     void GetResult(PointVector& points, int& innerWidth, int& outerWidth);
@@ -99,18 +102,8 @@ public:
     TImgEllipse ResultEllipse;
     BYTE ToolValid = 0;  // the last fit of ToolEllipse succeeded
     TImgEllipse ToolEllipse;  // through the handle points; Angle in image axes
-    PointVector HandlePoints;  // in the order placed, at most five
-    PointVector EdgePoints;    // one per caliper that found an edge
-    PointVector KeptPoints;    // those that passed the outlier test
     double AngleStep = 0.0;    // parameter angle between calipers
-    // ClickCount runs from 0 to 5 handle points.
-    double InnerWidth = 7.0;
-    double OuterWidth = 7.0;
-    int GrabBaseA = 0;  // at the grab: the point's pixel x, or the edge's band width
-    int GrabBaseB = 0;  // at the grab: the point's pixel y, or the press's distance from the centre
-    int PressX = 0, PressY = 0;
-    int GrabbedHandle = GrabNone;
-    double OutlierFactor = 0.5;
+    // ClickCount runs from 0 to 5 handle points, HandlePoints holds at most five.
     BYTE SearchSide = 0;  // 0 from the outer edge inward, 1 from the inner edge outward
     int ReleaseCount = 0;  // releases with five points since the last measurement
     TConic Conic{};       // of the last fit, in its coordinates, A = -1

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double DefaultHalfWidth = 6.0;
 constexpr double DefaultOutlierFactor = 0.5;
-constexpr double EndGrabDistance = 4.0;
-// A band edge is grabbed within this many pixels of it.
-constexpr double EdgeGrabMargin = 3.0;
 constexpr int MarkHalfSize = 4;
 // Calipers lie this many pixels apart along the band.
 constexpr int CaliperStep = 2;
@@ -46,8 +44,6 @@ TCursor CursorForDirection(double degrees)
     return crDefault;
 }
 
-double Sq(double v) { return v * v; }
-
 }  // namespace
 
 void MLLineMeasure::Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor)
@@ -75,74 +71,19 @@ void MLLineMeasure::Reset()
     Reversed = false;
 }
 
-void MLLineMeasure::UpdateBand(PointVector points)
-{
-    LayBand(points, BandHalfWidth, CornerXY, Corners);
-}
-
-int MLLineMeasure::EndHit(double x, double y) const
-{
-    if (EndPoints.size() < 2) return 0;
-    if (std::hypot(x - EndPoints[0].PixelX, y - EndPoints[0].PixelY) <= EndGrabDistance) return GrabA;
-    if (std::hypot(x - EndPoints[1].PixelX, y - EndPoints[1].PixelY) <= EndGrabDistance) return GrabB;
-    return 0;
-}
-
-double MLLineMeasure::DistanceFromSegmentLine(double x, double y) const
-{
-    const TImgPoint& a = EndPoints[0];
-    const TImgPoint& b = EndPoints[1];
-    if (std::fabs(a.PixelX - b.PixelX) < AxisTolerance) return std::fabs(x - a.PixelX);
-    const double k = (a.PixelY - b.PixelY) / (a.PixelX - b.PixelX);
-    const double c = b.PixelY - k * b.PixelX;
-    return std::fabs(k * x - y + c) / std::sqrt(k * k + 1.0);
-}
-
-bool MLLineMeasure::BandEdgeHit(double x, double y) const
-{
-    if (EndPoints.size() < 2) return false;
-    const TImgPoint& a = EndPoints[0];
-    const TImgPoint& b = EndPoints[1];
-    const double d = DistanceFromSegmentLine(x, y);
-    if (!(d > BandHalfWidth - EdgeGrabMargin && d < BandHalfWidth + EdgeGrabMargin)) return false;
-    // The foot of the point lies between A and B, the ends included.
-    const double pa = Sq(x - a.PixelX) + Sq(y - a.PixelY);
-    const double pb = Sq(x - b.PixelX) + Sq(y - b.PixelY);
-    const double ll = Sq(b.PixelX - a.PixelX) + Sq(b.PixelY - a.PixelY);
-    return pa + ll - pb >= 0.0 && pb + ll - pa >= 0.0;
-}
+void MLLineMeasure::UpdateBand(PointVector points) { LayBandAbout(points); }
 
 void MLLineMeasure::MouseDown(int x, int y, BYTE button)
 {
     if (!Bound()) return;
-    if (ResetPending) {
-        ClearEventFlags();
-        EdgePoints.clear();
-        EndPoints.clear();
-        HandleBackup.clear();
-        BandHalfWidth = DefaultHalfWidth;
-        ResetPending = false;
-        Reversed = false;
-    }
+    StartOverAfterSearch();
     if (button != mbLeft) return;
     if (ClickCount < 2) {
         Placing = true;
         return;
     }
     if (ClickCount != 2 || EndPoints.size() < 2) return;
-    // The corners as the band stands now decide the side of a band grab.
-    UpdateBand(EndPoints);
-    if (const int end = EndHit(x, y)) {
-        Dragging = true;
-        GrabbedHandle = end;
-    } else if (BandEdgeHit(x, y)) {
-        Dragging = true;
-        GrabbedHandle = GrabBandEdge;
-        // The side of the line the press lies on decides where the scan starts.
-        const double toPlus = Sq(x - CornerXY[0][0]) + Sq(y - CornerXY[0][1]);
-        const double toMinus = Sq(x - CornerXY[1][0]) + Sq(y - CornerXY[1][1]);
-        Reversed = toPlus - toMinus < 0.001;
-    }
+    GrabAt(x, y);
 }
 
 void MLLineMeasure::MouseMove(int x, int y)
@@ -168,31 +109,17 @@ void MLLineMeasure::MouseMove(int x, int y)
     if (!Dragging) return;
 
     ClampToViewMargin(x, y);
-    switch (GrabbedHandle) {
-    case GrabA:
-        a.PixelX = x;
-        a.PixelY = y;
-        Calib->MachineToImage(b);
-        break;
-    case GrabB:
-        b.PixelX = x;
-        b.PixelY = y;
-        Calib->MachineToImage(a);
-        break;
-    case GrabBandEdge:
+    if (GrabbedHandle == GrabBandEdge) {
         if (a.PixelY == b.PixelY)
             BandHalfWidth = std::fabs(y - a.PixelY);
         else if (a.PixelX == b.PixelX)
             BandHalfWidth = std::fabs(x - a.PixelX);
         else
             BandHalfWidth = DistanceFromSegmentLine(x, y);
-        break;
-    default:
-        break;
+    } else {
+        DragEnd(x, y);
     }
-    UpdateBand(EndPoints);
-    Calib->PointsToMachine(EndPoints);
-    HandleBackup = EndPoints;
+    KeepDraggedBand();
     ClearEventFlags();
     DragFlags[DrHandle] = 1;
     if (EndsDistinct(EndPoints)) DragFlags[Reversed ? DrArrowReversed : DrArrowForward] = 1;
@@ -391,27 +318,7 @@ bool MLLineMeasure::LeastSquaresLine(PointVector points)
     return true;
 }
 
-void MLLineMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& width)
-{
-    RestoreHandles(EndPoints);
-    width = MLTrunc(BandHalfWidth);
-    EndsInMachine(EndPoints, first, second);
-}
-
-void MLLineMeasure::DrawScanArrow(bool onPlusEdge)
-{
-    TImgPoint& c1 = Corners[onPlusEdge ? 0 : 1];
-    TImgPoint& c2 = Corners[onPlusEdge ? 2 : 3];
-    Calib->MachineToImage(c1);
-    Calib->MachineToImage(c2);
-    TImgPoint& a = EndPoints[0];
-    TImgPoint& b = EndPoints[1];
-    Calib->MachineToImage(a);
-    Calib->MachineToImage(b);
-    const double angle = onPlusEdge ? -std::atan2(a.PixelY - b.PixelY, a.PixelX - b.PixelX) * 180.0 / MLPi
-                                    : -std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi;
-    DrawArrowAt((c1.PixelX + c2.PixelX) * 0.5, (c1.PixelY + c2.PixelY) * 0.5, angle);
-}
+void MLLineMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& width) { GetBandHandles(first, second, width); }
 
 void MLLineMeasure::DrawLive()
 {
@@ -437,17 +344,7 @@ void MLLineMeasure::DrawLive()
 void MLLineMeasure::DrawTool(PointVector points, bool drawPoints, bool drawSegment, bool drawBand, TColor colour,
                              int count)
 {
-    if (!CanDraw()) return;
-    const size_t n = std::min(points.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < n; ++i) Calib->MachineToImage(points[i]);
-    if (drawPoints)
-        for (size_t i = 0; i < n; ++i) DrawSquareAt(points[i], colour, MarkHalfSize);
-    if (points.size() < 2) return;
-    if (drawSegment) DrawSegmentAt(points[0], points[1], colour);
-    if (drawBand) {
-        for (TImgPoint& c : Corners) Calib->MachineToImage(c);
-        DrawDashedQuad(View, Corners[0], Corners[1], Corners[2], Corners[3], colour);
-    }
+    DrawBand(std::move(points), drawPoints, drawSegment, drawBand, colour, count);
 }
 
 void MLLineMeasure::DrawResultLine(TImgLine line)

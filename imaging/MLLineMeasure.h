@@ -14,7 +14,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLLineMeasure : public MLMeasureTool {
+class MLLineMeasure final : public MLBandTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;  // a release placed a point
@@ -30,19 +30,22 @@ public:
     static constexpr int DrArrowForward = 2;
     static constexpr int DrArrowReversed = 3;
     // What a drag moves.
-    static constexpr int GrabA = 1;
-    static constexpr int GrabB = 2;
-    static constexpr int GrabBandEdge = 3;
+    static constexpr int GrabA = GrabEndA;
+    static constexpr int GrabB = GrabEndB;
+    static constexpr int GrabBandEdge = GrabLongEdge;
 
     MLLineMeasure() = default;
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release measured the line; ResultLine then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultLine; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // A and B as last placed or dragged (pixels and machine coordinates now)
     // and the band's half-width truncated to whole pixels.
     void GetResult(TImgPoint& first, TImgPoint& second, int& width);
@@ -77,23 +80,12 @@ public:
     // points from the line), MaxDeviation and MinDeviation. Pixel positions
     // and the mid point are not written.
     TImgLine ResultLine;
-    // ClickCount runs from 0 to 2 ends placed.
-    int GrabbedHandle = 0;  // GrabA, GrabB or GrabBandEdge
-    PointVector EdgePoints;  // one per caliper that found an edge
+    // ClickCount runs from 0 to 2 ends placed; GrabbedHandle is GrabA, GrabB
+    // or GrabBandEdge; EdgePoints holds one point per caliper that found an
+    // edge; Reversed: the scan runs from the +n edge to the -n edge.
     PointVector KeptPoints;  // those that passed the outlier test
-    std::array<std::array<double, 2>, 4> CornerXY{};  // pixel C0 .. C3
-    std::array<TImgPoint, 4> Corners;                 // C0 .. C3, pixel and machine
-    double BandHalfWidth = 6.0;  // pixels
     double OutlierFactor = 0.5;
-    bool Reversed = false;  // true: the scan runs from the +n edge to the -n edge
-    PointVector EndPoints;  // A and B
 
 private:
     void Reset();
-    // 1 for A, 2 for B within 4 pixels of (x, y), else 0.
-    int EndHit(double x, double y) const;
-    bool BandEdgeHit(double x, double y) const;
-    // Distance of (x, y) from the straight line through A and B, in pixels.
-    double DistanceFromSegmentLine(double x, double y) const;
-    void DrawScanArrow(bool onPlusEdge);
 };

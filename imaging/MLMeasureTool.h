@@ -19,6 +19,11 @@
 //                                            is on the view;
 //   GetResult (...)                          after a successful release while a
 //                                            measuring program records steps.
+// Each tool keeps these under its own names; the measuring object reaches
+// them through the virtual face of MLMeasureTool (the same operations, with
+// Result, GetHandles and LayHandles in place of the tool's own result
+// member, GetResult and SetHandles), so that a tool kind maps to one tool
+// object and no caller tells the tools apart.
 // A tool keeps its handles in machine coordinates and projects them back to
 // pixels through the calibration before it draws or searches, so the marks
 // stay on the part while the stage moves. Everything runs on the main thread.
@@ -35,6 +40,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <array>
+#include <cstdint>
 
 // Derivative level every tool but the line tool gives its caliper before a
 // search. A fixed value, not a setting.
@@ -95,13 +101,50 @@ void DrawDashedQuad(TImage* image, const TImgPoint& p1, const TImgPoint& p2, con
 // applied first, so on a view narrower than 8 pixels the upper bound wins.
 void ClampToView(int& x, int& y, int maxX, int maxY);
 
-// The common members of the measuring tools and the marks they draw at
-// points held in machine coordinates. Not used on its own: each tool class
-// adds its handles, its flags' meaning and the seven protocol operations.
+// The handles of a tool as a measuring program stores them in a step, and
+// lays them again from: the handle points (machine positions, in the tool's
+// order; the band, point and edge-point tools use two, the circle and arc
+// tools three, the ellipse tool five), where the feature lies, the widths
+// and the side flag. A tool reads and writes only the fields it has; the
+// others keep what they hold.
+struct MLToolHandles {
+    std::array<TImgPoint, 5> Points;
+    // Between the first two handle points; for the circle and the ellipse
+    // their measured centre, for the arc the middle of its first and middle
+    // kept edge.
+    TImgPoint Middle;
+    int32_t Width = 0;       // half-width of a band or of the edge-point box
+    int32_t InnerWidth = 0;  // ring tools: the band inside the tool figure ...
+    int32_t OuterWidth = 0;  // ... and outside it
+    // The scan side of the point and band tools (the search runs reversed)
+    // or the search side of the ring tools (from the inner edge outward).
+    uint8_t Flag = 0;
+};
+
+// The common members of the measuring tools, the face the measuring object
+// drives them through and the marks they draw at points held in machine
+// coordinates. Not used on its own: each tool class adds its handles, its
+// flags' meaning and the protocol operations.
 class MLMeasureTool {
 public:
     MLMeasureTool(const MLMeasureTool&) = delete;
     MLMeasureTool& operator=(const MLMeasureTool&) = delete;
+
+    // The calling protocol above, one call per operation of the tool.
+    virtual void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) = 0;
+    virtual void Select() = 0;
+    virtual void MouseDown(int x, int y, BYTE button) = 0;
+    virtual void MouseMove(int x, int y) = 0;
+    // True when a right release measured the feature; Result then holds it.
+    virtual bool MouseUp(int x, int y, BYTE button) = 0;
+    virtual void DrawLive() = 0;
+    // The element the last successful right release measured.
+    virtual const TImageElement& Result() const = 0;
+    // The tool's GetResult into the record, with Middle where the measured
+    // feature lies.
+    virtual void GetHandles(MLToolHandles& handles) = 0;
+    // The tool's SetHandles from the record; false when it laid none.
+    virtual bool LayHandles(const MLToolHandles& handles) = 0;
 
     // Square of the half-size at the point's machine position seen now.
     void DrawSquareAt(TImgPoint point, TColor colour, int halfSize) const;
@@ -139,7 +182,7 @@ public:
 
 protected:
     MLMeasureTool() = default;
-    ~MLMeasureTool() = default;
+    virtual ~MLMeasureTool() = default;
 
     void Bind(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
     bool Bound() const { return Calib != nullptr; }
@@ -206,4 +249,126 @@ protected:
     // and getting its pixel position projected from it now, so that a stage
     // move since then does not shift them.
     void RestoreHandles(PointVector& handles) const;
+};
+
+// What the two band tools (line, point group) share: the ends A and B of a
+// segment, the band of half-width BandHalfWidth about it with its corners
+// C0 .. C3 (C0 and C2 on the +n side of A to B, C1 and C3 on the -n side),
+// the side the scan starts from, and the code that grabs, drags, draws and
+// stores these handles.
+class MLBandTool : public MLMeasureTool {
+public:
+    // What GrabbedHandle says a drag moves.
+    static constexpr int GrabEndA = 1;
+    static constexpr int GrabEndB = 2;
+    static constexpr int GrabLongEdge = 3;
+
+    int GrabbedHandle = 0;   // GrabEndA, GrabEndB or GrabLongEdge
+    PointVector EdgePoints;  // of the running search
+    std::array<std::array<double, 2>, 4> CornerXY{};  // pixel C0 .. C3
+    std::array<TImgPoint, 4> Corners;                 // C0 .. C3, pixel and machine
+    double BandHalfWidth = 6.0;  // pixels; 6 after every reset
+    bool Reversed = false;  // true: the scan starts on the +n edge C0-C2; false: on the -n edge C1-C3
+    PointVector EndPoints;  // A and B
+
+protected:
+    MLBandTool() = default;
+
+    // The corners of the band of BandHalfWidth about the first two points.
+    void LayBandAbout(const PointVector& points);
+    // GrabEndA or GrabEndB for the end within 4 pixels of (x, y) (A first),
+    // else 0; 0 with fewer than two ends.
+    int EndHit(double x, double y) const;
+    // Distance of (x, y) from the straight line through A and B, in pixels.
+    double DistanceFromSegmentLine(double x, double y) const;
+    // (x, y) lies within 3 pixels of a long edge of the band, its foot
+    // between A and B (the ends included).
+    bool BandEdgeHit(double x, double y) const;
+    // The first left press after a search clears the ends, the edge points,
+    // the flags, the width and the scan side.
+    void StartOverAfterSearch();
+    // A press on the placed band: the corners laid as the band stands now,
+    // then an end within reach, or else a long edge, is grabbed; grabbing an
+    // edge makes the scan start from that edge.
+    void GrabAt(int x, int y);
+    // The grabbed end to (x, y); the other end projected to where it lies
+    // on the part now.
+    void DragEnd(int x, int y);
+    // After a drag step: the corners about the ends, the ends' machine
+    // positions from their pixels, and HandleBackup.
+    void KeepDraggedBand();
+    // Red arrow at the middle of the edge the scan starts on, across the band.
+    void DrawScanArrow(bool onPlusEdge);
+    // The squares of the first count points, the segment between the first
+    // two and the dashed band outline, each where asked, in the colour.
+    void DrawBand(PointVector points, bool drawMarks, bool drawSegment, bool drawOutline, TColor colour, int count);
+    // GetResult of a band tool: A and B (kept machine positions, pixels
+    // projected from them now) and the half-width truncated to whole pixels.
+    void GetBandHandles(TImgPoint& first, TImgPoint& second, int& halfWidth);
+    // SetHandles of a band tool after its reset: A and B at the machine
+    // positions given, the half-width and the scan side, the band laid about
+    // them and, with distinct ends, the flag of the ready tool raised
+    // (readyForward or readyReversed, by the scan side).
+    void LayBandHandles(const TImgPoint& first, const TImgPoint& second, int halfWidth, bool reversed,
+                        int readyForward, int readyReversed);
+};
+
+// What the three ring tools (circle, arc, ellipse) share: the handle points
+// the tool figure runs through, the band of InnerWidth pixels inside and
+// OuterWidth pixels outside it, the edge points of a search, and the code that
+// grabs, drags and stores these handles. GrabbedHandle is 1 to the number of
+// handle points for a point, or the tool's grab code of the outer or the
+// inner band edge.
+class MLRingTool : public MLMeasureTool {
+public:
+    PointVector HandlePoints;  // in the order placed
+    PointVector EdgePoints;    // one per caliper that found an edge
+    PointVector KeptPoints;    // those that passed the outlier test
+    double InnerWidth = 7.0;   // pixels inside the tool figure; 7 after a reset
+    double OuterWidth = 7.0;   // pixels outside it
+    int GrabBaseA = 0;  // at the grab: the point's pixel x, or the edge's band width
+    int GrabBaseB = 0;  // at the grab: the point's pixel y, or the press's distance from the centre
+    int PressX = 0, PressY = 0;
+    int GrabbedHandle = 0;
+    double OutlierFactor = 0.5;
+
+protected:
+    // The number of handle points and the grab codes of the two band edges.
+    MLRingTool(int pointCount, int outerGrab, int innerGrab)
+        : PointCount(pointCount), OuterGrab(outerGrab), InnerGrab(innerGrab)
+    {
+    }
+
+    // The reset every ring tool starts with: no points, default widths and
+    // outlier factor, nothing grabbed, the lists empty.
+    void ResetRing();
+    // The first left press after a search clears the points, the edge
+    // points, the flags and the widths.
+    void ClearAfterSearch();
+    // A release placing the next handle point at (x, y).
+    void PlaceHandlePoint(int x, int y);
+    // Index of the first handle point whose pixel position lies within grab
+    // reach of (x, y) (squared distance below 20), or -1.
+    int HandlePointAt(int x, int y) const;
+    // The handle point of the index grabbed at its pixel position.
+    void GrabHandlePoint(int index);
+    // The band edge of the grab code grabbed, the press d pixels from the centre.
+    void GrabBandEdge(int grab, double d);
+    // A dragged position held inside [2, width] x [2, height] of the view.
+    void ClampDrag(int& x, int& y) const;
+    // One drag step at (x, y), d pixels from the centre: the grabbed point
+    // follows the mouse, or the grabbed edge's width follows it, held first
+    // to the lower and then to the upper limit; then the handle points'
+    // machine positions from their pixels, and HandleBackup.
+    void DragHandle(int x, int y, double d, double minOuter, double maxOuter, double minInner, double maxInner);
+    // GetResult of a ring tool: the handle points appended (kept machine
+    // positions, pixels projected from them now) and the widths truncated.
+    void GetRingHandles(PointVector& points, int& innerWidth, int& outerWidth);
+    // SetHandles of a ring tool after its reset: the handle points at the
+    // machine positions of the first points given, all placed, and the widths.
+    void LayRingHandles(const PointVector& points, int innerWidth, int outerWidth);
+
+    const int PointCount;
+    const int OuterGrab;
+    const int InnerGrab;
 };

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double DefaultHalfWidth = 6.0;
-constexpr double EndGrabDistance = 4.0;
-constexpr double EdgeGrabMargin = 3.0;
 constexpr int MarkHalfSize = 4;
 constexpr double AxisTolerance = 0.001;
-
-double Sq(double v) { return v * v; }
 
 // Sizing cursor over a long edge, by the band's direction in degrees (y
 // down): the cursor runs across the band.
@@ -54,52 +51,12 @@ void MLPointGroupMeasure::Reset()
     HandleBackup.clear();
 }
 
-void MLPointGroupMeasure::UpdateBand(PointVector points)
-{
-    LayBand(points, BandHalfWidth, CornerXY, Corners);
-}
-
-int MLPointGroupMeasure::EndHit(double x, double y) const
-{
-    if (EndPoints.size() < 2) return 0;
-    if (std::hypot(x - EndPoints[0].PixelX, y - EndPoints[0].PixelY) <= EndGrabDistance) return GrabFirst;
-    if (std::hypot(x - EndPoints[1].PixelX, y - EndPoints[1].PixelY) <= EndGrabDistance) return GrabSecond;
-    return 0;
-}
-
-bool MLPointGroupMeasure::LongEdgeHit(double x, double y) const
-{
-    if (EndPoints.size() < 2) return false;
-    const TImgPoint& a = EndPoints[0];
-    const TImgPoint& b = EndPoints[1];
-    double t = 0.0;
-    if (std::fabs(a.PixelX - b.PixelX) < AxisTolerance) {
-        t = std::fabs(x - a.PixelX);
-    } else {
-        const double k = (a.PixelY - b.PixelY) / (a.PixelX - b.PixelX);
-        const double c = b.PixelY - k * b.PixelX;
-        t = std::fabs(k * x - y + c) / std::sqrt(k * k + 1.0);
-    }
-    const double w = BandHalfWidth;
-    if (!(t > w - EdgeGrabMargin && t < w + EdgeGrabMargin)) return false;
-    const double d0 = Sq(x - a.PixelX) + Sq(y - a.PixelY);
-    const double d1 = Sq(x - b.PixelX) + Sq(y - b.PixelY);
-    const double ll = Sq(b.PixelX - a.PixelX) + Sq(b.PixelY - a.PixelY);
-    return d0 + ll - d1 >= 0.0 && d1 + ll - d0 >= 0.0;
-}
+void MLPointGroupMeasure::UpdateBand(PointVector points) { LayBandAbout(points); }
 
 void MLPointGroupMeasure::MouseDown(int x, int y, BYTE button)
 {
     if (!Bound()) return;
-    if (ResetPending) {
-        ClearEventFlags();
-        EdgePoints.clear();
-        EndPoints.clear();
-        HandleBackup.clear();
-        BandHalfWidth = DefaultHalfWidth;
-        ResetPending = false;
-        Reversed = false;
-    }
+    StartOverAfterSearch();
     if (button != mbLeft) return;
     if (ClickCount < 2) {
         Placing = true;
@@ -107,18 +64,7 @@ void MLPointGroupMeasure::MouseDown(int x, int y, BYTE button)
     }
     if (ClickCount != 2 || EndPoints.size() < 2) return;
     Dragging = false;
-    // The corners as the band stands now decide the side of an edge grab.
-    UpdateBand(EndPoints);
-    if (const int end = EndHit(x, y)) {
-        GrabbedHandle = end;
-        Dragging = true;
-    } else if (LongEdgeHit(x, y)) {
-        GrabbedHandle = GrabEdge;
-        Dragging = true;
-        const double toPlus = Sq(x - CornerXY[0][0]) + Sq(y - CornerXY[0][1]);
-        const double toMinus = Sq(x - CornerXY[1][0]) + Sq(y - CornerXY[1][1]);
-        Reversed = toPlus - toMinus < 0.001;
-    }
+    GrabAt(x, y);
 }
 
 void MLPointGroupMeasure::MouseMove(int x, int y)
@@ -134,7 +80,7 @@ void MLPointGroupMeasure::MouseMove(int x, int y)
     TImgPoint& b = EndPoints[1];
     if (EndHit(x, y)) {
         SetScreenCursor(crCross);
-    } else if (LongEdgeHit(x, y)) {
+    } else if (BandEdgeHit(x, y)) {
         // Coinciding ends give the band no direction: no cursor, no drag.
         if (!EndsDistinct(EndPoints)) return;
         SetScreenCursor(CursorForDirection(std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi));
@@ -145,15 +91,7 @@ void MLPointGroupMeasure::MouseMove(int x, int y)
 
     ClampToViewMargin(x, y);
     ClearEventFlags();
-    if (GrabbedHandle == GrabFirst) {
-        a.PixelX = x;
-        a.PixelY = y;
-        Calib->MachineToImage(b);
-    } else if (GrabbedHandle == GrabSecond) {
-        b.PixelX = x;
-        b.PixelY = y;
-        Calib->MachineToImage(a);
-    } else if (GrabbedHandle == GrabEdge) {
+    if (GrabbedHandle == GrabEdge) {
         if (a.PixelY == b.PixelY) {
             BandHalfWidth = std::fabs(y - a.PixelY);
         } else if (a.PixelX == b.PixelX) {
@@ -165,10 +103,10 @@ void MLPointGroupMeasure::MouseMove(int x, int y)
             const double fy = a.PixelY + s * (fx - a.PixelX);
             BandHalfWidth = std::hypot(x - fx, y - fy);
         }
+    } else {
+        DragEnd(x, y);
     }
-    UpdateBand(EndPoints);
-    Calib->PointsToMachine(EndPoints);
-    HandleBackup = EndPoints;
+    KeepDraggedBand();
     DragFlags[DrBand] = 1;
     if (EndsDistinct(EndPoints)) DragFlags[Reversed ? DrArrowReversed : DrArrowForward] = 1;
 }
@@ -255,21 +193,6 @@ bool MLPointGroupMeasure::CopyPointsToGroup()
     return !ResultGroup.Points.empty();
 }
 
-void MLPointGroupMeasure::DrawScanArrow(bool onPlusEdge)
-{
-    TImgPoint& c1 = Corners[onPlusEdge ? 0 : 1];
-    TImgPoint& c2 = Corners[onPlusEdge ? 2 : 3];
-    Calib->MachineToImage(c1);
-    Calib->MachineToImage(c2);
-    TImgPoint& a = EndPoints[0];
-    TImgPoint& b = EndPoints[1];
-    Calib->MachineToImage(a);
-    Calib->MachineToImage(b);
-    const double angle = onPlusEdge ? -std::atan2(a.PixelY - b.PixelY, a.PixelX - b.PixelX) * 180.0 / MLPi
-                                    : -std::atan2(b.PixelY - a.PixelY, b.PixelX - a.PixelX) * 180.0 / MLPi;
-    DrawArrowAt((c1.PixelX + c2.PixelX) * 0.5, (c1.PixelY + c2.PixelY) * 0.5, angle);
-}
-
 void MLPointGroupMeasure::DrawLive()
 {
     if (!CanDraw() || EndPoints.empty()) return;
@@ -293,17 +216,7 @@ void MLPointGroupMeasure::DrawLive()
 void MLPointGroupMeasure::DrawTool(PointVector points, bool drawMarks, bool drawLine, bool drawOutline, TColor colour,
                                    int count)
 {
-    if (!CanDraw()) return;
-    const size_t n = std::min(points.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < n; ++i) Calib->MachineToImage(points[i]);
-    if (drawMarks)
-        for (size_t i = 0; i < n; ++i) DrawSquareAt(points[i], colour, MarkHalfSize);
-    if (points.size() < 2) return;
-    if (drawLine) DrawSegmentAt(points[0], points[1], colour);
-    if (drawOutline) {
-        for (TImgPoint& c : Corners) Calib->MachineToImage(c);
-        DrawDashedQuad(View, Corners[0], Corners[1], Corners[2], Corners[3], colour);
-    }
+    DrawBand(std::move(points), drawMarks, drawLine, drawOutline, colour, count);
 }
 
 void MLPointGroupMeasure::DrawPointGroup(TImgPointGroup group)
@@ -318,7 +231,5 @@ void MLPointGroupMeasure::DrawPointGroup(TImgPointGroup group)
 
 void MLPointGroupMeasure::GetResult(TImgPoint& first, TImgPoint& second, int& halfWidth)
 {
-    RestoreHandles(EndPoints);
-    halfWidth = MLTrunc(BandHalfWidth);
-    EndsInMachine(EndPoints, first, second);
+    GetBandHandles(first, second, halfWidth);
 }

@@ -14,7 +14,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLPointGroupMeasure : public MLMeasureTool {
+class MLPointGroupMeasure final : public MLBandTool {
 public:
     // Flags of EventFlags ...
     static constexpr int EvPlaced = 0;
@@ -28,19 +28,22 @@ public:
     static constexpr int DrBand = 1;
     static constexpr int DrArrowForward = 2;
     static constexpr int DrArrowReversed = 3;
-    static constexpr int GrabFirst = 1;
-    static constexpr int GrabSecond = 2;
-    static constexpr int GrabEdge = 3;
+    static constexpr int GrabFirst = GrabEndA;
+    static constexpr int GrabSecond = GrabEndB;
+    static constexpr int GrabEdge = GrabLongEdge;
 
     MLPointGroupMeasure() = default;
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release found edge points; ResultGroup then holds them.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultGroup; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // P0 and P1 (kept machine positions, pixels projected from them now)
     // and the half-width in whole pixels.
     void GetResult(TImgPoint& first, TImgPoint& second, int& halfWidth);
@@ -60,18 +63,9 @@ public:
     void DrawPointGroup(TImgPointGroup group);
 
     TImgPointGroup ResultGroup;  // the points of the last detection
-    int GrabbedHandle = 0;       // GrabFirst, GrabSecond or GrabEdge
-    PointVector EdgePoints;      // of the running detection
-    PointVector EndPoints;       // P0 and P1
-    std::array<std::array<double, 2>, 4> CornerXY{};  // pixel C0 .. C3
-    std::array<TImgPoint, 4> Corners;                 // C0 .. C3, pixel and machine
-    double BandHalfWidth = 6.0;
-    bool Reversed = false;  // true: scan lines start on C0-C2 (the +n edge); false: on C1-C3
+    // GrabbedHandle is GrabFirst, GrabSecond or GrabEdge; EndPoints holds P0
+    // and P1; Reversed: scan lines start on C0-C2 (the +n edge), else on C1-C3.
 
 private:
     void Reset();
-    // 1 or 2 for the end within 4 pixels of (x, y) (the first wins), else 0.
-    int EndHit(double x, double y) const;
-    bool LongEdgeHit(double x, double y) const;
-    void DrawScanArrow(bool onPlusEdge);
 };

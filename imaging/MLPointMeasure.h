@@ -9,7 +9,7 @@
 
 #include "imaging/MLMeasureTool.h"
 
-class MLPointMeasure : public MLMeasureTool {
+class MLPointMeasure final : public MLMeasureTool {
 public:
     // Flags of EventFlags (what the last release did) ...
     static constexpr int EvPlaced = 0;
@@ -25,13 +25,16 @@ public:
 
     MLPointMeasure() = default;
 
-    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor);
-    void Select();
-    void MouseDown(int x, int y, BYTE button);
-    void MouseMove(int x, int y);
+    void Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor) override;
+    void Select() override;
+    void MouseDown(int x, int y, BYTE button) override;
+    void MouseMove(int x, int y) override;
     // True when a right release found an edge; ResultPoint then holds it.
-    bool MouseUp(int x, int y, BYTE button);
-    void DrawLive();
+    bool MouseUp(int x, int y, BYTE button) override;
+    void DrawLive() override;
+    const TImageElement& Result() const override { return ResultPoint; }
+    void GetHandles(MLToolHandles& handles) override;
+    bool LayHandles(const MLToolHandles& handles) override;
     // The two end points as last placed or dragged, in pixels and machine
     // coordinates at the current stage position.
     void GetResult(TImgPoint& first, TImgPoint& second);

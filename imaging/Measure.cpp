@@ -34,22 +34,6 @@ constexpr TToolEntry ToolTable[] = {
 };
 #undef DRAVO_TOOL
 
-// The interactive tool that takes the mouse moves of each kind.
-struct TMoveEntry {
-    int8_t Kind;
-    void (*Move)(TMeasure&, int, int);
-};
-
-constexpr TMoveEntry MoveTable[] = {
-    {25, [](TMeasure& m, int x, int y) { m.PointTool.MouseMove(x, y); }},
-    {26, [](TMeasure& m, int x, int y) { m.LineTool.MouseMove(x, y); }},
-    {27, [](TMeasure& m, int x, int y) { m.CircleTool.MouseMove(x, y); }},
-    {28, [](TMeasure& m, int x, int y) { m.ArcTool.MouseMove(x, y); }},
-    {29, [](TMeasure& m, int x, int y) { m.EllipseTool.MouseMove(x, y); }},
-    {30, [](TMeasure& m, int x, int y) { m.PointGroupTool.MouseMove(x, y); }},
-    {31, [](TMeasure& m, int x, int y) { m.EdgePointTool.MouseMove(x, y); }},
-};
-
 }  // namespace
 
 TMeasure::TMeasure() = default;
@@ -171,12 +155,19 @@ void TMeasure::BeginDrag(int x, int y)
     Dragging = true;
 }
 
+std::array<MLMeasureTool*, 7> TMeasure::GaugingTools()
+{
+    return {&PointTool, &LineTool, &CircleTool, &ArcTool, &EllipseTool, &PointGroupTool, &EdgePointTool};
+}
+
+MLMeasureTool* TMeasure::GaugingTool(int kind)
+{
+    if (kind < 25 || kind > 31) return nullptr;
+    return GaugingTools()[static_cast<size_t>(kind - 25)];
+}
+
 void TMeasure::MouseMove(int x, int y)
 {
-    if (!MlToolActive || ToolKind < 25 || ToolKind > 31) return;
-    for (const TMoveEntry& e : MoveTable)
-        if (e.Kind == ToolKind) {
-            e.Move(*this, x, y);
-            return;
-        }
+    if (!MlToolActive) return;
+    if (MLMeasureTool* tool = GaugingTool(ToolKind)) tool->MouseMove(x, y);
 }

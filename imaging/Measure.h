@@ -31,6 +31,7 @@
 #include "platform/vcl/Types.h"
 #include "platform/win/Gdi.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,11 @@ public:
     // Hands the position to the interactive tool of kinds 25 to 31 while one
     // is active; nothing otherwise.
     void MouseMove(int x, int y);
+    // The interactive tool of a kind, 25 to 31, or null for any other kind:
+    // the one place that maps a kind to its tool.
+    MLMeasureTool* GaugingTool(int kind);
+    // The seven interactive tools in the order of their kinds.
+    std::array<MLMeasureTool*, 7> GaugingTools();
 
     // ---- Rectangle edge tools ----
 
@@ -309,7 +315,7 @@ public:
     bool ShowDetectArea = false;
     PointVector AutoPoints;
     TImgPoint AutoPoint;
-    // The interactive tools, kinds 25 to 31; MouseMove hands them the moves.
+    // The interactive tools, kinds 25 to 31 (GaugingTool maps a kind to its tool).
     MLPointMeasure PointTool;
     MLLineMeasure LineTool;
     MLCircleMeasure CircleTool;

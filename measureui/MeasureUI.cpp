@@ -29,13 +29,8 @@ void TMeasureUI::SetCalibration(TCalibrate* calibrate, TScreen* cursor)
 {
     Calibrate = calibrate;
     Measure.Calibrate = calibrate;
-    Measure.PointTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.LineTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.CircleTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.ArcTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.EllipseTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.PointGroupTool.Init(ColorFrame, RawImage, calibrate, cursor);
-    Measure.EdgePointTool.Init(ColorFrame, RawImage, calibrate, cursor);
+    for (MLMeasureTool* tool : Measure.GaugingTools())
+        tool->Init(ColorFrame, RawImage, calibrate, cursor);
 }
 
 void TMeasureUI::SetDocument(TGeometricSet* document) { Document = document; }

@@ -40,13 +40,10 @@ class TMeasureUI {
 public:
     // Families of image tools; they decide how a press and a release are handled.
     enum class TToolFamily : uint8_t { Window, Automatic, Interactive };
-    // The interactive tool a selection resets (None for the other families).
-    enum class TResetTool : uint8_t { None, Point, Line, Circle, Arc, Ellipse, PointGroup, EdgePoint };
     struct TToolKindEntry {
         int8_t Kind;
         const char* Method;
         TToolFamily Family;
-        TResetTool Reset;
     };
     // Every image tool kind a selection method sets, with its family.
     static const std::array<TToolKindEntry, 22> ToolKinds;
@@ -178,6 +175,8 @@ public:
     // result: the handles and integers the tool hands back, the middle of
     // the feature and the tool's search direction.
     void RecordGaugingStep(int kind);
+    // The handle fields of a gauging step as the tools read and write them.
+    static MLToolHandles StepHandles(const TAutoMethodInspection& step);
     // The step of an automatic tool's press at (x, y): ops 21 and 22 for a
     // point, 23, 24, 26 and 27 for a fit, which also uses up the object's
     // identifier.

@@ -170,16 +170,7 @@ void TMeasureUI::MLToolMouseDown(int x, int y, TMouseButton button, TImgPoint)
 {
     if (!Measure.MlToolActive)
         return;
-    const BYTE b = static_cast<BYTE>(button);
-    switch (Measure.ToolKind) {
-    case 25: Measure.PointTool.MouseDown(x, y, b); break;
-    case 26: Measure.LineTool.MouseDown(x, y, b); break;
-    case 27: Measure.CircleTool.MouseDown(x, y, b); break;
-    case 28: Measure.ArcTool.MouseDown(x, y, b); break;
-    case 29: Measure.EllipseTool.MouseDown(x, y, b); break;
-    case 30: Measure.PointGroupTool.MouseDown(x, y, b); break;
-    case 31: Measure.EdgePointTool.MouseDown(x, y, b); break;
-    default: break;
-    }
+    if (MLMeasureTool* tool = Measure.GaugingTool(Measure.ToolKind))
+        tool->MouseDown(x, y, static_cast<BYTE>(button));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 TImgPoint TMeasureUI::PressStage() const
 {
@@ -33,60 +34,34 @@ size_t TMeasureUI::WindowResultCount(int kind) const
     }
 }
 
+MLToolHandles TMeasureUI::StepHandles(const TAutoMethodInspection& step)
+{
+    MLToolHandles handles;
+    std::copy(std::begin(step.ImagePoints1), std::end(step.ImagePoints1), handles.Points.begin());
+    handles.Middle = step.ImagePoints2[0];
+    handles.Width = step.ToolParameter1;
+    handles.InnerWidth = step.ToolParameter2;
+    handles.OuterWidth = step.ToolParameter3;
+    handles.Flag = step.ToolFlag;
+    return handles;
+}
+
 void TMeasureUI::RecordGaugingStep(int kind)
 {
-    if (!RecordingSteps() || kind < 25 || kind > 31)
+    MLMeasureTool* tool = Measure.GaugingTool(kind);
+    if (!RecordingSteps() || !tool)
         return;
     // Kinds 25 to 31 are the steps 10 to 16.
     TAutoMethodInspection step = ImageStep(static_cast<uint16_t>(kind - 15), PressStage());
-    TImgPoint* handles = step.ImagePoints1;
-    TImgPoint& middle = step.ImagePoints2[0];
-    const auto takeHandles = [handles](const PointVector& points, size_t count) {
-        for (size_t i = 0; i < std::min(count, points.size()); ++i)
-            handles[i] = points[i];
-    };
-    PointVector points;
-    switch (kind) {
-    case 25:
-        Measure.PointTool.GetResult(handles[0], handles[1]);
-        middle = (handles[0] + handles[1]) / 2.0;
-        step.ToolFlag = Measure.PointTool.Reversed ? 1 : 0;
-        break;
-    case 26:
-        Measure.LineTool.GetResult(handles[0], handles[1], step.ToolParameter1);
-        middle = (handles[0] + handles[1]) / 2.0;
-        step.ToolFlag = Measure.LineTool.Reversed ? 1 : 0;
-        break;
-    case 27:
-        Measure.CircleTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
-        takeHandles(points, 3);
-        middle = Measure.CircleTool.ResultCircle.Centre;
-        step.ToolFlag = Measure.CircleTool.SearchSide;
-        break;
-    case 28: {
-        Measure.ArcTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
-        takeHandles(points, 3);
-        const TImgArc& arc = Measure.ArcTool.ResultArc;
-        middle = (arc.Point1 + arc.Point2) / 2.0;
-        step.ToolFlag = Measure.ArcTool.SearchSide ? 1 : 0;
-        break;
-    }
-    case 29:
-        Measure.EllipseTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
-        takeHandles(points, 5);
-        middle = Measure.EllipseTool.ResultEllipse.Centre;
-        step.ToolFlag = Measure.EllipseTool.SearchSide;
-        break;
-    case 30:
-        Measure.PointGroupTool.GetResult(handles[0], handles[1], step.ToolParameter1);
-        middle = (handles[0] + handles[1]) / 2.0;
-        step.ToolFlag = Measure.PointGroupTool.Reversed ? 1 : 0;
-        break;
-    default:
-        Measure.EdgePointTool.GetResult(handles[0], handles[1], step.ToolParameter1);
-        middle = (handles[0] + handles[1]) / 2.0;
-        break;
-    }
+    // The tool writes the fields it has; the others keep the step's values.
+    MLToolHandles handles = StepHandles(step);
+    tool->GetHandles(handles);
+    std::copy(handles.Points.begin(), handles.Points.end(), std::begin(step.ImagePoints1));
+    step.ImagePoints2[0] = handles.Middle;
+    step.ToolParameter1 = handles.Width;
+    step.ToolParameter2 = handles.InnerWidth;
+    step.ToolParameter3 = handles.OuterWidth;
+    step.ToolFlag = handles.Flag;
     RecordImageStep(step);
 }
 

@@ -171,22 +171,12 @@ void TMeasureUI::TakeCalibrationPoint()
 
 void TMeasureUI::GaugingToolRelease(int x, int y, TMouseButton button)
 {
-    const BYTE b = static_cast<BYTE>(button);
+    MLMeasureTool* tool = Measure.GaugingTool(Measure.ToolKind);
+    if (!tool)
+        return;
     const size_t before = Document ? Document->Elements.size() : 0;
-    switch (Measure.ToolKind) {
-    case 25: if (Measure.PointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointTool.ResultPoint); break;
-    case 26: if (Measure.LineTool.MouseUp(x, y, b)) AddElementToDocument(Measure.LineTool.ResultLine); break;
-    case 27: if (Measure.CircleTool.MouseUp(x, y, b)) AddElementToDocument(Measure.CircleTool.ResultCircle); break;
-    case 28: if (Measure.ArcTool.MouseUp(x, y, b)) AddElementToDocument(Measure.ArcTool.ResultArc); break;
-    case 29: if (Measure.EllipseTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EllipseTool.ResultEllipse); break;
-    case 30:
-        if (Measure.PointGroupTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointGroupTool.ResultGroup);
-        break;
-    case 31:
-        if (Measure.EdgePointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EdgePointTool.ResultPoint);
-        break;
-    default: return;
-    }
+    if (tool->MouseUp(x, y, static_cast<BYTE>(button)))
+        AddElementToDocument(tool->Result());
     if (Document && Document->Elements.size() > before)
         RecordGaugingStep(Measure.ToolKind);
 }

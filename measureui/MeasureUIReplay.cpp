@@ -117,25 +117,11 @@ bool TMeasureUI::ReplayGaugingTool(int kind, const TAutoMethodInspection& step)
     SelectKind(static_cast<int8_t>(kind));
     if (Measure.ToolKind != kind || !Measure.MlToolActive)
         return false;
-    const TImgPoint* p = step.ImagePoints1;
-    const PointVector three(p, p + 3);
-    const PointVector five(p, p + 5);
-    const bool flag = step.ToolFlag != 0;
-    bool laid = false;
-    switch (kind) {
-    case 25: laid = Measure.PointTool.SetHandles(p[0], p[1], flag); break;
-    case 26: laid = Measure.LineTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
-    case 27: laid = Measure.CircleTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
-    case 28: laid = Measure.ArcTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, flag); break;
-    case 29: laid = Measure.EllipseTool.SetHandles(five, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
-    case 30: laid = Measure.PointGroupTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
-    case 31: laid = Measure.EdgePointTool.SetHandles(p[0], p[1], step.ToolParameter1); break;
-    default: break;
-    }
-    if (!laid)
+    MLMeasureTool* tool = Measure.GaugingTool(kind);
+    if (!tool || !tool->LayHandles(StepHandles(step)))
         return false;
     // The right release at the first handle, where the search starts.
-    const TImgPoint at = PixelsNow(Calibrate, p[0]);
+    const TImgPoint at = PixelsNow(Calibrate, step.ImagePoints1[0]);
     const size_t before = ElementCount(Document);
     GaugingToolRelease(static_cast<int>(std::lround(at.PixelX)), static_cast<int>(std::lround(at.PixelY)), mbRight);
     return ElementCount(Document) > before;

@@ -5,31 +5,30 @@
 #include "platform/vcl/ExtCtrls.h"
 
 using F = TMeasureUI::TToolFamily;
-using R = TMeasureUI::TResetTool;
 
 const std::array<TMeasureUI::TToolKindEntry, 22> TMeasureUI::ToolKinds{{
-    {1, "SelectPointInRectangle", F::Window, R::None},
-    {2, "SelectLineInRectangle", F::Window, R::None},
-    {3, "SelectArcInRectangle", F::Window, R::None},
-    {5, "SelectCircleInRectangle", F::Window, R::None},
-    {6, "SelectEllipseInRectangle", F::Window, R::None},
-    {7, "SelectObjectOfPoint", F::Window, R::None},
-    {8, "SelectObjectOfLine", F::Window, R::None},
-    {9, "SelectObjectOfCircle", F::Window, R::None},
-    {10, "SelectObjectOfEllipse", F::Window, R::None},
-    {11, "SelectObjectOfCentroid", F::Window, R::None},
-    {19, "SelectToolOfPointAuto", F::Automatic, R::None},
-    {20, "SelectToolOfLineAuto", F::Automatic, R::None},
-    {21, "SelectToolOfCircleAuto", F::Automatic, R::None},
-    {23, "SelectToolOfEllipseAuto", F::Automatic, R::None},
-    {24, "SelectToolOfArcAuto", F::Automatic, R::None},
-    {25, "SelectToolOfPoint", F::Interactive, R::Point},
-    {26, "SelectToolOfLine", F::Interactive, R::Line},
-    {27, "SelectToolOfCircle", F::Interactive, R::Circle},
-    {28, "SelectToolOfArc", F::Interactive, R::Arc},
-    {29, "SelectToolOfEllipse", F::Interactive, R::Ellipse},
-    {30, "SelectToolOfPointGroup", F::Interactive, R::PointGroup},
-    {31, "SelectEdgePoint", F::Interactive, R::EdgePoint},
+    {1, "SelectPointInRectangle", F::Window},
+    {2, "SelectLineInRectangle", F::Window},
+    {3, "SelectArcInRectangle", F::Window},
+    {5, "SelectCircleInRectangle", F::Window},
+    {6, "SelectEllipseInRectangle", F::Window},
+    {7, "SelectObjectOfPoint", F::Window},
+    {8, "SelectObjectOfLine", F::Window},
+    {9, "SelectObjectOfCircle", F::Window},
+    {10, "SelectObjectOfEllipse", F::Window},
+    {11, "SelectObjectOfCentroid", F::Window},
+    {19, "SelectToolOfPointAuto", F::Automatic},
+    {20, "SelectToolOfLineAuto", F::Automatic},
+    {21, "SelectToolOfCircleAuto", F::Automatic},
+    {23, "SelectToolOfEllipseAuto", F::Automatic},
+    {24, "SelectToolOfArcAuto", F::Automatic},
+    {25, "SelectToolOfPoint", F::Interactive},
+    {26, "SelectToolOfLine", F::Interactive},
+    {27, "SelectToolOfCircle", F::Interactive},
+    {28, "SelectToolOfArc", F::Interactive},
+    {29, "SelectToolOfEllipse", F::Interactive},
+    {30, "SelectToolOfPointGroup", F::Interactive},
+    {31, "SelectEdgePoint", F::Interactive},
 }};
 
 const TMeasureUI::TToolKindEntry* TMeasureUI::FindToolKind(int kind)
@@ -49,16 +48,8 @@ void TMeasureUI::SelectKind(int8_t kind)
     bGeometryToolArmed = false;
     GeometryToolCode = NoGeometryTool;
     Measure.ToolKind = kind;
-    switch (entry->Reset) {
-    case R::Point: Measure.PointTool.Select(); break;
-    case R::Line: Measure.LineTool.Select(); break;
-    case R::Circle: Measure.CircleTool.Select(); break;
-    case R::Arc: Measure.ArcTool.Select(); break;
-    case R::Ellipse: Measure.EllipseTool.Select(); break;
-    case R::PointGroup: Measure.PointGroupTool.Select(); break;
-    case R::EdgePoint: Measure.EdgePointTool.Select(); break;
-    case R::None: break;
-    }
+    if (MLMeasureTool* tool = Measure.GaugingTool(kind))
+        tool->Select();
     Measure.BinarizeMode = entry->Family == F::Window;
     Measure.AutoMode = entry->Family == F::Automatic;
     Measure.UseMask = false;

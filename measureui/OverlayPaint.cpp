@@ -262,16 +262,8 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
                     DrawLineDimension(1, Measure.FittedLine);
             }
         } else if (Measure.MlToolActive) {
-            switch (kind) {
-            case 25: Measure.PointTool.DrawLive(); break;
-            case 26: Measure.LineTool.DrawLive(); break;
-            case 27: Measure.CircleTool.DrawLive(); break;
-            case 28: Measure.ArcTool.DrawLive(); break;
-            case 29: Measure.EllipseTool.DrawLive(); break;
-            case 30: Measure.PointGroupTool.DrawLive(); break;
-            case 31: Measure.EdgePointTool.DrawLive(); break;
-            default: break;
-            }
+            if (MLMeasureTool* tool = Measure.GaugingTool(kind))
+                tool->DrawLive();
         }
     }
 

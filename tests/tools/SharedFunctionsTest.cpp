@@ -203,6 +203,18 @@ namespace {
 struct GreyProbe : MLMeasureTool {
     using MLMeasureTool::ConvertGreyAlong;
     using MLMeasureTool::GrabGrey;
+
+    // The tool face is not driven here: only the shared grey conversion is.
+    void Init(QevImageC24*, TImage*, TCalibrate*, TScreen*) override {}
+    void Select() override {}
+    void MouseDown(int, int, BYTE) override {}
+    void MouseMove(int, int) override {}
+    bool MouseUp(int, int, BYTE) override { return false; }
+    void DrawLive() override {}
+    const TImageElement& Result() const override { return NoResult; }
+    void GetHandles(MLToolHandles&) override {}
+    bool LayHandles(const MLToolHandles&) override { return false; }
+    TImgPoint NoResult;
 };
 
 }  // namespace
