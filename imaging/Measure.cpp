@@ -15,22 +15,22 @@ struct TToolEntry {
 
 #define DRAVO_TOOL(call) [](TMeasure& m) { m.call(); }
 constexpr TToolEntry ToolTable[] = {
-    {1, DRAVO_TOOL(PointInRectangle), DRAVO_TOOL(PointInRectangle)},
-    {2, DRAVO_TOOL(LineInRectangle), DRAVO_TOOL(LineInRectangleAccumulate)},
-    {3, DRAVO_TOOL(ArcInRectangle), DRAVO_TOOL(ArcInRectangle)},
-    {5, DRAVO_TOOL(MeasureCirclesInWindow), DRAVO_TOOL(CircleInRectangleAccumulate)},
-    {6, DRAVO_TOOL(MeasureEllipseInRectangle), DRAVO_TOOL(AccumulateEllipseInRectangle)},
-    {7, DRAVO_TOOL(ObjectOfPoint), DRAVO_TOOL(ObjectOfPoint)},
-    {8, DRAVO_TOOL(ObjectOfLine), DRAVO_TOOL(ObjectOfLineAccumulate)},
-    {9, DRAVO_TOOL(MeasureObjectCircle), DRAVO_TOOL(ObjectOfCircleAccumulate)},
-    {10, DRAVO_TOOL(ObjectOfEllipse), DRAVO_TOOL(AccumulateEllipseOfObject)},
-    {11, DRAVO_TOOL(MeasureObjectCentroid), DRAVO_TOOL(MeasureObjectCentroid)},
-    {19, DRAVO_TOOL(AutoMeasurePoint), DRAVO_TOOL(AutoMeasurePoint)},
-    {20, DRAVO_TOOL(AutoMeasureLine), DRAVO_TOOL(AutoMeasureLine)},
-    {21, DRAVO_TOOL(AutoMeasureCircle), DRAVO_TOOL(AutoMeasureCircle)},
-    {22, DRAVO_TOOL(MeasureRectangle), DRAVO_TOOL(MeasureRectangle)},
-    {23, DRAVO_TOOL(AutoMeasureEllipse), DRAVO_TOOL(AutoMeasureEllipse)},
-    {24, DRAVO_TOOL(AutoMeasureArc), DRAVO_TOOL(AutoMeasureArc)},
+    {PointInRectangleKind, DRAVO_TOOL(PointInRectangle), DRAVO_TOOL(PointInRectangle)},
+    {LineInRectangleKind, DRAVO_TOOL(LineInRectangle), DRAVO_TOOL(LineInRectangleAccumulate)},
+    {ArcInRectangleKind, DRAVO_TOOL(ArcInRectangle), DRAVO_TOOL(ArcInRectangle)},
+    {CircleInRectangleKind, DRAVO_TOOL(MeasureCirclesInWindow), DRAVO_TOOL(CircleInRectangleAccumulate)},
+    {EllipseInRectangleKind, DRAVO_TOOL(MeasureEllipseInRectangle), DRAVO_TOOL(AccumulateEllipseInRectangle)},
+    {ObjectOfPointKind, DRAVO_TOOL(ObjectOfPoint), DRAVO_TOOL(ObjectOfPoint)},
+    {ObjectOfLineKind, DRAVO_TOOL(ObjectOfLine), DRAVO_TOOL(ObjectOfLineAccumulate)},
+    {ObjectOfCircleKind, DRAVO_TOOL(MeasureObjectCircle), DRAVO_TOOL(ObjectOfCircleAccumulate)},
+    {ObjectOfEllipseKind, DRAVO_TOOL(ObjectOfEllipse), DRAVO_TOOL(AccumulateEllipseOfObject)},
+    {ObjectOfCentroidKind, DRAVO_TOOL(MeasureObjectCentroid), DRAVO_TOOL(MeasureObjectCentroid)},
+    {AutoPointKind, DRAVO_TOOL(AutoMeasurePoint), DRAVO_TOOL(AutoMeasurePoint)},
+    {AutoLineKind, DRAVO_TOOL(AutoMeasureLine), DRAVO_TOOL(AutoMeasureLine)},
+    {AutoCircleKind, DRAVO_TOOL(AutoMeasureCircle), DRAVO_TOOL(AutoMeasureCircle)},
+    {AutoRectangleKind, DRAVO_TOOL(MeasureRectangle), DRAVO_TOOL(MeasureRectangle)},
+    {AutoEllipseKind, DRAVO_TOOL(AutoMeasureEllipse), DRAVO_TOOL(AutoMeasureEllipse)},
+    {AutoArcKind, DRAVO_TOOL(AutoMeasureArc), DRAVO_TOOL(AutoMeasureArc)},
 };
 #undef DRAVO_TOOL
 
@@ -41,13 +41,13 @@ struct TMoveEntry {
 };
 
 constexpr TMoveEntry MoveTable[] = {
-    {25, [](TMeasure& m, int x, int y) { m.PointTool.MouseMove(x, y); }},
-    {26, [](TMeasure& m, int x, int y) { m.LineTool.MouseMove(x, y); }},
-    {27, [](TMeasure& m, int x, int y) { m.CircleTool.MouseMove(x, y); }},
-    {28, [](TMeasure& m, int x, int y) { m.ArcTool.MouseMove(x, y); }},
-    {29, [](TMeasure& m, int x, int y) { m.EllipseTool.MouseMove(x, y); }},
-    {30, [](TMeasure& m, int x, int y) { m.PointGroupTool.MouseMove(x, y); }},
-    {31, [](TMeasure& m, int x, int y) { m.EdgePointTool.MouseMove(x, y); }},
+    {MLPointKind, [](TMeasure& m, int x, int y) { m.PointTool.MouseMove(x, y); }},
+    {MLLineKind, [](TMeasure& m, int x, int y) { m.LineTool.MouseMove(x, y); }},
+    {MLCircleKind, [](TMeasure& m, int x, int y) { m.CircleTool.MouseMove(x, y); }},
+    {MLArcKind, [](TMeasure& m, int x, int y) { m.ArcTool.MouseMove(x, y); }},
+    {MLEllipseKind, [](TMeasure& m, int x, int y) { m.EllipseTool.MouseMove(x, y); }},
+    {MLPointGroupKind, [](TMeasure& m, int x, int y) { m.PointGroupTool.MouseMove(x, y); }},
+    {MLEdgePointKind, [](TMeasure& m, int x, int y) { m.EdgePointTool.MouseMove(x, y); }},
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ void TMeasure::SetWindow(TPoint first, TPoint second)
 
 void TMeasure::PlaceWindowRoi()
 {
-    if ((WindowWidth == 0 && WindowHeight == 0) || ToolKind == 9)
+    if ((WindowWidth == 0 && WindowHeight == 0) || ToolKind == ObjectOfCircleKind)
         WindowRoi.SetPlacement(0, 0, WorkImage.GetWidth(), WorkImage.GetHeight());
     else
         WindowRoi.SetPlacement(WindowMin.x, WindowMin.y, WindowWidth, WindowHeight);
@@ -173,7 +173,7 @@ void TMeasure::BeginDrag(int x, int y)
 
 void TMeasure::MouseMove(int x, int y)
 {
-    if (!MlToolActive || ToolKind < 25 || ToolKind > 31) return;
+    if (!MlToolActive || !IsMLKind(ToolKind)) return;
     for (const TMoveEntry& e : MoveTable)
         if (e.Kind == ToolKind) {
             e.Move(*this, x, y);

@@ -23,22 +23,23 @@ TImgPoint TMeasureUI::PressStage() const
 size_t TMeasureUI::WindowResultCount(int kind) const
 {
     switch (kind) {
-    case 2: case 8: return Measure.LineResults.size();
-    case 3: return Measure.ArcResults.size();
-    case 5: case 9: return Measure.CircleResults.size();
-    case 6: case 10: return Measure.EllipseResults.size();
+    case LineInRectangleKind: case ObjectOfLineKind: return Measure.LineResults.size();
+    case ArcInRectangleKind: return Measure.ArcResults.size();
+    case CircleInRectangleKind: case ObjectOfCircleKind: return Measure.CircleResults.size();
+    case EllipseInRectangleKind: case ObjectOfEllipseKind: return Measure.EllipseResults.size();
     // The point tools add one point group, the centroid tool one point.
-    case 1: case 7: case 11: return 1;
+    case PointInRectangleKind: case ObjectOfPointKind: case ObjectOfCentroidKind: return 1;
     default: return 0;
     }
 }
 
 void TMeasureUI::RecordGaugingStep(int kind)
 {
-    if (!RecordingSteps() || kind < 25 || kind > 31)
+    if (!RecordingSteps() || !IsMLKind(kind))
         return;
-    // Kinds 25 to 31 are the steps 10 to 16.
-    TAutoMethodInspection step = ImageStep(static_cast<uint16_t>(kind - 15), PressStage());
+    // The gauging ops follow the order of the interactive kinds.
+    static_assert(OpGaugingEdgePoint - OpGaugingPoint == MLEdgePointKind - MLPointKind);
+    TAutoMethodInspection step = ImageStep(static_cast<uint16_t>(OpGaugingPoint + (kind - MLPointKind)), PressStage());
     TImgPoint* handles = step.ImagePoints1;
     TImgPoint& middle = step.ImagePoints2[0];
     const auto takeHandles = [handles](const PointVector& points, size_t count) {
@@ -47,23 +48,23 @@ void TMeasureUI::RecordGaugingStep(int kind)
     };
     PointVector points;
     switch (kind) {
-    case 25:
+    case MLPointKind:
         Measure.PointTool.GetResult(handles[0], handles[1]);
         middle = (handles[0] + handles[1]) / 2.0;
         step.ToolFlag = Measure.PointTool.Reversed ? 1 : 0;
         break;
-    case 26:
+    case MLLineKind:
         Measure.LineTool.GetResult(handles[0], handles[1], step.ToolParameter1);
         middle = (handles[0] + handles[1]) / 2.0;
         step.ToolFlag = Measure.LineTool.Reversed ? 1 : 0;
         break;
-    case 27:
+    case MLCircleKind:
         Measure.CircleTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
         takeHandles(points, 3);
         middle = Measure.CircleTool.ResultCircle.Centre;
         step.ToolFlag = Measure.CircleTool.SearchSide;
         break;
-    case 28: {
+    case MLArcKind: {
         Measure.ArcTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
         takeHandles(points, 3);
         const TImgArc& arc = Measure.ArcTool.ResultArc;
@@ -71,13 +72,13 @@ void TMeasureUI::RecordGaugingStep(int kind)
         step.ToolFlag = Measure.ArcTool.SearchSide ? 1 : 0;
         break;
     }
-    case 29:
+    case MLEllipseKind:
         Measure.EllipseTool.GetResult(points, step.ToolParameter2, step.ToolParameter3);
         takeHandles(points, 5);
         middle = Measure.EllipseTool.ResultEllipse.Centre;
         step.ToolFlag = Measure.EllipseTool.SearchSide;
         break;
-    case 30:
+    case MLPointGroupKind:
         Measure.PointGroupTool.GetResult(handles[0], handles[1], step.ToolParameter1);
         middle = (handles[0] + handles[1]) / 2.0;
         step.ToolFlag = Measure.PointGroupTool.Reversed ? 1 : 0;
@@ -99,10 +100,10 @@ void TMeasureUI::RecordAutoStep(uint16_t opCode, int x, int y, const TImgPoint& 
     step.ClickY = y;
     // The point tool's step makes no object; the collected points and the
     // fit belong to the object being built.
-    if (opCode != 22)
+    if (opCode != OpAutoPoint)
         step.ToolObjectId = RecordedObjectId;
     RecordImageStep(step);
-    if (opCode != 21 && opCode != 22)
+    if (opCode != OpAutoSubsetPoint && opCode != OpAutoPoint)
         ++RecordedObjectId;
 }
 
@@ -110,7 +111,7 @@ void TMeasureUI::RecordMatchStep(int x, int y, const TImgPoint& stage)
 {
     if (!RecordingSteps() || (RectToolState != 1 && RectToolState != 2))
         return;
-    TAutoMethodInspection step = ImageStep(RectToolState == 1 ? 1022 : 1023, stage);
+    TAutoMethodInspection step = ImageStep(RectToolState == 1 ? OpMatchCircle : OpMatchRectangle, stage);
     step.ClickX = x;
     step.ClickY = y;
     if (RectToolState == 1) {

@@ -8,28 +8,28 @@ using F = TMeasureUI::TToolFamily;
 using R = TMeasureUI::TResetTool;
 
 const std::array<TMeasureUI::TToolKindEntry, 22> TMeasureUI::ToolKinds{{
-    {1, "SelectPointInRectangle", F::Window, R::None},
-    {2, "SelectLineInRectangle", F::Window, R::None},
-    {3, "SelectArcInRectangle", F::Window, R::None},
-    {5, "SelectCircleInRectangle", F::Window, R::None},
-    {6, "SelectEllipseInRectangle", F::Window, R::None},
-    {7, "SelectObjectOfPoint", F::Window, R::None},
-    {8, "SelectObjectOfLine", F::Window, R::None},
-    {9, "SelectObjectOfCircle", F::Window, R::None},
-    {10, "SelectObjectOfEllipse", F::Window, R::None},
-    {11, "SelectObjectOfCentroid", F::Window, R::None},
-    {19, "SelectToolOfPointAuto", F::Automatic, R::None},
-    {20, "SelectToolOfLineAuto", F::Automatic, R::None},
-    {21, "SelectToolOfCircleAuto", F::Automatic, R::None},
-    {23, "SelectToolOfEllipseAuto", F::Automatic, R::None},
-    {24, "SelectToolOfArcAuto", F::Automatic, R::None},
-    {25, "SelectToolOfPoint", F::Interactive, R::Point},
-    {26, "SelectToolOfLine", F::Interactive, R::Line},
-    {27, "SelectToolOfCircle", F::Interactive, R::Circle},
-    {28, "SelectToolOfArc", F::Interactive, R::Arc},
-    {29, "SelectToolOfEllipse", F::Interactive, R::Ellipse},
-    {30, "SelectToolOfPointGroup", F::Interactive, R::PointGroup},
-    {31, "SelectEdgePoint", F::Interactive, R::EdgePoint},
+    {PointInRectangleKind, "SelectPointInRectangle", F::Window, R::None},
+    {LineInRectangleKind, "SelectLineInRectangle", F::Window, R::None},
+    {ArcInRectangleKind, "SelectArcInRectangle", F::Window, R::None},
+    {CircleInRectangleKind, "SelectCircleInRectangle", F::Window, R::None},
+    {EllipseInRectangleKind, "SelectEllipseInRectangle", F::Window, R::None},
+    {ObjectOfPointKind, "SelectObjectOfPoint", F::Window, R::None},
+    {ObjectOfLineKind, "SelectObjectOfLine", F::Window, R::None},
+    {ObjectOfCircleKind, "SelectObjectOfCircle", F::Window, R::None},
+    {ObjectOfEllipseKind, "SelectObjectOfEllipse", F::Window, R::None},
+    {ObjectOfCentroidKind, "SelectObjectOfCentroid", F::Window, R::None},
+    {AutoPointKind, "SelectToolOfPointAuto", F::Automatic, R::None},
+    {AutoLineKind, "SelectToolOfLineAuto", F::Automatic, R::None},
+    {AutoCircleKind, "SelectToolOfCircleAuto", F::Automatic, R::None},
+    {AutoEllipseKind, "SelectToolOfEllipseAuto", F::Automatic, R::None},
+    {AutoArcKind, "SelectToolOfArcAuto", F::Automatic, R::None},
+    {MLPointKind, "SelectToolOfPoint", F::Interactive, R::Point},
+    {MLLineKind, "SelectToolOfLine", F::Interactive, R::Line},
+    {MLCircleKind, "SelectToolOfCircle", F::Interactive, R::Circle},
+    {MLArcKind, "SelectToolOfArc", F::Interactive, R::Arc},
+    {MLEllipseKind, "SelectToolOfEllipse", F::Interactive, R::Ellipse},
+    {MLPointGroupKind, "SelectToolOfPointGroup", F::Interactive, R::PointGroup},
+    {MLEdgePointKind, "SelectEdgePoint", F::Interactive, R::EdgePoint},
 }};
 
 const TMeasureUI::TToolKindEntry* TMeasureUI::FindToolKind(int kind)
@@ -67,28 +67,28 @@ void TMeasureUI::SelectKind(int8_t kind)
     RectToolState = 0;
 }
 
-void TMeasureUI::SelectPointInRectangle() { SelectKind(1); }
-void TMeasureUI::SelectLineInRectangle() { SelectKind(2); }
-void TMeasureUI::SelectArcInRectangle() { SelectKind(3); }
-void TMeasureUI::SelectCircleInRectangle() { SelectKind(5); }
-void TMeasureUI::SelectEllipseInRectangle() { SelectKind(6); }
-void TMeasureUI::SelectObjectOfPoint() { SelectKind(7); }
-void TMeasureUI::SelectObjectOfLine() { SelectKind(8); }
-void TMeasureUI::SelectObjectOfCircle() { SelectKind(9); }
-void TMeasureUI::SelectObjectOfEllipse() { SelectKind(10); }
-void TMeasureUI::SelectObjectOfCentroid() { SelectKind(11); }
-void TMeasureUI::SelectToolOfPointAuto() { SelectKind(19); }
-void TMeasureUI::SelectToolOfLineAuto() { SelectKind(20); }
-void TMeasureUI::SelectToolOfCircleAuto() { SelectKind(21); }
-void TMeasureUI::SelectToolOfEllipseAuto() { SelectKind(23); }
-void TMeasureUI::SelectToolOfArcAuto() { SelectKind(24); }
-void TMeasureUI::SelectToolOfPoint() { SelectKind(25); }
-void TMeasureUI::SelectToolOfLine() { SelectKind(26); }
-void TMeasureUI::SelectToolOfCircle() { SelectKind(27); }
-void TMeasureUI::SelectToolOfArc() { SelectKind(28); }
-void TMeasureUI::SelectToolOfEllipse() { SelectKind(29); }
-void TMeasureUI::SelectToolOfPointGroup() { SelectKind(30); }
-void TMeasureUI::SelectEdgePoint() { SelectKind(31); }
+void TMeasureUI::SelectPointInRectangle() { SelectKind(PointInRectangleKind); }
+void TMeasureUI::SelectLineInRectangle() { SelectKind(LineInRectangleKind); }
+void TMeasureUI::SelectArcInRectangle() { SelectKind(ArcInRectangleKind); }
+void TMeasureUI::SelectCircleInRectangle() { SelectKind(CircleInRectangleKind); }
+void TMeasureUI::SelectEllipseInRectangle() { SelectKind(EllipseInRectangleKind); }
+void TMeasureUI::SelectObjectOfPoint() { SelectKind(ObjectOfPointKind); }
+void TMeasureUI::SelectObjectOfLine() { SelectKind(ObjectOfLineKind); }
+void TMeasureUI::SelectObjectOfCircle() { SelectKind(ObjectOfCircleKind); }
+void TMeasureUI::SelectObjectOfEllipse() { SelectKind(ObjectOfEllipseKind); }
+void TMeasureUI::SelectObjectOfCentroid() { SelectKind(ObjectOfCentroidKind); }
+void TMeasureUI::SelectToolOfPointAuto() { SelectKind(AutoPointKind); }
+void TMeasureUI::SelectToolOfLineAuto() { SelectKind(AutoLineKind); }
+void TMeasureUI::SelectToolOfCircleAuto() { SelectKind(AutoCircleKind); }
+void TMeasureUI::SelectToolOfEllipseAuto() { SelectKind(AutoEllipseKind); }
+void TMeasureUI::SelectToolOfArcAuto() { SelectKind(AutoArcKind); }
+void TMeasureUI::SelectToolOfPoint() { SelectKind(MLPointKind); }
+void TMeasureUI::SelectToolOfLine() { SelectKind(MLLineKind); }
+void TMeasureUI::SelectToolOfCircle() { SelectKind(MLCircleKind); }
+void TMeasureUI::SelectToolOfArc() { SelectKind(MLArcKind); }
+void TMeasureUI::SelectToolOfEllipse() { SelectKind(MLEllipseKind); }
+void TMeasureUI::SelectToolOfPointGroup() { SelectKind(MLPointGroupKind); }
+void TMeasureUI::SelectEdgePoint() { SelectKind(MLEdgePointKind); }
 
 void TMeasureUI::StartCalibration(BYTE method)
 {
@@ -109,7 +109,7 @@ void TMeasureUI::StartCalibration(BYTE method)
     Measure.AutoMode = false;
     Measure.UseMask = false;
     GeometryToolCode = NoGeometryTool;
-    Measure.ToolKind = 9;
+    Measure.ToolKind = ObjectOfCircleKind;
     Measure.MlToolActive = false;
     RectToolState = 0;
 }

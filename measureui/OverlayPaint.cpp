@@ -33,7 +33,8 @@ constexpr int HoverWidth = 5;
 // Geometry tools whose clicked points are marked.
 bool CollectsClicks(uint16_t code)
 {
-    return code == 0 || code == 1 || code == 2 || code == 4 || code == 15 || code == 17;
+    return code == ToolPointCode || code == ToolLineCode || code == ToolCircleCode || code == ToolEllipseCode ||
+           code == ToolArcCode || code == ToolPointGroupCode;
 }
 
 // Which length of a converted element is held against MaxElementPixels.
@@ -244,32 +245,32 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
                     canvas->SetPixels(Round(p.PixelX), Round(p.PixelY), clRed);
                 }
             }
-            if (kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6)
+            if (kind >= FirstWindowKind && kind <= LastRectangleKind && kind != NoWindowToolKind)
                 DrawDragRectangle(RawImage);
-            else if (kind == 9 && !Measure.CircleResults.empty())
+            else if (kind == ObjectOfCircleKind && !Measure.CircleResults.empty())
                 DrawCircleDimension(1, Measure.CircleResults.front());
         } else if (Measure.AutoMode) {
-            if (kind == 19) {
+            if (kind == AutoPointKind) {
                 Calibrate->MachineToImage(Measure.AutoPoint);
                 DrawEdgePointMark(Measure.AutoPoint);
-            } else if (kind == 20 || kind == 21 || kind == 23 || kind == 24) {
+            } else if (kind == AutoLineKind || kind == AutoCircleKind || kind == AutoEllipseKind || kind == AutoArcKind) {
                 SetOverlayPen(RawImage, 1, clRed);
                 for (TImgPoint p : Measure.AutoPoints) {
                     Calibrate->MachineToImage(p);
                     DrawEdgePointMark(p);
                 }
-                if (kind == 20)
+                if (kind == AutoLineKind)
                     DrawLineDimension(1, Measure.FittedLine);
             }
         } else if (Measure.MlToolActive) {
             switch (kind) {
-            case 25: Measure.PointTool.DrawLive(); break;
-            case 26: Measure.LineTool.DrawLive(); break;
-            case 27: Measure.CircleTool.DrawLive(); break;
-            case 28: Measure.ArcTool.DrawLive(); break;
-            case 29: Measure.EllipseTool.DrawLive(); break;
-            case 30: Measure.PointGroupTool.DrawLive(); break;
-            case 31: Measure.EdgePointTool.DrawLive(); break;
+            case MLPointKind: Measure.PointTool.DrawLive(); break;
+            case MLLineKind: Measure.LineTool.DrawLive(); break;
+            case MLCircleKind: Measure.CircleTool.DrawLive(); break;
+            case MLArcKind: Measure.ArcTool.DrawLive(); break;
+            case MLEllipseKind: Measure.EllipseTool.DrawLive(); break;
+            case MLPointGroupKind: Measure.PointGroupTool.DrawLive(); break;
+            case MLEdgePointKind: Measure.EdgePointTool.DrawLive(); break;
             default: break;
             }
         }
