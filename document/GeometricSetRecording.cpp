@@ -76,7 +76,8 @@ void TGeometricSet::RecordCoordinateStep(uint16_t op, int picks, const TPanMode&
     step.OpCode = op;
     const auto count = std::min(static_cast<size_t>(std::max(picks, 0)), CoordReferences.size());
     step.ReferencedPoints.assign(CoordReferences.begin(), CoordReferences.begin() + static_cast<std::ptrdiff_t>(count));
-    if (op >= OpLinePointCross1 && op <= OpTwoPointsFormY) step.PanOffsets = {Grid.OffsetX, Grid.OffsetY, Grid.OffsetAngle};
+    if (op >= OpLinePointCross1 && op <= OpTwoPointsFormY)
+        step.PanOffsets = {Grid.OffsetX, Grid.OffsetY, Grid.OffsetAngle};
     if (op == OpRePan) step.PanMode = pan;
     AutoInspection->RecordStep(&step);
 }

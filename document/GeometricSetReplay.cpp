@@ -135,9 +135,9 @@ bool RunNothing(TAutoInspection&, int32_t, const TAutoMethodInspection&) { retur
 
 void RegisterDocumentStepRunners()
 {
-    for (uint16_t op : {OpGeometricLine, OpGeometricCircle, OpGeometricEllipse, OpLineMidPoint, OpCenterToCenterDistance,
-                        OpTwoLineCrossPoint, OpPointLineDistance, OpCenterToLineDistance, OpCircleAndLineIntersection,
-                        OpGeometricArc, OpWidth})
+    for (uint16_t op : {OpGeometricLine, OpGeometricCircle, OpGeometricEllipse, OpLineMidPoint,
+                        OpCenterToCenterDistance, OpTwoLineCrossPoint, OpPointLineDistance, OpCenterToLineDistance,
+                        OpCircleAndLineIntersection, OpGeometricArc, OpWidth})
         SetStepRunner(op, RunConstructionStep);
     for (uint16_t op : {OpManualPoint, OpManualLine, OpManualCircle}) SetStepRunner(op, RunManualStep);
     SetStepRunner(OpOutputItem, RunNothing);

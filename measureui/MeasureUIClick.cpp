@@ -124,7 +124,8 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
             return;
         if (code == ToolPointCode && (!Document || Document->Elements.size() == before))
             return;
-        TAutoMethodInspection step = ImageStep(code == ToolPointCode ? OpImageManualPoint : OpImageManualPointSet, stage);
+        const uint16_t op = code == ToolPointCode ? OpImageManualPoint : OpImageManualPointSet;
+        TAutoMethodInspection step = ImageStep(op, stage);
         step.ClickX = x;
         step.ClickY = y;
         if (code != ToolPointCode)

@@ -187,11 +187,21 @@ void TMeasureUI::GaugingToolRelease(int x, int y, TMouseButton button)
     const BYTE b = static_cast<BYTE>(button);
     const size_t before = Document ? Document->Elements.size() : 0;
     switch (Measure.ToolKind) {
-    case MLPointKind: if (Measure.PointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointTool.ResultPoint); break;
-    case MLLineKind: if (Measure.LineTool.MouseUp(x, y, b)) AddElementToDocument(Measure.LineTool.ResultLine); break;
-    case MLCircleKind: if (Measure.CircleTool.MouseUp(x, y, b)) AddElementToDocument(Measure.CircleTool.ResultCircle); break;
-    case MLArcKind: if (Measure.ArcTool.MouseUp(x, y, b)) AddElementToDocument(Measure.ArcTool.ResultArc); break;
-    case MLEllipseKind: if (Measure.EllipseTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EllipseTool.ResultEllipse); break;
+    case MLPointKind:
+        if (Measure.PointTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointTool.ResultPoint);
+        break;
+    case MLLineKind:
+        if (Measure.LineTool.MouseUp(x, y, b)) AddElementToDocument(Measure.LineTool.ResultLine);
+        break;
+    case MLCircleKind:
+        if (Measure.CircleTool.MouseUp(x, y, b)) AddElementToDocument(Measure.CircleTool.ResultCircle);
+        break;
+    case MLArcKind:
+        if (Measure.ArcTool.MouseUp(x, y, b)) AddElementToDocument(Measure.ArcTool.ResultArc);
+        break;
+    case MLEllipseKind:
+        if (Measure.EllipseTool.MouseUp(x, y, b)) AddElementToDocument(Measure.EllipseTool.ResultEllipse);
+        break;
     case MLPointGroupKind:
         if (Measure.PointGroupTool.MouseUp(x, y, b)) AddElementToDocument(Measure.PointGroupTool.ResultGroup);
         break;

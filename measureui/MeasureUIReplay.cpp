@@ -125,9 +125,13 @@ bool TMeasureUI::ReplayGaugingTool(int kind, const TAutoMethodInspection& step)
     switch (kind) {
     case MLPointKind: laid = Measure.PointTool.SetHandles(p[0], p[1], flag); break;
     case MLLineKind: laid = Measure.LineTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
-    case MLCircleKind: laid = Measure.CircleTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
+    case MLCircleKind:
+        laid = Measure.CircleTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, step.ToolFlag);
+        break;
     case MLArcKind: laid = Measure.ArcTool.SetHandles(three, step.ToolParameter2, step.ToolParameter3, flag); break;
-    case MLEllipseKind: laid = Measure.EllipseTool.SetHandles(five, step.ToolParameter2, step.ToolParameter3, step.ToolFlag); break;
+    case MLEllipseKind:
+        laid = Measure.EllipseTool.SetHandles(five, step.ToolParameter2, step.ToolParameter3, step.ToolFlag);
+        break;
     case MLPointGroupKind: laid = Measure.PointGroupTool.SetHandles(p[0], p[1], step.ToolParameter1, flag); break;
     case MLEdgePointKind: laid = Measure.EdgePointTool.SetHandles(p[0], p[1], step.ToolParameter1); break;
     default: break;
@@ -301,7 +305,8 @@ bool RunAutoCollectStep(TAutoInspection& program, int32_t index, const TAutoMeth
 {
     TMeasureUI* ui = UIOf(program);
     if (!ui) return false;
-    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc});
+    const TAutoMethodInspection* fit =
+        FitStepOf(program, index, step, {OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc});
     if (!fit) return true;  // collected at the end of the teaching, never fitted
     return ui->ReplayAutoClick(AutoKindOf(fit->OpCode), step, mbLeft, FirstOfObject(program, index, step));
 }
@@ -322,7 +327,8 @@ bool RunGeometryClickStep(TAutoInspection& program, int32_t index, const TAutoMe
     TMeasureUI* ui = UIOf(program);
     if (!ui) return false;
     if (step.OpCode == OpImageManualPoint) return ui->ReplayGeometryClick(ToolPointCode, step, false);
-    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {OpImageManualLine, OpImageManualCircle, OpImageManualEllipse});
+    const TAutoMethodInspection* fit =
+        FitStepOf(program, index, step, {OpImageManualLine, OpImageManualCircle, OpImageManualEllipse});
     if (!fit) return true;  // clicked at the end of the teaching, never fitted
     return ui->ReplayGeometryClick(GeometryCodeOf(fit->OpCode), step, FirstOfObject(program, index, step));
 }
@@ -356,7 +362,8 @@ void RegisterImageStepRunners()
     for (uint16_t op = OpObjectPoint; op <= OpObjectEllipse; ++op) SetStepRunner(op, RunWindowStep);
     for (uint16_t op = OpGaugingPoint; op <= OpGaugingEdgePoint; ++op) SetStepRunner(op, RunGaugingStep);
     SetStepRunner(OpAutoSubsetPoint, RunAutoCollectStep);
-    for (uint16_t op : {OpAutoPoint, OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc}) SetStepRunner(op, RunAutoStep);
+    for (uint16_t op : {OpAutoPoint, OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc})
+        SetStepRunner(op, RunAutoStep);
     SetStepRunner(OpImageManualPoint, RunGeometryClickStep);
     SetStepRunner(OpImageManualPointSet, RunGeometryClickStep);
     for (uint16_t op : {OpImageManualLine, OpImageManualCircle, OpImageManualEllipse})

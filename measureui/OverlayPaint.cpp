@@ -253,7 +253,8 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
             if (kind == AutoPointKind) {
                 Calibrate->MachineToImage(Measure.AutoPoint);
                 DrawEdgePointMark(Measure.AutoPoint);
-            } else if (kind == AutoLineKind || kind == AutoCircleKind || kind == AutoEllipseKind || kind == AutoArcKind) {
+            } else if (kind == AutoLineKind || kind == AutoCircleKind || kind == AutoEllipseKind ||
+                       kind == AutoArcKind) {
                 SetOverlayPen(RawImage, 1, clRed);
                 for (TImgPoint p : Measure.AutoPoints) {
                     Calibrate->MachineToImage(p);

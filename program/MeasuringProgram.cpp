@@ -25,7 +25,8 @@ int ProducedElements(const TAutoMethodInspection& step)
 {
     const TOpCodeRow* row = FindOpCode(step.OpCode);
     if (!row) return 0;
-    if (row->Elements == CallOutElements) return step.CallOutKind == CallOutCoordinateChoice || step.CallOutKind == CallOutAutoObject ? 0 : 1;
+    if (row->Elements == CallOutElements)
+        return step.CallOutKind == CallOutCoordinateChoice || step.CallOutKind == CallOutAutoObject ? 0 : 1;
     return row->Elements;
 }
 

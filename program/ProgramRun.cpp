@@ -112,7 +112,8 @@ bool KeepTaughtEnds(TElement& element, const TElement& copy, const TGeometricSet
 
 bool TAutoInspection::IsImageSideStep(uint16_t op)
 {
-    return (op >= OpRectSelectPoint && op <= OpObjectEllipse) || (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
+    return (op >= OpRectSelectPoint && op <= OpObjectEllipse) ||
+           (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
            (op >= OpFundamentalCrossLine && op <= OpFundamentalCircleLine2Line) || op == OpMatchCircle ||
            op == OpMatchRectangle;
 }

@@ -61,7 +61,7 @@ public:
     void Reset();
 
     uint16_t OpCode = OpNone;
-    uint8_t CallOutKind = 0;  // OpCallOut: a TCallOutKind
+    uint8_t CallOutKind = CallOutCoordinateChoice;  // OpCallOut: a TCallOutKind
     TRect PixelRect;
     double StageX = 0.0;
     double StageY = 0.0;
