@@ -10,11 +10,11 @@ namespace {
 bool Recording(const TAutoInspection& program) { return program.RecordingOn && program.RecordMode == 1; }
 
 // The newest call-out step that names an object picked into the builder
-// (kind 1) leaves the program with its line.
+// (CallOutAutoObject) leaves the program with its line.
 void RemoveLastPickStep(TAutoInspection& program)
 {
     for (auto step = program.Steps.rbegin(); step != program.Steps.rend(); ++step) {
-        if (step->OpCode == 1021 && step->CallOutKind == 1) {
+        if (step->OpCode == OpCallOut && step->CallOutKind == CallOutAutoObject) {
             program.Steps.erase(std::next(step).base());
             program.RebuildStepList();
             return;
@@ -47,8 +47,8 @@ void TMainForm::RadioGroupCallClick(TObject*)
             if (Recording(AutoInspection)) {
                 // The object the system was set from, with the stage
                 // position, lamps and zoom of this moment.
-                TAutoMethodInspection step = MeasureUI.ImageStep(1021, stage);
-                step.CallOutKind = 0;
+                TAutoMethodInspection step = MeasureUI.ImageStep(OpCallOut, stage);
+                step.CallOutKind = CallOutCoordinateChoice;
                 step.CallOutObject.ObjectIndex = picked;
                 step.CallOutObject.Point = pickPoint;
                 AutoInspection.RecordStep(&step);

@@ -68,7 +68,7 @@ void TMainForm::P_CaptureClick(TObject*)
 
 void TMainForm::P_BlackWhiteExchangeClick(TObject*)
 {
-    MeasureUI.GeometryToolCode = 1000;
+    MeasureUI.GeometryToolCode = TMeasureUI::NoGeometryTool;
     MeasureUI.bBlackWhiteExchange = !MeasureUI.bBlackWhiteExchange;
     P_BlackWhiteExchange->SetChecked(MeasureUI.bBlackWhiteExchange);
 }

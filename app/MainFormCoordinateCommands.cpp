@@ -98,7 +98,7 @@ void TMainForm::Btn_MachineOriginClick(TObject* Sender)
     GeometricSet.ResetToMachineSystem();
     // While teaching, going back to the machine system is a step of its own.
     if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1) {
-        GeometricSet.PendingStep.OpCode = 52;
+        GeometricSet.PendingStep.OpCode = OpMachineOrigin;
         AutoInspection.RecordStep(&GeometricSet.PendingStep);
         GeometricSet.PendingStep.Reset();
     }

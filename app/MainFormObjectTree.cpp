@@ -15,9 +15,6 @@ namespace {
 
 constexpr int TextDeletePreviousPoint = 114;  // StatusTexts
 constexpr int ToleranceColumn = 3;
-constexpr uint16_t OpMachineOrigin = 52;
-constexpr uint16_t OpFirstPartSystem = 53;
-constexpr uint16_t OpLastPartSystem = 61;
 constexpr uint8_t TeachMode = 1;
 
 void RefreshToleranceWindow()
@@ -117,7 +114,7 @@ void TMainForm::PageControl1Change(TObject*)
 
 bool TMainForm::ApplyCoordinateStep(const TAutoMethodInspection& step)
 {
-    if (step.OpCode >= OpFirstPartSystem && step.OpCode <= OpLastPartSystem) {
+    if (step.OpCode >= OpTranslate && step.OpCode <= OpRePan) {
         EnableCoordinateCommands(false);
         return true;
     }

@@ -29,10 +29,6 @@
 
 namespace {
 
-// The gauging circle tool's step, replayed by its own runner: its three
-// handles on the rim of a hole of the test part, band widths 7 pixels.
-constexpr uint16_t GaugingCircleOp = 12;
-
 // The boxes the run showed, answered at once: a failing step's "Measuring
 // Failed" must end the case, not wait for a press.
 std::vector<std::string> ShownBoxes;
@@ -103,8 +99,10 @@ struct RunningWindow {
         for (const char* name : {"Centre hole R1", "Hole R1.5"}) {
             const SimFeature* hole = SimTestPart::Find(name);
             if (!hole) continue;
+            // The gauging circle tool's step, replayed by its own runner: its
+            // three handles on the rim of the hole, band widths 7 pixels.
             TAutoMethodInspection step;
-            step.OpCode = GaugingCircleOp;
+            step.OpCode = OpGaugingCircle;
             step.StageX = hole->X - offsetX;
             step.StageY = hole->Y - offsetY;
             for (int i = 0; i < 3; ++i) {

@@ -38,7 +38,7 @@ void ArmCircleObjectTool(TMeasureUI& ui)
     ui.bImageToolArmed = true;
     ui.bGeometryToolArmed = false;
     ui.GeometryToolCode = TMeasureUI::NoGeometryTool;
-    ui.Measure.ToolKind = 9;
+    ui.Measure.ToolKind = ObjectOfCircleKind;
     ui.Measure.BinarizeMode = true;
     ui.Measure.AutoMode = false;
 }

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int NotEnoughPointsText = 3;  // CalibrationResultTexts: "Not Enough Points!!"
-constexpr int8_t AutoLineKind = 20;
-constexpr int8_t AutoCircleKind = 21;
 
 bool EnoughEdgePoints(const TMeasure& engine, size_t needed)
 {

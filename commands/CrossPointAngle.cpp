@@ -73,7 +73,7 @@ void TMainForm::CompleteCrossPointAngle()
     if (AutoInspection.RecordingOn && AutoInspection.RecordMode == 1 && s >= 0 &&
         s < static_cast<int32_t>(AutoInspection.Steps.size())) {
         TAutoMethodInspection& step = AutoInspection.Steps[static_cast<size_t>(s)];
-        if (step.OpCode == 39 && step.ElementIndex == newest) {
+        if (step.OpCode == OpTwoLineCrossPoint && step.ElementIndex == newest) {
             step.AngleQuadrant = real->SectorMode;
             if (auto* copy = dynamic_cast<TTwoLineCrossPoint*>(step.Copy1.get())) *copy = *real;
         }

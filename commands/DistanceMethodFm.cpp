@@ -47,7 +47,7 @@ constexpr TDiagram Diagrams[2] = {
      {{{186, 83, 186, 280}, {279, 23, 279, 280}, {93, 143, 93, 280}}}},
 };
 
-const TDiagram& DiagramOf(uint8_t kind) { return Diagrams[kind == 1 ? 1 : 0]; }
+const TDiagram& DiagramOf(uint8_t kind) { return Diagrams[kind == DistanceCircleLine ? 1 : 0]; }
 
 void SetPen(TCanvas* canvas, TColor colour, int width)
 {
@@ -117,7 +117,7 @@ void TDistanceMethodFm::FormShow(TObject*)
 {
     constexpr int CircleCircleCaption = 76;  // "Circle-Circle Distance Setup"
     constexpr int CircleLineCaption = 77;    // "Circle-Line Distance Setup"
-    const bool circleLine = Kind == 1;
+    const bool circleLine = Kind == DistanceCircleLine;
     SetCaption(VmMessage->StatusTexts[circleLine ? CircleLineCaption : CircleCircleCaption]);
     TwoCircleCb->SetVisible(!circleLine);
     CircleLineCb->SetVisible(circleLine);

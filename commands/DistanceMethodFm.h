@@ -11,6 +11,7 @@
 // a click chose.
 #pragma once
 
+#include "geometry/DistanceVariant.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -50,8 +51,8 @@ public:
     TCheckBox* TwoCircleCb;   // "Set Default" of the circle-circle kind
     TCheckBox* CircleLineCb;  // "Set Default" of the circle-line kind
 
-    uint8_t Kind = 0;     // 0 circle-circle, 1 circle-line
-    int32_t Variant = 0;  // 0 centre, 1 farthest, 2 nearest; shared by both kinds
+    uint8_t Kind = DistanceCircleCircle;  // a TDistanceKind
+    int32_t Variant = DistanceCentre;  // a TDistanceVariant, shared by both kinds
 };
 
 // The one dialog of the program, made and freed by the main window; null

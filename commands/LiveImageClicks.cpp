@@ -24,7 +24,8 @@ bool RunUnderWay(const TAutoInspection& program) { return program.RunMode && !pr
 // Op codes of the first step whose fundamental a paused run re-picks.
 bool IsFundamentalKind(uint16_t opCode)
 {
-    return opCode == 1001 || opCode == 1003 || opCode == 1006 || opCode == 1009 || opCode == 1012;
+    return opCode == OpFundamentalCrossLine || opCode == OpFundamentalXAxis || opCode == OpFundamentalCircleLine ||
+           opCode == OpFundamentalLineLine || opCode == OpFundamentalCircleLine2;
 }
 
 // An image to measure: a frame grabber, or a picture loaded instead.
@@ -100,17 +101,17 @@ void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TSh
     // 4. and 5. The program's manual input.
     if (button == mbLeft && active) {
         switch (program.ManualInputOp) {
-        case 63: measure.AddCollectedPoint(x, y); break;
-        case 62: measure.AddPointFromImageClick(x, y); break;
+        case OpImageManualPointSet: measure.AddCollectedPoint(x, y); break;
+        case OpImageManualPoint: measure.AddPointFromImageClick(x, y); break;
         default: measure.ExecuteCurrentTool(x, y, shift, button); break;
         }
         return;
     }
     if (button == mbRight && active) {
         switch (program.ManualInputOp) {
-        case 64: measure.MakeRegressionLineFromPoints(); break;
-        case 65: measure.MakeCircleFromPoints(); break;
-        case 67: measure.MakeEllipseFromPoints(); break;
+        case OpImageManualLine: measure.MakeRegressionLineFromPoints(); break;
+        case OpImageManualCircle: measure.MakeCircleFromPoints(); break;
+        case OpImageManualEllipse: measure.MakeEllipseFromPoints(); break;
         default: measure.ExecuteCurrentTool(x, y, shift, button); break;
         }
         return;

@@ -92,25 +92,33 @@ struct TConstructionRow {
 };
 
 const std::array<TConstructionRow, 19> Constructions{{
-    {&TMainForm::Btn_Point, &TMainForm::G_Point, 1, 0, nullptr, true, false},
-    {&TMainForm::Btn_Line, &TMainForm::G_Line, 2, 1, nullptr, true, true},
-    {&TMainForm::Btn_Circle, &TMainForm::G_Circle, 3, 2, "3", true, true},
-    {&TMainForm::Btn_Ellipse, &TMainForm::G_Ellipse, 57, 4, "5", true, true},
-    {&TMainForm::Btn_LineMidPoint, &TMainForm::G_LineMidPoint, 4, 5, nullptr, false, false},
-    {&TMainForm::Btn_CenterToCenterDistance, &TMainForm::G_CenterToCenterDistance, 8, 6, "3", false, false},
-    {&TMainForm::Btn_TwoLineCrossPoint, &TMainForm::G_TwoLineCrossPoint, 5, 7, nullptr, false, false},
-    {&TMainForm::Btn_PointLineDistance, &TMainForm::G_PointLineDistance, 6, 8, nullptr, false, false},
-    {&TMainForm::Btn_CenterToLineDistance, &TMainForm::G_CenterToLineDistance, 9, 9, "3", false, false},
-    {&TMainForm::Btn_CircleAndLineIntersection, &TMainForm::G_CircleAndLineIntersection, 10, 10, "3", false, false},
-    {&TMainForm::Btn_CirclesIntersection, &TMainForm::G_CirclesIntersection, 11, 11, "3", false, false},
-    {&TMainForm::Btn_CentralLine, &TMainForm::G_CentralLine, 7, 12, nullptr, false, false},
-    {&TMainForm::Btn_PointCircleTangentLines, &TMainForm::G_PointCircleTangentLines, 12, 13, "3", false, false},
-    {&TMainForm::Btn_RegressionLine, &TMainForm::G_RegressionLine, 13, 14, nullptr, false, false},
-    {&TMainForm::Btn_Arc, &TMainForm::G_Arc, 15, 15, "3", false, false},
-    {&TMainForm::Btn_BSpline, &TMainForm::G_BSpline, 14, 16, "3", false, false},
-    {&TMainForm::Btn_PointGroup, &TMainForm::G_PointGroup, 16, 17, nullptr, false, false},
-    {&TMainForm::Btn_Width, &TMainForm::G_Width, 43, 18, nullptr, false, false},
-    {&TMainForm::Btn_TwoCircleTangentLine, &TMainForm::G_TwoCircleTangentLine, 44, 19, "3", false, false},
+    {&TMainForm::Btn_Point, &TMainForm::G_Point, 1, ToolPointCode, nullptr, true, false},
+    {&TMainForm::Btn_Line, &TMainForm::G_Line, 2, ToolLineCode, nullptr, true, true},
+    {&TMainForm::Btn_Circle, &TMainForm::G_Circle, 3, ToolCircleCode, "3", true, true},
+    {&TMainForm::Btn_Ellipse, &TMainForm::G_Ellipse, 57, ToolEllipseCode, "5", true, true},
+    {&TMainForm::Btn_LineMidPoint, &TMainForm::G_LineMidPoint, 4, ToolLineMidPointCode, nullptr, false, false},
+    {&TMainForm::Btn_CenterToCenterDistance, &TMainForm::G_CenterToCenterDistance, 8, ToolCenterToCenterDistanceCode,
+     "3", false, false},
+    {&TMainForm::Btn_TwoLineCrossPoint, &TMainForm::G_TwoLineCrossPoint, 5, ToolTwoLineCrossPointCode,
+     nullptr, false, false},
+    {&TMainForm::Btn_PointLineDistance, &TMainForm::G_PointLineDistance, 6, ToolPointLineDistanceCode,
+     nullptr, false, false},
+    {&TMainForm::Btn_CenterToLineDistance, &TMainForm::G_CenterToLineDistance, 9, ToolCenterToLineDistanceCode,
+     "3", false, false},
+    {&TMainForm::Btn_CircleAndLineIntersection, &TMainForm::G_CircleAndLineIntersection, 10,
+     ToolCircleAndLineIntersectionCode, "3", false, false},
+    {&TMainForm::Btn_CirclesIntersection, &TMainForm::G_CirclesIntersection, 11, ToolCirclesIntersectionCode,
+     "3", false, false},
+    {&TMainForm::Btn_CentralLine, &TMainForm::G_CentralLine, 7, ToolCentralLineCode, nullptr, false, false},
+    {&TMainForm::Btn_PointCircleTangentLines, &TMainForm::G_PointCircleTangentLines, 12,
+     ToolPointCircleTangentLinesCode, "3", false, false},
+    {&TMainForm::Btn_RegressionLine, &TMainForm::G_RegressionLine, 13, ToolRegressionLineCode, nullptr, false, false},
+    {&TMainForm::Btn_Arc, &TMainForm::G_Arc, 15, ToolArcCode, "3", false, false},
+    {&TMainForm::Btn_BSpline, &TMainForm::G_BSpline, 14, ToolBSplineCode, "3", false, false},
+    {&TMainForm::Btn_PointGroup, &TMainForm::G_PointGroup, 16, ToolPointGroupCode, nullptr, false, false},
+    {&TMainForm::Btn_Width, &TMainForm::G_Width, 43, ToolWidthCode, nullptr, false, false},
+    {&TMainForm::Btn_TwoCircleTangentLine, &TMainForm::G_TwoCircleTangentLine, 44, ToolTwoCircleTangentLineCode,
+     "3", false, false},
 }};
 
 constexpr int InputCoordinatesPrompt = 17;
@@ -178,7 +186,7 @@ void RunConstruction(TMainForm& form, const TConstructionRow& row)
     form.MeasureUI.GeometryToolCode = row.Code;
     if (row.Counted)
         ++form.MeasureUI.ToolSelectionCount;
-    if (row.Code == 16)
+    if (row.Code == ToolBSplineCode)
         EditSmoothness(form);
 }
 

@@ -42,6 +42,7 @@
 #include "platform/vcl/Types.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinTypes.h"
+#include "document/GeometryToolCodes.h"
 #include "program/ProgramStep.h"
 #include "texts/VmMessage.h"
 
@@ -58,21 +59,6 @@ class TScrollBox;
 class TStringGrid;
 class TTreeView;
 class TXTreeView;
-
-// Tool codes of the document (TGeometricSet::ToolKind). 0 to 19 are the
-// geometry tools (no tool has the code 3).
-inline constexpr int16_t ToolNoneAfterSystem = 1000;  // no tool after a part system was set
-inline constexpr int16_t ToolNoneYet = 1001;          // no tool chosen yet
-// The part-system tools that pick points of elements of the document.
-inline constexpr int16_t ToolTranslateCode = 1002;  // origin from one pick
-inline constexpr int16_t ToolRotateCode = 1003;     // X axis from two picks
-inline constexpr int16_t ToolPointLineTransform1Code = 1004;  // origin the foot of P1 on P2-P3, X along P2-P3
-inline constexpr int16_t ToolTwoPointsMidpointCode = 1005;    // origin the mean of P1 and P2, X along P1-P2
-inline constexpr int16_t ToolPointLineTransform2Code = 1006;  // origin P1, X along P2-P3
-inline constexpr int16_t ToolTwoLinesIntersectionCode = 1007; // origin the crossing of P1-P2 and P3-P4
-inline constexpr int16_t Tool2PointsFormXCode = 1008;         // origin P1, X along P1-P2
-inline constexpr int16_t Tool2PointsFormYCode = 1009;         // origin P1, Y along P1-P2
-inline constexpr int16_t ToolRePanCode = 1010;      // new origin of the system in use
 
 // Slots of TGeometricSet::PartReferences.
 inline constexpr int PartPickedFirst = 0;
@@ -514,7 +500,7 @@ public:
     TDoubleRect FitRect;   // machine rectangle of the fit-all view
     TDoubleRect ZoomRect;  // machine rectangle of the last zoom box
 
-    int16_t ToolKind = 0;
+    int16_t ToolKind = ToolPointCode;
     // Raised by the two-line crossing-point tool once it appended its
     // element; the main window's angle completion consumes it.
     bool AnglePending = false;

@@ -97,7 +97,7 @@ void TGeometricSet::ToolEllipse(int x, int y)
         *ellipse = EllipsePrototype;
         ellipse->BuildCurve(static_cast<const TDocumentServices&>(*this));
         ellipse->Refresh(Grid);
-        AppendFittedElement(std::move(made), 36);
+        AppendFittedElement(std::move(made), OpGeometricEllipse);
     }
     PickedPoints.clear();
     PickCount = 0;
@@ -176,7 +176,7 @@ void TGeometricSet::ToolArc(int x, int y)
     std::unique_ptr<TElement> made = ArcPrototype.CreateNew();
     if (auto* arc = dynamic_cast<TArc*>(made.get())) {
         *arc = ArcPrototype;
-        AppendFittedElement(std::move(made), 47);
+        AppendFittedElement(std::move(made), OpGeometricArc);
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -154,7 +154,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     } else if (flag[F::SecondCirclePicked]) {
         finishPair();
         work.FirstCircle.Refresh(Grid);
-        work.DistanceMode = ChooseDistanceVariant(0, work.DistanceMode);
+        work.DistanceMode = ChooseDistanceVariant(DistanceCircleCircle, work.DistanceMode);
         a = work.FirstCircle;
         b = work.SecondCircle;
     } else if (flag[F::SecondCircleFromPoints]) {
@@ -174,7 +174,7 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     }
     if (work.Construct(a, b, InspectCanvas(), *this)) {
         CommitNewElement();
-        RecordToolStep(38, PairReferences(firstPart, secondPart), work.DistanceMode);
+        RecordToolStep(OpCenterToCenterDistance, PairReferences(firstPart, secondPart), work.DistanceMode);
     }
 }
 
@@ -265,12 +265,12 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     lineFlag.fill(false);
     circleFlag.fill(false);
     BuiltFirstPart = BuiltSecondPart = nullptr;
-    if (parts.BothPicked) work.DistanceMode = ChooseDistanceVariant(1, work.DistanceMode);
+    if (parts.BothPicked) work.DistanceMode = ChooseDistanceVariant(DistanceCircleLine, work.DistanceMode);
     if (parts.FittedCircle) work.PickedCircle = *parts.FittedCircle;
     const TPoint2D centre = work.PickedCircle.GetCenter();
     if (work.Construct(centre, theLine, InspectCanvas(), *this)) {
         CommitNewElement();
-        RecordToolStep(41, CircleLineReferences(parts), work.DistanceMode);
+        RecordToolStep(OpCenterToLineDistance, CircleLineReferences(parts), work.DistanceMode);
     }
 }
 
@@ -366,5 +366,5 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
     }
     CommitNewElement();
     AppendSecondCrossing();
-    RecordToolStep(42, CircleLineReferences(parts));
+    RecordToolStep(OpCircleAndLineIntersection, CircleLineReferences(parts));
 }

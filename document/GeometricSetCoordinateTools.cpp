@@ -54,7 +54,7 @@ void TGeometricSet::ToolTranslateCoordinate(int x, int y)
     Grid.PartOrigin.SetY(pick.GetY());
     NoteCoordinatePick(1, pick);
     CoordinateFinish();
-    RecordCoordinateStep(53, 1);
+    RecordCoordinateStep(OpTranslate, 1);
 }
 
 void TGeometricSet::ToolRotateCoordinate(int x, int y)
@@ -100,7 +100,7 @@ void TGeometricSet::ToolRotateCoordinate(int x, int y)
     PickedPoints.clear();
     PickCount = 0;
     CoordinateFinish();
-    RecordCoordinateStep(54, 2);
+    RecordCoordinateStep(OpRotate, 2);
 }
 
 void TGeometricSet::ToolRePan(int x, int y)
@@ -155,5 +155,5 @@ void TGeometricSet::ToolRePan(int x, int y)
     ShowCurrentElement();
     for (auto& element : Elements)
         element->MachineToLocal(Grid);
-    RecordCoordinateStep(61, 1, pan);
+    RecordCoordinateStep(OpRePan, 1, pan);
 }

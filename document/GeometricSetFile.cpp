@@ -205,9 +205,9 @@ void TGeometricSet::ConvertAll(bool toInch)
         for (TAutoMethodInspection& step : AutoInspection->Steps) {
             convertCopy(step.Copy1);
             convertCopy(step.Copy2);
-            if (step.OpCode == 1018) convert(step.ManualPoint);
-            if (step.OpCode == 1019) convert(step.ManualLine);
-            if (step.OpCode == 1020) convert(step.ManualCircle);
+            if (step.OpCode == OpManualPoint) convert(step.ManualPoint);
+            if (step.OpCode == OpManualLine) convert(step.ManualLine);
+            if (step.OpCode == OpManualCircle) convert(step.ManualCircle);
         }
     }
 }

@@ -130,7 +130,7 @@ void TGeometricSet::ToolWidth(int x, int y)
     width->Draw(InspectCanvas());
     Elements.push_back(std::move(width));
     CommitNewElement();
-    RecordToolStep(50, std::move(references));
+    RecordToolStep(OpWidth, std::move(references));
 }
 
 void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
@@ -225,7 +225,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     if (work.Construct(first, second, InspectCanvas(), *this)) {
         CommitNewElement();
         AnglePending = true;
-        RecordToolStep(39, std::move(references));
+        RecordToolStep(OpTwoLineCrossPoint, std::move(references));
     }
 }
 
@@ -327,6 +327,6 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     const TPoint2D pointA = work.PickedPoint;
     if (work.Construct(pointA, lineB, InspectCanvas(), *this)) {
         CommitNewElement();
-        RecordToolStep(40, std::move(references));
+        RecordToolStep(OpPointLineDistance, std::move(references));
     }
 }

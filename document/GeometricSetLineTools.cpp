@@ -119,7 +119,7 @@ void TGeometricSet::ToolLine(int x, int y)
         line->Draw(InspectCanvas());
         Elements.push_back(std::move(line));
         CommitNewElement();
-        RecordToolStep(33, std::move(references));
+        RecordToolStep(OpGeometricLine, std::move(references));
     }
     SetTwoPickStep(StepPanel, 0);
 }
@@ -146,7 +146,7 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         PickCount = 0;
         if (haveLine && MiddlePointLinePrototype.Construct(work, InspectCanvas(), *this)) {
             CommitNewElement();
-            RecordToolStep(37, {{PickedElementIndex, -1}});
+            RecordToolStep(OpLineMidPoint, {{PickedElementIndex, -1}});
         }
         return;
     }
@@ -188,12 +188,12 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         // While recording, the line joins the program as a step of its own
         // and the midpoint refers to it, so that every element the program
         // holds comes from a step.
-        RecordToolStep(33, std::move(references));
+        RecordToolStep(OpGeometricLine, std::move(references));
         line->Draw(InspectCanvas());
         if (MiddlePointLinePrototype.Construct(*static_cast<TLine*>(line), InspectCanvas(), *this)) {
             const TObjectPointTable lineReference{NewestIndex, -1};
             CommitNewElement();
-            RecordToolStep(37, {lineReference});
+            RecordToolStep(OpLineMidPoint, {lineReference});
         }
     }
     SetTwoPickStep(StepPanel, 0);
@@ -271,7 +271,7 @@ void TGeometricSet::ToolCircle(int x, int y)
     std::unique_ptr<TElement> made = CirclePrototype.CreateNew();
     if (auto* circle = dynamic_cast<TCircle*>(made.get())) {
         *circle = CirclePrototype;
-        AppendFittedElement(std::move(made), 34);
+        AppendFittedElement(std::move(made), OpGeometricCircle);
     }
     PickedPoints.clear();
     PickCount = 0;

@@ -35,17 +35,17 @@ void TGeometricSet::RecordManualStep(uint16_t op, size_t countBefore)
     TAutoMethodInspection step;
     step.OpCode = op;
     bool copied = false;
-    if (op == 1018) {
+    if (op == OpManualPoint) {
         if (const auto* point = dynamic_cast<const TPoint2D*>(entered)) {
             step.ManualPoint = *point;
             copied = true;
         }
-    } else if (op == 1019) {
+    } else if (op == OpManualLine) {
         if (const auto* line = dynamic_cast<const TLine*>(entered)) {
             step.ManualLine = *line;
             copied = true;
         }
-    } else if (op == 1020) {
+    } else if (op == OpManualCircle) {
         if (const auto* circle = dynamic_cast<const TCircle*>(entered)) {
             step.ManualCircle = *circle;
             copied = true;
@@ -60,7 +60,7 @@ void TGeometricSet::AddManualPoint(double x, double y, double /*z*/)
     TypedToMachine(Grid, InchFlag, x, y, image);
     const size_t before = Elements.size();
     AddImageElement(&image);
-    RecordManualStep(1018, before);
+    RecordManualStep(OpManualPoint, before);
 }
 
 void TGeometricSet::AddManualLine(double x1, double y1, double /*z1*/, double x2, double y2, double /*z2*/)
@@ -70,7 +70,7 @@ void TGeometricSet::AddManualLine(double x1, double y1, double /*z1*/, double x2
     TypedToMachine(Grid, InchFlag, x2, y2, image.End);
     const size_t before = Elements.size();
     AddImageElement(&image);
-    RecordManualStep(1019, before);
+    RecordManualStep(OpManualLine, before);
 }
 
 void TGeometricSet::AddManualCircle(double x, double y, double /*z*/, double r)
@@ -86,5 +86,5 @@ void TGeometricSet::AddManualCircle(double x, double y, double /*z*/, double r)
     image.Deviation = 0.0;
     const size_t before = Elements.size();
     AddImageElement(&image);
-    RecordManualStep(1020, before);
+    RecordManualStep(OpManualCircle, before);
 }

@@ -81,7 +81,7 @@ void TGeometricSet::ToolPointLineTransform1(int x, int y)
     PointLineDisPrototype.Compute(PointPrototype, CoordWorkLine);
     const TPoint2D& foot = PointLineDisPrototype.End;
     SetRotatedSystem(*this, foot.GetX(), foot.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 55, 3);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, OpLinePointCross1, 3);
 }
 
 void TGeometricSet::ToolPointLineTransform2(int x, int y)
@@ -105,7 +105,7 @@ void TGeometricSet::ToolPointLineTransform2(int x, int y)
     CoordPickCount = 0;
     Grid.RotOriginPending = true;
     SetRotatedSystem(*this, PointPrototype.GetX(), PointPrototype.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 57, 3);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, OpLinePointCross2, 3);
 }
 
 void TGeometricSet::ToolTwoLinesIntersection(int x, int y)
@@ -135,7 +135,8 @@ void TGeometricSet::ToolTwoLinesIntersection(int x, int y)
     }
     Grid.RotOriginPending = true;
     SetRotatedSystem(*this, TwoLineCrossPointPrototype.GetX(), TwoLineCrossPointPrototype.GetY(),
-                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, 58, 4);
+                     -DirectionOf(CoordWorkLine.Start, CoordWorkLine.End) + Grid.OffsetAngle, OpTwoLinesIntersection,
+                     4);
 }
 
 // The two-pick tools: P1 and P2 on the coordinate work line; the origin
@@ -164,8 +165,17 @@ static void TwoPickSystem(TGeometricSet& doc, int x, int y, bool circleWhole, bo
                      2);
 }
 
-void TGeometricSet::ToolTwoPointsMidpoint(int x, int y) { TwoPickSystem(*this, x, y, false, true, 0.0, 56); }
+void TGeometricSet::ToolTwoPointsMidpoint(int x, int y)
+{
+    TwoPickSystem(*this, x, y, false, true, 0.0, OpTwoPointsMidpoint);
+}
 
-void TGeometricSet::Tool2PointsFormX(int x, int y) { TwoPickSystem(*this, x, y, true, false, 0.0, 59); }
+void TGeometricSet::Tool2PointsFormX(int x, int y)
+{
+    TwoPickSystem(*this, x, y, true, false, 0.0, OpTwoPointsFormX);
+}
 
-void TGeometricSet::Tool2PointsFormY(int x, int y) { TwoPickSystem(*this, x, y, false, false, QuarterTurn, 60); }
+void TGeometricSet::Tool2PointsFormY(int x, int y)
+{
+    TwoPickSystem(*this, x, y, false, false, QuarterTurn, OpTwoPointsFormY);
+}

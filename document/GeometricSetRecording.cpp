@@ -52,8 +52,8 @@ void TGeometricSet::RecordToolStep(uint16_t op, std::vector<TObjectPointTable> r
     TAutoMethodInspection step;
     step.OpCode = op;
     step.ReferencedPoints = std::move(references);
-    if (op == 38 || op == 41) step.ToolVariant = variant;
-    if (op == 40) step.PointLineFlag = 1;
+    if (op == OpCenterToCenterDistance || op == OpCenterToLineDistance) step.ToolVariant = variant;
+    if (op == OpPointLineDistance) step.PointLineFlag = 1;
     AutoInspection->RecordStep(&step);
 }
 
@@ -76,8 +76,9 @@ void TGeometricSet::RecordCoordinateStep(uint16_t op, int picks, const TPanMode&
     step.OpCode = op;
     const auto count = std::min(static_cast<size_t>(std::max(picks, 0)), CoordReferences.size());
     step.ReferencedPoints.assign(CoordReferences.begin(), CoordReferences.begin() + static_cast<std::ptrdiff_t>(count));
-    if (op >= 55 && op <= 60) step.PanOffsets = {Grid.OffsetX, Grid.OffsetY, Grid.OffsetAngle};
-    if (op == 61) step.PanMode = pan;
+    if (op >= OpLinePointCross1 && op <= OpTwoPointsFormY)
+        step.PanOffsets = {Grid.OffsetX, Grid.OffsetY, Grid.OffsetAngle};
+    if (op == OpRePan) step.PanMode = pan;
     AutoInspection->RecordStep(&step);
 }
 

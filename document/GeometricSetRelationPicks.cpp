@@ -98,7 +98,7 @@ const TElement* TGeometricSet::AppendLineFromPicks()
         CommitNewElement();
         // While recording, the line is a step of its own; the relation
         // refers to it as an element taken whole.
-        RecordToolStep(33, std::move(references));
+        RecordToolStep(OpGeometricLine, std::move(references));
     }
     PickCount = 0;
     return appended;
@@ -143,7 +143,7 @@ TGeometricSet::TCircleFromPicks TGeometricSet::FitCircleFromPicks(int wanted, co
     PickedPoints.clear();
     CommitNewElement();
     // While recording, the circle is a step of its own, as above.
-    RecordToolStep(34, std::move(references));
+    RecordToolStep(OpGeometricCircle, std::move(references));
     PickCount = 0;
     return TCircleFromPicks::Made;
 }
@@ -153,7 +153,7 @@ int TGeometricSet::ChooseDistanceVariant(uint8_t kind, int fallback)
     TDistanceMethodFm* dialog = DistanceMethodFm;
     if (!dialog) return fallback;
     dialog->Kind = kind;
-    const TCheckBox* setDefault = kind == 0 ? dialog->TwoCircleCb : dialog->CircleLineCb;
+    const TCheckBox* setDefault = kind == DistanceCircleCircle ? dialog->TwoCircleCb : dialog->CircleLineCb;
     if (!setDefault->Checked()) {
         dialog->ApplyLanguage(dialog, VmMessage->Language);
         dialog->ShowModal();

@@ -64,17 +64,22 @@ private:
     TDistanceMethodFm* Saved;
 };
 
-// Ops 33, 34, 36 to 42, 47 and 50: the document tool of code op - 32.
+// Ops 33, 34, 36 to 42, 47 and 50: the document tool whose code lies as far
+// above ToolPointCode as the op code above OpGeometricPoint.
+static_assert(OpGeometricEllipse - OpGeometricPoint == ToolEllipseCode - ToolPointCode);
+static_assert(OpCircleAndLineIntersection - OpGeometricPoint == ToolCircleAndLineIntersectionCode - ToolPointCode);
+static_assert(OpGeometricArc - OpGeometricPoint == ToolArcCode - ToolPointCode);
+static_assert(OpWidth - OpGeometricPoint == ToolWidthCode - ToolPointCode);
 bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
     TGeometricSet* document = program.Document;
     if (!document) return false;
-    const uint16_t code = static_cast<uint16_t>(step.OpCode - 32);
+    const uint16_t code = static_cast<uint16_t>(ToolPointCode + (step.OpCode - OpGeometricPoint));
     TDistanceDialogHold hold;
-    if (step.OpCode == 38) document->TwoCircleCenterDisPrototype.DistanceMode = step.ToolVariant;
-    if (step.OpCode == 41) document->CircleCenterLineDisPrototype.DistanceMode = step.ToolVariant;
+    if (step.OpCode == OpCenterToCenterDistance) document->TwoCircleCenterDisPrototype.DistanceMode = step.ToolVariant;
+    if (step.OpCode == OpCenterToLineDistance) document->CircleCenterLineDisPrototype.DistanceMode = step.ToolVariant;
     if (!document->ReplayPicks(code, step.ReferencedPoints)) return false;
-    if (step.OpCode != 39) return true;
+    if (step.OpCode != OpTwoLineCrossPoint) return true;
 
     // The crossing point reports the angle of the sector the operator chose.
     document->AnglePending = false;
@@ -97,13 +102,13 @@ bool RunManualStep(TAutoInspection& program, int32_t, const TAutoMethodInspectio
     if (!document) return false;
     const size_t before = document->Elements.size();
     switch (step.OpCode) {
-    case 1018: {
+    case OpManualPoint: {
         TPoint2D point = step.ManualPoint;
         point.MachineToLocal(document->Grid);
         document->AddManualPoint(point.LocalX, point.LocalY, 0.0);
         break;
     }
-    case 1019: {
+    case OpManualLine: {
         TLine line = step.ManualLine;
         line.MachineToLocal(document->Grid);
         const TPoint2D& a = line.GetStart();
@@ -111,7 +116,7 @@ bool RunManualStep(TAutoInspection& program, int32_t, const TAutoMethodInspectio
         document->AddManualLine(a.LocalX, a.LocalY, 0.0, b.LocalX, b.LocalY, 0.0);
         break;
     }
-    case 1020: {
+    case OpManualCircle: {
         TCircle circle = step.ManualCircle;
         circle.MachineToLocal(document->Grid);
         const TPoint2D& centre = circle.GetCenter();
@@ -130,7 +135,10 @@ bool RunNothing(TAutoInspection&, int32_t, const TAutoMethodInspection&) { retur
 
 void RegisterDocumentStepRunners()
 {
-    for (uint16_t op : {33, 34, 36, 37, 38, 39, 40, 41, 42, 47, 50}) SetStepRunner(op, RunConstructionStep);
-    for (uint16_t op : {1018, 1019, 1020}) SetStepRunner(op, RunManualStep);
-    SetStepRunner(1015, RunNothing);
+    for (uint16_t op : {OpGeometricLine, OpGeometricCircle, OpGeometricEllipse, OpLineMidPoint,
+                        OpCenterToCenterDistance, OpTwoLineCrossPoint, OpPointLineDistance, OpCenterToLineDistance,
+                        OpCircleAndLineIntersection, OpGeometricArc, OpWidth})
+        SetStepRunner(op, RunConstructionStep);
+    for (uint16_t op : {OpManualPoint, OpManualLine, OpManualCircle}) SetStepRunner(op, RunManualStep);
+    SetStepRunner(OpOutputItem, RunNothing);
 }

@@ -21,25 +21,25 @@ struct TToolStepRow {
 };
 
 constexpr std::array<TToolStepRow, 19> ToolSteps = {{
-    {0, 0, 1, 1},   // point: fixed 0/1:0/1
-    {1, 0, 2, 1},   // line
-    {2, 1, 0, 1},   // circle
-    {4, 1, 0, 1},   // ellipse
-    {5, 0, 2, 1},   // line mid point
-    {6, 2, 0, 2},   // centre-to-centre distance
-    {7, 0, 4, 2},   // two-line crossing point
-    {8, 0, 3, 2},   // point-to-line distance
-    {9, 1, 2, 2},   // centre-to-line distance
-    {10, 1, 2, 2},  // circle and line intersection
-    {11, 2, 0, 2},  // circles intersection
-    {12, 0, 4, 2},  // central line
-    {13, 1, 1, 2},  // point-circle tangent lines
-    {14, 1, 0, 1},  // regression line
-    {15, 1, 0, 1},  // arc
-    {16, 1, 0, 1},  // B-spline
-    {17, 1, 0, 1},  // point group
-    {18, 0, 4, 2},  // width
-    {19, 2, 0, 2},  // two-circle tangent line
+    {ToolPointCode, 0, 1, 1},                      // point: fixed 0/1:0/1
+    {ToolLineCode, 0, 2, 1},                       // line
+    {ToolCircleCode, 1, 0, 1},                     // circle
+    {ToolEllipseCode, 1, 0, 1},                    // ellipse
+    {ToolLineMidPointCode, 0, 2, 1},               // line mid point
+    {ToolCenterToCenterDistanceCode, 2, 0, 2},     // centre-to-centre distance
+    {ToolTwoLineCrossPointCode, 0, 4, 2},          // two-line crossing point
+    {ToolPointLineDistanceCode, 0, 3, 2},          // point-to-line distance
+    {ToolCenterToLineDistanceCode, 1, 2, 2},       // centre-to-line distance
+    {ToolCircleAndLineIntersectionCode, 1, 2, 2},  // circle and line intersection
+    {ToolCirclesIntersectionCode, 2, 0, 2},        // circles intersection
+    {ToolCentralLineCode, 0, 4, 2},                // central line
+    {ToolPointCircleTangentLinesCode, 1, 1, 2},    // point-circle tangent lines
+    {ToolRegressionLineCode, 1, 0, 1},             // regression line
+    {ToolArcCode, 1, 0, 1},                        // arc
+    {ToolBSplineCode, 1, 0, 1},                    // B-spline
+    {ToolPointGroupCode, 1, 0, 1},                 // point group
+    {ToolWidthCode, 0, 4, 2},                      // width
+    {ToolTwoCircleTangentLineCode, 2, 0, 2},       // two-circle tangent line
 }};
 
 // The click handler of a tool code: one right press at a pixel.
@@ -53,17 +53,17 @@ struct TToolClickRow {
 // One row per tool code whose click handler the document has. A code
 // without a row does nothing on a right press.
 constexpr TToolClickRow ToolClicks[] = {
-    {1, &TGeometricSet::ToolLine},
-    {2, &TGeometricSet::ToolCircle},
-    {4, &TGeometricSet::ToolEllipse},
-    {5, &TGeometricSet::ToolLineMidPoint},
-    {6, &TGeometricSet::ToolCenterToCenterDistance},
-    {7, &TGeometricSet::ToolTwoLineCrossPoint},
-    {8, &TGeometricSet::ToolPointLineDistance},
-    {9, &TGeometricSet::ToolCenterToLineDistance},
-    {10, &TGeometricSet::ToolCircleAndLineIntersection},
-    {15, &TGeometricSet::ToolArc},
-    {18, &TGeometricSet::ToolWidth},
+    {ToolLineCode, &TGeometricSet::ToolLine},
+    {ToolCircleCode, &TGeometricSet::ToolCircle},
+    {ToolEllipseCode, &TGeometricSet::ToolEllipse},
+    {ToolLineMidPointCode, &TGeometricSet::ToolLineMidPoint},
+    {ToolCenterToCenterDistanceCode, &TGeometricSet::ToolCenterToCenterDistance},
+    {ToolTwoLineCrossPointCode, &TGeometricSet::ToolTwoLineCrossPoint},
+    {ToolPointLineDistanceCode, &TGeometricSet::ToolPointLineDistance},
+    {ToolCenterToLineDistanceCode, &TGeometricSet::ToolCenterToLineDistance},
+    {ToolCircleAndLineIntersectionCode, &TGeometricSet::ToolCircleAndLineIntersection},
+    {ToolArcCode, &TGeometricSet::ToolArc},
+    {ToolWidthCode, &TGeometricSet::ToolWidth},
     {ToolTranslateCode, &TGeometricSet::ToolTranslateCoordinate},
     {ToolRotateCode, &TGeometricSet::ToolRotateCoordinate},
     {ToolPointLineTransform1Code, &TGeometricSet::ToolPointLineTransform1},

@@ -2,11 +2,11 @@
 
 #include "geometry/CircleLineCrossPoints.h"
 
-TCircleCenterLineDis::TCircleCenterLineDis() : PickFlags{}, DistanceMode(0) {}
+TCircleCenterLineDis::TCircleCenterLineDis() : PickFlags{}, DistanceMode(DistanceCentre) {}
 
 bool TCircleCenterLineDis::Compute(const TPoint2D& centre, const TLine& line)
 {
-    if (DistanceMode == 0) return TPointLineDis::Compute(centre, line);
+    if (DistanceMode == DistanceCentre) return TPointLineDis::Compute(centre, line);
     // Crossed along the line's normal through the centre: the segment from
     // the centre to its foot has no direction when the centre lies on the line.
     TCircleLineCrossPoints crossings;
@@ -22,7 +22,7 @@ bool TCircleCenterLineDis::Compute(const TPoint2D& centre, const TLine& line)
     const bool firstFar = toFirst.Length > toSecond.Length;
     const TPoint2D& far = firstFar ? first : second;
     const TPoint2D& near = firstFar ? second : first;
-    return TPointLineDis::Compute(DistanceMode == 1 ? far : near, line);
+    return TPointLineDis::Compute(DistanceMode == DistanceFarthest ? far : near, line);
 }
 
 bool TCircleCenterLineDis::Construct(const TPoint2D& centre, const TLine& line, TCanvas* canvas,

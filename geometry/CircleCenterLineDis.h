@@ -5,13 +5,15 @@
 #pragma once
 
 #include "geometry/Circle.h"
+#include "geometry/DistanceVariant.h"
 #include "geometry/PointLineDis.h"
 
 #include <array>
 
 class TCircleCenterLineDis : public TPointLineDis {
 public:
-    // A default line part, a default circle, flags clear, DistanceMode 0.
+    // A default line part, a default circle, flags clear, DistanceMode
+    // DistanceCentre.
     TCircleCenterLineDis();
 
     // The distance segment from the centre (mode 0), from PickedCircle's
@@ -28,5 +30,5 @@ public:
     // Indices of PickFlags, the tool's own two beside those of the base.
     enum CirclePickFlag { CircleFromPoints, CirclePicked };
     std::array<bool, 2> PickFlags;  // pick state of the document's circle-to-line tool
-    int DistanceMode;               // 0 centre, 1 farthest point, other nearest point
+    int DistanceMode;               // a TDistanceVariant; any other value as nearest
 };

@@ -20,11 +20,11 @@ TSegment Segment(const TPoint2D& from, const TPoint2D& to)
 
 }  // namespace
 
-TTwoCircleCenterDis::TTwoCircleCenterDis() : PickFlags{}, DistanceMode(0) {}
+TTwoCircleCenterDis::TTwoCircleCenterDis() : PickFlags{}, DistanceMode(DistanceCentre) {}
 
 bool TTwoCircleCenterDis::Compute(const TCircle& circle1, const TCircle& circle2)
 {
-    if (DistanceMode == 0) {
+    if (DistanceMode == DistanceCentre) {
         Start = circle1.Center;
         End = circle2.Center;
     } else {
@@ -41,7 +41,7 @@ bool TTwoCircleCenterDis::Compute(const TCircle& circle1, const TCircle& circle2
         const TPoint2D& q2 = second.SecondPoint;
         const TSegment s[4] = {Segment(p1, q1), Segment(p1, q2), Segment(p2, q1), Segment(p2, q2)};
         const TSegment& chosen = [&]() -> const TSegment& {
-            if (DistanceMode == 1) {
+            if (DistanceMode == DistanceFarthest) {
                 const TSegment& a = s[0].Length > s[1].Length ? s[0] : s[1];
                 const TSegment& b = s[2].Length > s[3].Length ? s[2] : s[3];
                 return a.Length > b.Length ? a : b;

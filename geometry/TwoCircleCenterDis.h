@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/Circle.h"
+#include "geometry/DistanceVariant.h"
 #include "geometry/Line.h"
 
 #include <array>
@@ -14,7 +15,8 @@ class TDocumentServices;
 
 class TTwoCircleCenterDis : public TLine {
 public:
-    // A default line part, default circles, flags clear, DistanceMode 0.
+    // A default line part, default circles, flags clear, DistanceMode
+    // DistanceCentre.
     TTwoCircleCenterDis();
 
     // The segment into this line's start and end, with mid point and length:
@@ -31,7 +33,7 @@ public:
     // Indices of PickFlags.
     enum PickFlag { FirstCircleFromPoints, SecondCircleFromPoints, FirstCirclePicked, SecondCirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the document's circle-to-circle tool
-    int DistanceMode;               // 0 centres, 1 largest, other smallest
+    int DistanceMode;               // a TDistanceVariant; any other value as nearest
 };
 
 // Appends a new plain line from start to end to the document: mid point and

@@ -32,7 +32,7 @@ bool TTwoCircleTangentLine::SetCircles(const TCircle& circle1, const TCircle& ci
     Circle2 = circle2;
     if (Circle1.Radius < Circle2.Radius) std::swap(Circle1, Circle2);
     TTwoCircleCenterDis distance;
-    distance.DistanceMode = 0;
+    distance.DistanceMode = DistanceCentre;
     distance.Compute(Circle1, Circle2);
     CentreDistance = distance.Length;
     if (Circle1.Radius < Circle2.Radius + CentreDistance) {

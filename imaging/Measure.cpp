@@ -15,22 +15,22 @@ struct TToolEntry {
 
 #define DRAVO_TOOL(call) [](TMeasure& m) { m.call(); }
 constexpr TToolEntry ToolTable[] = {
-    {1, DRAVO_TOOL(PointInRectangle), DRAVO_TOOL(PointInRectangle)},
-    {2, DRAVO_TOOL(LineInRectangle), DRAVO_TOOL(LineInRectangleAccumulate)},
-    {3, DRAVO_TOOL(ArcInRectangle), DRAVO_TOOL(ArcInRectangle)},
-    {5, DRAVO_TOOL(MeasureCirclesInWindow), DRAVO_TOOL(CircleInRectangleAccumulate)},
-    {6, DRAVO_TOOL(MeasureEllipseInRectangle), DRAVO_TOOL(AccumulateEllipseInRectangle)},
-    {7, DRAVO_TOOL(ObjectOfPoint), DRAVO_TOOL(ObjectOfPoint)},
-    {8, DRAVO_TOOL(ObjectOfLine), DRAVO_TOOL(ObjectOfLineAccumulate)},
-    {9, DRAVO_TOOL(MeasureObjectCircle), DRAVO_TOOL(ObjectOfCircleAccumulate)},
-    {10, DRAVO_TOOL(ObjectOfEllipse), DRAVO_TOOL(AccumulateEllipseOfObject)},
-    {11, DRAVO_TOOL(MeasureObjectCentroid), DRAVO_TOOL(MeasureObjectCentroid)},
-    {19, DRAVO_TOOL(AutoMeasurePoint), DRAVO_TOOL(AutoMeasurePoint)},
-    {20, DRAVO_TOOL(AutoMeasureLine), DRAVO_TOOL(AutoMeasureLine)},
-    {21, DRAVO_TOOL(AutoMeasureCircle), DRAVO_TOOL(AutoMeasureCircle)},
-    {22, DRAVO_TOOL(MeasureRectangle), DRAVO_TOOL(MeasureRectangle)},
-    {23, DRAVO_TOOL(AutoMeasureEllipse), DRAVO_TOOL(AutoMeasureEllipse)},
-    {24, DRAVO_TOOL(AutoMeasureArc), DRAVO_TOOL(AutoMeasureArc)},
+    {PointInRectangleKind, DRAVO_TOOL(PointInRectangle), DRAVO_TOOL(PointInRectangle)},
+    {LineInRectangleKind, DRAVO_TOOL(LineInRectangle), DRAVO_TOOL(LineInRectangleAccumulate)},
+    {ArcInRectangleKind, DRAVO_TOOL(ArcInRectangle), DRAVO_TOOL(ArcInRectangle)},
+    {CircleInRectangleKind, DRAVO_TOOL(MeasureCirclesInWindow), DRAVO_TOOL(CircleInRectangleAccumulate)},
+    {EllipseInRectangleKind, DRAVO_TOOL(MeasureEllipseInRectangle), DRAVO_TOOL(AccumulateEllipseInRectangle)},
+    {ObjectOfPointKind, DRAVO_TOOL(ObjectOfPoint), DRAVO_TOOL(ObjectOfPoint)},
+    {ObjectOfLineKind, DRAVO_TOOL(ObjectOfLine), DRAVO_TOOL(ObjectOfLineAccumulate)},
+    {ObjectOfCircleKind, DRAVO_TOOL(MeasureObjectCircle), DRAVO_TOOL(ObjectOfCircleAccumulate)},
+    {ObjectOfEllipseKind, DRAVO_TOOL(ObjectOfEllipse), DRAVO_TOOL(AccumulateEllipseOfObject)},
+    {ObjectOfCentroidKind, DRAVO_TOOL(MeasureObjectCentroid), DRAVO_TOOL(MeasureObjectCentroid)},
+    {AutoPointKind, DRAVO_TOOL(AutoMeasurePoint), DRAVO_TOOL(AutoMeasurePoint)},
+    {AutoLineKind, DRAVO_TOOL(AutoMeasureLine), DRAVO_TOOL(AutoMeasureLine)},
+    {AutoCircleKind, DRAVO_TOOL(AutoMeasureCircle), DRAVO_TOOL(AutoMeasureCircle)},
+    {AutoRectangleKind, DRAVO_TOOL(MeasureRectangle), DRAVO_TOOL(MeasureRectangle)},
+    {AutoEllipseKind, DRAVO_TOOL(AutoMeasureEllipse), DRAVO_TOOL(AutoMeasureEllipse)},
+    {AutoArcKind, DRAVO_TOOL(AutoMeasureArc), DRAVO_TOOL(AutoMeasureArc)},
 };
 #undef DRAVO_TOOL
 
@@ -67,7 +67,7 @@ void TMeasure::SetWindow(TPoint first, TPoint second)
 
 void TMeasure::PlaceWindowRoi()
 {
-    if ((WindowWidth == 0 && WindowHeight == 0) || ToolKind == 9)
+    if ((WindowWidth == 0 && WindowHeight == 0) || ToolKind == ObjectOfCircleKind)
         WindowRoi.SetPlacement(0, 0, WorkImage.GetWidth(), WorkImage.GetHeight());
     else
         WindowRoi.SetPlacement(WindowMin.x, WindowMin.y, WindowWidth, WindowHeight);
@@ -162,8 +162,9 @@ std::array<MLMeasureTool*, 7> TMeasure::GaugingTools()
 
 MLMeasureTool* TMeasure::GaugingTool(int kind)
 {
-    if (kind < 25 || kind > 31) return nullptr;
-    return GaugingTools()[static_cast<size_t>(kind - 25)];
+    if (!IsMLKind(kind)) return nullptr;
+    static_assert(MLEdgePointKind - MLPointKind + 1 == 7);
+    return GaugingTools()[static_cast<size_t>(kind - MLPointKind)];
 }
 
 void TMeasure::MouseMove(int x, int y)

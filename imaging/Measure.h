@@ -15,6 +15,7 @@
 
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
+#include "imaging/ImageToolKinds.h"
 #include "imaging/MLArcMeasure.h"
 #include "imaging/MLCircleMeasure.h"
 #include "imaging/MLEdgePointMeasure.h"
@@ -296,7 +297,7 @@ public:
     bool AutoMode = false;       // an automatic tool (kinds 19 to 24) is selected
     bool BinarizeMode = false;   // a rectangle or object tool (kinds 1 to 11) is selected
     bool UseMask = false;        // polygon window: outlines only where MaskImage is non-zero
-    int8_t ToolKind = 0;
+    int8_t ToolKind = NoImageToolKind;
     int32_t ThresholdMethod = -1;  // -1 to -4: automatic methods; otherwise the threshold
     float MinObjectArea = 20.0f;
     double FitTolerance = 10.0;

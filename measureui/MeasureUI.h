@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/GeometryToolCodes.h"
 #include "program/ProgramStep.h"
 // The interactive measuring object: turns presses, drags and releases on the
 // live camera image into measurements. It holds the gauging engine with its
@@ -50,7 +51,8 @@ public:
     // The entry of a kind, or null for a kind no selection sets.
     static const TToolKindEntry* FindToolKind(int kind);
 
-    static constexpr uint16_t NoGeometryTool = 1000;
+    // The geometry tool code while an image tool is chosen.
+    static constexpr uint16_t NoGeometryTool = ToolNoneAfterSystem;
     static constexpr int MaxPolygonPoints = 256;
 
     TMeasureUI();

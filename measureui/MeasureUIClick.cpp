@@ -15,10 +15,10 @@ bool TMeasureUI::ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; 
 
 bool TMeasureUI::IsUntaughtGeometryCode(uint16_t code)
 {
-    // The constructions (5 to 14, 16, 18 to 20) have no step of their own
-    // on the live image; the arc (15) and the point group (17) have no op
-    // code at all.
-    return code >= 5 && code <= 20;
+    // From the line mid point up to one past the last geometry tool: the
+    // constructions have no step of their own on the live image; the arc
+    // and the point group have no op code at all.
+    return code >= ToolLineMidPointCode && code <= LastGeometryToolCode + 1;
 }
 
 bool TMeasureUI::RecordingSteps() const
@@ -93,21 +93,22 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
         return;
     if (button == mbLeft) {
         const uint16_t code = GeometryToolCode;
-        if (code != 0 && code != 1 && code != 2 && code != 4 && code != 15 && code != 17)
+        if (code != ToolPointCode && code != ToolLineCode && code != ToolCircleCode && code != ToolEllipseCode &&
+            code != ToolArcCode && code != ToolPointGroupCode)
             return;
-        if (bFootSwitchClick && code != 17) {
+        if (bFootSwitchClick && code != ToolPointGroupCode) {
             // The document's own pick takes the press.
             if (!Document || !Calibrate)
                 return;
-            if (code == 0)
+            if (code == ToolPointCode)
                 Document->TriggerPickPoint(x, y, *Calibrate);
-            else if (code == 1)
+            else if (code == ToolLineCode)
                 Document->TriggerPickLine(x, y, *Calibrate);
-            else if (code == 2)
+            else if (code == ToolCircleCode)
                 Document->TriggerPickCircle(x, y, *Calibrate);
-            else if (code == 4)
+            else if (code == ToolEllipseCode)
                 Document->TriggerPickEllipse(x, y, *Calibrate);
-            else if (code == 15)
+            else if (code == ToolArcCode)
                 Document->TriggerPickArc(x, y, *Calibrate);
             return;
         }
@@ -117,30 +118,31 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
             Calibrate->ImageToMachine(point);
         ClickedPoints.push_back(point);
         const size_t before = Document ? Document->Elements.size() : 0;
-        if (code == 0)
+        if (code == ToolPointCode)
             AddElementToDocument(point);
-        if (!RecordingSteps() || code == 17)
+        if (!RecordingSteps() || code == ToolPointGroupCode)
             return;
-        if (code == 0 && (!Document || Document->Elements.size() == before))
+        if (code == ToolPointCode && (!Document || Document->Elements.size() == before))
             return;
-        TAutoMethodInspection step = ImageStep(code == 0 ? 62 : 63, stage);
+        const uint16_t op = code == ToolPointCode ? OpImageManualPoint : OpImageManualPointSet;
+        TAutoMethodInspection step = ImageStep(op, stage);
         step.ClickX = x;
         step.ClickY = y;
-        if (code != 0)
+        if (code != ToolPointCode)
             step.ToolObjectId = RecordedObjectId;
         RecordImageStep(step);
     } else if (button == mbRight) {
         const size_t before = Document ? Document->Elements.size() : 0;
-        uint16_t op = 0;
+        uint16_t op = OpNone;
         switch (GeometryToolCode) {
-        case 1: MakeRegressionLineFromPoints(); op = 64; break;
-        case 2: MakeCircleFromPoints(); op = 65; break;
-        case 4: MakeEllipseFromPoints(); op = 67; break;
-        case 15: MakeArcFromPoints(); break;
-        case 17: MakePointGroupFromPoints(); break;
+        case ToolLineCode: MakeRegressionLineFromPoints(); op = OpImageManualLine; break;
+        case ToolCircleCode: MakeCircleFromPoints(); op = OpImageManualCircle; break;
+        case ToolEllipseCode: MakeEllipseFromPoints(); op = OpImageManualEllipse; break;
+        case ToolArcCode: MakeArcFromPoints(); break;
+        case ToolPointGroupCode: MakePointGroupFromPoints(); break;
         default: break;
         }
-        if (op == 0 || !RecordingSteps() || !Document || Document->Elements.size() == before)
+        if (op == OpNone || !RecordingSteps() || !Document || Document->Elements.size() == before)
             return;
         TAutoMethodInspection step = ImageStep(op, stage);
         step.ToolObjectId = RecordedObjectId;

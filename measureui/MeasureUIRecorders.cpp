@@ -24,12 +24,12 @@ TImgPoint TMeasureUI::PressStage() const
 size_t TMeasureUI::WindowResultCount(int kind) const
 {
     switch (kind) {
-    case 2: case 8: return Measure.LineResults.size();
-    case 3: return Measure.ArcResults.size();
-    case 5: case 9: return Measure.CircleResults.size();
-    case 6: case 10: return Measure.EllipseResults.size();
+    case LineInRectangleKind: case ObjectOfLineKind: return Measure.LineResults.size();
+    case ArcInRectangleKind: return Measure.ArcResults.size();
+    case CircleInRectangleKind: case ObjectOfCircleKind: return Measure.CircleResults.size();
+    case EllipseInRectangleKind: case ObjectOfEllipseKind: return Measure.EllipseResults.size();
     // The point tools add one point group, the centroid tool one point.
-    case 1: case 7: case 11: return 1;
+    case PointInRectangleKind: case ObjectOfPointKind: case ObjectOfCentroidKind: return 1;
     default: return 0;
     }
 }
@@ -51,8 +51,9 @@ void TMeasureUI::RecordGaugingStep(int kind)
     MLMeasureTool* tool = Measure.GaugingTool(kind);
     if (!RecordingSteps() || !tool)
         return;
-    // Kinds 25 to 31 are the steps 10 to 16.
-    TAutoMethodInspection step = ImageStep(static_cast<uint16_t>(kind - 15), PressStage());
+    // The gauging ops follow the order of the interactive kinds.
+    static_assert(OpGaugingEdgePoint - OpGaugingPoint == MLEdgePointKind - MLPointKind);
+    TAutoMethodInspection step = ImageStep(static_cast<uint16_t>(OpGaugingPoint + (kind - MLPointKind)), PressStage());
     // The tool writes the fields it has; the others keep the step's values.
     MLToolHandles handles = StepHandles(step);
     tool->GetHandles(handles);
@@ -74,10 +75,10 @@ void TMeasureUI::RecordAutoStep(uint16_t opCode, int x, int y, const TImgPoint& 
     step.ClickY = y;
     // The point tool's step makes no object; the collected points and the
     // fit belong to the object being built.
-    if (opCode != 22)
+    if (opCode != OpAutoPoint)
         step.ToolObjectId = RecordedObjectId;
     RecordImageStep(step);
-    if (opCode != 21 && opCode != 22)
+    if (opCode != OpAutoSubsetPoint && opCode != OpAutoPoint)
         ++RecordedObjectId;
 }
 
@@ -85,7 +86,7 @@ void TMeasureUI::RecordMatchStep(int x, int y, const TImgPoint& stage)
 {
     if (!RecordingSteps() || (RectToolState != 1 && RectToolState != 2))
         return;
-    TAutoMethodInspection step = ImageStep(RectToolState == 1 ? 1022 : 1023, stage);
+    TAutoMethodInspection step = ImageStep(RectToolState == 1 ? OpMatchCircle : OpMatchRectangle, stage);
     step.ClickX = x;
     step.ClickY = y;
     if (RectToolState == 1) {

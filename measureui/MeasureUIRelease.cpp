@@ -34,7 +34,7 @@ void TMeasureUI::RawImageMouseMove(int x, int y, TShiftState shift)
         RectTool.MoveHandle(x, y);
     else if (RectToolState == 2)
         RectTool.MouseMove(x, y);
-    if (Measure.AutoMode && Measure.ShowDetectArea && Measure.ToolKind >= 19 && Measure.ToolKind <= 24)
+    if (Measure.AutoMode && Measure.ShowDetectArea && IsAutoKind(Measure.ToolKind))
         DrawDetectSquare(x, y, Measure.DetectPixels);
 }
 
@@ -59,16 +59,18 @@ void TMeasureUI::RawImageMouseUp(int x, int y, TShiftState, TMouseButton button)
 void TMeasureUI::WindowRelease(int x, int y, int dragLength)
 {
     const int kind = Measure.ToolKind;
-    if (kind < 1 || kind > 11 || kind == 4)
+    if (!IsWindowKind(kind) || kind == NoWindowToolKind)
         return;
-    if ((kind == 2 || kind == 3 || kind == 5 || kind == 6) && dragLength <= 0)
+    if ((kind == LineInRectangleKind || kind == ArcInRectangleKind || kind == CircleInRectangleKind ||
+         kind == EllipseInRectangleKind) &&
+        dragLength <= 0)
         return;
     switch (kind) {
-    case 1: case 7: Measure.PointResults.clear(); break;
-    case 2: case 8: Measure.LineResults.clear(); break;
-    case 3: Measure.ArcResults.clear(); break;
-    case 5: case 9: Measure.CircleResults.clear(); break;
-    case 6: case 10: Measure.EllipseResults.clear(); break;
+    case PointInRectangleKind: case ObjectOfPointKind: Measure.PointResults.clear(); break;
+    case LineInRectangleKind: case ObjectOfLineKind: Measure.LineResults.clear(); break;
+    case ArcInRectangleKind: Measure.ArcResults.clear(); break;
+    case CircleInRectangleKind: case ObjectOfCircleKind: Measure.CircleResults.clear(); break;
+    case EllipseInRectangleKind: case ObjectOfEllipseKind: Measure.EllipseResults.clear(); break;
     default: break;
     }
     DragPoint = TPoint(x, y);
@@ -78,20 +80,22 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
     Measure.SetWindow(MouseDownPoint, DragPoint);
     Measure.BinarizeWindow(*ColorFrame, bBlackWhiteExchange);
     Measure.RunTool();
-    if (kind == 9 && Document)
+    if (kind == ObjectOfCircleKind && Document)
         Document->bLastMeasureOk = Measure.CircleResults.size() == 1;
 
-    if (Calibrate && (kind == 5 || kind == 6 || kind == 9 || kind == 10) && Calibrate->Calibrating) {
+    if (Calibrate && (kind == CircleInRectangleKind || kind == EllipseInRectangleKind || kind == ObjectOfCircleKind ||
+                      kind == ObjectOfEllipseKind) &&
+        Calibrate->Calibrating) {
         TakeCalibrationPoint();
         return;
     }
     // The lens-centre and ratio calibrations take the circles themselves;
     // nothing of theirs goes into the document.
-    if (Calibrate && kind == 9 && Calibrate->LensCenterCalibrating) {
+    if (Calibrate && kind == ObjectOfCircleKind && Calibrate->LensCenterCalibrating) {
         LensCentreRelease();
         return;
     }
-    if (Calibrate && kind == 9 && Calibrate->RatioCalibrating) {
+    if (Calibrate && kind == ObjectOfCircleKind && Calibrate->RatioCalibrating) {
         RatioRelease();
         return;
     }
@@ -106,17 +110,22 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
     }
 
     const size_t before = Document ? Document->Elements.size() : 0;
-    // Kinds 7 to 10 add what kinds 1, 2, 5 and 6 add, except that only the
-    // ellipses of kind 10 are converted to machine coordinates.
+    // The object tools of points, lines, circles and ellipses add what the
+    // window tools of the same shapes add, except that only the object
+    // tool's ellipses are converted to machine coordinates.
     switch (kind) {
-    case 1: case 2: case 3: case 5: case 6:
+    case PointInRectangleKind:
+    case LineInRectangleKind:
+    case ArcInRectangleKind:
+    case CircleInRectangleKind:
+    case EllipseInRectangleKind:
         AddToolResultsToDocument(*this, kind, false);
         break;
-    case 7: AddToolResultsToDocument(*this, 1, false); break;
-    case 8: AddToolResultsToDocument(*this, 2, false); break;
-    case 9: AddToolResultsToDocument(*this, 5, false); break;
-    case 10: AddToolResultsToDocument(*this, 6, true); break;
-    case 11:
+    case ObjectOfPointKind: AddToolResultsToDocument(*this, PointInRectangleKind, false); break;
+    case ObjectOfLineKind: AddToolResultsToDocument(*this, LineInRectangleKind, false); break;
+    case ObjectOfCircleKind: AddToolResultsToDocument(*this, CircleInRectangleKind, false); break;
+    case ObjectOfEllipseKind: AddToolResultsToDocument(*this, EllipseInRectangleKind, true); break;
+    case ObjectOfCentroidKind:
         if (Calibrate)
             Calibrate->ImageToMachine(Measure.CentroidPoint);
         AddElementToDocument(Measure.CentroidPoint);
@@ -129,12 +138,16 @@ void TMeasureUI::WindowRelease(int x, int y, int dragLength)
 
 void TMeasureUI::RecordWindowStep(int kind)
 {
-    // Op codes of the window kinds 1 to 11 (kind 4 has no window).
-    static constexpr uint16_t Ops[12] = {0, 1, 2, 5, 0, 3, 4, 28, 29, 30, 31, 6};
-    if (!RecordingSteps() || kind < 1 || kind > 11 || Ops[kind] == 0)
+    // Op codes of the window kinds, indexed by kind (NoWindowToolKind has no
+    // window).
+    static constexpr uint16_t Ops[LastWindowKind + 1] = {
+        OpNone,           OpRectSelectPoint, OpRectSelectLine, OpRectSelectArc,
+        OpNone,           OpRectSelectCircle, OpRectSelectEllipse, OpObjectPoint,
+        OpObjectLine,     OpObjectCircle,     OpObjectEllipse,     OpRectSelectCentroid};
+    if (!RecordingSteps() || !IsWindowKind(kind) || Ops[kind] == OpNone)
         return;
     // The alternate variants collect several windows into one element.
-    if (kind <= 6 && Measure.AlternateVariant)
+    if (kind <= LastRectangleKind && Measure.AlternateVariant)
         return;
     TAutoMethodInspection step = ImageStep(Ops[kind], PressStage());
     TPoint a = MouseDownPoint;
@@ -142,7 +155,7 @@ void TMeasureUI::RecordWindowStep(int kind)
     NormaliseCorners(a, b);
     step.PixelRect = TRect(a.x, a.y, b.x, b.y);
     // A click window of one pixel also keeps where it lies on the machine.
-    if (Ops[kind] <= 5 && b.x - a.x <= 1 && b.y - a.y <= 1) {
+    if (Ops[kind] <= OpRectSelectArc && b.x - a.x <= 1 && b.y - a.y <= 1) {
         step.ImagePoint1 = TImgPoint(a.x, a.y);
         step.ImagePoint2 = TImgPoint(b.x, b.y);
         if (Calibrate) {
@@ -157,9 +170,9 @@ void TMeasureUI::TakeCalibrationPoint()
 {
     const int kind = Measure.ToolKind;
     const TImgPoint* centre = nullptr;
-    if ((kind == 5 || kind == 9) && !Measure.CircleResults.empty())
+    if ((kind == CircleInRectangleKind || kind == ObjectOfCircleKind) && !Measure.CircleResults.empty())
         centre = &Measure.CircleResults.front().Centre;
-    else if ((kind == 6 || kind == 10) && !Measure.EllipseResults.empty())
+    else if ((kind == EllipseInRectangleKind || kind == ObjectOfEllipseKind) && !Measure.EllipseResults.empty())
         centre = &Measure.EllipseResults.front().Centre;
     if (!centre)
         return;

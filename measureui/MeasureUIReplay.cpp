@@ -143,7 +143,7 @@ bool TMeasureUI::ReplayAutoClick(int kind, const TAutoMethodInspection& step, TM
     const size_t elements = ElementCount(Document);
     const size_t points = Measure.AutoPoints.size();
     AutoToolClick(step.ClickX, step.ClickY, shift, button, stage);
-    if (button == mbLeft && kind != 19)
+    if (button == mbLeft && kind != AutoPointKind)
         return Measure.AutoPoints.size() > points;
     return ElementCount(Document) > elements;
 }
@@ -161,7 +161,7 @@ bool TMeasureUI::ReplayGeometryClick(uint16_t code, const TAutoMethodInspection&
     const size_t elements = ElementCount(Document);
     const size_t points = ClickedPoints.size();
     GeometryToolClick(step.ClickX, step.ClickY, TShiftState(), mbLeft, stage);
-    if (code == 0)
+    if (code == ToolPointCode)
         return ElementCount(Document) > elements;
     return ClickedPoints.size() > points;
 }
@@ -170,14 +170,14 @@ bool TMeasureUI::ReplayRectangleTool(const TAutoMethodInspection& step)
 {
     TToolChoiceKeeper keep(*this);
     const TImgPoint stage = ReadStagePosition();
-    if (step.OpCode == 1022) {
+    if (step.OpCode == OpMatchCircle) {
         const TImgPoint centre = PixelsNow(Calibrate, step.MatchPoints[0]);
         const TImgPoint rim = PixelsNow(Calibrate, step.MatchPoints[1]);
         RectTool.Centre = TImgPoint(centre.PixelX, centre.PixelY);
         RectTool.RimPoint = TImgPoint(rim.PixelX, rim.PixelY);
         RectTool.DrawVariant();
         RectToolState = 1;
-    } else if (step.OpCode == 1023) {
+    } else if (step.OpCode == OpMatchRectangle) {
         // The corners Q0 (A, plus side), Q1 (B, plus side), Q2, Q3 give
         // the band's ends and half-width back.
         TImgPoint q[4];
@@ -228,17 +228,17 @@ bool FirstOfObject(const TAutoInspection& program, int32_t index, const TAutoMet
 int WindowKindOf(uint16_t op)
 {
     switch (op) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 5;
-    case 4: return 6;
-    case 5: return 3;
-    case 6: return 11;
-    case 28: return 7;
-    case 29: return 8;
-    case 30: return 9;
-    case 31: return 10;
-    default: return 0;
+    case OpRectSelectPoint: return PointInRectangleKind;
+    case OpRectSelectLine: return LineInRectangleKind;
+    case OpRectSelectCircle: return CircleInRectangleKind;
+    case OpRectSelectEllipse: return EllipseInRectangleKind;
+    case OpRectSelectArc: return ArcInRectangleKind;
+    case OpRectSelectCentroid: return ObjectOfCentroidKind;
+    case OpObjectPoint: return ObjectOfPointKind;
+    case OpObjectLine: return ObjectOfLineKind;
+    case OpObjectCircle: return ObjectOfCircleKind;
+    case OpObjectEllipse: return ObjectOfEllipseKind;
+    default: return NoImageToolKind;
     }
 }
 
@@ -246,12 +246,12 @@ int WindowKindOf(uint16_t op)
 int AutoKindOf(uint16_t op)
 {
     switch (op) {
-    case 22: return 19;
-    case 23: return 20;
-    case 24: return 21;
-    case 26: return 23;
-    case 27: return 24;
-    default: return 0;
+    case OpAutoPoint: return AutoPointKind;
+    case OpAutoLine: return AutoLineKind;
+    case OpAutoCircle: return AutoCircleKind;
+    case OpAutoEllipse: return AutoEllipseKind;
+    case OpAutoArc: return AutoArcKind;
+    default: return NoImageToolKind;
     }
 }
 
@@ -259,10 +259,10 @@ int AutoKindOf(uint16_t op)
 uint16_t GeometryCodeOf(uint16_t op)
 {
     switch (op) {
-    case 64: return 1;
-    case 65: return 2;
-    case 67: return 4;
-    default: return 0;
+    case OpImageManualLine: return ToolLineCode;
+    case OpImageManualCircle: return ToolCircleCode;
+    case OpImageManualEllipse: return ToolEllipseCode;
+    default: return ToolPointCode;
     }
 }
 
@@ -270,13 +270,16 @@ bool RunWindowStep(TAutoInspection& program, int32_t, const TAutoMethodInspectio
 {
     TMeasureUI* ui = UIOf(program);
     const int kind = WindowKindOf(step.OpCode);
-    return ui && kind != 0 && ui->ReplayWindowTool(kind, step);
+    return ui && kind != NoImageToolKind && ui->ReplayWindowTool(kind, step);
 }
 
 bool RunGaugingStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
     TMeasureUI* ui = UIOf(program);
-    return ui && step.OpCode >= 10 && step.OpCode <= 16 && ui->ReplayGaugingTool(step.OpCode + 15, step);
+    if (!ui || step.OpCode < OpGaugingPoint || step.OpCode > OpGaugingEdgePoint) return false;
+    // The gauging ops follow the order of the interactive kinds.
+    static_assert(OpGaugingEdgePoint - OpGaugingPoint == MLEdgePointKind - MLPointKind);
+    return ui->ReplayGaugingTool(MLPointKind + (step.OpCode - OpGaugingPoint), step);
 }
 
 // Op 21: a collecting left press of the automatic tool its fit step names.
@@ -284,7 +287,8 @@ bool RunAutoCollectStep(TAutoInspection& program, int32_t index, const TAutoMeth
 {
     TMeasureUI* ui = UIOf(program);
     if (!ui) return false;
-    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {23, 24, 26, 27});
+    const TAutoMethodInspection* fit =
+        FitStepOf(program, index, step, {OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc});
     if (!fit) return true;  // collected at the end of the teaching, never fitted
     return ui->ReplayAutoClick(AutoKindOf(fit->OpCode), step, mbLeft, FirstOfObject(program, index, step));
 }
@@ -294,8 +298,8 @@ bool RunAutoStep(TAutoInspection& program, int32_t, const TAutoMethodInspection&
 {
     TMeasureUI* ui = UIOf(program);
     const int kind = AutoKindOf(step.OpCode);
-    if (!ui || kind == 0) return false;
-    return ui->ReplayAutoClick(kind, step, kind == 19 ? mbLeft : mbRight, false);
+    if (!ui || kind == NoImageToolKind) return false;
+    return ui->ReplayAutoClick(kind, step, kind == AutoPointKind ? mbLeft : mbRight, false);
 }
 
 // Op 62: the geometry point; op 63: a collecting click of the geometry tool
@@ -304,8 +308,9 @@ bool RunGeometryClickStep(TAutoInspection& program, int32_t index, const TAutoMe
 {
     TMeasureUI* ui = UIOf(program);
     if (!ui) return false;
-    if (step.OpCode == 62) return ui->ReplayGeometryClick(0, step, false);
-    const TAutoMethodInspection* fit = FitStepOf(program, index, step, {64, 65, 67});
+    if (step.OpCode == OpImageManualPoint) return ui->ReplayGeometryClick(ToolPointCode, step, false);
+    const TAutoMethodInspection* fit =
+        FitStepOf(program, index, step, {OpImageManualLine, OpImageManualCircle, OpImageManualEllipse});
     if (!fit) return true;  // clicked at the end of the teaching, never fitted
     return ui->ReplayGeometryClick(GeometryCodeOf(fit->OpCode), step, FirstOfObject(program, index, step));
 }
@@ -317,9 +322,9 @@ bool RunGeometryFitStep(TAutoInspection& program, int32_t, const TAutoMethodInsp
     if (!ui) return false;
     const size_t before = ElementCount(ui->Document);
     switch (step.OpCode) {
-    case 64: ui->MakeRegressionLineFromPoints(); break;
-    case 65: ui->MakeCircleFromPoints(); break;
-    case 67: ui->MakeEllipseFromPoints(); break;
+    case OpImageManualLine: ui->MakeRegressionLineFromPoints(); break;
+    case OpImageManualCircle: ui->MakeCircleFromPoints(); break;
+    case OpImageManualEllipse: ui->MakeEllipseFromPoints(); break;
     default: return false;
     }
     return ElementCount(ui->Document) > before;
@@ -335,13 +340,16 @@ bool RunRectangleToolStep(TAutoInspection& program, int32_t, const TAutoMethodIn
 
 void RegisterImageStepRunners()
 {
-    for (uint16_t op : {1, 2, 3, 4, 5, 6, 28, 29, 30, 31}) SetStepRunner(op, RunWindowStep);
-    for (uint16_t op = 10; op <= 16; ++op) SetStepRunner(op, RunGaugingStep);
-    SetStepRunner(21, RunAutoCollectStep);
-    for (uint16_t op : {22, 23, 24, 26, 27}) SetStepRunner(op, RunAutoStep);
-    SetStepRunner(62, RunGeometryClickStep);
-    SetStepRunner(63, RunGeometryClickStep);
-    for (uint16_t op : {64, 65, 67}) SetStepRunner(op, RunGeometryFitStep);
-    SetStepRunner(1022, RunRectangleToolStep);
-    SetStepRunner(1023, RunRectangleToolStep);
+    for (uint16_t op = OpRectSelectPoint; op <= OpRectSelectCentroid; ++op) SetStepRunner(op, RunWindowStep);
+    for (uint16_t op = OpObjectPoint; op <= OpObjectEllipse; ++op) SetStepRunner(op, RunWindowStep);
+    for (uint16_t op = OpGaugingPoint; op <= OpGaugingEdgePoint; ++op) SetStepRunner(op, RunGaugingStep);
+    SetStepRunner(OpAutoSubsetPoint, RunAutoCollectStep);
+    for (uint16_t op : {OpAutoPoint, OpAutoLine, OpAutoCircle, OpAutoEllipse, OpAutoArc})
+        SetStepRunner(op, RunAutoStep);
+    SetStepRunner(OpImageManualPoint, RunGeometryClickStep);
+    SetStepRunner(OpImageManualPointSet, RunGeometryClickStep);
+    for (uint16_t op : {OpImageManualLine, OpImageManualCircle, OpImageManualEllipse})
+        SetStepRunner(op, RunGeometryFitStep);
+    SetStepRunner(OpMatchCircle, RunRectangleToolStep);
+    SetStepRunner(OpMatchRectangle, RunRectangleToolStep);
 }

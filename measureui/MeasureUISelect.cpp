@@ -7,28 +7,28 @@
 using F = TMeasureUI::TToolFamily;
 
 const std::array<TMeasureUI::TToolKindEntry, 22> TMeasureUI::ToolKinds{{
-    {1, "SelectPointInRectangle", F::Window},
-    {2, "SelectLineInRectangle", F::Window},
-    {3, "SelectArcInRectangle", F::Window},
-    {5, "SelectCircleInRectangle", F::Window},
-    {6, "SelectEllipseInRectangle", F::Window},
-    {7, "SelectObjectOfPoint", F::Window},
-    {8, "SelectObjectOfLine", F::Window},
-    {9, "SelectObjectOfCircle", F::Window},
-    {10, "SelectObjectOfEllipse", F::Window},
-    {11, "SelectObjectOfCentroid", F::Window},
-    {19, "SelectToolOfPointAuto", F::Automatic},
-    {20, "SelectToolOfLineAuto", F::Automatic},
-    {21, "SelectToolOfCircleAuto", F::Automatic},
-    {23, "SelectToolOfEllipseAuto", F::Automatic},
-    {24, "SelectToolOfArcAuto", F::Automatic},
-    {25, "SelectToolOfPoint", F::Interactive},
-    {26, "SelectToolOfLine", F::Interactive},
-    {27, "SelectToolOfCircle", F::Interactive},
-    {28, "SelectToolOfArc", F::Interactive},
-    {29, "SelectToolOfEllipse", F::Interactive},
-    {30, "SelectToolOfPointGroup", F::Interactive},
-    {31, "SelectEdgePoint", F::Interactive},
+    {PointInRectangleKind, "SelectPointInRectangle", F::Window},
+    {LineInRectangleKind, "SelectLineInRectangle", F::Window},
+    {ArcInRectangleKind, "SelectArcInRectangle", F::Window},
+    {CircleInRectangleKind, "SelectCircleInRectangle", F::Window},
+    {EllipseInRectangleKind, "SelectEllipseInRectangle", F::Window},
+    {ObjectOfPointKind, "SelectObjectOfPoint", F::Window},
+    {ObjectOfLineKind, "SelectObjectOfLine", F::Window},
+    {ObjectOfCircleKind, "SelectObjectOfCircle", F::Window},
+    {ObjectOfEllipseKind, "SelectObjectOfEllipse", F::Window},
+    {ObjectOfCentroidKind, "SelectObjectOfCentroid", F::Window},
+    {AutoPointKind, "SelectToolOfPointAuto", F::Automatic},
+    {AutoLineKind, "SelectToolOfLineAuto", F::Automatic},
+    {AutoCircleKind, "SelectToolOfCircleAuto", F::Automatic},
+    {AutoEllipseKind, "SelectToolOfEllipseAuto", F::Automatic},
+    {AutoArcKind, "SelectToolOfArcAuto", F::Automatic},
+    {MLPointKind, "SelectToolOfPoint", F::Interactive},
+    {MLLineKind, "SelectToolOfLine", F::Interactive},
+    {MLCircleKind, "SelectToolOfCircle", F::Interactive},
+    {MLArcKind, "SelectToolOfArc", F::Interactive},
+    {MLEllipseKind, "SelectToolOfEllipse", F::Interactive},
+    {MLPointGroupKind, "SelectToolOfPointGroup", F::Interactive},
+    {MLEdgePointKind, "SelectEdgePoint", F::Interactive},
 }};
 
 const TMeasureUI::TToolKindEntry* TMeasureUI::FindToolKind(int kind)
@@ -58,28 +58,28 @@ void TMeasureUI::SelectKind(int8_t kind)
     RectToolState = 0;
 }
 
-void TMeasureUI::SelectPointInRectangle() { SelectKind(1); }
-void TMeasureUI::SelectLineInRectangle() { SelectKind(2); }
-void TMeasureUI::SelectArcInRectangle() { SelectKind(3); }
-void TMeasureUI::SelectCircleInRectangle() { SelectKind(5); }
-void TMeasureUI::SelectEllipseInRectangle() { SelectKind(6); }
-void TMeasureUI::SelectObjectOfPoint() { SelectKind(7); }
-void TMeasureUI::SelectObjectOfLine() { SelectKind(8); }
-void TMeasureUI::SelectObjectOfCircle() { SelectKind(9); }
-void TMeasureUI::SelectObjectOfEllipse() { SelectKind(10); }
-void TMeasureUI::SelectObjectOfCentroid() { SelectKind(11); }
-void TMeasureUI::SelectToolOfPointAuto() { SelectKind(19); }
-void TMeasureUI::SelectToolOfLineAuto() { SelectKind(20); }
-void TMeasureUI::SelectToolOfCircleAuto() { SelectKind(21); }
-void TMeasureUI::SelectToolOfEllipseAuto() { SelectKind(23); }
-void TMeasureUI::SelectToolOfArcAuto() { SelectKind(24); }
-void TMeasureUI::SelectToolOfPoint() { SelectKind(25); }
-void TMeasureUI::SelectToolOfLine() { SelectKind(26); }
-void TMeasureUI::SelectToolOfCircle() { SelectKind(27); }
-void TMeasureUI::SelectToolOfArc() { SelectKind(28); }
-void TMeasureUI::SelectToolOfEllipse() { SelectKind(29); }
-void TMeasureUI::SelectToolOfPointGroup() { SelectKind(30); }
-void TMeasureUI::SelectEdgePoint() { SelectKind(31); }
+void TMeasureUI::SelectPointInRectangle() { SelectKind(PointInRectangleKind); }
+void TMeasureUI::SelectLineInRectangle() { SelectKind(LineInRectangleKind); }
+void TMeasureUI::SelectArcInRectangle() { SelectKind(ArcInRectangleKind); }
+void TMeasureUI::SelectCircleInRectangle() { SelectKind(CircleInRectangleKind); }
+void TMeasureUI::SelectEllipseInRectangle() { SelectKind(EllipseInRectangleKind); }
+void TMeasureUI::SelectObjectOfPoint() { SelectKind(ObjectOfPointKind); }
+void TMeasureUI::SelectObjectOfLine() { SelectKind(ObjectOfLineKind); }
+void TMeasureUI::SelectObjectOfCircle() { SelectKind(ObjectOfCircleKind); }
+void TMeasureUI::SelectObjectOfEllipse() { SelectKind(ObjectOfEllipseKind); }
+void TMeasureUI::SelectObjectOfCentroid() { SelectKind(ObjectOfCentroidKind); }
+void TMeasureUI::SelectToolOfPointAuto() { SelectKind(AutoPointKind); }
+void TMeasureUI::SelectToolOfLineAuto() { SelectKind(AutoLineKind); }
+void TMeasureUI::SelectToolOfCircleAuto() { SelectKind(AutoCircleKind); }
+void TMeasureUI::SelectToolOfEllipseAuto() { SelectKind(AutoEllipseKind); }
+void TMeasureUI::SelectToolOfArcAuto() { SelectKind(AutoArcKind); }
+void TMeasureUI::SelectToolOfPoint() { SelectKind(MLPointKind); }
+void TMeasureUI::SelectToolOfLine() { SelectKind(MLLineKind); }
+void TMeasureUI::SelectToolOfCircle() { SelectKind(MLCircleKind); }
+void TMeasureUI::SelectToolOfArc() { SelectKind(MLArcKind); }
+void TMeasureUI::SelectToolOfEllipse() { SelectKind(MLEllipseKind); }
+void TMeasureUI::SelectToolOfPointGroup() { SelectKind(MLPointGroupKind); }
+void TMeasureUI::SelectEdgePoint() { SelectKind(MLEdgePointKind); }
 
 void TMeasureUI::StartCalibration(BYTE method)
 {
@@ -100,7 +100,7 @@ void TMeasureUI::StartCalibration(BYTE method)
     Measure.AutoMode = false;
     Measure.UseMask = false;
     GeometryToolCode = NoGeometryTool;
-    Measure.ToolKind = 9;
+    Measure.ToolKind = ObjectOfCircleKind;
     Measure.MlToolActive = false;
     RectToolState = 0;
 }

@@ -14,10 +14,10 @@ namespace {
 size_t AutoPointsNeeded(int kind)
 {
     switch (kind) {
-    case 20: return 2;  // line
-    case 21: return 3;  // circle
-    case 23: return 5;  // ellipse
-    case 24: return 3;  // arc
+    case AutoLineKind: return 2;  // line
+    case AutoCircleKind: return 3;  // circle
+    case AutoEllipseKind: return 5;  // ellipse
+    case AutoArcKind: return 3;  // arc
     default: return 0;
     }
 }
@@ -27,7 +27,8 @@ size_t AutoPointsNeeded(int kind)
 void TMeasureUI::RunLockedTool(int, int, TShiftState, TMouseButton, TImgPoint)
 {
     const int kind = Measure.ToolKind;
-    if (kind != 2 && kind != 5 && kind != 6 && kind != 8 && kind != 9 && kind != 10)
+    if (kind != LineInRectangleKind && kind != CircleInRectangleKind && kind != EllipseInRectangleKind &&
+        kind != ObjectOfLineKind && kind != ObjectOfCircleKind && kind != ObjectOfEllipseKind)
         return;
     if (!Measure.Calibrate)
         return;
@@ -35,26 +36,26 @@ void TMeasureUI::RunLockedTool(int, int, TShiftState, TMouseButton, TImgPoint)
     // into the kind's list on success, so an empty list means nothing was
     // fitted and the record still holds an earlier result.
     switch (kind) {
-    case 2: case 8: Measure.LineResults.clear(); break;
-    case 5: case 9: Measure.CircleResults.clear(); break;
+    case LineInRectangleKind: case ObjectOfLineKind: Measure.LineResults.clear(); break;
+    case CircleInRectangleKind: case ObjectOfCircleKind: Measure.CircleResults.clear(); break;
     default: Measure.EllipseResults.clear(); break;
     }
     Measure.CollectPoints = false;
     Measure.RunTool();
     switch (kind) {
-    case 2:
+    case LineInRectangleKind:
         if (!Measure.LineResults.empty()) {
             TImgRegressionLine line;
             line.Line = Measure.FittedLine;
             AddElementToDocument(line);
         }
         break;
-    case 8:
+    case ObjectOfLineKind:
         if (!Measure.LineResults.empty())
             AddElementToDocument(Measure.FittedLine);
         break;
-    case 5:
-    case 9:
+    case CircleInRectangleKind:
+    case ObjectOfCircleKind:
         if (!Measure.CircleResults.empty())
             AddElementToDocument(Measure.FittedCircle);
         break;
@@ -78,7 +79,7 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
     const size_t needed = AutoPointsNeeded(kind);
 
     if (shift.Contains(ssLeft)) {
-        if (kind == 19) {
+        if (kind == AutoPointKind) {
             if (!Measure.AutoMeasurePoint()) {
                 if (Document)
                     Document->bLastMeasureOk = false;
@@ -88,13 +89,13 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
                 if (Document)
                     Document->bLastMeasureOk = true;
                 if (Document && Document->Elements.size() > before)
-                    RecordAutoStep(22, x, y, stage);
+                    RecordAutoStep(OpAutoPoint, x, y, stage);
             }
         } else if (needed > 0) {
             const size_t collected = Measure.AutoPoints.size();
             Measure.AutoMeasurePointEx();
             if (Measure.AutoPoints.size() > collected)
-                RecordAutoStep(21, x, y, stage);
+                RecordAutoStep(OpAutoSubsetPoint, x, y, stage);
         }
     }
 
@@ -106,7 +107,7 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
         const size_t before = Document ? Document->Elements.size() : 0;
         bool fitted = false;
         switch (kind) {
-        case 20:
+        case AutoLineKind:
             fitted = Measure.AutoMeasureLine();
             if (Document)
                 Document->bLastMeasureOk = fitted;
@@ -117,14 +118,14 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
                 AddElementToDocument(line);
             }
             break;
-        case 21:
+        case AutoCircleKind:
             fitted = Measure.AutoMeasureCircle();
             if (Document)
                 Document->bLastMeasureOk = fitted;
             if (fitted)
                 AddElementToDocument(Measure.FittedCircle);
             break;
-        case 23:
+        case AutoEllipseKind:
             fitted = Measure.AutoMeasureEllipse();
             if (fitted)
                 AddElementToDocument(Measure.AccumulatedEllipse);
@@ -139,8 +140,10 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
         if (fitted)
             Measure.AutoPoints.clear();
         if (Document && Document->Elements.size() > before) {
-            // Kinds 20, 21, 23 and 24 fit the steps 23, 24, 26 and 27.
-            const uint16_t op = kind == 20 ? 23 : kind == 21 ? 24 : kind == 23 ? 26 : 27;
+            const uint16_t op = kind == AutoLineKind      ? OpAutoLine
+                                : kind == AutoCircleKind  ? OpAutoCircle
+                                : kind == AutoEllipseKind ? OpAutoEllipse
+                                                          : OpAutoArc;
             RecordAutoStep(op, x, y, stage);
         }
     }

@@ -33,7 +33,8 @@ constexpr int HoverWidth = 5;
 // Geometry tools whose clicked points are marked.
 bool CollectsClicks(uint16_t code)
 {
-    return code == 0 || code == 1 || code == 2 || code == 4 || code == 15 || code == 17;
+    return code == ToolPointCode || code == ToolLineCode || code == ToolCircleCode || code == ToolEllipseCode ||
+           code == ToolArcCode || code == ToolPointGroupCode;
 }
 
 // Which length of a converted element is held against MaxElementPixels.
@@ -244,21 +245,22 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
                     canvas->SetPixels(Round(p.PixelX), Round(p.PixelY), clRed);
                 }
             }
-            if (kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6)
+            if (kind >= FirstWindowKind && kind <= LastRectangleKind && kind != NoWindowToolKind)
                 DrawDragRectangle(RawImage);
-            else if (kind == 9 && !Measure.CircleResults.empty())
+            else if (kind == ObjectOfCircleKind && !Measure.CircleResults.empty())
                 DrawCircleDimension(1, Measure.CircleResults.front());
         } else if (Measure.AutoMode) {
-            if (kind == 19) {
+            if (kind == AutoPointKind) {
                 Calibrate->MachineToImage(Measure.AutoPoint);
                 DrawEdgePointMark(Measure.AutoPoint);
-            } else if (kind == 20 || kind == 21 || kind == 23 || kind == 24) {
+            } else if (kind == AutoLineKind || kind == AutoCircleKind || kind == AutoEllipseKind ||
+                       kind == AutoArcKind) {
                 SetOverlayPen(RawImage, 1, clRed);
                 for (TImgPoint p : Measure.AutoPoints) {
                     Calibrate->MachineToImage(p);
                     DrawEdgePointMark(p);
                 }
-                if (kind == 20)
+                if (kind == AutoLineKind)
                     DrawLineDimension(1, Measure.FittedLine);
             }
         } else if (Measure.MlToolActive) {

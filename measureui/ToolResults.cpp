@@ -9,7 +9,7 @@ void AddToolResultsToDocument(TMeasureUI& ui, int family, bool convertEllipses)
     TMeasure& measure = ui.Measure;
     TCalibrate* calibrate = ui.Calibrate;
     switch (family) {
-    case 1: {
+    case PointInRectangleKind: {
         TImgPointGroup group;
         const size_t step = static_cast<size_t>(std::max(1, measure.SampleStep));
         for (size_t i = 0; i < measure.PointResults.size(); ++i) {
@@ -21,25 +21,25 @@ void AddToolResultsToDocument(TMeasureUI& ui, int family, bool convertEllipses)
         ui.AddElementToDocument(group);
         break;
     }
-    case 2:
+    case LineInRectangleKind:
         for (TImgRegressionLine& line : measure.LineResults) {
             if (calibrate)
                 calibrate->LineToMachine(line.Line);
             ui.AddElementToDocument(line);
         }
         break;
-    case 3:
+    case ArcInRectangleKind:
         for (const TImgArc& arc : measure.ArcResults)
             ui.AddElementToDocument(arc);
         break;
-    case 5:
+    case CircleInRectangleKind:
         for (TImgCircle& circle : measure.CircleResults) {
             if (calibrate)
                 calibrate->CircleToMachine(circle);
             ui.AddElementToDocument(circle);
         }
         break;
-    case 6:
+    case EllipseInRectangleKind:
         for (TImgEllipse& ellipse : measure.EllipseResults) {
             if (calibrate && convertEllipses)
                 calibrate->EllipseToMachine(ellipse);

@@ -4,8 +4,10 @@
 
 class TMeasureUI;
 
-// The results of one tool family: 1 the point group (every sample step-th
-// point, all of them converted), 2 the lines, 3 the arcs (as found), 5 the
-// circles, 6 the ellipses, converted only when convertEllipses is set.
-// Any other family adds nothing.
+// The results of the measuring-window tool of one kind (a TImageToolKind):
+// PointInRectangleKind the point group (every sample step-th point, all of
+// them converted), LineInRectangleKind the lines, ArcInRectangleKind the
+// arcs (as found), CircleInRectangleKind the circles,
+// EllipseInRectangleKind the ellipses, converted only when convertEllipses
+// is set. Any other kind adds nothing.
 void AddToolResultsToDocument(TMeasureUI& ui, int family, bool convertEllipses);

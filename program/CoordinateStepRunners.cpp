@@ -32,5 +32,5 @@ bool RunCoordinateStep(TAutoInspection& program, int32_t index, const TAutoMetho
 
 void RegisterCoordinateStepRunners()
 {
-    for (uint16_t op = 52; op <= 61; ++op) SetStepRunner(op, &RunCoordinateStep);
+    for (uint16_t op = OpMachineOrigin; op <= OpRePan; ++op) SetStepRunner(op, &RunCoordinateStep);
 }

@@ -13,23 +13,6 @@
 
 namespace {
 
-constexpr uint16_t OpMachineOrigin = 52;
-constexpr uint16_t OpTranslate = 53;
-constexpr uint16_t OpRotate = 54;
-constexpr uint16_t OpLinePointCross1 = 55;
-constexpr uint16_t OpTwoPointsMidpoint = 56;
-constexpr uint16_t OpLinePointCross2 = 57;
-constexpr uint16_t OpTwoLinesIntersection = 58;
-constexpr uint16_t OpTwoPointsFormX = 59;
-constexpr uint16_t OpTwoPointsFormY = 60;
-constexpr uint16_t OpRePan = 61;
-
-// The headers of a fundamental definition.
-constexpr uint16_t OpFundamentalXAxis = 1003;
-constexpr uint16_t OpFundamentalCircleLine = 1006;
-constexpr uint16_t OpFundamentalLineLine = 1009;
-constexpr uint16_t OpFundamentalCircleLine2 = 1012;
-
 constexpr TColor OriginPen = 255;
 // The quarter turn of the Y-axis step, as its command adds it.
 constexpr double QuarterTurn = 1.57079632675;

@@ -20,16 +20,15 @@
 namespace {
 
 // Elements a step produces: 0, 1 or 2; a call-out produces one unless it
-// only names an object (kinds 0 and 1).
+// only names an object (CallOutCoordinateChoice, CallOutAutoObject).
 int ProducedElements(const TAutoMethodInspection& step)
 {
     const TOpCodeRow* row = FindOpCode(step.OpCode);
     if (!row) return 0;
-    if (row->Elements == CallOutElements) return step.CallOutKind == 0 || step.CallOutKind == 1 ? 0 : 1;
+    if (row->Elements == CallOutElements)
+        return step.CallOutKind == CallOutCoordinateChoice || step.CallOutKind == CallOutAutoObject ? 0 : 1;
     return row->Elements;
 }
-
-bool IsCoordinateOp(uint16_t op) { return op >= 52 && op <= 61; }
 
 int ElementCount(const TGeometricSet* document)
 {
@@ -64,7 +63,7 @@ void TAutoInspection::ShiftElementIndices(int32_t n)
 void TAutoInspection::ShiftNamedStepIndices(int32_t n)
 {
     for (TAutoMethodInspection& step : Steps)
-        if (step.OpCode == 1015 && step.SpcItem.ElementNumber - 1 >= n) ++step.SpcItem.ElementNumber;
+        if (step.OpCode == OpOutputItem && step.SpcItem.ElementNumber - 1 >= n) ++step.SpcItem.ElementNumber;
 }
 
 void TAutoInspection::PrepareStepReferences(const TAutoMethodInspection& step)
@@ -141,17 +140,17 @@ TPoint2D* ReferencedPointOf(TElement& element, int32_t s)
 
 void TAutoInspection::NumberCoordinateStep(TAutoMethodInspection& step)
 {
-    if (IsCoordinateOp(step.OpCode)) step.CoordinateSystemNumber = ++CoordinateSystemCount;
+    if (IsCoordinateSystemOp(step.OpCode)) step.CoordinateSystemNumber = ++CoordinateSystemCount;
 }
 
 void TAutoInspection::InheritCoordinateSystem(TAutoMethodInspection& step)
 {
-    if (step.OpCode != 1015) return;
+    if (step.OpCode != OpOutputItem) return;
     int32_t s = InsertMode ? CurrentStepIndex : static_cast<int32_t>(Steps.size()) - 1;
     s = std::min<int32_t>(s, static_cast<int32_t>(Steps.size()) - 1);
     for (; s >= 1; --s) {
         const TAutoMethodInspection& earlier = Steps[static_cast<size_t>(s)];
-        if (IsCoordinateOp(earlier.OpCode)) {
+        if (IsCoordinateSystemOp(earlier.OpCode)) {
             step.CoordinateSystemNumber = earlier.CoordinateSystemNumber;
             return;
         }
@@ -332,11 +331,11 @@ void TAutoInspection::BuildStepText(int32_t index)
     case TStepForm::E: AddLine(n + d + CoordinateSystemTag(index) + ReferencedElementsText(index)); return;
     case TStepForm::CallOut: {
         const AnsiString object = IntToStr(step.CallOutObject.ObjectIndex + 1);
-        if (step.CallOutKind == 0)
+        if (step.CallOutKind == CallOutCoordinateChoice)
             AddLine(n + StepDescription(155) + object + StepDescription(156));
-        else if (step.CallOutKind == 1)
+        else if (step.CallOutKind == CallOutAutoObject)
             AddLine(n + StepDescription(157) + object + "]");
-        else if (step.CallOutKind == 2)
+        else if (step.CallOutKind == CallOutComposition)
             AddLine(n + StepDescription(158));
         return;
     }
@@ -368,7 +367,7 @@ void TAutoInspection::RebuildStepList()
 bool TAutoInspection::FindNamedStep(AnsiString name, TAutoMethodInspection& step) const
 {
     for (const TAutoMethodInspection& candidate : Steps) {
-        if (candidate.OpCode == 1015 && candidate.SpcItem.Name.str() == name.str()) {
+        if (candidate.OpCode == OpOutputItem && candidate.SpcItem.Name.str() == name.str()) {
             step = candidate;
             return true;
         }

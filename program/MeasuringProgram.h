@@ -212,7 +212,7 @@ public:
     int32_t DelayTime = 20;
     // Clicked machine points collected for a manual input, and its op code.
     bool CollectClickedPoints = false;
-    int16_t ManualInputOp = 0;
+    int16_t ManualInputOp = OpNone;
     TLampManager* LampState = nullptr;
 
     // --- Running the program on the live timer ------------------------------------------

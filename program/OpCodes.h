@@ -3,6 +3,8 @@
 // produces.
 #pragma once
 
+#include "program/StepCodes.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -13,7 +15,8 @@
 // lines of their own.
 enum class TStepForm : uint8_t { A, B, C, D, E, OutputItem, CallOut };
 
-// Elements produced; CallOutElements: one unless the call-out kind is 0 or 1.
+// Elements produced; CallOutElements: one unless the call-out kind is
+// CallOutCoordinateChoice or CallOutAutoObject.
 inline constexpr int8_t CallOutElements = -1;
 
 struct TOpCodeRow {

@@ -112,8 +112,10 @@ bool KeepTaughtEnds(TElement& element, const TElement& copy, const TGeometricSet
 
 bool TAutoInspection::IsImageSideStep(uint16_t op)
 {
-    return (op >= 1 && op <= 31) || (op >= 62 && op <= 68) || (op >= 1001 && op <= 1014) || op == 1022 ||
-           op == 1023;
+    return (op >= OpRectSelectPoint && op <= OpObjectEllipse) ||
+           (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
+           (op >= OpFundamentalCrossLine && op <= OpFundamentalCircleLine2Line) || op == OpMatchCircle ||
+           op == OpMatchRectangle;
 }
 
 bool TAutoInspection::StartRun()

@@ -2,7 +2,7 @@
 
 void TAutoMethodInspection::Reset()
 {
-    OpCode = 0;
+    OpCode = OpNone;
     StageX = StageY = StageZ = 0.0;
     Scale = 1.0;
     for (int32_t& v : CaliperWindow) v = 0;

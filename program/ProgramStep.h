@@ -11,6 +11,7 @@
 #include "geometry/Line.h"
 #include "geometry/Point2D.h"
 #include "platform/vcl/Types.h"
+#include "program/StepCodes.h"
 #include "spc/SpcStatistic.h"
 
 #include <cstdint>
@@ -59,8 +60,8 @@ public:
     // holds them; every other field keeps its value.
     void Reset();
 
-    uint16_t OpCode = 0;
-    uint8_t CallOutKind = 0;  // op 1021: 0, 1 or 2
+    uint16_t OpCode = OpNone;
+    uint8_t CallOutKind = CallOutCoordinateChoice;  // OpCallOut: a TCallOutKind
     TRect PixelRect;
     double StageX = 0.0;
     double StageY = 0.0;

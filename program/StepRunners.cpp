@@ -2,12 +2,14 @@
 
 #include "program/StepRunners.h"
 
+#include "program/StepCodes.h"
+
 #include <array>
 #include <cstddef>
 
 namespace {
 
-constexpr size_t TableSize = 1024;
+constexpr size_t TableSize = OpMatchRectangle + 1;  // every op code a step can have
 
 std::array<TStepRunner, TableSize>& Table()
 {
