@@ -6,7 +6,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
-#include "texts/MainFormCaptions.h"
+#include "app/MainFormCaptions.h"
 
 #include <QAction>
 #include <QImage>
