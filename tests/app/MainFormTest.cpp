@@ -2,7 +2,7 @@
 // shortcuts and event bindings.
 #include "support/Operator.h"
 
-#include "support/ScopedHandler.h"
+#include "ScopedHandler.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"

@@ -19,7 +19,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include <QCoreApplication>
 #include <QThread>
