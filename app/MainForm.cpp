@@ -3,6 +3,7 @@
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
 #include "geometry/ViewSettings.h"
+#include "machine/Acquisitiondevice.h"
 #include "machine/TriggerManager.h"
 #include "reports/ShapeFm.h"
 #include "platform/vcl/ProgramFolder.h"
@@ -73,6 +74,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
     };
     GeometricSet.LoadExportFlags();
     LoadCustomCursors();
+    // The acquisition dialog sets up the grabber of the main window in use.
+    AcquisitionMainWindow = {[] { return MainForm; },
+                             [](TMainForm& window, bool open) { window.SetImageDeviceState(open); }};
 }
 
 TMainForm::~TMainForm()

@@ -1,5 +1,6 @@
 #include "commands/DistanceMethodFm.h"
 
+#include "document/DistanceVariantQuestion.h"
 #include "geometry/TextHelpers.h"
 #include "texts/VmMessage.h"
 
@@ -8,6 +9,24 @@
 TDistanceMethodFm* DistanceMethodFm = nullptr;
 
 namespace {
+
+// The document's distance tools ask the dialog in use, when there is one: it
+// opens unless the kind's "Set Default" box is checked, and its variant is
+// the answer.
+int AskDistanceVariant(uint8_t kind, int fallback)
+{
+    TDistanceMethodFm* dialog = DistanceMethodFm;
+    if (!dialog) return fallback;
+    dialog->Kind = kind;
+    const TCheckBox* setDefault = kind == DistanceCircleCircle ? dialog->TwoCircleCb : dialog->CircleLineCb;
+    if (!setDefault->Checked()) {
+        dialog->ApplyLanguage(dialog, VmMessage->Language);
+        dialog->ShowModal();
+    }
+    return dialog->Variant;
+}
+
+[[maybe_unused]] const bool QuestionHandedOver = (DistanceVariantQuestion = &AskDistanceVariant, true);
 
 constexpr int PictureWidth = 372;
 constexpr int PictureHeight = 332;

@@ -4,7 +4,7 @@
 // at completion, and the choice of the distance variant.
 #include "document/GeometricSet.h"
 
-#include "commands/DistanceMethodFm.h"
+#include "document/DistanceVariantQuestion.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -148,17 +148,11 @@ TGeometricSet::TCircleFromPicks TGeometricSet::FitCircleFromPicks(int wanted, co
     return TCircleFromPicks::Made;
 }
 
+constinit TDistanceVariantQuestion DistanceVariantQuestion = nullptr;
+
 int TGeometricSet::ChooseDistanceVariant(uint8_t kind, int fallback)
 {
-    TDistanceMethodFm* dialog = DistanceMethodFm;
-    if (!dialog) return fallback;
-    dialog->Kind = kind;
-    const TCheckBox* setDefault = kind == DistanceCircleCircle ? dialog->TwoCircleCb : dialog->CircleLineCb;
-    if (!setDefault->Checked()) {
-        dialog->ApplyLanguage(dialog, VmMessage->Language);
-        dialog->ShowModal();
-    }
-    return dialog->Variant;
+    return DistanceVariantQuestion ? DistanceVariantQuestion(kind, fallback) : fallback;
 }
 
 void TGeometricSet::AppendSecondCrossing()

@@ -3,7 +3,7 @@
 
 #include "document/GeometricSet.h"
 
-#include "commands/DistanceMethodFm.h"
+#include "document/DistanceVariantQuestion.h"
 #include "geometry/ViewSettings.h"
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
@@ -55,13 +55,13 @@ namespace {
 // variant is the tool's.
 class TDistanceDialogHold {
 public:
-    TDistanceDialogHold() : Saved(DistanceMethodFm) { DistanceMethodFm = nullptr; }
-    ~TDistanceDialogHold() { DistanceMethodFm = Saved; }
+    TDistanceDialogHold() : Saved(DistanceVariantQuestion) { DistanceVariantQuestion = nullptr; }
+    ~TDistanceDialogHold() { DistanceVariantQuestion = Saved; }
     TDistanceDialogHold(const TDistanceDialogHold&) = delete;
     TDistanceDialogHold& operator=(const TDistanceDialogHold&) = delete;
 
 private:
-    TDistanceMethodFm* Saved;
+    TDistanceVariantQuestion Saved;
 };
 
 // Ops 33, 34, 36 to 42, 47 and 50: the document tool whose code lies as far

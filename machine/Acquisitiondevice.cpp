@@ -38,9 +38,16 @@ AnsiString ProgramIniName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
 
 TMainForm& Main()
 {
-    if (!MainForm)
+    TMainForm* window = AcquisitionMainWindow.Window ? AcquisitionMainWindow.Window() : nullptr;
+    if (!window)
         throw std::logic_error("the acquisition device dialog needs the main window");
-    return *MainForm;
+    return *window;
+}
+
+void ShowImageDeviceState(TMainForm& window, bool open)
+{
+    if (AcquisitionMainWindow.SetImageDeviceState)
+        AcquisitionMainWindow.SetImageDeviceState(window, open);
 }
 
 TTrackBar* MakeBar(TComponent* owner, TWinControl* parent, const char* name, int top)
@@ -68,6 +75,8 @@ TRadioGroup* MakeGroup(TComponent* owner, TWinControl* parent, const char* name,
 }
 
 }  // namespace
+
+TAcquisitionMainWindow AcquisitionMainWindow;
 
 TAcquisitionDeviceForm::TAcquisitionDeviceForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -433,11 +442,11 @@ bool TAcquisitionDeviceForm::SetUpGrabber(TLevels levels)
         else
             main.MeasureUI.Measure.SetObjectPoint(main.PlotImage->Width() * 0.5, main.PlotImage->Height() * 0.5);
         main.MeasureUI.PrepareGeometryTool();
-        main.SetImageDeviceState(true);
+        ShowImageDeviceState(main, true);
     } else {
         ReleaseActiveGrabber(main);
         Application->MessageBox(VmMessage->StatusTexts[53], VmMessage->EditionCaption, MB_OK);
-        main.SetImageDeviceState(false);
+        ShowImageDeviceState(main, false);
     }
     return true;
 }

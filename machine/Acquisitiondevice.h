@@ -120,7 +120,17 @@ private:
 
 extern TAcquisitionDeviceForm* AcquisitionDeviceForm;
 
+class TMainForm;
+
+// The main window the dialog sets the grabber up for, and how that window
+// shows the image device open or closed. The main window hands both over
+// when it is made; without a window the dialog cannot be made.
+struct TAcquisitionMainWindow {
+    TMainForm* (*Window)() = nullptr;
+    void (*SetImageDeviceState)(TMainForm& window, bool open) = nullptr;
+};
+extern TAcquisitionMainWindow AcquisitionMainWindow;
+
 // The grabber the main window uses goes: its owning member is reset and
 // every pointer at it cleared.
-class TMainForm;
 void ReleaseActiveGrabber(TMainForm& form);

@@ -143,13 +143,13 @@ void TTrigger::PollTrigger()
 
 void TTrigger::RunCurrentTool()
 {
-    if (!MeasureUI)
+    if (!MeasureUI || !ToolRun)
         return;
     TMeasureUI& ui = *MeasureUI;
     // Set for exactly the run, also when the run throws.
     const TSetWhile run(ui.bFootSwitchClick);
     const TPoint seed = ui.Measure.GetObjectPoint();
-    ui.ExecuteCurrentTool(seed.x, seed.y, TShiftState(), mbLeft);
+    ToolRun(ui, seed.x, seed.y);
 }
 
 bool TTrigger::EnableExternalRead(TTrigger& slot) { return Switch(slot, true); }

@@ -73,6 +73,12 @@ public:
     };
     static const TKindEntry* FindKind(int kind);
 
+    // Runs the measuring object's current tool at (x, y) as a left press
+    // without shift keys. The measuring object's folder hands it over as the
+    // program loads; without it a press runs nothing.
+    using TToolRun = void (*)(TMeasureUI& ui, int x, int y);
+    static inline TToolRun ToolRun = nullptr;
+
 private:
     void RunCurrentTool();
 };

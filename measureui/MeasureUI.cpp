@@ -2,7 +2,25 @@
 
 #include "document/GeometricSet.h"
 #include "machine/CounterCard.h"
+#include "machine/TriggerManager.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "program/StepRunners.h"
+
+namespace {
+
+// What the machine's foot switch and the program's replay run in the
+// measuring object, handed over as the program loads: a foot-switch press
+// runs the current tool at the object point, and a replay runs the
+// image-side steps.
+void RunToolOnPress(TMeasureUI& ui, int x, int y) { ui.ExecuteCurrentTool(x, y, TShiftState(), mbLeft); }
+
+[[maybe_unused]] const bool HandedOver = [] {
+    TTrigger::ToolRun = &RunToolOnPress;
+    SetImageStepRunnerFamily(&RegisterImageStepRunners);
+    return true;
+}();
+
+}  // namespace
 
 TMeasureUI::TMeasureUI() = default;
 

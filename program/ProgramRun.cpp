@@ -9,7 +9,6 @@
 // it was taught with.
 #include "program/MeasuringProgram.h"
 
-#include "app/MainForm.h"
 #include "document/GeometricSet.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
@@ -17,6 +16,7 @@
 #include "geometry/SetWhile.h"
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
+#include "machine/PolarAngle.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -301,11 +301,11 @@ void TAutoInspection::RunTick()
 
 int TAutoInspection::DirectionArrowIndex(double dx, double dy)
 {
-    // The main window's vector angle stays below a full turn, also for a
-    // vector just below +X. Turned into degrees with a pi a hair below the
-    // true one, an angle just short of the full turn can still reach 360:
-    // the sector around +X takes everything from 337.5 on.
-    const double d = TMainForm::GetVectorAngle(dx, dy) * (1 / 3.1415926535) * 180;
+    // Turned into degrees with a pi a hair below the one the angle is
+    // computed with, an angle at or just short of the full turn (a vector
+    // just below +X) can reach 360: the sector around +X takes everything
+    // from 337.5 on.
+    const double d = PolarAngle(dx, dy) * (1 / 3.1415926535) * 180;
     if (d >= 337.5 || d < 22.5) return 2;
     if (d < 67.5) return 1;
     if (d < 112.5) return 0;

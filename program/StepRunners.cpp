@@ -17,15 +17,20 @@ std::array<TStepRunner, TableSize>& Table()
     return table;
 }
 
+// The image-side family's filler; null while none has been handed over.
+using TFamilyFill = void (*)();
+constinit TFamilyFill ImageFamily = nullptr;
+constinit bool Filled = false;
+
 void FillOnce()
 {
     // Set before the families run: their rows go through SetStepRunner.
     // Runs happen on the main thread only.
-    static bool filled = false;
-    if (filled)
+    if (Filled)
         return;
-    filled = true;
-    RegisterImageStepRunners();
+    Filled = true;
+    if (ImageFamily)
+        ImageFamily();
     RegisterDocumentStepRunners();
     RegisterCoordinateStepRunners();
 }
@@ -44,4 +49,13 @@ TStepRunner FindStepRunner(uint16_t op)
 {
     FillOnce();
     return op < TableSize ? Table()[op] : nullptr;
+}
+
+void SetImageStepRunnerFamily(void (*fill)())
+{
+    if (ImageFamily == fill)
+        return;
+    ImageFamily = fill;
+    if (Filled && fill)
+        fill();
 }

@@ -27,3 +27,8 @@ TStepRunner FindStepRunner(uint16_t op);
 void RegisterImageStepRunners();       // measureui: ops 1-6, 10-16, 21-24, 26-31, 62-65, 67, 1022, 1023
 void RegisterDocumentStepRunners();    // document: ops 33, 34, 36-42, 47, 50, 1015, 1018-1020
 void RegisterCoordinateStepRunners();  // program: ops 52-61
+
+// The image-side family lives with the measuring object, whose folder hands
+// its filler over as the program loads; the table runs it with the other
+// families on first use (at once, when the table is already filled).
+void SetImageStepRunnerFamily(void (*fill)());

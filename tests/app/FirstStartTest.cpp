@@ -7,7 +7,7 @@
 #include "StartedMainWindow.h"
 
 #include "support/Operator.h"
-#include "support/SimOperator.h"
+#include "machine/SimOperator.h"
 #include "support/TempFolder.h"
 
 #include "app/LiveImage.h"

@@ -3,7 +3,7 @@
 // feature view, ruler points, the position display and the camera commands.
 #include "support/CanvasCallLog.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include "app/LiveImage.h"
 #include "app/MainForm.h"

@@ -2,7 +2,7 @@
 // clicks it, with the relation builder filled by picks of the document.
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include "app/MainForm.h"
 #include "geometry/Circle.h"

@@ -2,7 +2,7 @@
 // headers, and what the window frees when it goes.
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include "app/MainForm.h"
 #include "machine/TriggerManager.h"

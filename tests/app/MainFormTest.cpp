@@ -2,11 +2,11 @@
 // shortcuts and event bindings.
 #include "support/Operator.h"
 
-#include "support/ScopedHandler.h"
+#include "ScopedHandler.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/MainFormLayout.h"
-#include "texts/MainFormCaptions.h"
+#include "app/MainFormCaptions.h"
 
 #include <QAction>
 #include <QImage>

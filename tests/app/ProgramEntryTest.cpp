@@ -4,7 +4,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
-#include "support/ScopedHandler.h"
+#include "ScopedHandler.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "app/ProgramEntry.h"

@@ -3,7 +3,7 @@
 // that refuses commands while a step is recorded.
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include "app/MainForm.h"
 #include "geometry/Circle.h"

@@ -4,7 +4,7 @@
 #include "support/CanvasCallLog.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include "app/MainForm.h"
 #include "commands/MethodSetUpFm.h"

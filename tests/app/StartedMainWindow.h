@@ -6,7 +6,7 @@
 #pragma once
 
 #include "support/DravoHome.h"
-#include "support/SimOperator.h"
+#include "machine/SimOperator.h"
 #include "support/TempFolder.h"
 
 #include "app/LiveImage.h"

@@ -2,7 +2,7 @@
 // the current one and replays the coordinate step in force there; Insert
 // puts new steps after the current step, and a pick of an element that the
 // steps up to it do not make is refused.
-#include "support/AngleSectorPick.h"
+#include "commands/AngleSectorPick.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 // position wherever the stage stands.
 #include "CommandRig.h"
 
-#include "support/SimOperator.h"
+#include "machine/SimOperator.h"
 
 #include "geometry/Circle.h"
 

@@ -1,7 +1,7 @@
 // Measuring by mouse on the live image: the tool and construction commands,
 // the smoothing and angle dialogs, the click dispatcher with its program
 // routes, the click-point operations and the live image's mouse handlers.
-#include "support/AngleSectorPick.h"
+#include "AngleSectorPick.h"
 #include "support/Operator.h"
 
 #include "app/MainForm.h"

@@ -2,7 +2,7 @@
 // gate, the jog-axis stop and the joystick timer, on the main window.
 #include "CommandRig.h"
 
-#include "support/SimOperator.h"
+#include "machine/SimOperator.h"
 
 #include "app/LiveImage.h"
 

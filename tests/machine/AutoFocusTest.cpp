@@ -4,7 +4,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
-#include "support/TestCounterCard.h"
+#include "TestCounterCard.h"
 
 #include <gtest/gtest.h>
 

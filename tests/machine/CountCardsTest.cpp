@@ -3,7 +3,7 @@
 // three Leadshine cards (types 5, 6, 7), each made by the factory from the
 // program folder's parameter file and opened by the stage controller.
 #include "MotionTest.h"
-#include "support/SimOperator.h"
+#include "SimOperator.h"
 #include "StartUp.h"
 
 #include "drivers/vandrel/Vandrel.h"

@@ -1,7 +1,7 @@
 #include "machine/CounterCard.h"
 
 #include "MachineTest.h"
-#include "support/TestCounterCard.h"
+#include "TestCounterCard.h"
 
 #include <gtest/gtest.h>
 

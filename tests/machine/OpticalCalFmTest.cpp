@@ -5,7 +5,7 @@
 #include "FormOperator.h"
 #include "MachineTest.h"
 #include "support/TempFolder.h"
-#include "support/TestCounterCard.h"
+#include "TestCounterCard.h"
 
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"

@@ -1,7 +1,7 @@
 #include "machine/TarsinPciCounter.h"
 
 #include "MachineTest.h"
-#include "support/SimOperator.h"
+#include "SimOperator.h"
 #include "SimulatedMachine.h"
 #include "drivers/tessal/Tessal.h"
 #include "platform/sim/SimMachine.h"

@@ -1,7 +1,7 @@
 #include "machine/TarsinUsbCounter.h"
 
 #include "MachineTest.h"
-#include "support/SimOperator.h"
+#include "SimOperator.h"
 #include "SimulatedMachine.h"
 #include "drivers/korrin/Korrin.h"
 #include "platform/sim/SimMachine.h"

@@ -4,7 +4,7 @@
 
 #include "LiveImageWiring.h"
 
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 #include "document/GeometricSet.h"
 #include "geometry/Point2D.h"
 #include "geometry/ViewSettings.h"

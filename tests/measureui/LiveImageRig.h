@@ -12,7 +12,7 @@
 #include "LiveImageWiring.h"
 
 #include "support/Operator.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 #include "document/GeometricSet.h"
 #include "machine/CNC.h"
 #include "platform/sim/SimCamera.h"

@@ -4,7 +4,7 @@
 
 #include "LiveImageWiring.h"
 
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 

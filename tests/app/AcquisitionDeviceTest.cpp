@@ -12,7 +12,7 @@
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
-#include "GrabberTest.h"
+#include "grabber/GrabberTest.h"
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 

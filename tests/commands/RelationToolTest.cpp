@@ -2,7 +2,7 @@
 // with the highlighted element set as hovering sets it: the step text after
 // every press, the elements they add and their values, the distance-method
 // dialog, and elements appended or deleted between two picks.
-#include "DocumentForm.h"
+#include "document/DocumentForm.h"
 
 #include "commands/DistanceMethodFm.h"
 #include "geometry/ParallelLine.h"

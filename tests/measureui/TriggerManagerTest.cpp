@@ -3,8 +3,8 @@
 // handing every poll to the main thread.
 #include "machine/TriggerManager.h"
 
-#include "MachineTest.h"
-#include "SimulatedMachine.h"
+#include "machine/MachineTest.h"
+#include "machine/SimulatedMachine.h"
 #include "machine/GalilCounter.h"
 #include "machine/LeisaiCounters.h"
 #include "machine/RS232COM.h"
@@ -19,7 +19,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
-#include "support/TestCounterCard.h"
+#include "machine/TestCounterCard.h"
 
 #include <QCoreApplication>
 #include <QThread>

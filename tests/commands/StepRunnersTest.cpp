@@ -2,7 +2,7 @@
 // its tool as presses on the feature view, the angle sector of a crossing
 // point, the distance method a step carries, the manually entered elements,
 // and the steps that fail or do nothing.
-#include "DocumentForm.h"
+#include "document/DocumentForm.h"
 
 #include "commands/DistanceMethodFm.h"
 #include "geometry/TwoLineCrossPoint.h"

@@ -1,5 +1,5 @@
 // The language steps and the re-labelling of the main window.
-#include "texts/MainFormCaptions.h"
+#include "app/MainFormCaptions.h"
 
 #include "app/MainForm.h"
 #include "app/MainFormLayout.h"
