@@ -6,6 +6,7 @@
 #include "document/LoadedRecords.h"
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"
+#include "geometry/Circle.h"
 #include "geometry/Depth.h"
 #include "geometry/Ellipse.h"
 #include "geometry/ParallelLine.h"

@@ -8,6 +8,7 @@
 #include "commands/AngleSetupFm.h"
 #include "commands/BSSmoothFm.h"
 #include "document/ManualInput.h"
+#include "geometry/BSpline.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
