@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "document/GeometricSet.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The relation builder's place in the window: the measuring object hands it
 // the picked elements and combines them through it.
 #include "app/MainForm.h"
+#include "construct/CombineImageElement.h"
 
 void TMainForm::SetUpCombineImageElement()
 {

@@ -3,6 +3,7 @@
 #include "document/GeometricSet.h"
 #include "machine/CounterCard.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "program/MeasuringProgram.h"
 
 TMeasureUI::TMeasureUI() = default;
 

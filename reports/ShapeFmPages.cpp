@@ -11,6 +11,7 @@
 #include "geometry/StandardValueTolerance.h"
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/SysUtils.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <string>

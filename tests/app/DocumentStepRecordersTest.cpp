@@ -25,6 +25,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "program/OpCodes.h"
 #include "texts/VmMessage.h"
 
