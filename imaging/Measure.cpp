@@ -1,5 +1,14 @@
 #include "imaging/Measure.h"
 
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
+#include "imaging/QevObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +61,27 @@ constexpr TMoveEntry MoveTable[] = {
 
 }  // namespace
 
-TMeasure::TMeasure() = default;
+struct TMeasure::TToolBlock {
+    MLPointMeasure PointTool;
+    MLLineMeasure LineTool;
+    MLCircleMeasure CircleTool;
+    MLArcMeasure ArcTool;
+    MLEllipseMeasure EllipseTool;
+    MLPointGroupMeasure PointGroupTool;
+    MLEdgePointMeasure EdgePointTool;
+};
+
+TMeasure::TMeasure()
+    : Tools(std::make_unique<TToolBlock>()),
+      PointTool(Tools->PointTool),
+      LineTool(Tools->LineTool),
+      CircleTool(Tools->CircleTool),
+      ArcTool(Tools->ArcTool),
+      EllipseTool(Tools->EllipseTool),
+      PointGroupTool(Tools->PointGroupTool),
+      EdgePointTool(Tools->EdgePointTool)
+{
+}
 
 // The members go in reverse order of declaration, each freeing what it owns.
 TMeasure::~TMeasure() = default;
