@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "document/GeometricSet.h"
-#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 
 namespace {

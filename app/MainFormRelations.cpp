@@ -1,7 +1,6 @@
 // The relation builder's place in the window: the measuring object hands it
 // the picked elements and combines them through it.
 #include "app/MainForm.h"
-#include "construct/CombineImageElement.h"
 
 void TMainForm::SetUpCombineImageElement()
 {

@@ -7,7 +7,6 @@
 #include "imaging/MLLineMeasure.h"
 #include "imaging/MLPointGroupMeasure.h"
 #include "imaging/MLPointMeasure.h"
-#include "imaging/QevObject.h"
 
 #include <algorithm>
 #include <cmath>

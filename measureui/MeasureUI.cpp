@@ -10,7 +10,6 @@
 #include "imaging/MLPointMeasure.h"
 #include "machine/CounterCard.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "program/MeasuringProgram.h"
 
 TMeasureUI::TMeasureUI() = default;
 

@@ -11,7 +11,6 @@
 #include "geometry/StandardValueTolerance.h"
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/SysUtils.h"
-#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <string>
