@@ -283,9 +283,12 @@ public:
     int Language = 0;
     std::unique_ptr<TRS232COM> PedalSerialPort;  // the foot switch's serial port
     std::unique_ptr<TTriggerManager> TriggerManager;  // foot-switch polling thread
+private:
     // The measuring program, made and destroyed at this place of the
     // member order; AutoInspection names it.
     std::unique_ptr<TAutoInspection> AutoInspectionBlock;
+
+public:
     TAutoInspection& AutoInspection;  // the measuring program
     std::unique_ptr<TCounterCard> CounterCard;
     std::unique_ptr<TMotionCard> MotionCard;  // motorised machines only
@@ -337,8 +340,11 @@ public:
     TColor PixelColour = 0xFFFFFF;
     bool LoadImageAtStart = false;
     // Relation builder of picked image elements, and its wiring into the measuring object.
-    std::unique_ptr<TCombineImageElement> CombineImageElementBlock;
-    TCombineImageElement& CombineImageElement;  // the block's builder
+private:
+    std::unique_ptr<TCombineImageElement> CombineImageElementBlock;  // made and destroyed here
+
+public:
+    TCombineImageElement& CombineImageElement;
     void SetUpCombineImageElement();
     // Call mode: the radio group shown while one element is picked.
     void RadioGroupCallClick(TObject* Sender);

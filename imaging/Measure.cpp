@@ -71,14 +71,14 @@ struct TMeasure::TToolBlock {
 };
 
 TMeasure::TMeasure()
-    : Tools(std::make_unique<TToolBlock>()),
-      PointTool(Tools->PointTool),
-      LineTool(Tools->LineTool),
-      CircleTool(Tools->CircleTool),
-      ArcTool(Tools->ArcTool),
-      EllipseTool(Tools->EllipseTool),
-      PointGroupTool(Tools->PointGroupTool),
-      EdgePointTool(Tools->EdgePointTool)
+    : ToolBlock(std::make_unique<TToolBlock>()),
+      PointTool(ToolBlock->PointTool),
+      LineTool(ToolBlock->LineTool),
+      CircleTool(ToolBlock->CircleTool),
+      ArcTool(ToolBlock->ArcTool),
+      EllipseTool(ToolBlock->EllipseTool),
+      PointGroupTool(ToolBlock->PointGroupTool),
+      EdgePointTool(ToolBlock->EdgePointTool)
 {
 }
 

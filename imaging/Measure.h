@@ -318,7 +318,7 @@ private:
     // place of the member order; the members below are references to them,
     // so that this header needs none of the tool classes.
     struct TToolBlock;
-    std::unique_ptr<TToolBlock> Tools;
+    std::unique_ptr<TToolBlock> ToolBlock;
 
 public:
     MLPointMeasure& PointTool;
