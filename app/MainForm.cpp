@@ -8,6 +8,9 @@
 #include "reports/ShapeFm.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "texts/VmMessage.h"
+#include "commands/ToolClickDispatcher.h"
+#include "construct/CombineImageElement.h"
+#include "program/MeasuringProgram.h"
 
 #include <QMenuBar>
 #include <QWidget>
@@ -35,7 +38,12 @@ void BindField(TMainForm& form, T*& field, const char* name)
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
+TMainForm::TMainForm(TComponent* AOwner)
+    : TForm(AOwner),
+      AutoInspectionBlock(std::make_unique<TAutoInspection>()),
+      AutoInspection(*AutoInspectionBlock),
+      CombineImageElementBlock(std::make_unique<TCombineImageElement>()),
+      CombineImageElement(*CombineImageElementBlock)
 {
     SetName("MainForm");
     SetCaption("MainForm");

@@ -8,8 +8,6 @@
 
 #include "app/DdeResultLink.h"
 #include "app/XTreeView.h"
-#include "construct/CombineImageElement.h"
-#include "commands/ToolClickDispatcher.h"
 #include "document/GeometricSet.h"
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
@@ -30,7 +28,6 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/DateTime.h"
-#include "program/MeasuringProgram.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -44,9 +41,12 @@
 #include <cstdint>
 #include <memory>
 
-class TVmMessage;
-class TTriggerManager;
+class TAutoInspection;
+class TCombineImageElement;
+class TFundamentalPickRoutes;
 class TShapeFm;
+class TTriggerManager;
+class TVmMessage;
 
 // The components of the window, class and field name, in the form's order.
 // The component name is the field name, but for LanguageMenu (see below).
@@ -283,7 +283,13 @@ public:
     int Language = 0;
     std::unique_ptr<TRS232COM> PedalSerialPort;  // the foot switch's serial port
     std::unique_ptr<TTriggerManager> TriggerManager;  // foot-switch polling thread
-    TAutoInspection AutoInspection;  // the measuring program
+private:
+    // The measuring program, made and destroyed at this place of the
+    // member order; AutoInspection names it.
+    std::unique_ptr<TAutoInspection> AutoInspectionBlock;
+
+public:
+    TAutoInspection& AutoInspection;  // the measuring program
     std::unique_ptr<TCounterCard> CounterCard;
     std::unique_ptr<TMotionCard> MotionCard;  // motorised machines only
     TLampManager LampManager;
@@ -334,7 +340,11 @@ public:
     TColor PixelColour = 0xFFFFFF;
     bool LoadImageAtStart = false;
     // Relation builder of picked image elements, and its wiring into the measuring object.
-    TCombineImageElement CombineImageElement;
+private:
+    std::unique_ptr<TCombineImageElement> CombineImageElementBlock;  // made and destroyed here
+
+public:
+    TCombineImageElement& CombineImageElement;
     void SetUpCombineImageElement();
     // Call mode: the radio group shown while one element is picked.
     void RadioGroupCallClick(TObject* Sender);

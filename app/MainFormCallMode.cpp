@@ -4,6 +4,8 @@
 // hidden again after every click.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
+#include "construct/CombineImageElement.h"
+#include "program/MeasuringProgram.h"
 
 namespace {
 

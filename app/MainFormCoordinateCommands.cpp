@@ -11,6 +11,7 @@
 #include "geometry/ViewSettings.h"
 #include "imaging/MLMeasureTool.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 

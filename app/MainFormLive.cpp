@@ -12,6 +12,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <cmath>

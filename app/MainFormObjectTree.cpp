@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 

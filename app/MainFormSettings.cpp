@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "platform/vcl/IniFiles.h"
+#include "program/MeasuringProgram.h"
 
 #include <cmath>
 #include <limits>

@@ -9,6 +9,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vendor/LampPro.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 

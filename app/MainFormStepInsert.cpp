@@ -4,6 +4,7 @@
 // when a run applies a coordinate-system step.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
+#include "program/MeasuringProgram.h"
 
 void TMainForm::InsertSbtnClick(TObject*)
 {

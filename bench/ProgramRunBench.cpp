@@ -14,6 +14,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 
 #include <QApplication>
 #include <QDir>

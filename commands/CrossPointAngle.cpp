@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "commands/AngleSetupFm.h"
 #include "geometry/TwoLineCrossPoint.h"
+#include "program/MeasuringProgram.h"
 
 #include <memory>
 

@@ -9,6 +9,7 @@
 #include "geometry/ViewSettings.h"
 #include "machine/PolarAngle.h"
 #include "platform/vcl/SysUtils.h"
+#include "program/MeasuringProgram.h"
 
 #include <algorithm>
 #include <cmath>

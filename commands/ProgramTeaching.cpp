@@ -7,6 +7,7 @@
 #include "app/MainFormEvents.h"
 #include "document/GeometricSet.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 namespace {

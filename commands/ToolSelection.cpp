@@ -6,6 +6,7 @@
 #include "app/MainFormEvents.h"
 #include "commands/BSSmoothFm.h"
 #include "document/ManualInput.h"
+#include "geometry/BSpline.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "texts/VmMessage.h"

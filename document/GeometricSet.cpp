@@ -3,6 +3,26 @@
 #include "document/GeometricSet.h"
 
 #include "app/XTreeView.h"
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Circle.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
+#include "geometry/Line.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/MiddleSeparateLine.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/PointCircleTangentLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
+#include "geometry/TwoCircleCenterDis.h"
+#include "geometry/TwoCircleCrossPoints.h"
+#include "geometry/TwoCircleTangentLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -27,7 +47,63 @@ void SetViewPen(TCanvas* canvas, int width)
 
 }  // namespace
 
-TGeometricSet::TGeometricSet() = default;
+struct TGeometricSet::TElementBlock {
+    TPoint2D PointPrototype;
+    TLine LinePrototype;
+    TCircle CirclePrototype;
+    TEllipse EllipsePrototype;
+    TArc ArcPrototype;
+    TTwoCircleCenterDis TwoCircleCenterDisPrototype;
+    TMiddlePointLine MiddlePointLinePrototype;
+    TTwoLineCrossPoint TwoLineCrossPointPrototype;
+    TPointLineDis PointLineDisPrototype;
+    TCircleCenterLineDis CircleCenterLineDisPrototype;
+    TCircleLineCrossPoints CircleLineCrossPointsPrototype;
+    TTwoCircleCrossPoints TwoCircleCrossPointsPrototype;
+    TPointCircleTangentLine PointCircleTangentLinePrototype;
+    TMiddleSeparateLine MiddleSeparateLinePrototype;
+    TRegressionLine RegressionLinePrototype;
+    TBSpline BSplinePrototype;
+    TPoint2DCollect Point2DCollectPrototype;
+    TParallelLine ParallelLinePrototype;
+    TTwoCircleTangentLine TwoCircleTangentLinePrototype;
+    TDepth DepthPrototype;
+    TRectangle RectanglePrototype;
+    TLine CrossAxisX;
+    TLine CrossAxisY;
+    TLine WidthWorkLine;
+    TLine CoordWorkLine;
+};
+
+TGeometricSet::TGeometricSet()
+    : Block(std::make_unique<TElementBlock>()),
+      PointPrototype(Block->PointPrototype),
+      LinePrototype(Block->LinePrototype),
+      CirclePrototype(Block->CirclePrototype),
+      EllipsePrototype(Block->EllipsePrototype),
+      ArcPrototype(Block->ArcPrototype),
+      TwoCircleCenterDisPrototype(Block->TwoCircleCenterDisPrototype),
+      MiddlePointLinePrototype(Block->MiddlePointLinePrototype),
+      TwoLineCrossPointPrototype(Block->TwoLineCrossPointPrototype),
+      PointLineDisPrototype(Block->PointLineDisPrototype),
+      CircleCenterLineDisPrototype(Block->CircleCenterLineDisPrototype),
+      CircleLineCrossPointsPrototype(Block->CircleLineCrossPointsPrototype),
+      TwoCircleCrossPointsPrototype(Block->TwoCircleCrossPointsPrototype),
+      PointCircleTangentLinePrototype(Block->PointCircleTangentLinePrototype),
+      MiddleSeparateLinePrototype(Block->MiddleSeparateLinePrototype),
+      RegressionLinePrototype(Block->RegressionLinePrototype),
+      BSplinePrototype(Block->BSplinePrototype),
+      Point2DCollectPrototype(Block->Point2DCollectPrototype),
+      ParallelLinePrototype(Block->ParallelLinePrototype),
+      TwoCircleTangentLinePrototype(Block->TwoCircleTangentLinePrototype),
+      DepthPrototype(Block->DepthPrototype),
+      RectanglePrototype(Block->RectanglePrototype),
+      CrossAxisX(Block->CrossAxisX),
+      CrossAxisY(Block->CrossAxisY),
+      WidthWorkLine(Block->WidthWorkLine),
+      CoordWorkLine(Block->CoordWorkLine)
+{
+}
 
 TGeometricSet::~TGeometricSet() = default;
 

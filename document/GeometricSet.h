@@ -10,31 +10,11 @@
 #pragma once
 
 #include "document/ResourceReturnManager.h"
-#include "geometry/Arc.h"
-#include "geometry/BSpline.h"
-#include "geometry/Circle.h"
-#include "geometry/CircleCenterLineDis.h"
-#include "geometry/CircleLineCrossPoints.h"
-#include "geometry/Depth.h"
 #include "geometry/DocumentServices.h"
 #include "geometry/DoubleRect.h"
-#include "geometry/Ellipse.h"
 #include "geometry/ImageElement.h"
-#include "geometry/Line.h"
 #include "geometry/Matrix.h"
-#include "geometry/MiddlePointLine.h"
-#include "geometry/MiddleSeparateLine.h"
-#include "geometry/ParallelLine.h"
 #include "geometry/Point2D.h"
-#include "geometry/Point2DCollect.h"
-#include "geometry/PointCircleTangentLine.h"
-#include "geometry/PointLineDis.h"
-#include "geometry/Rectangle.h"
-#include "geometry/RegressionLine.h"
-#include "geometry/TwoCircleCenterDis.h"
-#include "geometry/TwoCircleCrossPoints.h"
-#include "geometry/TwoCircleTangentLine.h"
-#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/office/Variant.h"
 #include "platform/vcl/AnsiString.h"
@@ -48,12 +28,33 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TArc;
 class TAutoInspection;
+class TBSpline;
 class TCalibrate;
+class TCircle;
+class TCircleCenterLineDis;
+class TCircleLineCrossPoints;
+class TDepth;
+class TEllipse;
 class TImage;
+class TLine;
+class TMiddlePointLine;
+class TMiddleSeparateLine;
+class TParallelLine;
+class TPoint2DCollect;
+class TPointCircleTangentLine;
+class TPointLineDis;
+class TRectangle;
+class TRegressionLine;
+class TTwoCircleCenterDis;
+class TTwoCircleCrossPoints;
+class TTwoCircleTangentLine;
+class TTwoLineCrossPoint;
 class TPanel;
 class TScrollBox;
 class TStringGrid;
@@ -463,39 +464,48 @@ public:
 
     // --- Members ---------------------------------------------------------------------------
 
+private:
+    // The prototypes and the work lines below live in one block the
+    // document owns, made with it and destroyed with it; the members are
+    // references to the block's objects, so that this header needs no
+    // element class but the point. Declared before the references it binds.
+    struct TElementBlock;
+    std::unique_ptr<TElementBlock> Block;
+
+public:
     // Prototypes, one of each element class: CreateNew on one makes a
     // default element of its class; the construction tools fill the work
     // objects among them, whose pick flags hold a tool's progress.
-    TPoint2D PointPrototype;
-    TLine LinePrototype;
-    TCircle CirclePrototype;
-    TEllipse EllipsePrototype;
-    TArc ArcPrototype;
-    TTwoCircleCenterDis TwoCircleCenterDisPrototype;
-    TMiddlePointLine MiddlePointLinePrototype;
-    TTwoLineCrossPoint TwoLineCrossPointPrototype;
-    TPointLineDis PointLineDisPrototype;
-    TCircleCenterLineDis CircleCenterLineDisPrototype;
-    TCircleLineCrossPoints CircleLineCrossPointsPrototype;
-    TTwoCircleCrossPoints TwoCircleCrossPointsPrototype;
-    TPointCircleTangentLine PointCircleTangentLinePrototype;
-    TMiddleSeparateLine MiddleSeparateLinePrototype;
-    TRegressionLine RegressionLinePrototype;
-    TBSpline BSplinePrototype;
-    TPoint2DCollect Point2DCollectPrototype;
-    TParallelLine ParallelLinePrototype;
-    TTwoCircleTangentLine TwoCircleTangentLinePrototype;
-    TDepth DepthPrototype;
-    TRectangle RectanglePrototype;
+    TPoint2D& PointPrototype;
+    TLine& LinePrototype;
+    TCircle& CirclePrototype;
+    TEllipse& EllipsePrototype;
+    TArc& ArcPrototype;
+    TTwoCircleCenterDis& TwoCircleCenterDisPrototype;
+    TMiddlePointLine& MiddlePointLinePrototype;
+    TTwoLineCrossPoint& TwoLineCrossPointPrototype;
+    TPointLineDis& PointLineDisPrototype;
+    TCircleCenterLineDis& CircleCenterLineDisPrototype;
+    TCircleLineCrossPoints& CircleLineCrossPointsPrototype;
+    TTwoCircleCrossPoints& TwoCircleCrossPointsPrototype;
+    TPointCircleTangentLine& PointCircleTangentLinePrototype;
+    TMiddleSeparateLine& MiddleSeparateLinePrototype;
+    TRegressionLine& RegressionLinePrototype;
+    TBSpline& BSplinePrototype;
+    TPoint2DCollect& Point2DCollectPrototype;
+    TParallelLine& ParallelLinePrototype;
+    TTwoCircleTangentLine& TwoCircleTangentLinePrototype;
+    TDepth& DepthPrototype;
+    TRectangle& RectanglePrototype;
 
     // The part axes last computed for the live image.
     TPoint2D CrossCentre;
-    TLine CrossAxisX;
-    TLine CrossAxisY;
+    TLine& CrossAxisX;
+    TLine& CrossAxisY;
     // Work line of the width tool and of the two-line part-system tool.
-    TLine WidthWorkLine;
+    TLine& WidthWorkLine;
     // Work line of the part-system tools that take several points.
-    TLine CoordWorkLine;
+    TLine& CoordWorkLine;
 
     TDoubleRect FitRect;   // machine rectangle of the fit-all view
     TDoubleRect ZoomRect;  // machine rectangle of the last zoom box

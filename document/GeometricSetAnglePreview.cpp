@@ -3,6 +3,7 @@
 // pixel under a press names the sector.
 #include "document/GeometricSet.h"
 
+#include "geometry/TwoLineCrossPoint.h"
 #include "platform/vcl/ExtCtrls.h"
 
 namespace {

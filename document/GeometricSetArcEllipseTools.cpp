@@ -2,6 +2,8 @@
 // elements of the document, one pick per right press, PointsToPick picks.
 #include "document/GeometricSet.h"
 
+#include "geometry/Arc.h"
+#include "geometry/Ellipse.h"
 #include "geometry/Line.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/ViewSettings.h"

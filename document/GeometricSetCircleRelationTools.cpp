@@ -6,6 +6,12 @@
 // from points joins the document.
 #include "document/GeometricSet.h"
 
+#include "geometry/Circle.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/Line.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoCircleCenterDis.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"

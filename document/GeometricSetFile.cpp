@@ -4,6 +4,10 @@
 
 #include "app/XTreeView.h"
 #include "document/LoadedRecords.h"
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Circle.h"
+#include "geometry/Depth.h"
 #include "geometry/ElementRegistry.h"
 #include "geometry/Ellipse.h"
 #include "geometry/RecordStream.h"

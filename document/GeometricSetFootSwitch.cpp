@@ -5,7 +5,11 @@
 // the operator how far it is.
 #include "document/GeometricSet.h"
 
+#include "geometry/Arc.h"
 #include "geometry/Calibrate.h"
+#include "geometry/Circle.h"
+#include "geometry/Ellipse.h"
+#include "geometry/Line.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SysUtils.h"

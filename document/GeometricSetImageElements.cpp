@@ -2,7 +2,15 @@
 // document element its type name names, in the document's unit and view.
 #include "document/GeometricSet.h"
 
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Circle.h"
 #include "geometry/ElementRegistry.h"
+#include "geometry/Ellipse.h"
+#include "geometry/Line.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/SetWhile.h"
 #include "program/MeasuringProgram.h"
 

@@ -5,6 +5,10 @@
 // or built from two picked points.
 #include "document/GeometricSet.h"
 
+#include "geometry/Line.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 
 namespace {

@@ -3,8 +3,11 @@
 // the point taking they share, and the showing of a new depth element.
 #include "document/GeometricSet.h"
 
+#include "geometry/Circle.h"
 #include "geometry/Depth.h"
+#include "geometry/MiddlePointLine.h"
 #include "geometry/ParallelLine.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

@@ -4,6 +4,8 @@
 // values take no part.
 #include "document/GeometricSet.h"
 
+#include "geometry/Circle.h"
+#include "geometry/Line.h"
 #include "program/MeasuringProgram.h"
 
 namespace {

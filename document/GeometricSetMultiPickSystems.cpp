@@ -5,6 +5,10 @@
 // the coordinate pick; the last one writes the rotated origin and finishes.
 #include "document/GeometricSet.h"
 
+#include "geometry/Circle.h"
+#include "geometry/Line.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "machine/PolarAngle.h"
 #include "platform/vcl/Forms.h"

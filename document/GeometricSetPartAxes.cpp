@@ -3,6 +3,7 @@
 // the cross it drew last and draws the new one, unless the view was painted
 // anew in between (which wiped the old cross already).
 #include "document/GeometricSet.h"
+#include "geometry/Line.h"
 #include "geometry/ViewSettings.h"
 
 #include <cmath>

@@ -5,6 +5,11 @@
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
+#include "geometry/Circle.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/Line.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/RegressionLine.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

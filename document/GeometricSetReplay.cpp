@@ -4,6 +4,11 @@
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
+#include "geometry/Circle.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/Line.h"
+#include "geometry/TwoCircleCenterDis.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"

@@ -2,6 +2,17 @@
 // a press on the inspection picture to the click handler of the tool code.
 #include "document/GeometricSet.h"
 
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/MiddleSeparateLine.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/PointCircleTangentLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoCircleCenterDis.h"
+#include "geometry/TwoCircleCrossPoints.h"
+#include "geometry/TwoCircleTangentLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SysUtils.h"

@@ -8,6 +8,7 @@
 
 #include "geometry/ImageElement.h"
 #include "geometry/Matrix.h"
+#include "geometry/ZoomStep.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/win/WinTypes.h"
 
@@ -26,12 +27,6 @@ public:
     Matrix InverCoeffLinearMatrix;  // 8 x 1
     Matrix CoeffNonLinear;          // 12 x 1
     Matrix InverCoeffNonLinear;     // 12 x 1
-};
-
-// A zoom position and the magnification measured there.
-struct TZoomStep {
-    int ZoomPulse = 0;  // zoom motor position as the zoom control reports it
-    double Ratio = 0.0;  // larger for a larger magnification
 };
 
 class TCalibrate {

@@ -1,6 +1,15 @@
 #include "geometry/DocumentServices.h"
 
+#include "geometry/RegressionLine.h"
+
 #include <cmath>
+
+TDocumentServices::TDocumentServices()
+    : RegressionLineBlock(std::make_unique<TRegressionLine>()), RegressionLinePrototype(*RegressionLineBlock)
+{
+}
+
+TDocumentServices::~TDocumentServices() = default;
 
 Matrix TDocumentServices::GetPartSystemMatrix() const
 {

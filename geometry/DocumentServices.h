@@ -10,21 +10,21 @@
 #include "geometry/ImageElement.h"
 #include "geometry/Matrix.h"
 #include "geometry/Point2D.h"
-#include "geometry/RegressionLine.h"
 #include "reports/ExportItemFlags.h"
 
 #include <memory>
 #include <vector>
 
 class TImage;
+class TRegressionLine;
 class TTreeNode;
 
 class TDocumentServices {
 public:
-    TDocumentServices() = default;
+    TDocumentServices();
     TDocumentServices(const TDocumentServices&) = delete;
     TDocumentServices& operator=(const TDocumentServices&) = delete;
-    virtual ~TDocumentServices() = default;
+    virtual ~TDocumentServices();
 
     // Makes a document element of the class the image element's type name
     // names, fills it from the image element, converts it into the document's
@@ -88,7 +88,14 @@ public:
     TImgEllipse ImgEllipse;
     TImgBSpline ImgBSpline;
     TImgPointGroup ImgPointGroup;
+private:
+    // The regression-line prototype below lives in a block of its own, made
+    // and destroyed with the document, so that this header needs no line
+    // class. Declared before the reference it binds.
+    std::unique_ptr<TRegressionLine> RegressionLineBlock;
+
+public:
     // The regression-line prototype; the circle, arc and ellipse pick inputs
     // fit their picks with it for their collinearity test.
-    TRegressionLine RegressionLinePrototype;
+    TRegressionLine& RegressionLinePrototype;
 };

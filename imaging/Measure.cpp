@@ -1,5 +1,13 @@
 #include "imaging/Measure.h"
 
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +44,27 @@ constexpr TToolEntry ToolTable[] = {
 
 }  // namespace
 
-TMeasure::TMeasure() = default;
+struct TMeasure::TToolBlock {
+    MLPointMeasure PointTool;
+    MLLineMeasure LineTool;
+    MLCircleMeasure CircleTool;
+    MLArcMeasure ArcTool;
+    MLEllipseMeasure EllipseTool;
+    MLPointGroupMeasure PointGroupTool;
+    MLEdgePointMeasure EdgePointTool;
+};
+
+TMeasure::TMeasure()
+    : ToolBlock(std::make_unique<TToolBlock>()),
+      PointTool(ToolBlock->PointTool),
+      LineTool(ToolBlock->LineTool),
+      CircleTool(ToolBlock->CircleTool),
+      ArcTool(ToolBlock->ArcTool),
+      EllipseTool(ToolBlock->EllipseTool),
+      PointGroupTool(ToolBlock->PointGroupTool),
+      EdgePointTool(ToolBlock->EdgePointTool)
+{
+}
 
 // The members go in reverse order of declaration, each freeing what it owns.
 TMeasure::~TMeasure() = default;

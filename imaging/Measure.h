@@ -16,25 +16,28 @@
 #include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
 #include "imaging/ImageToolKinds.h"
-#include "imaging/MLArcMeasure.h"
-#include "imaging/MLCircleMeasure.h"
-#include "imaging/MLEdgePointMeasure.h"
-#include "imaging/MLEllipseMeasure.h"
-#include "imaging/MLLineMeasure.h"
-#include "imaging/MLPointGroupMeasure.h"
-#include "imaging/MLPointMeasure.h"
 #include "imaging/QevImage.h"
 #include "imaging/QevImageBW8.h"
 #include "imaging/QevImageC24.h"
 #include "imaging/QevMeasure.h"
-#include "imaging/QevObject.h"
 #include "imaging/QevROI.h"
 #include "platform/vcl/Types.h"
 #include "platform/win/Gdi.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class MLArcMeasure;
+class MLCircleMeasure;
+class MLEdgePointMeasure;
+class MLEllipseMeasure;
+class MLLineMeasure;
+class MLPointGroupMeasure;
+class MLPointMeasure;
+class QevBlob;
+class QevObject;
 
 // The grey-level histogram of a region.
 struct TGreyHistogram {
@@ -317,13 +320,21 @@ public:
     PointVector AutoPoints;
     TImgPoint AutoPoint;
     // The interactive tools, kinds 25 to 31 (GaugingTool maps a kind to its tool).
-    MLPointMeasure PointTool;
-    MLLineMeasure LineTool;
-    MLCircleMeasure CircleTool;
-    MLArcMeasure ArcTool;
-    MLEllipseMeasure EllipseTool;
-    MLPointGroupMeasure PointGroupTool;
-    MLEdgePointMeasure EdgePointTool;
+private:
+    // The seven gauging tools live in one block made and destroyed at this
+    // place of the member order; the members below are references to them,
+    // so that this header needs none of the tool classes.
+    struct TToolBlock;
+    std::unique_ptr<TToolBlock> ToolBlock;
+
+public:
+    MLPointMeasure& PointTool;
+    MLLineMeasure& LineTool;
+    MLCircleMeasure& CircleTool;
+    MLArcMeasure& ArcTool;
+    MLEllipseMeasure& EllipseTool;
+    MLPointGroupMeasure& PointGroupTool;
+    MLEdgePointMeasure& EdgePointTool;
     bool MlToolActive = false;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;

@@ -4,6 +4,7 @@
 // object circle tools.
 #include "imaging/Measure.h"
 
+#include "imaging/QevObject.h"
 #include "platform/win/WinApi.h"
 
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "imaging/Measure.h"
 
 #include "geometry/EllipseFit.h"
+#include "imaging/QevObject.h"
 #include "platform/win/WinApi.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 // circle variants) and the arc edge tool of the measuring window.
 #include "imaging/Measure.h"
 
+#include "imaging/QevObject.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // angle.
 #include "imaging/Measure.h"
 
+#include "imaging/QevObject.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>

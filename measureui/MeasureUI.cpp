@@ -1,6 +1,13 @@
 #include "measureui/MeasureUI.h"
 
 #include "document/GeometricSet.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "machine/CounterCard.h"
 #include "machine/TriggerManager.h"
 #include "platform/vcl/ExtCtrls.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/GeometryToolCodes.h"
-#include "program/ProgramStep.h"
 // The interactive measuring object: turns presses, drags and releases on the
 // live camera image into measurements. It holds the gauging engine with its
 // seven interactive tools, borrows the objects of the main window that a
@@ -23,6 +22,7 @@ class TImage;
 class TScreen;
 class TGeometricSet;
 class TAutoInspection;
+class TAutoMethodInspection;
 class TCNC;
 class TCounterCard;
 class TCombineImageElement;

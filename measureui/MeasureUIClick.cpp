@@ -10,6 +10,13 @@
 #include "program/MeasuringProgram.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 
 bool TMeasureUI::ShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 

@@ -9,6 +9,13 @@
 #include "platform/vcl/Forms.h"
 #include "program/MeasuringProgram.h"
 #include "platform/win/WinApi.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,13 @@
 
 #include "measureui/MeasureUI.h"
 
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "platform/vcl/ExtCtrls.h"
 
 using F = TMeasureUI::TToolFamily;

@@ -16,6 +16,13 @@
 #include "geometry/Point2DCollect.h"
 #include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "platform/vcl/ExtCtrls.h"
 
 #include <algorithm>

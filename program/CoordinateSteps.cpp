@@ -6,7 +6,10 @@
 
 #include "document/GeometricSet.h"
 #include "geometry/Grid.h"
+#include "geometry/Line.h"
 #include "geometry/Local.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "machine/PolarAngle.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "program/OpCodes.h"
 #include "program/OutputItemKeys.h"
+#include "spc/SpcStatistic.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

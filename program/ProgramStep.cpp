@@ -1,5 +1,39 @@
 #include "program/ProgramStep.h"
 
+#include "geometry/Circle.h"
+#include "geometry/Line.h"
+#include "spc/SpcStatistic.h"
+
+struct TStepValueBlock::TValues {
+    TSpcStatistic SpcItem;
+    TLine ManualLine;
+    TCircle ManualCircle;
+};
+
+TStepValueBlock::TStepValueBlock()
+    : Values(std::make_unique<TValues>()),
+      SpcItem(Values->SpcItem),
+      ManualLine(Values->ManualLine),
+      ManualCircle(Values->ManualCircle)
+{
+}
+
+TStepValueBlock::TStepValueBlock(const TStepValueBlock& other)
+    : Values(std::make_unique<TValues>(*other.Values)),
+      SpcItem(Values->SpcItem),
+      ManualLine(Values->ManualLine),
+      ManualCircle(Values->ManualCircle)
+{
+}
+
+TStepValueBlock& TStepValueBlock::operator=(const TStepValueBlock& other)
+{
+    *Values = *other.Values;
+    return *this;
+}
+
+TStepValueBlock::~TStepValueBlock() = default;
+
 void TAutoMethodInspection::Reset()
 {
     OpCode = OpNone;

@@ -4,15 +4,11 @@
 // produced.
 #pragma once
 
-#include "geometry/Calibrate.h"
-#include "geometry/Circle.h"
-#include "geometry/Element.h"
 #include "geometry/ImageElement.h"
-#include "geometry/Line.h"
 #include "geometry/Point2D.h"
+#include "geometry/ZoomStep.h"
 #include "platform/vcl/Types.h"
 #include "program/StepCodes.h"
-#include "spc/SpcStatistic.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +41,33 @@ struct TCallOutObject {
     uint8_t Flag = 0;
 };
 
-class TAutoMethodInspection {
+class TCircle;
+class TElement;
+class TLine;
+class TSpcStatistic;
+
+// The step's SPC item and its typed line and circle, kept in one block of
+// their own so that the step's header needs none of their classes. A copy
+// copies the block's values, an assignment assigns them: to its user the
+// record holds the three by value, each a reference to its own block.
+class TStepValueBlock {
+public:
+    TStepValueBlock();
+    TStepValueBlock(const TStepValueBlock& other);
+    TStepValueBlock& operator=(const TStepValueBlock& other);
+    ~TStepValueBlock();
+
+private:
+    struct TValues;
+    std::unique_ptr<TValues> Values;  // before the references bound to it
+
+public:
+    TSpcStatistic& SpcItem;
+    TLine& ManualLine;
+    TCircle& ManualCircle;
+};
+
+class TAutoMethodInspection : public TStepValueBlock {
 public:
     // Every field at its default; no references, no copies.
     TAutoMethodInspection() = default;
@@ -82,7 +104,7 @@ public:
     int32_t ClickX = 0;
     int32_t ClickY = 0;
     int32_t DetectPixels = 5;
-    TSpcStatistic SpcItem;
+    // SpcItem, the step's output item, is held by TStepValueBlock.
     int32_t SpcIndex = -1;
     uint8_t NamedStepFound = 0;
     TPanMode PanMode;
@@ -108,9 +130,9 @@ public:
     int32_t ToolParameter2 = 0;
     int32_t ToolParameter3 = 0;
     uint8_t ToolFlag = 0;
+    // The typed point; the typed line and circle (ManualLine, ManualCircle)
+    // are held by TStepValueBlock.
     TPoint2D ManualPoint;
-    TLine ManualLine;
-    TCircle ManualCircle;
     int32_t ToolObjectId = 0;
     int32_t ElementIndex = -1;
     int32_t ToolVariant = 1;  // ops 38 and 41: the tool's variant number

@@ -5,6 +5,7 @@
 // member names; the workbook stays open, unsaved.
 #include "document/GeometricSet.h"
 
+#include "geometry/Point2DCollect.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"

@@ -9,6 +9,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <gtest/gtest.h>

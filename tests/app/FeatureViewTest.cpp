@@ -11,6 +11,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 

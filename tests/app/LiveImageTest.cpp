@@ -22,6 +22,7 @@
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
+#include "program/MeasuringProgram.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,9 +5,11 @@
 #include "machine/TestCounterCard.h"
 
 #include "app/MainForm.h"
+#include "construct/CombineImageElement.h"
 #include "geometry/Circle.h"
 #include "geometry/Point2D.h"
 #include "platform/vcl/StdCtrls.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <gtest/gtest.h>

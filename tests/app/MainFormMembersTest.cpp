@@ -8,6 +8,7 @@
 #include "machine/TriggerManager.h"
 #include "geometry/ViewSettings.h"
 #include "texts/VmMessage.h"
+#include "program/MeasuringProgram.h"
 
 #include <gtest/gtest.h>
 

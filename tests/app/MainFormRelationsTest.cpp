@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include "app/MainForm.h"
+#include "construct/CombineImageElement.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@
 #include "platform/win/WinApi.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
+#include "program/MeasuringProgram.h"
 
 #include <QColor>
 #include <QFont>

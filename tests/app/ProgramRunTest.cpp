@@ -13,6 +13,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 #include "texts/VmMessage.h"
 

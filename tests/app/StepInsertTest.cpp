@@ -17,6 +17,7 @@
 #include "measureui/MeasureUI.h"
 #include "program/StepRunners.h"
 #include "texts/VmMessage.h"
+#include "program/MeasuringProgram.h"
 
 #include <gtest/gtest.h>
 

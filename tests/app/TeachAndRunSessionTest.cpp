@@ -26,6 +26,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "reports/ShapeFm.h"
 #include "texts/VmMessage.h"
 

@@ -11,6 +11,7 @@
 #include "geometry/Depth.h"
 #include "geometry/Ellipse.h"
 #include "geometry/RegressionLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "reports/ShapeFm.h"

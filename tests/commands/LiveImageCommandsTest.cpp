@@ -7,12 +7,15 @@
 #include "app/MainForm.h"
 #include "commands/AngleSetupFm.h"
 #include "commands/BSSmoothFm.h"
+#include "commands/ToolClickDispatcher.h"
 #include "document/ManualInput.h"
+#include "geometry/BSpline.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
 #include <QCursor>

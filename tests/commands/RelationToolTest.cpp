@@ -5,7 +5,11 @@
 #include "document/DocumentForm.h"
 
 #include "commands/DistanceMethodFm.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
 #include "geometry/ParallelLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoCircleCenterDis.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"

@@ -4,6 +4,7 @@
 #include "DocumentForm.h"
 
 #include "geometry/TextHelpers.h"
+#include "geometry/TwoLineCrossPoint.h"
 
 #include <map>
 

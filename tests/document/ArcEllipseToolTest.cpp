@@ -2,6 +2,8 @@
 // the highlighted element set as hovering sets it.
 #include "DocumentForm.h"
 
+#include "geometry/Arc.h"
+#include "geometry/Ellipse.h"
 #include "platform/vcl/Responder.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"

@@ -3,6 +3,8 @@
 #include "DocumentForm.h"
 
 #include "geometry/ImageElement.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/PointLineDis.h"
 #include "platform/win/WinApi.h"
 
 #include <cmath>

@@ -2,8 +2,13 @@
 #include "support/CanvasCallLog.h"
 #include "DocumentForm.h"
 
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
 #include "geometry/Calibrate.h"
+#include "geometry/Ellipse.h"
 #include "geometry/MachineImgPoint.h"
+#include "geometry/Point2DCollect.h"
+#include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/Responder.h"

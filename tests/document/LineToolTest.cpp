@@ -10,6 +10,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "platform/vcl/SysUtils.h"
+#include "geometry/MiddlePointLine.h"
 
 #include <array>
 #include <vector>

@@ -16,6 +16,11 @@
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 #include "texts/VmMessage.h"
+#include "geometry/BSpline.h"
+#include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 
 #include <algorithm>
 #include <cmath>

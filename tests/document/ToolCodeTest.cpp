@@ -1,5 +1,16 @@
 // Choosing a tool and the dispatch of presses on the feature view.
 #include "DocumentForm.h"
+#include "geometry/CircleCenterLineDis.h"
+#include "geometry/CircleLineCrossPoints.h"
+#include "geometry/MiddlePointLine.h"
+#include "geometry/MiddleSeparateLine.h"
+#include "geometry/ParallelLine.h"
+#include "geometry/PointCircleTangentLine.h"
+#include "geometry/PointLineDis.h"
+#include "geometry/TwoCircleCenterDis.h"
+#include "geometry/TwoCircleCrossPoints.h"
+#include "geometry/TwoCircleTangentLine.h"
+#include "geometry/TwoLineCrossPoint.h"
 
 #include <algorithm>
 #include <span>

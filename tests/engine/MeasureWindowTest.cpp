@@ -2,6 +2,11 @@
 // grey image, the mask copy, the tool dispatch and the mouse state.
 #include "EngineImages.h"
 
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "imaging/Measure.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // the points, lines, circles, ellipses and centroids made of them.
 #include "EngineRig.h"
 #include "EngineTones.h"
+#include "imaging/QevObject.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "reports/ExportItemFlags.h"
+#include "geometry/RegressionLine.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
+#include "imaging/MLCircleMeasure.h"
 
 #include <gtest/gtest.h>
 

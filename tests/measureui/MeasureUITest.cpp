@@ -7,6 +7,13 @@
 #include "machine/TestCounterCard.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,13 @@
 #include "geometry/Point2D.h"
 #include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 

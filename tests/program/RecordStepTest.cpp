@@ -4,6 +4,7 @@
 #include "ProgramForm.h"
 
 #include "program/OpCodes.h"
+#include "spc/SpcStatistic.h"
 
 using progform::ProgramFormTest;
 using progform::Step;

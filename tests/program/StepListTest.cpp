@@ -1,6 +1,7 @@
 // The step list: one line per step, built from the message table in the
 // language current when the line is built.
 #include "ProgramForm.h"
+#include "spc/SpcStatistic.h"
 
 using progform::ProgramFormTest;
 using progform::Step;

@@ -3,6 +3,7 @@
 #include "ProgramForm.h"
 
 #include "geometry/Rectangle.h"
+#include "spc/SpcStatistic.h"
 
 #include <memory>
 

@@ -3,6 +3,7 @@
 // rows, and the report picture "Insp.bmp".
 #include "ReportDocument.h"
 
+#include "geometry/BSpline.h"
 #include "geometry/Rectangle.h"
 #include "platform/vcl/BmpCodec.h"
 #include "platform/vcl/DateTime.h"

@@ -3,6 +3,7 @@
 // group rows, angles, language, the picture, and failures part way.
 #include "ReportDocument.h"
 
+#include "geometry/BSpline.h"
 #include "geometry/Rectangle.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/DateTime.h"

@@ -10,6 +10,9 @@
 #include "ElementAdding.h"
 
 #include "document/GeometricSet.h"
+#include "geometry/Arc.h"
+#include "geometry/Circle.h"
+#include "geometry/Point2DCollect.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/ShellApi.h"

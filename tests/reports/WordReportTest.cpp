@@ -3,7 +3,10 @@
 // Word that cannot be started.
 #include "ReportDocument.h"
 
+#include "geometry/Line.h"
+#include "geometry/ParallelLine.h"
 #include "geometry/Rectangle.h"
+#include "geometry/RegressionLine.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Responder.h"
