@@ -34,6 +34,7 @@ class MLCircleMeasure;
 class MLEdgePointMeasure;
 class MLEllipseMeasure;
 class MLLineMeasure;
+class MLMeasureTool;
 class MLPointGroupMeasure;
 class MLPointMeasure;
 class QevBlob;

@@ -23,6 +23,7 @@ class TScreen;
 class TGeometricSet;
 class TAutoInspection;
 class TAutoMethodInspection;
+struct MLToolHandles;
 class TCNC;
 class TCounterCard;
 class TCombineImageElement;

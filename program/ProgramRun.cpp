@@ -10,6 +10,7 @@
 #include "program/MeasuringProgram.h"
 
 #include "document/GeometricSet.h"
+#include "geometry/Calibrate.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
 #include "geometry/RegressionLine.h"

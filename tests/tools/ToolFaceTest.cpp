@@ -3,6 +3,13 @@
 // each tool reading and writing only the fields it has.
 #include "ToolScene.h"
 
+#include "imaging/MLArcMeasure.h"
+#include "imaging/MLCircleMeasure.h"
+#include "imaging/MLEdgePointMeasure.h"
+#include "imaging/MLEllipseMeasure.h"
+#include "imaging/MLLineMeasure.h"
+#include "imaging/MLPointGroupMeasure.h"
+#include "imaging/MLPointMeasure.h"
 #include "imaging/Measure.h"
 
 #include <memory>
