@@ -836,13 +836,13 @@ void TCanvas::Changed()
 
 void TCanvas::MoveTo(int x, int y)
 {
-    Log("MoveTo", {x, y});
+    if (CallLogging()) Log("MoveTo", {x, y});
     penPos_ = TPoint(x, y);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    Log("LineTo", {x, y});
+    if (CallLogging()) Log("LineTo", {x, y});
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible()) {
@@ -899,25 +899,44 @@ struct RowRun {
 // The runs, each on the picture, filled with one value: every pixel once,
 // however many runs cover it. Runs are bucketed by row, and each row's runs
 // are sorted and joined before the row is filled.
-void FillRunUnion(Surface& s, std::vector<RowRun>& runs, uint32_t value)
+struct RunScratch {
+    std::vector<RowRun> Runs, Sorted;
+    std::vector<int> Starts, Next;
+};
+
+// Pixels x0 .. x1 - 1 of a 32-bit row set to value, four at a time.
+void FillRow32(QRgb* row, int x0, int x1, QRgb value)
 {
+    const QRgb four[4] = {value, value, value, value};
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) std::memcpy(row + x, four, sizeof four);
+    for (; x < x1; ++x) row[x] = value;
+}
+
+void FillRunUnion(Surface& s, RunScratch& scratch, uint32_t value)
+{
+    std::vector<RowRun>& runs = scratch.Runs;
     if (runs.empty()) return;
     int top = runs.front().Row, bottom = top;
     for (const RowRun& run : runs) {
         top = std::min(top, run.Row);
         bottom = std::max(bottom, run.Row);
     }
-    static thread_local std::vector<int> starts;
-    static thread_local std::vector<RowRun> sorted;
+    std::vector<int>& starts = scratch.Starts;
+    std::vector<int>& next = scratch.Next;
+    std::vector<RowRun>& sorted = scratch.Sorted;
     starts.assign(static_cast<size_t>(bottom - top) + 2, 0);
     for (const RowRun& run : runs) ++starts[static_cast<size_t>(run.Row - top) + 1];
     for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
     sorted.resize(runs.size());
-    {
-        static thread_local std::vector<int> next;
-        next.assign(starts.begin(), starts.end() - 1);
-        for (const RowRun& run : runs) sorted[static_cast<size_t>(next[static_cast<size_t>(run.Row - top)]++)] = run;
-    }
+    next.assign(starts.begin(), starts.end() - 1);
+    for (const RowRun& run : runs) sorted[static_cast<size_t>(next[static_cast<size_t>(run.Row - top)]++)] = run;
+    const bool rgb32 = s.Rgb32();
+    const QRgb pixel = 0xFF000000u | value;
+    const auto fill = [&](int row, int l, int r) {
+        if (rgb32) FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel);
+        else s.FillSpan(row, l, r + 1, value);
+    };
     for (int row = top; row <= bottom; ++row) {
         RowRun* first = sorted.data() + starts[static_cast<size_t>(row - top)];
         RowRun* last = sorted.data() + starts[static_cast<size_t>(row - top) + 1];
@@ -928,12 +947,12 @@ void FillRunUnion(Surface& s, std::vector<RowRun>& runs, uint32_t value)
         int l = first->Left, r = first->Right;
         for (RowRun* a = first + 1; a < last; ++a) {
             if (a->Left > r + 1) {
-                s.FillSpan(row, l, r + 1, value);
+                fill(row, l, r);
                 l = a->Left;
             }
             r = std::max(r, a->Right);
         }
-        s.FillSpan(row, l, r + 1, value);
+        fill(row, l, r);
     }
 }
 
@@ -954,11 +973,18 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
     // each set once, is what drawing them one after the other leaves.
     const uint32_t ink = s.Native(pen_.Color());
     const long long w = s.Width(), h = s.Height();
-    static thread_local std::vector<RowRun> runs;
+    const bool logging = CallLogging();
+    // The buffers are kept from call to call, held on the stack while in
+    // use (the thread's own copy is then looked up twice, not for each run).
+    static thread_local RunScratch scratch;
+    RunScratch kept = std::move(scratch);
+    std::vector<RowRun>& runs = kept.Runs;
     runs.clear();
     for (const std::array<int, 4>& segment : segments) {
-        Log("MoveTo", {segment[0], segment[1]});
-        Log("LineTo", {segment[2], segment[3]});
+        if (logging) {
+            Log("MoveTo", {segment[0], segment[1]});
+            Log("LineTo", {segment[2], segment[3]});
+        }
         const long long x0 = segment[0], y0 = segment[1];
         if (const std::vector<WideRun>* shape_runs = WideRunsOf(segment[2] - x0, segment[3] - y0, shape.Width())) {
             for (const WideRun& run : *shape_runs) {
@@ -974,7 +1000,8 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
                              [&](int row, int l, int r) { runs.push_back({row, l, r}); });
         }
     }
-    FillRunUnion(s, runs, ink);
+    FillRunUnion(s, kept, ink);
+    scratch = std::move(kept);
     if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
     for (size_t i = 0; i < segments.size(); ++i) Changed();
 }
