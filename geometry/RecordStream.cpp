@@ -90,9 +90,34 @@ bool ReadNumber(std::istream& in, T& value)
 
 }  // namespace
 
+namespace {
+
+// The stream's own word that says it is in the C locale: set once it is
+// found or put there, cleared by any later imbue, so that the locale need not
+// be looked at again for every item of a record.
+int ClassicWord()
+{
+    static const int index = std::ios_base::xalloc();
+    return index;
+}
+
+constexpr long InClassic = 1;
+constexpr long Watched = 2;
+
+void ForgetClassic(std::ios_base::event event, std::ios_base& stream, int index)
+{
+    if (event == std::ios_base::imbue_event) stream.iword(index) &= ~InClassic;
+}
+
+}  // namespace
+
 void UseClassicNumbers(std::ios& stream)
 {
+    const int index = ClassicWord();
+    if (stream.iword(index) & InClassic) return;
     if (stream.getloc() != std::locale::classic()) ImbueClassic(stream);
+    if (!(stream.iword(index) & Watched)) stream.register_callback(ForgetClassic, index);
+    stream.iword(index) = InClassic | Watched;
 }
 
 void WriteRecordWord(std::ostream& out, const AnsiString& word)
