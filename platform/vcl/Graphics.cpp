@@ -1473,13 +1473,18 @@ public:
         shape.Mask = QImage(ink.width(), ink.height(), QImage::Format_Grayscale8);
         shape.Mask.fill(0);
         x = 0;
+        uchar* const out = shape.Mask.bits();
+        const qsizetype outLine = shape.Mask.bytesPerLine();
         for (const char c : text) {
             const TextShape& g = glyphs_[static_cast<unsigned char>(c)];
             const int dx = x + g.Ink.left() - ink.left(), dy = g.Ink.top() - ink.top();
-            for (int my = 0; my < g.Mask.height(); ++my) {
-                const uchar* from = g.Mask.constScanLine(my);
-                uchar* to = shape.Mask.scanLine(my + dy) + dx;
-                for (int mx = 0; mx < g.Mask.width(); ++mx)
+            const int gw = g.Mask.width(), gh = g.Mask.height();
+            const uchar* const in = g.Mask.constBits();
+            const qsizetype inLine = g.Mask.bytesPerLine();
+            for (int my = 0; my < gh; ++my) {
+                const uchar* from = in + my * inLine;
+                uchar* to = out + (my + dy) * outLine + dx;
+                for (int mx = 0; mx < gw; ++mx)
                     if (from[mx] >= 128) to[mx] = 255;
             }
             x += g.Width;
