@@ -200,21 +200,34 @@ bool TLine::ClipToImage()
     const double h = ViewHeight;
     const TLine l = WorkLine(Start.PixelX, Start.PixelY, End.PixelX, End.PixelY);
     auto truncated = [](double x, double y) { return TPoint(TruncToPixel(x), TruncToPixel(y)); };
+    // The picture's sides, made once (the right and bottom ones again only
+    // when the picture's size changes): every line drawn is cut by them.
+    static const TLine left = WorkLine(0.0, 0.0, 0.0, 1.0);
+    static const TLine top = WorkLine(0.0, 0.0, 1.0, 0.0);
+    struct TFarSides {
+        bool Made = false;
+        double W = 0.0, H = 0.0;
+        TLine Right, Bottom;
+    };
+    static thread_local TFarSides far;
+    if (!far.Made || !(far.W == w)) far.Right = WorkLine(w, 0.0, w, 1.0), far.W = w;
+    if (!far.Made || !(far.H == h)) far.Bottom = WorkLine(0.0, h, 1.0, h), far.H = h;
+    far.Made = true;
 
     double x = 0.0;
     double y = 0.0;
-    const bool leftRight = LineCrossing(l, WorkLine(0.0, 0.0, 0.0, 1.0), x, y);
+    const bool leftRight = LineCrossing(l, left, x, y);
     if (leftRight) {
         ClipStart = truncated(x, y);
-        if (LineCrossing(l, WorkLine(w, 0.0, w, 1.0), x, y)) ClipEnd = truncated(x, y);
+        if (LineCrossing(l, far.Right, x, y)) ClipEnd = truncated(x, y);
     }
     TPoint a;
     TPoint b;
-    const bool topBottom = LineCrossing(l, WorkLine(0.0, 0.0, 1.0, 0.0), x, y);
+    const bool topBottom = LineCrossing(l, top, x, y);
     if (topBottom) {
         a = truncated(x, y);
         b = a;
-        if (LineCrossing(l, WorkLine(0.0, h, 1.0, h), x, y)) b = truncated(x, y);
+        if (LineCrossing(l, far.Bottom, x, y)) b = truncated(x, y);
     }
     if (topBottom && (!leftRight || std::abs(ClipEnd.x) > std::abs(b.x))) {
         ClipStart = a;

@@ -15,36 +15,54 @@ namespace {
 
 void Fail(std::istream& in) { in.setstate(std::ios::failbit); }
 
-// The next token, at most MaxRecordWordLength bytes; fails the stream at the
-// end of the input or on a longer token.
-bool ReadToken(std::istream& in, std::string& token)
+// The white space the C locale's ctype<char> knows, which is what
+// std::ws skips on a stream in the C locale.
+bool ClassicSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next token, at most MaxRecordWordLength bytes, into buffer (which
+// holds that many); its length, or 0 with the stream failed at the end of the
+// input or on a longer token. Read straight from the stream's buffer; the
+// stream's state ends as skipping white space with std::ws and then taking
+// characters with peek and get would leave it (end-of-file set where the
+// token ends at the end of the input).
+size_t ReadToken(std::istream& in, char* buffer)
 {
-    if (!in) return false;
+    if (!in) return 0;
     UseClassicNumbers(in);
-    in >> std::ws;
-    token.clear();
-    for (;;) {
-        const int c = in.peek();
-        if (c == std::char_traits<char>::eof() || std::isspace(static_cast<unsigned char>(c))) break;
-        if (static_cast<int>(token.size()) == MaxRecordWordLength) {
-            Fail(in);
-            return false;
-        }
-        token.push_back(static_cast<char>(in.get()));
-    }
-    if (token.empty()) {
+    // A stream at its end reads nothing more (std::ws fails it).
+    if (!in.good()) {
         Fail(in);
-        return false;
+        return 0;
     }
-    return true;
+    using Traits = std::char_traits<char>;
+    std::streambuf* source = in.rdbuf();
+    if (!source) {
+        Fail(in);
+        return 0;
+    }
+    int c = source->sgetc();
+    while (c != Traits::eof() && ClassicSpace(c)) c = source->snextc();
+    if (c == Traits::eof()) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return 0;
+    }
+    size_t size = 0;
+    while (c != Traits::eof() && !std::isspace(static_cast<unsigned char>(c))) {
+        if (size == static_cast<size_t>(MaxRecordWordLength)) {
+            Fail(in);
+            return 0;
+        }
+        buffer[size++] = static_cast<char>(c);
+        c = source->snextc();
+    }
+    if (c == Traits::eof()) in.setstate(std::ios::eofbit);
+    return size;
 }
 
 template <class T>
-bool ParseWhole(const std::string& token, T& value)
+bool ParseWhole(const char* first, const char* last, T& value)
 {
     T v{};
-    const char* first = token.data();
-    const char* last = first + token.size();
     const auto [end, error] = std::from_chars(first, last, v);
     if (error != std::errc() || end != last) return false;
     // "nan" and "inf" parse as doubles, but no record holds them: a
@@ -60,9 +78,10 @@ bool ParseWhole(const std::string& token, T& value)
 template <class T>
 bool ReadNumber(std::istream& in, T& value)
 {
-    std::string token;
-    if (!ReadToken(in, token)) return false;
-    if (!ParseWhole(token, value)) {
+    char token[MaxRecordWordLength];
+    const size_t size = ReadToken(in, token);
+    if (size == 0) return false;
+    if (!ParseWhole(token, token + size, value)) {
         Fail(in);
         return false;
     }
@@ -71,9 +90,34 @@ bool ReadNumber(std::istream& in, T& value)
 
 }  // namespace
 
+namespace {
+
+// The stream's own word that says it is in the C locale: set once it is
+// found or put there, cleared by any later imbue, so that the locale need not
+// be looked at again for every item of a record.
+int ClassicWord()
+{
+    static const int index = std::ios_base::xalloc();
+    return index;
+}
+
+constexpr long InClassic = 1;
+constexpr long Watched = 2;
+
+void ForgetClassic(std::ios_base::event event, std::ios_base& stream, int index)
+{
+    if (event == std::ios_base::imbue_event) stream.iword(index) &= ~InClassic;
+}
+
+}  // namespace
+
 void UseClassicNumbers(std::ios& stream)
 {
+    const int index = ClassicWord();
+    if (stream.iword(index) & InClassic) return;
     if (stream.getloc() != std::locale::classic()) ImbueClassic(stream);
+    if (!(stream.iword(index) & Watched)) stream.register_callback(ForgetClassic, index);
+    stream.iword(index) = InClassic | Watched;
 }
 
 void WriteRecordWord(std::ostream& out, const AnsiString& word)
@@ -114,9 +158,10 @@ void WriteRecordFlag(std::ostream& out, bool flag)
 
 bool ReadRecordWord(std::istream& in, AnsiString& word)
 {
-    std::string token;
-    if (!ReadToken(in, token)) return false;
-    word = AnsiString(std::move(token));
+    char token[MaxRecordWordLength];
+    const size_t size = ReadToken(in, token);
+    if (size == 0) return false;
+    word = AnsiString(std::string(token, size));
     return true;
 }
 

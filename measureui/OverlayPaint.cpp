@@ -61,6 +61,14 @@ bool Fits(const TMeasureUI& ui, double millimetres)
     return !(ui.Calibrate->MachineLengthToPixel(millimetres) > TMeasureUI::MaxElementPixels);
 }
 
+// The guard of a row for an element of a known kind, without asking its kind.
+bool Passes(const TElementPaint& a, const TImgCircle& circle)
+{
+    return a.Guard != TGuard::Radius || Fits(a.Ui, circle.Radius);
+}
+
+bool Passes(const TElementPaint& a, const TImgArc& arc) { return a.Guard != TGuard::Radius || Fits(a.Ui, arc.Radius); }
+
 bool Passes(const TElementPaint& a, const TImageElement& image)
 {
     switch (a.Guard) {

@@ -18,6 +18,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace overlay {
 
@@ -78,14 +80,20 @@ double SegmentLength(const TMeasureUI& ui, double radius)
 }
 }  // namespace
 
-bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle)
+bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle,
+                 std::span<const std::array<int, 4>> after)
 {
     TMeasureUI::TTracedOutline& kept = ui.TracedCircle;
     if (kept.Keeping && kept.Held) {
-        // The same circle in the same frame: the same segments, another pen.
-        for (const std::array<int, 4>& s : kept.Segments) {
-            canvas->MoveTo(s[0], s[1]);
-            canvas->LineTo(s[2], s[3]);
+        // The same circle in the same frame: the same segments, another pen,
+        // drawn in one call with what follows them.
+        if (!kept.Drawn || after.empty()) {
+            canvas->Segments(kept.Segments);
+        } else {
+            static thread_local std::vector<std::array<int, 4>> all;
+            all.assign(kept.Segments.begin(), kept.Segments.end());
+            all.insert(all.end(), after.begin(), after.end());
+            canvas->Segments(all);
         }
         return kept.Drawn;
     }
@@ -121,6 +129,10 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
         segmentTo(p);
     }
     segmentTo(first);
+    for (const std::array<int, 4>& s : after) {
+        canvas->MoveTo(s[0], s[1]);
+        canvas->LineTo(s[2], s[3]);
+    }
     return true;
 }
 
@@ -316,10 +328,16 @@ void TMeasureUI::DrawImgCircle(TColor colour, TImage* image, int width, TImgCirc
         return;
     }
     Calibrate->CircleToImage(circle);
-    if (!TraceCircle(*this, canvas, circle))
-        return;
-    if (IsInsideImage(circle.Centre))
-        Cross(canvas, Trunc(circle.Centre.PixelX), Trunc(circle.Centre.PixelY), 3);
+    // The centre's cross is drawn after the outline, in the same pen.
+    std::array<std::array<int, 4>, 2> cross{};
+    size_t arms = 0;
+    if (IsInsideImage(circle.Centre)) {
+        const int x = Trunc(circle.Centre.PixelX), y = Trunc(circle.Centre.PixelY);
+        cross[0] = {x - 3, y, x + 3, y};
+        cross[1] = {x, y - 3, x, y + 3};
+        arms = 2;
+    }
+    TraceCircle(*this, canvas, circle, std::span<const std::array<int, 4>>(cross.data(), arms));
 }
 
 void TMeasureUI::DrawImgArc(TColor colour, TImage* image, int width, TImgArc arc)

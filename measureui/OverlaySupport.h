@@ -7,6 +7,9 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/Types.h"
 
+#include <array>
+#include <span>
+
 class TCanvas;
 class TMeasureUI;
 
@@ -44,7 +47,10 @@ AnsiString LengthText(const char* prefix, double millimetres, bool inches);
 // Outline tracing in the canvas's pen as it stands. Each gives false when the
 // segment-length guard stops it (segment length equal to the radius or
 // semi-axis within 1e-6, or either at most 1e-6).
-bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle);
+// TraceCircle draws the segments of after ({x0, y0, x1, y1} each) once the
+// outline is drawn, in the same pen.
+bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle,
+                 std::span<const std::array<int, 4>> after = {});
 // The circle in pixels, 300 steps, no closing segment (image calibrations).
 void TraceCalibrationCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle);
 // The pen moves to the start point first, whatever the guard says.

@@ -414,15 +414,37 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
     // The offset's product fits 64 bits unless the line is longer than the
     // int range can hold on the picture.
     const bool narrow = major <= (1LL << 30);
-    for (long long i = iFrom; i <= iTo; ++i) {
-        long long off = 0;
-        if (major > 0)
-            off = narrow ? (2 * i * minor + major) / (2 * major)
-                         : static_cast<long long>((static_cast<__int128>(2) * i * minor + major) / (2 * major));
+    if (iFrom > iTo) return;
+    // The minor offset of step i is (2 i minor + major) / (2 major), rounded
+    // down: found once for the first step, then carried along by its
+    // remainder (minor <= major, so it grows by at most one a step).
+    long long off = 0, rem = 0;
+    const long long twoMajor = 2 * major, twoMinor = 2 * minor;
+    if (major > 0) {
+        if (narrow) {
+            const long long num = 2 * iFrom * minor + major;
+            off = num / twoMajor;
+            rem = num % twoMajor;
+        } else {
+            const __int128 num = static_cast<__int128>(2) * iFrom * minor + major;
+            off = static_cast<long long>(num / twoMajor);
+            rem = static_cast<long long>(num % twoMajor);
+        }
+    }
+    for (long long i = iFrom;; ++i) {
         const long long m = m0 + ms * i, k = n0 + ns * off;
-        if (k < nlo || k > nhi) continue;
-        if (xMajor) visit(i, static_cast<int>(m), static_cast<int>(k));
-        else visit(i, static_cast<int>(k), static_cast<int>(m));
+        if (k >= nlo && k <= nhi) {
+            if (xMajor) visit(i, static_cast<int>(m), static_cast<int>(k));
+            else visit(i, static_cast<int>(k), static_cast<int>(m));
+        }
+        if (i == iTo) break;
+        if (major > 0) {
+            rem += twoMinor;
+            if (rem >= twoMajor) {
+                rem -= twoMajor;
+                ++off;
+            }
+        }
     }
 }
 
@@ -814,20 +836,26 @@ void TCanvas::Changed()
 
 void TCanvas::MoveTo(int x, int y)
 {
-    Log("MoveTo", {x, y});
+    if (CallLogging()) Log("MoveTo", {x, y});
     penPos_ = TPoint(x, y);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    Log("LineTo", {x, y});
+    if (CallLogging()) Log("LineTo", {x, y});
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible()) {
         const uint32_t ink = s.Native(pen_.Color());
         const bool opaque = brush_.Style() == bsSolid;
         const uint32_t gap = s.Native(brush_.Color());
-        if (shape.Width() == 1) {
+        if (shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy && s.Rgb32()) {
+            // A solid copying pen on 32-bit pixels: every step is ink, written as is.
+            const QRgb value = 0xFF000000u | ink;
+            ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long, int px, int py) {
+                reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value;
+            });
+        } else if (shape.Width() == 1) {
             // One pixel wide, each pixel once: straight onto the picture.
             ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long i, int px, int py) {
                 if (shape.On(i)) s.Combine(px, py, ink, pen_.Mode());
@@ -859,6 +887,123 @@ void TCanvas::LineTo(int x, int y)
     }
     penPos_ = TPoint(x, y);
     Changed();
+}
+
+namespace {
+
+// A run of pixels x0 .. x1 inclusive on one row.
+struct RowRun {
+    int Row, Left, Right;
+};
+
+// The runs, each on the picture, filled with one value: every pixel once,
+// however many runs cover it. Runs are bucketed by row, and each row's runs
+// are sorted and joined before the row is filled.
+struct RunScratch {
+    std::vector<RowRun> Runs, Sorted;
+    std::vector<int> Starts, Next;
+};
+
+// Pixels x0 .. x1 - 1 of a 32-bit row set to value, four at a time.
+void FillRow32(QRgb* row, int x0, int x1, QRgb value)
+{
+    const QRgb four[4] = {value, value, value, value};
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) std::memcpy(row + x, four, sizeof four);
+    for (; x < x1; ++x) row[x] = value;
+}
+
+void FillRunUnion(Surface& s, RunScratch& scratch, uint32_t value)
+{
+    std::vector<RowRun>& runs = scratch.Runs;
+    if (runs.empty()) return;
+    int top = runs.front().Row, bottom = top;
+    for (const RowRun& run : runs) {
+        top = std::min(top, run.Row);
+        bottom = std::max(bottom, run.Row);
+    }
+    std::vector<int>& starts = scratch.Starts;
+    std::vector<int>& next = scratch.Next;
+    std::vector<RowRun>& sorted = scratch.Sorted;
+    starts.assign(static_cast<size_t>(bottom - top) + 2, 0);
+    for (const RowRun& run : runs) ++starts[static_cast<size_t>(run.Row - top) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    sorted.resize(runs.size());
+    next.assign(starts.begin(), starts.end() - 1);
+    for (const RowRun& run : runs) sorted[static_cast<size_t>(next[static_cast<size_t>(run.Row - top)]++)] = run;
+    const bool rgb32 = s.Rgb32();
+    const QRgb pixel = 0xFF000000u | value;
+    const auto fill = [&](int row, int l, int r) {
+        if (rgb32) FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel);
+        else s.FillSpan(row, l, r + 1, value);
+    };
+    for (int row = top; row <= bottom; ++row) {
+        RowRun* first = sorted.data() + starts[static_cast<size_t>(row - top)];
+        RowRun* last = sorted.data() + starts[static_cast<size_t>(row - top) + 1];
+        if (first == last) continue;
+        // Few runs share a row: an insertion sort by their left end.
+        for (RowRun* a = first + 1; a < last; ++a)
+            for (RowRun* b = a; b > first && (b - 1)->Left > b->Left; --b) std::swap(*(b - 1), *b);
+        int l = first->Left, r = first->Right;
+        for (RowRun* a = first + 1; a < last; ++a) {
+            if (a->Left > r + 1) {
+                fill(row, l, r);
+                l = a->Left;
+            }
+            r = std::max(r, a->Right);
+        }
+        fill(row, l, r);
+    }
+}
+
+}  // namespace
+
+void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
+{
+    Surface s(image_);
+    const PenShape shape(pen_);
+    if (!s.Valid() || !shape.Visible() || shape.Width() == 1 || pen_.Mode() != pmCopy) {
+        for (const std::array<int, 4>& segment : segments) {
+            MoveTo(segment[0], segment[1]);
+            LineTo(segment[2], segment[3]);
+        }
+        return;
+    }
+    // Every stroke has the one ink and copies it: the union of their pixels,
+    // each set once, is what drawing them one after the other leaves.
+    const uint32_t ink = s.Native(pen_.Color());
+    const long long w = s.Width(), h = s.Height();
+    const bool logging = CallLogging();
+    // The buffers are kept from call to call, held on the stack while in
+    // use (the thread's own copy is then looked up twice, not for each run).
+    static thread_local RunScratch scratch;
+    RunScratch kept = std::move(scratch);
+    std::vector<RowRun>& runs = kept.Runs;
+    runs.clear();
+    for (const std::array<int, 4>& segment : segments) {
+        if (logging) {
+            Log("MoveTo", {segment[0], segment[1]});
+            Log("LineTo", {segment[2], segment[3]});
+        }
+        const long long x0 = segment[0], y0 = segment[1];
+        if (const std::vector<WideRun>* shape_runs = WideRunsOf(segment[2] - x0, segment[3] - y0, shape.Width())) {
+            for (const WideRun& run : *shape_runs) {
+                const long long row = y0 + run.Row;
+                if (row < 0 || row >= h) continue;
+                const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
+                if (l <= r) runs.push_back({static_cast<int>(row), static_cast<int>(l), static_cast<int>(r)});
+            }
+        } else {
+            const TRect box =
+                Intersect(s.Bounds(), Grown(Normalized(segment[0], segment[1], segment[2], segment[3]), shape.Width() + 1));
+            WideSegmentSpans(box, segment[0], segment[1], segment[2], segment[3], shape.Width(),
+                             [&](int row, int l, int r) { runs.push_back({row, l, r}); });
+        }
+    }
+    FillRunUnion(s, kept, ink);
+    scratch = std::move(kept);
+    if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
+    for (size_t i = 0; i < segments.size(); ++i) Changed();
 }
 
 namespace {
@@ -1328,13 +1473,18 @@ public:
         shape.Mask = QImage(ink.width(), ink.height(), QImage::Format_Grayscale8);
         shape.Mask.fill(0);
         x = 0;
+        uchar* const out = shape.Mask.bits();
+        const qsizetype outLine = shape.Mask.bytesPerLine();
         for (const char c : text) {
             const TextShape& g = glyphs_[static_cast<unsigned char>(c)];
             const int dx = x + g.Ink.left() - ink.left(), dy = g.Ink.top() - ink.top();
-            for (int my = 0; my < g.Mask.height(); ++my) {
-                const uchar* from = g.Mask.constScanLine(my);
-                uchar* to = shape.Mask.scanLine(my + dy) + dx;
-                for (int mx = 0; mx < g.Mask.width(); ++mx)
+            const int gw = g.Mask.width(), gh = g.Mask.height();
+            const uchar* const in = g.Mask.constBits();
+            const qsizetype inLine = g.Mask.bytesPerLine();
+            for (int my = 0; my < gh; ++my) {
+                const uchar* from = in + my * inLine;
+                uchar* to = out + (my + dy) * outLine + dx;
+                for (int mx = 0; mx < gw; ++mx)
                     if (from[mx] >= 128) to[mx] = 255;
             }
             x += g.Width;

@@ -14,6 +14,7 @@
 #include "platform/vcl/Types.h"
 #include "platform/win/WinTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -217,6 +218,11 @@ public:
     // Draws from the pen position to (x, y) without the end pixel and moves
     // the pen position there.
     void LineTo(int x, int y);
+    // Each segment {x0, y0, x1, y1} in turn as MoveTo(x0, y0) and
+    // LineTo(x1, y1): the same pixels, the same call record and the same
+    // change notices, the pen left at the last end. A wide copying pen
+    // fills the pixels the segments share once.
+    void Segments(std::span<const std::array<int, 4>> segments);
     // Outline in the pen, inside in the brush; the right column and the
     // bottom row of the rectangle stay out.
     void Rectangle(int x1, int y1, int x2, int y2);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -844,4 +846,71 @@ TEST(CanvasNumberText, ComposedNumbersInkTheSamePixelsAsTextsLaidOutWhole)
         // The texts really were drawn.
         EXPECT_GT(inked, static_cast<int>(texts.size()) * 20) << font.Name << " " << font.Height;
     }
+}
+
+// Segments draws each segment as MoveTo and LineTo would, one after the
+// other: the same pixels (a wide copying pen fills shared pixels once, which
+// must change none), the same call record, pen position and change notices,
+// on every pixel format, for outlines that overlap themselves, leave the
+// picture, are longer than a kept stroke shape or have no length.
+TEST(Canvas, SegmentsDrawWhatMoveToAndLineToDrawInTurn)
+{
+    using Segment = std::array<int, 4>;
+    const std::vector<std::vector<Segment>> outlines{
+        {{30, 22, 23, 35}, {23, 35, 38, 35}, {38, 35, 30, 22}, {27, 30, 33, 30}, {30, 27, 30, 33}},
+        {{-8, 5, 12, -6}, {12, -6, 70, 40}, {70, 40, 5, 62}, {55, 55, 55, 55}},
+        {{-700, 30, 800, 31}, {31, -600, 29, 900}, {10, 10, 50, 50}, {50, 10, 10, 50}},
+        {{20, 20, 20, 20}},
+        {{5, 5, 40, 8}, {40, 8, 5, 5}, {5, 5, 40, 8}},
+        {},
+    };
+    for (const TPixelFormat format : {pf32bit, pf24bit, pf8bit})
+        for (const TPenMode mode : {pmCopy, pmXor})
+            for (const int width : {1, 2, 5, 10})
+                for (size_t k = 0; k < outlines.size(); ++k) {
+                    const std::vector<Segment>& outline = outlines[k];
+                    TBitmap expected, drawn;
+                    int expectedChanges = 0, drawnChanges = 0;
+                    for (TBitmap* b : {&expected, &drawn}) {
+                        b->SetSize(60, 60);
+                        b->SetPixelFormat(format);
+                        for (int y = 0; y < 60; ++y)
+                            for (int x = 0; x < 60; ++x) b->Canvas()->SetPixels(x, y, RGB(x * 4, y * 4, (x * y) & 0xFF));
+                        TCanvas* c = b->Canvas();
+                        c->Pen()->SetColor(clRed);
+                        c->Pen()->SetWidth(width);
+                        c->Pen()->SetMode(mode);
+                        c->MoveTo(3, 4);
+                        c->ClearCalls();
+                    }
+                    expected.Canvas()->OnChange = [&] { ++expectedChanges; };
+                    drawn.Canvas()->OnChange = [&] { ++drawnChanges; };
+                    {
+                        CanvasCallLog log;
+                        for (const Segment& s : outline) {
+                            expected.Canvas()->MoveTo(s[0], s[1]);
+                            expected.Canvas()->LineTo(s[2], s[3]);
+                        }
+                        drawn.Canvas()->Segments(outline);
+                    }
+                    const std::string what = "outline " + std::to_string(k) + " width " + std::to_string(width) +
+                                             (mode == pmXor ? " xor" : " copy") + " format " +
+                                             std::to_string(static_cast<int>(format));
+                    int wrong = 0;
+                    for (int y = 0; y < 60; ++y)
+                        for (int x = 0; x < 60; ++x)
+                            wrong += expected.Canvas()->Pixels(x, y) != drawn.Canvas()->Pixels(x, y);
+                    EXPECT_EQ(wrong, 0) << what;
+                    EXPECT_EQ(drawn.Canvas()->PenPos().x, expected.Canvas()->PenPos().x) << what;
+                    EXPECT_EQ(drawn.Canvas()->PenPos().y, expected.Canvas()->PenPos().y) << what;
+                    EXPECT_EQ(drawnChanges, expectedChanges) << what;
+                    const auto& a = expected.Canvas()->Calls();
+                    const auto& b = drawn.Canvas()->Calls();
+                    ASSERT_EQ(b.size(), a.size()) << what;
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        EXPECT_EQ(b[i].Name, a[i].Name) << what << " call " << i;
+                        EXPECT_EQ(b[i].Args, a[i].Args) << what << " call " << i;
+                        EXPECT_EQ(b[i].PenWidth, a[i].PenWidth) << what << " call " << i;
+                    }
+                }
 }
