@@ -131,15 +131,7 @@ bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
     const double* a = c.CoeffLinear.Data;
     if (a[0] * a[4] - a[1] * a[3] == 0.0)
         return false;
-    // A segment-length guard that stops the outline also stops the centre's
-    // cross: that path is left to the drawing.
-    const double len = c.PixelLengthToMachine(VsDist);
     const double r = circle.Radius;
-    if (std::fabs(len - r) <= 1e-6 || r <= 1e-6 || len <= 1e-6)
-        return false;
-    TImgPoint found;
-    if (SnapToCircleCenter(CursorPoint, circle, found))
-        return false;
     // The traced points lie in the square of side 2r about the centre; a
     // linear calibration (with or without the zoom correction) maps it onto
     // the parallelogram of its mapped corners.
@@ -167,13 +159,22 @@ bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
     if (!std::isfinite(rounding))
         return false;
     const double w = RawImage->Width(), h = RawImage->Height(), m = OffPictureMargin + rounding;
-    return right < -m || left > w + m || bottom < -m || top > h + m;
+    if (!(right < -m || left > w + m || bottom < -m || top > h + m))
+        return false;
+    // A segment-length guard that stops the outline also stops the centre's
+    // cross, and a cursor mark may reach the picture: both are left to the
+    // drawing.
+    const double len = c.PixelLengthToMachine(VsDist);
+    if (std::fabs(len - r) <= 1e-6 || r <= 1e-6 || len <= 1e-6)
+        return false;
+    TImgPoint found;
+    return !SnapToCircleCenter(CursorPoint, circle, found);
 }
 
 void TMeasureUI::DrawCircleOffPicture(int liveWidth, TColor mapColour, int mapWidth, TImgCircle circle)
 {
     SetOverlayPen(RawImage, liveWidth, MarkColour);
-    Calibrate->CircleToImage(circle);
+    Calibrate->MachineToImage(circle.Centre);
     Cross(RawImage->Canvas(), Trunc(circle.Centre.PixelX), Trunc(circle.Centre.PixelY), 3);
     // The trace DrawImgCircle would replay: no segment reached the picture.
     TracedCircle.Held = TracedCircle.Keeping;

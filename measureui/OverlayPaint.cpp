@@ -315,6 +315,8 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
     DrawPickedMarker(hoverIndex, callMode);
     // The map is shown once, with every element in it, not after each one.
     bool painted = false;
+    // Drawing changes nothing of the calibration: its scale is worked once.
+    const TCalibrate::TScaleHold scale(*Calibrate);
     for (const uint32_t idx : ElementIndices) {
         if (idx >= n)
             continue;
