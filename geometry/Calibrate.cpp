@@ -150,7 +150,22 @@ void TCalibrate::MachineToImage(TImgPoint& point) const
     if (ZoomCorrectionApplies()) RemoveZoomCorrection(point.PixelX, point.PixelY);
 }
 
-double TCalibrate::LengthScale() const
+TCalibrate::TScaleHold::TScaleHold(const TCalibrate& calibrate)
+    : calibrate_(calibrate), was_(calibrate.heldScale_.Held), value_(calibrate.heldScale_.Value)
+{
+    calibrate_.heldScale_.Value = calibrate_.WorkLengthScale();
+    calibrate_.heldScale_.Held = true;
+}
+
+TCalibrate::TScaleHold::~TScaleHold()
+{
+    calibrate_.heldScale_.Held = was_;
+    calibrate_.heldScale_.Value = value_;
+}
+
+double TCalibrate::LengthScale() const { return heldScale_.Held ? heldScale_.Value : WorkLengthScale(); }
+
+double TCalibrate::WorkLengthScale() const
 {
     // The machine distance of pixels (0, 0) and (100, 0), worked as
     // ImageToMachine and ImgPointDistance work it, without making points: the

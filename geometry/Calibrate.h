@@ -119,6 +119,24 @@ public:
     bool SaveToFile(const AnsiString& fileName) const;
     bool LoadFromFile(const AnsiString& fileName);
 
+    // While a hold lives, the lengths between pixels and machine units use
+    // the scale found when it began, not worked again for every call: for a
+    // run of drawing that changes nothing of the calibration (the overlay asks
+    // for it several times for each element of a frame). A copy or an
+    // assignment of the calibration holds nothing.
+    class TScaleHold {
+    public:
+        explicit TScaleHold(const TCalibrate& calibrate);
+        ~TScaleHold();
+        TScaleHold(const TScaleHold&) = delete;
+        TScaleHold& operator=(const TScaleHold&) = delete;
+
+    private:
+        const TCalibrate& calibrate_;
+        bool was_;
+        double value_;
+    };
+
     PointVector CalibrationPoints;  // pixel position with the stage X, Y where it was seen
     bool Calibrating = false;       // a reference-point calibration is running
     BYTE Method = MethodLinear;
@@ -158,4 +176,17 @@ private:
     bool MapPixel(double u, double v, double& x, double& y) const;
     // Machine length of the 100-pixel span from (0, 0) to (100, 0).
     double LengthScale() const;
+    double WorkLengthScale() const;
+    struct THeldScale {
+        bool Held = false;
+        double Value = 0.0;
+        THeldScale() = default;
+        THeldScale(const THeldScale&) {}
+        THeldScale& operator=(const THeldScale&)
+        {
+            Held = false;
+            return *this;
+        }
+    };
+    mutable THeldScale heldScale_;
 };

@@ -12,6 +12,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "texts/VmMessage.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace overlay;
@@ -118,6 +119,69 @@ void TMeasureUI::DrawCircleDimension(int width, TImgCircle circle)
     }
     if (circle.Centre.State && IsInsideImage(circle.Centre))
         DrawPointLabel(circle.Centre);
+}
+
+bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
+{
+    if (!RawImage || !Calibrate || circle.State || circle.Centre.State)
+        return false;
+    const TCalibrate& c = *Calibrate;
+    if (c.Calibrating || c.RatioCalibrating || c.Method != TCalibrate::MethodLinear)
+        return false;
+    const double* a = c.CoeffLinear.Data;
+    if (a[0] * a[4] - a[1] * a[3] == 0.0)
+        return false;
+    const double r = circle.Radius;
+    // The traced points lie in the square of side 2r about the centre; a
+    // linear calibration (with or without the zoom correction) maps it onto
+    // the parallelogram of its mapped corners.
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const double dx : {-r, r})
+        for (const double dy : {-r, r}) {
+            TImgPoint p = MachineImgPoint(circle.Centre.X + dx, circle.Centre.Y + dy);
+            c.MachineToImage(p);
+            if (!std::isfinite(p.PixelX) || !std::isfinite(p.PixelY))
+                return false;
+            left = std::min(left, p.PixelX);
+            right = std::max(right, p.PixelX);
+            top = std::min(top, p.PixelY);
+            bottom = std::max(bottom, p.PixelY);
+        }
+    // The margin also covers the rounding of the mapping, which grows with
+    // the size of the terms it cancels (far off the stage's origin) and with
+    // the zoom correction's scaling.
+    const double p = std::fabs(circle.Centre.X - (c.StagePosition.X - c.InitialPoint.X)) + r + std::fabs(a[2]);
+    const double q = std::fabs(circle.Centre.Y - (c.StagePosition.Y - c.InitialPoint.Y)) + r + std::fabs(a[5]);
+    const double zoom = c.Rc != 0.0 ? std::max(1.0, std::fabs(c.CurrentZoomStep.Ratio / c.Rc)) : 1.0;
+    const double rounding =
+        1e-9 * zoom * (p * (std::fabs(a[3]) + std::fabs(a[4])) + q * (std::fabs(a[0]) + std::fabs(a[1]))) /
+        std::fabs(a[0] * a[4] - a[1] * a[3]);
+    if (!std::isfinite(rounding))
+        return false;
+    const double w = RawImage->Width(), h = RawImage->Height(), m = OffPictureMargin + rounding;
+    if (!(right < -m || left > w + m || bottom < -m || top > h + m))
+        return false;
+    // A segment-length guard that stops the outline also stops the centre's
+    // cross, and a cursor mark may reach the picture: both are left to the
+    // drawing.
+    const double len = c.PixelLengthToMachine(VsDist);
+    if (std::fabs(len - r) <= 1e-6 || r <= 1e-6 || len <= 1e-6)
+        return false;
+    TImgPoint found;
+    return !SnapToCircleCenter(CursorPoint, circle, found);
+}
+
+void TMeasureUI::DrawCircleOffPicture(int liveWidth, TColor mapColour, int mapWidth, TImgCircle circle)
+{
+    SetOverlayPen(RawImage, liveWidth, MarkColour);
+    Calibrate->MachineToImage(circle.Centre);
+    Cross(RawImage->Canvas(), Trunc(circle.Centre.PixelX), Trunc(circle.Centre.PixelY), 3);
+    // The trace DrawImgCircle would replay: no segment reached the picture.
+    TracedCircle.Held = TracedCircle.Keeping;
+    TracedCircle.Drawn = true;
+    TracedCircle.Segments.clear();
+    if (PlotImage)
+        SetOverlayPen(PlotImage, mapWidth, mapColour);
 }
 
 void TMeasureUI::DrawLineDimension(int width, TImgLine line)

@@ -328,6 +328,22 @@ public:
     // Elements with their dimensions on RawImage; the dimension only when
     // the element is flagged.
     void DrawCircleDimension(int width, TImgCircle circle);
+    // A circle of the document (machine coordinates) whose outline, centre
+    // and cursor mark all fall off RawImage, so that DrawCircleDimension and
+    // DrawImgCircle would put no pixel of it on either picture: unflagged, not
+    // under the cursor, on a linear calibration (which maps its bounding
+    // square onto a box holding every traced point) and with that box more
+    // than OffPictureMargin pixels past a side of RawImage.
+    bool IsCircleOffPicture(const TImgCircle& circle) const;
+    // What drawing such a circle leaves besides pixels: both pens as those two
+    // leave them, the centre's cross stroked on RawImage (wholly clipped, it
+    // moves the pen and tells the picture as the drawing does), and an empty
+    // kept trace.
+    void DrawCircleOffPicture(int liveWidth, TColor mapColour, int mapWidth, TImgCircle circle);
+    // The document's circles found off the picture are left out of the
+    // tracing; off only where a test compares the two.
+    bool SkipOffPicture = true;
+    static constexpr double OffPictureMargin = 4.0;
     void DrawLineDimension(int width, TImgLine line);
     void DrawArcDimension(int width, TImgArc arc);
     void DrawEllipseDimension(int width, TImgEllipse ellipse);

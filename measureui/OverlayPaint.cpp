@@ -128,6 +128,11 @@ const std::array<TElementRow, 9> ElementRows{{
              explicit TKeep(TMeasureUI::TTracedOutline& kept) : Kept(kept) { Kept.Keeping = true, Kept.Held = false; }
              ~TKeep() { Kept.Keeping = false, Kept.Held = false; }
          } keep(a.Ui.TracedCircle);
+         // Wholly off both pictures: no tracing, the same state after.
+         if (a.Ui.SkipOffPicture && a.Ui.IsCircleOffPicture(circle)) {
+             a.Ui.DrawCircleOffPicture(a.LiveWidth, a.MapColour, a.MapWidth, circle);
+             return true;
+         }
          a.Ui.DrawCircleDimension(a.LiveWidth, circle);
          a.Ui.DrawImgCircle(a.MapColour, a.Ui.PlotImage, a.MapWidth, circle);
          return true;
@@ -310,6 +315,8 @@ void TMeasureUI::DrawOverlay(uint32_t hoverIndex, bool callMode)
     DrawPickedMarker(hoverIndex, callMode);
     // The map is shown once, with every element in it, not after each one.
     bool painted = false;
+    // Drawing changes nothing of the calibration: its scale is worked once.
+    const TCalibrate::TScaleHold scale(*Calibrate);
     for (const uint32_t idx : ElementIndices) {
         if (idx >= n)
             continue;

@@ -122,11 +122,34 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
         }
         previous = p;
     };
-    for (double i = 1.0; i < n; i += 1.0) {
-        const double a = (TwoPi / n) * i;
-        TImgPoint p = MachineImgPoint(c.X + r * std::cos(a), c.Y + r * std::sin(a));
-        ui.Calibrate->MachineToImage(p);
-        segmentTo(p);
+    // The turns of a step count are the same for every circle traced with it
+    // (the document's circles mostly share one): worked once, kept for the next.
+    struct TTurns {
+        double Steps = -1.0;
+        std::vector<std::array<double, 2>> CosSin;
+    };
+    static thread_local TTurns turns;
+    if (!(turns.Steps == n) && n <= 4096.0) {
+        turns.CosSin.clear();
+        for (double i = 1.0; i < n; i += 1.0) {
+            const double a = (TwoPi / n) * i;
+            turns.CosSin.push_back({std::cos(a), std::sin(a)});
+        }
+        turns.Steps = n;
+    }
+    if (turns.Steps == n) {
+        for (const std::array<double, 2>& cs : turns.CosSin) {
+            TImgPoint p = MachineImgPoint(c.X + r * cs[0], c.Y + r * cs[1]);
+            ui.Calibrate->MachineToImage(p);
+            segmentTo(p);
+        }
+    } else {
+        for (double i = 1.0; i < n; i += 1.0) {
+            const double a = (TwoPi / n) * i;
+            TImgPoint p = MachineImgPoint(c.X + r * std::cos(a), c.Y + r * std::sin(a));
+            ui.Calibrate->MachineToImage(p);
+            segmentTo(p);
+        }
     }
     segmentTo(first);
     for (const std::array<int, 4>& s : after) {
