@@ -974,11 +974,9 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
     const uint32_t ink = s.Native(pen_.Color());
     const long long w = s.Width(), h = s.Height();
     const bool logging = CallLogging();
-    if (s.Rgb32()) {
-        // On 32-bit pixels a run is a few stores: written as it comes, a
-        // shared pixel written again with the same value, which costs less
-        // than sorting the runs to find the union.
-        const QRgb pixel = 0xFF000000u | ink;
+    // The clipped runs of every stroke, in drawing order, each logged as
+    // the MoveTo and LineTo it stands for.
+    const auto eachRun = [&](auto&& take) {
         for (const std::array<int, 4>& segment : segments) {
             if (logging) {
                 Log("MoveTo", {segment[0], segment[1]});
@@ -990,18 +988,21 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
                     const long long row = y0 + run.Row;
                     if (row < 0 || row >= h) continue;
                     const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
-                    if (l <= r)
-                        FillRow32(reinterpret_cast<QRgb*>(s.RowOut(static_cast<int>(row))), static_cast<int>(l),
-                                  static_cast<int>(r + 1), pixel);
+                    if (l <= r) take(static_cast<int>(row), static_cast<int>(l), static_cast<int>(r));
                 }
             } else {
                 const TRect box = Intersect(s.Bounds(),
                                             Grown(Normalized(segment[0], segment[1], segment[2], segment[3]), shape.Width() + 1));
-                WideSegmentSpans(box, segment[0], segment[1], segment[2], segment[3], shape.Width(), [&](int row, int l, int r) {
-                    FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel);
-                });
+                WideSegmentSpans(box, segment[0], segment[1], segment[2], segment[3], shape.Width(), take);
             }
         }
+    };
+    if (s.Rgb32()) {
+        // On 32-bit pixels a run is a few stores: written as it comes, a
+        // shared pixel written again with the same value, which costs less
+        // than sorting the runs to find the union.
+        const QRgb pixel = 0xFF000000u | ink;
+        eachRun([&](int row, int l, int r) { FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel); });
         if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
         for (size_t i = 0; i < segments.size(); ++i) Changed();
         return;
@@ -1012,26 +1013,7 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
     RunScratch kept = std::move(scratch);
     std::vector<RowRun>& runs = kept.Runs;
     runs.clear();
-    for (const std::array<int, 4>& segment : segments) {
-        if (logging) {
-            Log("MoveTo", {segment[0], segment[1]});
-            Log("LineTo", {segment[2], segment[3]});
-        }
-        const long long x0 = segment[0], y0 = segment[1];
-        if (const std::vector<WideRun>* shape_runs = WideRunsOf(segment[2] - x0, segment[3] - y0, shape.Width())) {
-            for (const WideRun& run : *shape_runs) {
-                const long long row = y0 + run.Row;
-                if (row < 0 || row >= h) continue;
-                const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
-                if (l <= r) runs.push_back({static_cast<int>(row), static_cast<int>(l), static_cast<int>(r)});
-            }
-        } else {
-            const TRect box =
-                Intersect(s.Bounds(), Grown(Normalized(segment[0], segment[1], segment[2], segment[3]), shape.Width() + 1));
-            WideSegmentSpans(box, segment[0], segment[1], segment[2], segment[3], shape.Width(),
-                             [&](int row, int l, int r) { runs.push_back({row, l, r}); });
-        }
-    }
+    eachRun([&](int row, int l, int r) { runs.push_back({row, l, r}); });
     FillRunUnion(s, kept, ink);
     scratch = std::move(kept);
     if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
