@@ -367,6 +367,11 @@ protected:
     // SetHandles of a ring tool after its reset: the handle points at the
     // machine positions of the first points given, all placed, and the widths.
     void LayRingHandles(const PointVector& points, int innerWidth, int outerWidth);
+    // The handle points (at most PointCount) and the band widths of a step's
+    // record, written and read as GetRingHandles and SetHandles take them;
+    // the middle and the flag are each tool's own.
+    void RecordRingHandles(MLToolHandles& handles);
+    PointVector RingRecordPoints(const MLToolHandles& handles) const;
 
     const int PointCount;
     const int OuterGrab;

@@ -436,46 +436,52 @@ bool MLLineMeasure::LayHandles(const MLToolHandles& handles)
     return SetHandles(handles.Points[0], handles.Points[1], handles.Width, handles.Flag != 0);
 }
 
-void MLCircleMeasure::GetHandles(MLToolHandles& handles)
+void MLRingTool::RecordRingHandles(MLToolHandles& handles)
 {
     PointVector points;
-    GetResult(points, handles.InnerWidth, handles.OuterWidth);
-    std::copy_n(points.begin(), std::min<size_t>(3, points.size()), handles.Points.begin());
+    GetRingHandles(points, handles.InnerWidth, handles.OuterWidth);
+    std::copy_n(points.begin(), std::min<size_t>(static_cast<size_t>(PointCount), points.size()), handles.Points.begin());
+}
+
+PointVector MLRingTool::RingRecordPoints(const MLToolHandles& handles) const
+{
+    return RecordPoints(handles, static_cast<size_t>(PointCount));
+}
+
+void MLCircleMeasure::GetHandles(MLToolHandles& handles)
+{
+    RecordRingHandles(handles);
     handles.Middle = ResultCircle.Centre;
     handles.Flag = SearchSide;
 }
 
 bool MLCircleMeasure::LayHandles(const MLToolHandles& handles)
 {
-    return SetHandles(RecordPoints(handles, 3), handles.InnerWidth, handles.OuterWidth, handles.Flag);
+    return SetHandles(RingRecordPoints(handles), handles.InnerWidth, handles.OuterWidth, handles.Flag);
 }
 
 void MLArcMeasure::GetHandles(MLToolHandles& handles)
 {
-    PointVector points;
-    GetResult(points, handles.InnerWidth, handles.OuterWidth);
-    std::copy_n(points.begin(), std::min<size_t>(3, points.size()), handles.Points.begin());
+    RecordRingHandles(handles);
     handles.Middle = MiddleOf(ResultArc.Point1, ResultArc.Point2);
     handles.Flag = SearchSide ? 1 : 0;
 }
 
 bool MLArcMeasure::LayHandles(const MLToolHandles& handles)
 {
-    return SetHandles(RecordPoints(handles, 3), handles.InnerWidth, handles.OuterWidth, handles.Flag != 0);
+    return SetHandles(RingRecordPoints(handles), handles.InnerWidth, handles.OuterWidth, handles.Flag != 0);
 }
 
 void MLEllipseMeasure::GetHandles(MLToolHandles& handles)
 {
-    PointVector points;
-    GetResult(points, handles.InnerWidth, handles.OuterWidth);
-    std::copy_n(points.begin(), std::min<size_t>(5, points.size()), handles.Points.begin());
+    RecordRingHandles(handles);
     handles.Middle = ResultEllipse.Centre;
     handles.Flag = SearchSide;
 }
 
 bool MLEllipseMeasure::LayHandles(const MLToolHandles& handles)
 {
-    return SetHandles(RecordPoints(handles, 5), handles.InnerWidth, handles.OuterWidth, handles.Flag);
+    return SetHandles(RingRecordPoints(handles), handles.InnerWidth, handles.OuterWidth, handles.Flag);
 }
 
 void MLPointGroupMeasure::GetHandles(MLToolHandles& handles)
