@@ -367,9 +367,12 @@ TEST_F(SpcWindow, LimitRowsFollowTheKindButtonThatIsDown)
 
 TEST_F(SpcWindow, GridEdgeCases)
 {
+    // Each case runs on a fresh window, made after "DravoPAR.ini" is written
+    // with the case's text (none without one).
     struct Case {
         const char* Name;
         std::function<void(SpcWindow&, TSpcFm&)> Run;
+        const char* Ini = nullptr;
     };
     const Case cases[] = {
         {"no items: nothing changes",
@@ -474,10 +477,45 @@ TEST_F(SpcWindow, GridEdgeCases)
              EXPECT_EQ(Cell(w.SpcDataStrGd, 0, 2047), "2047");
              EXPECT_EQ(w.MarkedCells.back(), (TColRow{1, 2046}));
          }},
+        {"Plus 1: an item defined afterwards computes after every value",
+         [](SpcWindow&, TSpcFm& w) {
+             // Defined from the work item, as the main window does.
+             TSpcStatistic& work = w.WorkStatistic;
+             work.Name = "A";
+             work.SubgroupSize = 5;
+             work.Nominal = 10;
+             work.UpperLimit = 11;
+             work.LowerLimit = 9;
+             EXPECT_FALSE(work.AddValue(10.1));
+             w.Items.push_back(work);
+             w.ShowObjectRow(0);
+             w.ShowNewSample();
+             work.Reset();
+             AddSample(w, 0, 10.3);
+             EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 7), "0.200") << "Ca of the mean of both values";
+             EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 3, 7), "2.357") << "Cp of both values";
+             EXPECT_TRUE(w.WorkStatistic.OverallCapability) << "Reset keeps the setting";
+         },
+         "[Plus]\nPlus=1\n"},
+        {"Plus 0: capability from complete subgroups only",
+         [](SpcWindow&, TSpcFm& w) {
+             TSpcStatistic& work = w.WorkStatistic;
+             work.SubgroupSize = 5;
+             work.UpperLimit = 11;
+             work.LowerLimit = 9;
+             w.Items.push_back(work);
+             AddSample(w, 0, 10.1);
+             AddSample(w, 0, 10.3);
+             EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 3, 7), "") << "no statistics before a subgroup completes";
+         },
+         "[Plus]\nPlus=0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         window_.reset();
+        std::filesystem::remove(folder_ / "DravoPAR.ini");
+        if (c.Ini)
+            TempFolder::Write(folder_ / "DravoPAR.ini", c.Ini);
         c.Run(*this, Window());
     }
 }
@@ -509,28 +547,6 @@ TEST_F(SpcWindow, PlusSettingOfTheMachineParameterFile)
             TempFolder::Write(file, c.Content);
         EXPECT_EQ(Window().WorkStatistic.OverallCapability, c.Overall);
     }
-}
-
-TEST_F(SpcWindow, PlusMakesTheNextItemComputeAfterEveryValue)
-{
-    TempFolder::Write(folder_ / "DravoPAR.ini", "[Plus]\nPlus=1\n");
-    TSpcFm& w = Window();
-    // The item is defined from the work item, as the main window does.
-    TSpcStatistic& work = w.WorkStatistic;
-    work.Name = "A";
-    work.SubgroupSize = 5;
-    work.Nominal = 10;
-    work.UpperLimit = 11;
-    work.LowerLimit = 9;
-    EXPECT_FALSE(work.AddValue(10.1));
-    w.Items.push_back(work);
-    w.ShowObjectRow(0);
-    w.ShowNewSample();
-    work.Reset();
-    EXPECT_TRUE(w.Items[0].AddValue(10.3)) << "capability from all values after the second value";
-    w.FillStatistics(0);
-    EXPECT_NE(Cell(w.SpcAnalysisStrGd, 3, 7), "0.000");
-    EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 7), "0.200");
 }
 
 TEST_F(SpcWindow, SelectingAnItemRowShowsThatItem)
