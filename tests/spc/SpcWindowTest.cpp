@@ -3,6 +3,9 @@
 // numbers, the language texts and the close handler.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTableWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -595,14 +598,17 @@ protected:
         int RedFills = 0;
         std::vector<std::string> Texts;
     };
-    // Draws one data cell through the window's handler and reads what it painted.
+    // Draws one data cell and reads what the window painted over it.
     Painted Draw(int col, int row)
     {
         TSpcFm& w = Window();
         TCanvas* canvas = w.SpcDataStrGd->Canvas();
         canvas->Brush()->SetColor(clWindow);
         canvas->ClearCalls();
-        w.SpcDataStrGdDrawCell(w.SpcDataStrGd, col, row, TRect(10, 20, 93, 44), TGridDrawState());
+        // Through the grid's event, as its painting calls it.
+        EXPECT_TRUE(w.SpcDataStrGd->OnDrawCell);
+        if (w.SpcDataStrGd->OnDrawCell)
+            w.SpcDataStrGd->OnDrawCell(w.SpcDataStrGd, col, row, TRect(10, 20, 93, 44), TGridDrawState());
         EXPECT_EQ(canvas->Brush()->Color(), clWindow) << "the brush is restored";
         Painted p;
         for (const TCanvasCall& call : canvas->Calls()) {
@@ -649,6 +655,26 @@ TEST_F(SpcMarks, MarkedCellsArePaintedRedNearTheTopRow)
     p = Draw(2, 3);
     EXPECT_EQ(p.RedFills, 0);
     EXPECT_TRUE(p.Texts.empty());
+}
+
+TEST_F(SpcWindow, AnOutOfLimitValueShowsRedOnTheDataSheet)
+{
+    TSpcFm& w = Window();
+    Define(w, Item("A", 2, 10, 11, 9), {10.5, 11.5, 10.2});
+    w.FillDataGrid(w.Items[0]);
+    w.Show();
+    w.PageControl1->SetActivePage(w.DataTbSht);
+    const TRect marked = w.SpcDataStrGd->CellRect(2, 1);
+    const TRect plain = w.SpcDataStrGd->CellRect(1, 1);
+    ASSERT_GT(marked.Width(), 0);
+    const QImage shown = static_cast<QTableWidget*>(w.SpcDataStrGd->Widget())->viewport()->grab().toImage();
+    auto pixel = [&](const TRect& r) {
+        const QColor c = shown.pixelColor(r.Right - 3, r.Bottom - 3);
+        return RGB(c.red(), c.green(), c.blue());
+    };
+    EXPECT_EQ(pixel(marked), clRed);
+    EXPECT_NE(pixel(plain), clRed);
+    EXPECT_NE(pixel(w.SpcDataStrGd->CellRect(1, 2)), clRed);
 }
 
 TEST_F(SpcWindow, InsertedElementsMoveTheItemsElementNumbers)
