@@ -291,20 +291,6 @@ void TSpcFm::BuildControls()
     SpcDesbribeStrGd->SetColWidth(0, 220);
     SpcDesbribeStrGd->SetBounds(0, 10 * 25 + 8, 6 * 130 + 2, 4 * 25 + 20);
 
-    BuildCharts();
-
-    SpcDataStrGd = MakeGrid(this, DataTbSht, "SpcDataStrGd", 9, GridRows);
-    SpcDataStrGd->SetDefaultColWidth(83);
-    SpcDataStrGd->SetDefaultRowHeight(24);
-    SpcDataStrGd->SetBounds(0, 0, 9 * 84 + 20, 418);
-
-    SpcObjectStrGd = MakeGrid(this, this, "SpcObjectStrGd", 6, GridRows);
-    SpcObjectStrGd->SetFixedCols(0);
-    SpcObjectStrGd->SetFixedRows(0);
-    SpcObjectStrGd->SetDefaultColWidth(127);
-    const int objectTop = PageControl1->Top() + PageControl1->Height() + 4;
-    SpcObjectStrGd->SetBounds(4, objectTop, FormWidth - 8, FormHeight - objectTop - 4);
-
     XPopupMenu = new TPopupMenu(this);
     XPopupMenu->SetName("XPopupMenu");
     auto item = [this](const char* name, const char* caption) {
@@ -320,6 +306,18 @@ void TSpcFm::BuildControls()
     Back1 = item("Back1", "Back");
     Back1->SetVisible(false);
 
+    SpcDataStrGd = MakeGrid(this, DataTbSht, "SpcDataStrGd", 9, GridRows);
+    SpcDataStrGd->SetDefaultColWidth(83);
+    SpcDataStrGd->SetDefaultRowHeight(24);
+    SpcDataStrGd->SetBounds(0, 0, 9 * 84 + 20, 418);
+
+    SpcObjectStrGd = MakeGrid(this, this, "SpcObjectStrGd", 6, GridRows);
+    SpcObjectStrGd->SetFixedCols(0);
+    SpcObjectStrGd->SetFixedRows(0);
+    SpcObjectStrGd->SetDefaultColWidth(127);
+    const int objectTop = PageControl1->Top() + PageControl1->Height() + 4;
+    SpcObjectStrGd->SetBounds(4, objectTop, FormWidth - 8, FormHeight - objectTop - 4);
+
     SpcSaveDialog1 = new TSaveDialog(this);
     SpcSaveDialog1->SetName("SpcSaveDialog1");
     SpcOpenDialog1 = new TOpenDialog(this);
@@ -327,6 +325,9 @@ void TSpcFm::BuildControls()
     SpcOpenDialog1->SetFilter("Spc Files(*.spf)|*.spf|All Files(*.*)|*.*");
     SPCMicroVUTXT = new TSaveDialog(this);
     SPCMicroVUTXT->SetName("SPCMicroVUTXT");
+
+    // Last, so that the charts find every other control (their pop-up menu).
+    BuildCharts();
 }
 
 void TSpcFm::BindEvents()

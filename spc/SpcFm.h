@@ -204,7 +204,8 @@ private:
     void BuildControls();
     void BindEvents();
     // Makes and sets up the five charts with their series and limit shapes
-    // on GraphTbSht.
+    // on GraphTbSht. Called last while the form is built: every other
+    // control (XPopupMenu among them) exists then; the events are bound after.
     void BuildCharts();
 
     TComponent* mainWindow_ = nullptr;
