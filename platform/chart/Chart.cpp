@@ -225,6 +225,7 @@ TChart::TChart(TComponent* AOwner, TWinControl* AParent)
         axis->LabelsFont()->SetHeight(-11);
         axis->LabelsFont()->SetColor(clBlack);
     }
+    SetAllowZoom(allowZoom_);
     SetBounds(0, 0, 400, 250);
     if (AParent)
         SetParent(AParent);

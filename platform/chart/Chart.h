@@ -193,7 +193,8 @@ public:
     void SetView3D(bool on);
     int Chart3DPercent() const { return chart3DPercent_; }
     void SetChart3DPercent(int percent);
-    // Zooming with the mouse (a rectangle dragged over the plot area).
+    // Zooming with the mouse: a rectangle dragged over the plot area fixes
+    // both axes at the range it covers, a right click zooms back out.
     bool AllowZoom() const { return allowZoom_; }
     void SetAllowZoom(bool on);
     // Zooms animated rather than at once; kept for the program, the view

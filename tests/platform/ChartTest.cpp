@@ -484,3 +484,37 @@ TEST(Chart, ViewOnScreenFollowsTheMembers)
     EXPECT_TRUE(Find(*second, kSeriesA).Empty());
     EXPECT_FALSE(Find(*second, kShapeMid).Empty());
 }
+
+TEST(Chart, MouseZoomFixesTheAxesUnlessTurnedOff)
+{
+    ChartFixture f;
+    f.form.SetBounds(0, 0, 420, 320);
+    f.form.Show();
+    f.Series(kSeriesA, {{0, 0}, {10, 10}});
+    QApplication::processEvents();
+    QWidget* viewport = static_cast<QChartView*>(f.chart.Widget())->viewport();
+    const auto drag = [&] {
+        op::Press(viewport, QPoint(150, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(250, 200), viewport->mapToGlobal(QPointF(250, 200)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        op::Release(viewport, QPoint(250, 200));
+        QApplication::processEvents();
+    };
+    f.chart.SetAllowZoom(false);
+    drag();
+    EXPECT_TRUE(f.chart.BottomAxis()->Automatic());
+    EXPECT_TRUE(f.chart.LeftAxis()->Automatic());
+
+    f.chart.SetAllowZoom(true);
+    drag();
+    TChartAxis* bottom = f.chart.BottomAxis();
+    TChartAxis* left = f.chart.LeftAxis();
+    EXPECT_FALSE(bottom->Automatic());
+    EXPECT_FALSE(left->Automatic());
+    EXPECT_GT(bottom->Minimum(), 0);
+    EXPECT_LT(bottom->Maximum(), 10);
+    EXPECT_LT(bottom->Minimum(), bottom->Maximum());
+    EXPECT_GT(left->Minimum(), 0);
+    EXPECT_LT(left->Maximum(), 10);
+}
