@@ -169,6 +169,8 @@ void TChartAxis::ShownRange(double& minimum, double& maximum) const
 {
     minimum = Minimum();
     maximum = Maximum();
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+        minimum = maximum = 0;  // fixed by the program at no number
     if (minimum > maximum)
         std::swap(minimum, maximum);
     if (!(maximum > minimum)) {
@@ -184,6 +186,8 @@ std::vector<double> TChartAxis::LabelValues() const
     double hi = 0;
     ShownRange(lo, hi);
     const double span = hi - lo;
+    if (!std::isfinite(span))
+        return {};
     double step = increment_ > 0 ? increment_ : RoundStep(span, 5);
     if (span / step > 200)
         step = RoundStep(span, 5);  // an increment far too fine for the range

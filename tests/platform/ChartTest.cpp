@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -229,6 +230,21 @@ TEST(ChartAxis, BarsTakeRoomForTheirWidthAndReachDownToZero)
     EXPECT_NEAR(f.chart.BottomAxis()->Maximum(), 0.55, 1e-12);
     EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Minimum(), 0);
     EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Maximum(), 7);
+}
+
+TEST(ChartAxis, PointsThatAreNoNumberTakeNoRoomAndAreNotDrawn)
+{
+    ChartFixture f;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    f.Series(kSeriesA, {{0, 1}, {1, nan}, {2, 3}, {inf, 5}, {4, -inf}});
+    EXPECT_DOUBLE_EQ(f.chart.BottomAxis()->Minimum(), 0);
+    EXPECT_DOUBLE_EQ(f.chart.BottomAxis()->Maximum(), 2);
+    EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Maximum(), 3);
+    f.Line(kShapeMid, 0, 2, nan);
+    EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Minimum(), 1);
+    f.chart.LeftAxis()->SetMinMax(nan, inf);  // fixed at no number: a picture all the same
+    EXPECT_FALSE(Find(*Picture(f.chart, 200, 150), kSeriesA).Empty());
 }
 
 TEST(ChartAxis, LabelsAtTheIncrementInTheValueFormat)
