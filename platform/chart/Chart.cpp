@@ -34,27 +34,27 @@ public:
     }
 
 protected:
-    TChart* Owner() const { return static_cast<TChart*>(Control()); }
+    TChart* Shown() const { return static_cast<TChart*>(Control()); }
     void showEvent(QShowEvent* e) override
     {
         QChartView::showEvent(e);
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             CallGuarded([c] { c->RefreshView(); });
     }
     void resizeEvent(QResizeEvent* e) override
     {
         TControlWidget<QChartView>::resizeEvent(e);
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             c->Changed();  // the depth of the 3-D view follows the size
     }
     void drawBackground(QPainter* painter, const QRectF&) override
     {
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             ChartPicture::PaintUnder(*c, *painter, *chart());
     }
     void drawForeground(QPainter* painter, const QRectF&) override
     {
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             ChartPicture::PaintOver(*c, *painter, *chart());
     }
 };
@@ -342,4 +342,21 @@ void TChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     int index = -1;
     if (TChartSeries* s = SeriesAt(X, Y, index))
         Fire(OnClickSeries, this, s, index, Button, Shift, X, Y);
+}
+
+void TChart::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseMove(Shift, X, Y);
+    const bool ownCursors = std::any_of(series_.begin(), series_.end(),
+                                        [](const TChartSeries* s) { return s->Active() && s->Cursor() != crDefault; });
+    if (!ownCursors)
+        return;
+    int index = -1;
+    const TChartSeries* over = SeriesAt(X, Y, index);
+    const TCursor cursor = over && over->Cursor() != crDefault ? over->Cursor() : Cursor();
+    QWidget* viewport = static_cast<QChartView*>(Widget())->viewport();
+    if (auto shape = CursorShapeFromCursor(cursor))
+        viewport->setCursor(*shape);
+    else
+        viewport->unsetCursor();
 }

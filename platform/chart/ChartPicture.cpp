@@ -89,9 +89,8 @@ QCategoryAxis* MakeAxis(const TChartAxis& axis)
             q->append(text, v);
     }
     q->setRange(lo, hi);
-    TChartAxis& shown = const_cast<TChartAxis&>(axis);
-    q->setLabelsFont(QFontFromFont(*shown.LabelsFont()));
-    q->setLabelsColor(QColorFromColor(shown.LabelsFont()->Color()));
+    q->setLabelsFont(QFontFromFont(*axis.LabelsFont()));
+    q->setLabelsColor(QColorFromColor(axis.LabelsFont()->Color()));
     q->setGridLineVisible(axis.Grid()->Visible());
     q->setGridLinePen(QtPen(*axis.Grid(), axis.Grid()->Color()));
     q->setLinePen(QPen(Qt::black, 1));
@@ -464,8 +463,13 @@ TChartSeries* HitPoint(TChart&, QChart& qt, int x, int y, int& valueIndex)
             reachX = std::max(reachX, line->Pointer()->HorizSize() + 0.5);
             reachY = std::max(reachY, line->Pointer()->VertSize() + 0.5);
         }
+        // Only the points within reach in X are placed on screen.
+        const double valueX = qt.mapToValue(at, qs).x();
+        const double reachValue = std::fabs(qt.mapToValue(at + QPointF(reachX + 1, 0), qs).x() - valueX);
         const QList<QPointF> points = static_cast<QLineSeries*>(qs)->points();
         for (int i = 0; i < points.size(); ++i) {
+            if (std::fabs(points[i].x() - valueX) > reachValue)
+                continue;
             const QPointF p = qt.mapToPosition(points[i], qs);
             if (std::fabs(p.x() - at.x()) <= reachX && std::fabs(p.y() - at.y()) <= reachY) {
                 valueIndex = i;

@@ -472,6 +472,16 @@ TEST(Chart, ClickOnAPointShownFiresOnClickSeries)
     op::Click(viewport, QPoint(marker.right + 4, (marker.top + marker.bottom) / 2));
     op::Click(viewport, QPoint(2, 2));
     EXPECT_EQ(clicked.size(), 1u);
+
+    // Over the point the mouse shows the series' cursor.
+    series->SetCursor(crHandPoint);
+    const auto moveTo = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        return viewport->cursor().shape();
+    };
+    EXPECT_EQ(moveTo(QPoint((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2)), Qt::PointingHandCursor);
+    EXPECT_NE(moveTo(QPoint(2, 2)), Qt::PointingHandCursor);
 }
 
 TEST(Chart, ViewOnScreenFollowsTheMembers)
