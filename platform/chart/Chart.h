@@ -229,8 +229,12 @@ public:
     TChartSeries* SeriesAt(int X, int Y, int& valueIndex);
 
     // For the series and the chart parts: something shown changed; the
-    // view is refreshed from the members before it is next painted.
+    // view is refreshed from the members once the present handler is done.
+    // The setters call it; a change made through a part's pointer (a pen, a
+    // font, a text list) shows with the next of them, when the chart is
+    // shown, or after Invalidate.
     void Changed();
+    void Invalidate() override { Changed(); }
     // For the layer: the view shows the members' present state now.
     void RefreshView();
 

@@ -505,10 +505,17 @@ TEST(Chart, ViewOnScreenFollowsTheMembers)
     EXPECT_EQ(Find(*first, kSeriesA).left, Find(*drawn, kSeriesA).left);
 
     series->SetActive(false);
-    f.Line(kShapeMid, 0, 2, 2);
+    TChartShape* line = f.Line(kShapeMid, 0, 2, 2);
     auto second = shown();
     EXPECT_TRUE(Find(*second, kSeriesA).Empty());
     EXPECT_FALSE(Find(*second, kShapeMid).Empty());
+
+    // A pen changed through its pointer shows once the chart is invalidated.
+    line->Pen()->SetColor(kShapeHigh);
+    f.chart.Invalidate();
+    auto third = shown();
+    EXPECT_TRUE(Find(*third, kShapeMid).Empty());
+    EXPECT_FALSE(Find(*third, kShapeHigh).Empty());
 }
 
 TEST(Chart, MouseZoomFixesTheAxesUnlessTurnedOff)
