@@ -20,9 +20,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -50,17 +52,28 @@ double Diameter(int i)
     return 150.0 + 0.015 * std::sin(i * 12.9898) + (i % 97 == 0 ? 0.03 : 0.0);
 }
 
-TSpcStatistic BigItem()
+// An item of `subgroups` complete subgroups as opening its SPC file gives
+// it: the record read back, which rebuilds every subgroup's statistics and
+// limits from the values.
+TSpcStatistic BigItem(int subgroups)
 {
+    const int count = subgroups * SubgroupSize;
+    std::ostringstream values;
+    int out = 0;
+    char text[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(text, sizeof text, "%.4f\n", Diameter(i));
+        const double v = std::strtod(text, nullptr);
+        out += v > 150.02 || v < 149.98 ? 1 : 0;
+        values << text;
+    }
+    std::ostringstream record;
+    record << "Hole 1\nCircle_Diameter\n" << SubgroupSize << "\n1\n150\n0.02\n-0.02\n150.02\n149.98\n" << count
+           << "\n" << out << "\n" << subgroups << "\n"
+           << values.str();
+    std::istringstream in(record.str());
     TSpcStatistic item;
-    item.Name = "Hole 1";
-    item.Key = "Circle_Diameter";
-    item.SubgroupSize = SubgroupSize;
-    item.ElementNumber = 1;
-    item.Nominal = 150.0;
-    item.UpperLimit = 150.02;
-    item.LowerLimit = 149.98;
-    for (int i = 0; i < Subgroups * SubgroupSize; ++i) item.AddValue(Diameter(i));
+    item.Read(in);
     return item;
 }
 
@@ -95,7 +108,7 @@ void ReportShare(benchmark::State& state, std::chrono::steady_clock::duration sp
 
 void BM_SpcSelectItem(benchmark::State& state)
 {
-    const TSpcStatistic item = BigItem();
+    const TSpcStatistic item = BigItem(Subgroups);
     auto window = MakeWindow(item);
     window->Show();
     std::chrono::steady_clock::duration spent{};
@@ -114,23 +127,26 @@ void BM_SpcSelectItem(benchmark::State& state)
 // data grid's row and the item grid's row.
 void BM_SpcNewSample(benchmark::State& state)
 {
-    const TSpcStatistic item = BigItem();
+    // One subgroup short of the grid's last row, so that every value of the
+    // next subgroup lands on a row the data grid shows; after that subgroup
+    // the item is put back as it was.
+    const TSpcStatistic item = BigItem(Subgroups - 1);
     auto window = MakeWindow(item);
     window->Show();
     SelectItem(*window);
-    int i = Subgroups * SubgroupSize;
+    const int first = (Subgroups - 1) * SubgroupSize;
+    int i = first;
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
-        // Past the data grid's last row the item is put back as it was, so
-        // that every value lands on a row the grid shows.
-        if (window->Items[0].ValueCount >= 2047 * SubgroupSize + SubgroupSize - 1) {
+        if (i == first + SubgroupSize) {
             state.PauseTiming();
             window->Items[0] = item;
-            i = Subgroups * SubgroupSize;
+            i = first;
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
-        if (window->Items[0].AddValue(Diameter(i++))) window->FillStatistics(0);
+        if (window->Items[0].AddValue(Diameter(i++)))
+            window->FillStatistics(0);
         window->ShowNewSample();
         window->ShowObjectRow(0);
         spent += std::chrono::steady_clock::now() - start;
@@ -143,7 +159,7 @@ void BM_SpcNewSample(benchmark::State& state)
 // "Chart.bmp" of the selected item's charts, written for a report.
 void BM_SpcSaveChartBitmap(benchmark::State& state)
 {
-    const TSpcStatistic item = BigItem();
+    const TSpcStatistic item = BigItem(Subgroups);
     auto window = MakeWindow(item);
     window->Show();
     SelectItem(*window);
