@@ -7,13 +7,30 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 using SpeedButtonWidget = TControlWidget<QToolButton>;
+
+// The first of the glyph's pictures, its bottom left pixel's colour made
+// transparent; null for an empty glyph.
+QPixmap GlyphPicture(const TBitmap& glyph, int numGlyphs)
+{
+    if (glyph.Empty())
+        return QPixmap();
+    const int w = std::max(glyph.Width() / numGlyphs, 1);
+    QImage picture = glyph.Image().copy(0, 0, w, glyph.Height()).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = picture.pixel(0, picture.height() - 1);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == key)
+                picture.setPixel(x, y, 0);
+    return QPixmap::fromImage(picture);
 }
+}  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner, TWinControl* AParent)
     : TControl(AOwner, new SpeedButtonWidget()), glyph_(std::make_unique<TBitmap>())
@@ -116,19 +133,10 @@ void TSpeedButton::ShowGlyph()
     if (Destroying())
         return;
     auto* button = static_cast<QToolButton*>(Widget());
-    if (glyph_->Empty()) {
-        button->setIcon(QIcon());
-        return;
-    }
-    const int w = std::max(glyph_->Width() / numGlyphs_, 1);
-    QImage picture = glyph_->Image().copy(0, 0, w, glyph_->Height()).convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = picture.pixel(0, picture.height() - 1);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == key)
-                picture.setPixel(x, y, 0);
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
-    button->setIconSize(picture.size());
+    const QPixmap picture = GlyphPicture(*glyph_, numGlyphs_);
+    button->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    if (!picture.isNull())
+        button->setIconSize(picture.size());
 }
 
 void TSpeedButton::ApplyText()
@@ -136,4 +144,34 @@ void TSpeedButton::ApplyText()
     auto* button = static_cast<QToolButton*>(Widget());
     button->setText(ToQString(Caption()));
     button->setToolButtonStyle(Caption().IsEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+TBitBtn::TBitBtn(TComponent* AOwner, TWinControl* AParent) : TButton(AOwner, AParent), glyph_(std::make_unique<TBitmap>())
+{
+    glyph_->OnChange = [this] { ShowGlyph(); };
+}
+
+TBitBtn::~TBitBtn()
+{
+    BeginDestroy();
+    glyph_->OnChange = nullptr;
+}
+
+void TBitBtn::SetGlyph(const TBitmap* glyph) { glyph_->Assign(glyph); }
+
+void TBitBtn::SetNumGlyphs(int count)
+{
+    numGlyphs_ = std::clamp(count, 1, 4);
+    ShowGlyph();
+}
+
+void TBitBtn::ShowGlyph()
+{
+    if (Destroying())
+        return;
+    auto* button = static_cast<QPushButton*>(Widget());
+    const QPixmap picture = GlyphPicture(*glyph_, numGlyphs_);
+    button->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    if (!picture.isNull())
+        button->setIconSize(picture.size());
 }

@@ -1,8 +1,10 @@
-// Speed buttons: flat tool buttons that can work as a group.
+// Speed buttons (flat tool buttons that can work as a group) and buttons
+// with a picture.
 #pragma once
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <memory>
 
@@ -52,4 +54,27 @@ private:
     bool down_ = false;
     bool allowAllUp_ = false;
     bool flat_ = false;
+};
+
+// A push button with a picture beside its caption. As every button, a click
+// fires OnClick and, with a ModalResult other than mrNone, sets its form's
+// ModalResult (which ends ShowModal).
+class TBitBtn : public TButton {
+public:
+    explicit TBitBtn(TComponent* AOwner, TWinControl* AParent = nullptr);
+    ~TBitBtn() override;
+
+    // The picture: NumGlyphs pictures side by side (up, disabled, clicked,
+    // down); the first one is shown. The colour of its bottom left pixel is
+    // transparent.
+    TBitmap* Glyph() const { return glyph_.get(); }
+    void SetGlyph(const TBitmap* glyph);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int count);
+
+private:
+    void ShowGlyph();
+
+    std::unique_ptr<TBitmap> glyph_;
+    int numGlyphs_ = 1;
 };

@@ -30,6 +30,9 @@ QColor QColorFromColor(TColor color);
 // The Qt shape of a cursor; none for crDefault and cursors without one.
 std::optional<Qt::CursorShape> CursorShapeFromCursor(TCursor cursor);
 TColor ColorFromQColor(const QColor& color);
+// The Qt font that draws as the canvas draws in the font: its face, pixel
+// height, weight and slant, without smoothing.
+QFont QFontFromFont(const TFont& font);
 
 // Lets a control tell its widget whom to report to.
 class IControlBinding {

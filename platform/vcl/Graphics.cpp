@@ -709,6 +709,8 @@ QFont QtFont(const TFont& f)
 
 }  // namespace
 
+QFont QFontFromFont(const TFont& font) { return QtFont(font); }
+
 // ---------------------------------------------------------------- TFont
 
 TFont::TFont() = default;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -87,6 +88,21 @@ TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows scroll, so that the scroll bar counts rows as TopRow does.
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, [this](int value) {
+        if (quiet_ != 0)
+            return;
+        // The operator scrolled: the first row shown is the value-th row on
+        // screen (hidden rows are not on screen).
+        int row = 0;
+        for (int shown = 0; row < rowCount_; ++row)
+            if (rowHeights_[static_cast<size_t>(row)] > 0 && shown++ == value)
+                break;
+        topRow_ = std::clamp(row, fixedRows_, rowCount_ - 1);
+    });
+    // The table learns its size once it is laid out; it shows TopRow then.
+    QObject::connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, [this](int, int) { ShowTop(); });
     QObject::connect(table, &QTableWidget::currentCellChanged, [this](int row, int col, int, int) {
         if (quiet_ == 0 && row >= 0 && col >= 0)
             CallGuarded([&] {
@@ -116,6 +132,7 @@ void TStringGrid::Resize(int cols, int rows)
     std::erase_if(cells_, [this](const auto& c) { return c.first.first >= colCount_ || c.first.second >= rowCount_; });
     col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
 
     Quiet quiet(quiet_);
     QTableWidget* table = Table();
@@ -279,6 +296,11 @@ bool TStringGrid::MoveTo(int col, int row)
         col_ = col;
         row_ = row;
         editorFresh_ = true;
+        // The grid scrolls to show the new current row.
+        if (row_ < topRow_)
+            topRow_ = row_;
+        else if (const int shown = VisibleRowCount(); row_ >= topRow_ + shown)
+            topRow_ = std::min(row_ - shown + 1, std::max(LastTopRow(), fixedRows_));
     }
     Quiet quiet(quiet_);
     ShowCurrent();
@@ -347,4 +369,56 @@ void TStringGrid::ShowCurrent()
 {
     Quiet quiet(quiet_);
     Table()->setCurrentCell(row_, col_);
+    ShowTop();  // the table's own scrolling to the current cell does not count
+}
+
+int TStringGrid::VisibleRowCount() const
+{
+    int room = Height();
+    for (int r = 0; r < fixedRows_; ++r)
+        room -= std::max(rowHeights_[static_cast<size_t>(r)], 0);
+    int count = 0;
+    for (int r = topRow_; r < rowCount_; ++r) {
+        const int h = std::max(rowHeights_[static_cast<size_t>(r)], 0);
+        if (h > room)
+            break;
+        room -= h;
+        ++count;
+    }
+    return std::max(count, 1);
+}
+
+int TStringGrid::LastTopRow() const
+{
+    int room = Height();
+    for (int r = 0; r < fixedRows_; ++r)
+        room -= std::max(rowHeights_[static_cast<size_t>(r)], 0);
+    int top = rowCount_;
+    while (top > fixedRows_) {
+        const int h = std::max(rowHeights_[static_cast<size_t>(top - 1)], 0);
+        if (h > room)
+            break;
+        room -= h;
+        --top;
+    }
+    return std::clamp(top, fixedRows_, rowCount_ - 1);
+}
+
+void TStringGrid::SetTopRow(int row)
+{
+    topRow_ = std::clamp(row, fixedRows_, std::max(LastTopRow(), fixedRows_));
+    ShowTop();
+}
+
+void TStringGrid::ShowTop()
+{
+    Quiet quiet(quiet_);
+    // With the first scrolling row on top the fixed rows show above it;
+    // further down the rows before TopRow scroll out of sight.
+    int before = 0;
+    if (topRow_ > fixedRows_)
+        for (int r = 0; r < topRow_; ++r)
+            if (rowHeights_[static_cast<size_t>(r)] > 0)
+                ++before;
+    Table()->verticalScrollBar()->setValue(before);
 }

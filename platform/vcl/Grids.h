@@ -75,6 +75,15 @@ public:
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions options) { options_ = options; }
 
+    // The first scrolling row shown, right below the fixed rows. Scrolling
+    // moves it: the operator's scroll bar, and a current cell moved above it
+    // or below the rows shown. Set by the program, it stays between the
+    // first scrolling row and the last row that still fills the grid.
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int row);
+    // The scrolling rows wholly shown from TopRow on (at least 1).
+    int VisibleRowCount() const;
+
     // Draws on the cells while the grid is painted (in OnDrawCell).
     TCanvas* Canvas() const { return canvas_.get(); }
     // The grid draws each cell in its ordinary way before OnDrawCell.
@@ -108,6 +117,10 @@ private:
     void ShowCurrent();
     void ShowCell(int col, int row);
     void ShowSizes();
+    // Scrolls the table to show TopRow first.
+    void ShowTop();
+    // The highest TopRow that still fills the grid's height.
+    int LastTopRow() const;
     void Resize(int cols, int rows);
     class QTableWidget* Table() const;
 
@@ -122,6 +135,7 @@ private:
     std::map<std::pair<int, int>, AnsiString> cells_;  // (col, row); empty cells are absent
     int col_ = 1;
     int row_ = 1;
+    int topRow_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int quiet_ = 0;
     bool defaultDrawing_ = true;
