@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TArc;
@@ -400,6 +401,17 @@ public:
     bool SaveExportFlags();
     // The same for a record of flags held elsewhere.
     static bool SaveExportFlags(const ExportItemFlags& flags);
+
+    // --- Output items and SPC samples --------------------------------------------------
+
+    // Value index valueIndex of the element at elementIndex, by its type
+    // name: the output-item key of that row and the quantity the value grid
+    // shows in row valueIndex + 1 (part-system coordinates, the document's
+    // unit, unrounded; a form or position row the record's evaluated value).
+    // False, key and value untouched, for an index outside the element list,
+    // a negative value index, one past the kind's list, or a type name
+    // without output items.
+    bool GetElementValue(int elementIndex, int valueIndex, AnsiString& key, double& value);
 
     // --- Text listing -------------------------------------------------------------------
 
