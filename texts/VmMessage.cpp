@@ -1,7 +1,9 @@
 #include "texts/VmMessage.h"
 
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include "texts/MessageRows.h"
 
@@ -149,3 +151,13 @@ TVmMessage StartupMessageTable __attribute__((init_priority(101)))(TVmMessage::T
 }  // namespace
 
 TVmMessage* VmMessage = &StartupMessageTable;
+
+TVmMessage& UseNewMessageTable(unsigned char languageCode)
+{
+    // Never destroyed: the tables outlive every static object that might
+    // still read one at exit, and stay reachable from this holder.
+    static auto* const kept = new std::vector<std::unique_ptr<TVmMessage>>();
+    kept->push_back(std::make_unique<TVmMessage>(languageCode));
+    VmMessage = kept->back().get();
+    return *VmMessage;
+}

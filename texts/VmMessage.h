@@ -100,3 +100,9 @@ private:
 // other static object; the SPC window's constructor replaces it by an English
 // table on the heap, which every later read and switch then uses.
 extern TVmMessage* VmMessage;
+
+// Makes a table in the language on the heap and puts it in use (VmMessage).
+// The table in use before stays alive (it is only no longer read), and every
+// table made here is kept by this module until the process ends. The SPC
+// window's constructor calls it.
+TVmMessage& UseNewMessageTable(unsigned char languageCode);
