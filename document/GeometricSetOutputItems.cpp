@@ -1,5 +1,6 @@
 // The output items of the document's elements: the value lookup of the value
-// grid's rows by their keys.
+// grid's rows by their keys, the senders that feed an element's quantity to
+// an SPC item, and the SPC sample itself.
 //
 // The keys come from the program's key table (type name, value index, key);
 // the quantities from the element kinds' output items, whose order within a
@@ -20,6 +21,7 @@
 #include "geometry/RegressionLine.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "program/OutputItemKeys.h"
+#include "spc/SpcFm.h"
 
 #include <cmath>
 
@@ -54,6 +56,41 @@ bool KindValue(std::string_view typeName, int i, const TElement& element, double
     return true;
 }
 
+template <class T>
+bool IsOfClass(const TElement& element)
+{
+    return dynamic_cast<const T*>(&element) != nullptr;
+}
+
+// The sending table: each element kind whose keys are sent, in the order
+// the program searches the keys, with the class its elements must be of and
+// its sender. A kind's keys are the key table's rows of its type name.
+struct TKindSender {
+    std::string_view TypeName;
+    bool (*IsOfKindClass)(const TElement&);
+    TGeometricSet::TValueSender Send;
+};
+
+const TKindSender KindSenders[] = {
+    {"Point2D", IsOfClass<TPoint2D>, &TGeometricSet::SendPoint2DValue},
+    {"Line", IsOfClass<TLine>, &TGeometricSet::SendLineValue},
+    {"Circle", IsOfClass<TCircle>, &TGeometricSet::SendCircleValue},
+    {"Rectangle", IsOfClass<TRectangle>, &TGeometricSet::SendRectangleValue},
+    {"Ellipse", IsOfClass<TEllipse>, &TGeometricSet::SendEllipseValue},
+    {"TwoLineCrossPoint", IsOfClass<TTwoLineCrossPoint>, &TGeometricSet::SendTwoLineCrossPointValue},
+    {"RegressionLine", IsOfClass<TRegressionLine>, &TGeometricSet::SendRegressionLineValue},
+    {"Arc", IsOfClass<TArc>, &TGeometricSet::SendArcValue},
+    {"ParallelLine", IsOfClass<TParallelLine>, &TGeometricSet::SendParallelLineValue},
+    {"Depth", IsOfClass<TDepth>, &TGeometricSet::SendDepthValue},
+};
+
+const TKindSender* FindKindSender(std::string_view typeName)
+{
+    for (const TKindSender& sender : KindSenders)
+        if (sender.TypeName == typeName) return &sender;
+    return nullptr;
+}
+
 }  // namespace
 
 bool TGeometricSet::GetElementValue(int elementIndex, int valueIndex, AnsiString& key, double& value)
@@ -70,4 +107,52 @@ bool TGeometricSet::GetElementValue(int elementIndex, int valueIndex, AnsiString
     key = AnsiString(row->Key);
     value = found;
     return true;
+}
+
+void TGeometricSet::SendKindValue(std::string_view typeName, int elementIndex, int spcIndex, const AnsiString& key)
+{
+    const TKindSender* sender = FindKindSender(typeName);
+    TElement* element = ElementAt(elementIndex);
+    if (!sender || !element || !sender->IsOfKindClass(*element)) return;
+    const TOutputItemKey* row = FindOutputItemKey(key);
+    if (!row || row->TypeName != typeName) return;
+    element->MachineToLocal(Grid);
+    double value = 0.0;
+    if (!KindValue(typeName, row->ValueIndex, *element, value)) return;
+    AddSpcSample(spcIndex, value);
+}
+
+void TGeometricSet::SendPoint2DValue(int e, int s, const AnsiString& key) { SendKindValue("Point2D", e, s, key); }
+void TGeometricSet::SendLineValue(int e, int s, const AnsiString& key) { SendKindValue("Line", e, s, key); }
+void TGeometricSet::SendCircleValue(int e, int s, const AnsiString& key) { SendKindValue("Circle", e, s, key); }
+void TGeometricSet::SendRectangleValue(int e, int s, const AnsiString& key) { SendKindValue("Rectangle", e, s, key); }
+void TGeometricSet::SendEllipseValue(int e, int s, const AnsiString& key) { SendKindValue("Ellipse", e, s, key); }
+void TGeometricSet::SendTwoLineCrossPointValue(int e, int s, const AnsiString& key)
+{
+    SendKindValue("TwoLineCrossPoint", e, s, key);
+}
+void TGeometricSet::SendRegressionLineValue(int e, int s, const AnsiString& key)
+{
+    SendKindValue("RegressionLine", e, s, key);
+}
+void TGeometricSet::SendArcValue(int e, int s, const AnsiString& key) { SendKindValue("Arc", e, s, key); }
+void TGeometricSet::SendParallelLineValue(int e, int s, const AnsiString& key)
+{
+    SendKindValue("ParallelLine", e, s, key);
+}
+void TGeometricSet::SendDepthValue(int e, int s, const AnsiString& key) { SendKindValue("Depth", e, s, key); }
+
+TGeometricSet::TValueSender TGeometricSet::ValueSenderOf(std::string_view typeName)
+{
+    const TKindSender* sender = FindKindSender(typeName);
+    return sender ? sender->Send : nullptr;
+}
+
+void TGeometricSet::AddSpcSample(int i, double value)
+{
+    if (!SpcFm || !std::isfinite(value)) return;
+    if (i < 0 || static_cast<size_t>(i) >= SpcFm->Items.size()) return;
+    if (SpcFm->Items[static_cast<size_t>(i)].AddValue(value)) SpcFm->FillStatistics(i);
+    SpcFm->ShowNewSample();
+    SpcFm->ShowObjectRow(i);
 }
