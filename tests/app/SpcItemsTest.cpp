@@ -301,6 +301,11 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
         {{"", "1", "0.05", "0.05", "0"}, "'0' is not a valid sample number (1 to 6)"},
         {{"", "1e308", "1e308", "0.05", "5"}, "'1e308' + '1e308' is not a finite upper limit"},
         {{"", "-1e308", "0.05", "1e308", "5"}, "'-1e308' - '1e308' is not a finite lower limit"},
+        // Every text is read first, in the form's order: the first bad one
+        // is told.
+        {{"", "abc", "0.05", "0.05", "7"}, "'abc' is not a valid floating point value"},
+        {{"", "1", "0.05", "x", "seven"}, "'x' is not a valid floating point value"},
+        {{"", "1e308", "1e308", "0.05", "9"}, "'9' is not a valid sample number (1 to 6)"},
     };
     const TSpcStatistic before = SpcFm->WorkStatistic;
     for (const auto& c : cases) {
@@ -442,6 +447,68 @@ TEST_F(SpcOnTheRunningProgram, EachRunAddsTheValueOfItsOutputItemStep)
     SpcFm->Items.assign(1, other);
     ASSERT_TRUE(RunOnce());
     EXPECT_EQ(Items()[0].ValueCount, 0);
+}
+
+// The start-up makes the SPC window with the main window as its owner
+// before it applies the saved language, so that the window's message table
+// is the one in that language; the setup form has no owner. The window's tool
+// bar carries the program's own pictures. The close frees both.
+TEST_F(SpcOnTheRunningProgram, TheStartUpMakesTheFormsAndTheCloseFreesThem)
+{
+    settings += "[MainForm]\nIniLanguage=1\n";
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ASSERT_NE(SpcFm, nullptr);
+    ASSERT_NE(SpcDefineForm, nullptr);
+    EXPECT_EQ(SpcFm->Owner(), &f);
+    EXPECT_EQ(SpcFm->MainWindow(), &f);
+    EXPECT_EQ(SpcDefineForm->Owner(), nullptr);
+    EXPECT_EQ(VmMessage->Language, TVmMessage::TraditionalChinese);
+    f.W_SPC->Click();
+    EXPECT_EQ(SpcFm->Caption(), "SPC\xE7\xB5\xB1\xE8\xA8\x88");
+    // The setup form keeps its English captions.
+    EXPECT_EQ(SpcDefineForm->Caption(), "SPC Setup");
+    EXPECT_EQ(SpcDefineForm->Standard->Caption(), "Standard Value");
+
+    // Every button with a command has a picture with something drawn on
+    // it, and the chart kinds' pictures differ.
+    TSpeedButton* const pictured[] = {
+        SpcFm->SpcClearSBtn,  SpcFm->SpcOpenFileSBtn, SpcFm->SpcSaveFileSBtn, SpcFm->SpcOutToExcelSBtn,
+        SpcFm->SpcOutToWordSBtn, SpcFm->SpeedButton4, SpcFm->SpeedButton5,    SpcFm->SpcXRSBtn,
+        SpcFm->SpcXmRSBtn,    SpcFm->SpcXRmSBtn,      SpcFm->SpcXSSBtn,       SpcFm->Btn_SPChistogram,
+        SpcFm->Btn_MicroVUSPC, SpcFm->Btn_GC};
+    const auto inked = [](TBitmap& b) {
+        int n = 0;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) n += b.Canvas()->Pixels(x, y) != clWhite;
+        return n;
+    };
+    for (TSpeedButton* b : pictured) {
+        SCOPED_TRACE(b->Name().str());
+        ASSERT_NE(b->Glyph(), nullptr);
+        EXPECT_EQ(b->Glyph()->Width(), b->Width() - 6);
+        EXPECT_GT(inked(*b->Glyph()), 20);
+    }
+    const auto same = [](TBitmap& a, TBitmap& b) {
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) return false;
+        return true;
+    };
+    TSpeedButton* const kinds[] = {SpcFm->SpcXRSBtn, SpcFm->SpcXmRSBtn, SpcFm->SpcXRmSBtn, SpcFm->SpcXSSBtn,
+                                   SpcFm->Btn_SPChistogram};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        for (size_t j = i + 1; j < std::size(kinds); ++j)
+            EXPECT_FALSE(same(*kinds[i]->Glyph(), *kinds[j]->Glyph())) << i << " " << j;
+    // The report button of three capital letters keeps its caption.
+    EXPECT_FALSE(SpcFm->SpeedButton3->Caption().IsEmpty());
+
+    Responder().Answer(IDYES);
+    f.Close();
+    EXPECT_EQ(SpcFm, nullptr);
+    EXPECT_EQ(SpcDefineForm, nullptr);
+    EXPECT_EQ(f.CreatedSpcFm, nullptr);
+    EXPECT_EQ(f.CreatedSpcDefineForm, nullptr);
 }
 
 // F4 reaches the hidden menu's item; the window shows and hides with it,
