@@ -528,6 +528,8 @@ TEST_F(SpcOnTheRunningProgram, F4ShowsAndHidesTheWindow)
     EXPECT_TRUE(SpcFm->Visible());
     EXPECT_TRUE(f.W_SPC->Checked());
     EXPECT_EQ(SpcFm->Caption(), "SPC Statistic");
+    EXPECT_EQ(SpcFm->SpcObjectStrGd->Cells(0, 0), "Serial Number");
+    EXPECT_EQ(SpcFm->SpcObjectStrGd->Cells(5, 0), "Percentage");
     EXPECT_TRUE(SpcFm->FileCommandLocks[0]);  // the program records (mode 1)
     EXPECT_FALSE(SpcFm->FileCommandLocks[1]);
     EXPECT_FALSE(SpcFm->FileCommandLocks[2]);
