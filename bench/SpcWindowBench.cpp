@@ -33,17 +33,29 @@ constexpr double LiveIntervalMs = 150.0;
 constexpr int Subgroups = 2047;
 constexpr int SubgroupSize = 5;
 
-// A program folder for the benchmark's own side files.
-const std::string& BenchFolder()
-{
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dravo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        ::setenv("DRAVO_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    return folder;
-}
+// A program folder of the benchmark's own for the side files, removed with
+// what it holds when the program ends.
+class TBenchFolder {
+public:
+    TBenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dravo-spc-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+        ::setenv("DRAVO_HOME", path_.c_str(), 1);
+    }
+    ~TBenchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+private:
+    std::string path_;
+};
+
+void UseBenchFolder() { static const TBenchFolder folder; }
 
 // A measured diameter of 150 mm with a repeatable wobble within its limits,
 // and now and then one past them, so that the data grid marks some cells.
@@ -81,7 +93,7 @@ TSpcStatistic BigItem(int subgroups)
 // and its row shown.
 std::unique_ptr<TSpcFm> MakeWindow(const TSpcStatistic& item)
 {
-    BenchFolder();
+    UseBenchFolder();
     // The constructor builds the form and creates it (FormCreate), as the
     // main window's start-up has it do.
     auto window = std::make_unique<TSpcFm>(nullptr);
