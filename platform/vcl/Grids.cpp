@@ -159,6 +159,9 @@ void TStringGrid::SetFixedCols(int count)
 void TStringGrid::SetFixedRows(int count)
 {
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
+    // A new count of fixed rows shows the grid from its first scrolling row,
+    // the fixed rows above it (a grid without fixed rows shows row 0 first).
+    topRow_ = fixedRows_;
     Resize(colCount_, rowCount_);
 }
 

@@ -62,6 +62,24 @@ TEST(GridTopRow, TheScreenShowsTheTopRowFirst)
     EXPECT_EQ(g.Table()->rowAt(0), 0);  // the fixed row above the first
 }
 
+// A grid whose fixed rows are set after it is made (the SPC item grid and
+// the value grid have none, grids with more have two): it shows from the
+// first row after them, and the rows before that are the fixed ones.
+TEST(GridTopRow, ANewCountOfFixedRowsShowsTheGridFromItsTop)
+{
+    for (int fixed : {0, 2, 1}) {
+        DataGrid g;
+        g.grid.SetTopRow(30);
+        g.grid.SetFixedRows(fixed);
+        g.grid.SetCell(0, 0, "caption");
+        g.form.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(g.grid.TopRow(), fixed) << fixed << " fixed rows";
+        EXPECT_EQ(g.Table()->rowAt(0), 0) << fixed << " fixed rows";
+        EXPECT_EQ(g.grid.CellRect(0, 0).Top, 0) << fixed << " fixed rows";
+    }
+}
+
 TEST(GridTopRow, OperatorsScrollBarMovesIt)
 {
     DataGrid g;
