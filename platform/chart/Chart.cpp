@@ -34,27 +34,27 @@ public:
     }
 
 protected:
-    TChart* Owner() const { return static_cast<TChart*>(Control()); }
+    TChart* Shown() const { return static_cast<TChart*>(Control()); }
     void showEvent(QShowEvent* e) override
     {
         QChartView::showEvent(e);
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             CallGuarded([c] { c->RefreshView(); });
     }
     void resizeEvent(QResizeEvent* e) override
     {
         TControlWidget<QChartView>::resizeEvent(e);
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             c->Changed();  // the depth of the 3-D view follows the size
     }
     void drawBackground(QPainter* painter, const QRectF&) override
     {
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             ChartPicture::PaintUnder(*c, *painter, *chart());
     }
     void drawForeground(QPainter* painter, const QRectF&) override
     {
-        if (TChart* c = Owner())
+        if (TChart* c = Shown())
             ChartPicture::PaintOver(*c, *painter, *chart());
     }
 };
@@ -169,6 +169,8 @@ void TChartAxis::ShownRange(double& minimum, double& maximum) const
 {
     minimum = Minimum();
     maximum = Maximum();
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+        minimum = maximum = 0;  // fixed by the program at no number
     if (minimum > maximum)
         std::swap(minimum, maximum);
     if (!(maximum > minimum)) {
@@ -184,6 +186,8 @@ std::vector<double> TChartAxis::LabelValues() const
     double hi = 0;
     ShownRange(lo, hi);
     const double span = hi - lo;
+    if (!std::isfinite(span))
+        return {};
     double step = increment_ > 0 ? increment_ : RoundStep(span, 5);
     if (span / step > 200)
         step = RoundStep(span, 5);  // an increment far too fine for the range
@@ -225,6 +229,7 @@ TChart::TChart(TComponent* AOwner, TWinControl* AParent)
         axis->LabelsFont()->SetHeight(-11);
         axis->LabelsFont()->SetColor(clBlack);
     }
+    SetAllowZoom(allowZoom_);
     SetBounds(0, 0, 400, 250);
     if (AParent)
         SetParent(AParent);
@@ -337,4 +342,21 @@ void TChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     int index = -1;
     if (TChartSeries* s = SeriesAt(X, Y, index))
         Fire(OnClickSeries, this, s, index, Button, Shift, X, Y);
+}
+
+void TChart::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseMove(Shift, X, Y);
+    const bool ownCursors = std::any_of(series_.begin(), series_.end(),
+                                        [](const TChartSeries* s) { return s->Active() && s->Cursor() != crDefault; });
+    if (!ownCursors)
+        return;
+    int index = -1;
+    const TChartSeries* over = SeriesAt(X, Y, index);
+    const TCursor cursor = over && over->Cursor() != crDefault ? over->Cursor() : Cursor();
+    QWidget* viewport = static_cast<QChartView*>(Widget())->viewport();
+    if (auto shape = CursorShapeFromCursor(cursor))
+        viewport->setCursor(*shape);
+    else
+        viewport->unsetCursor();
 }

@@ -89,9 +89,10 @@ private:
 };
 
 // What the legend lists: lsSeries one entry per active series (its Title),
-// lsValues one entry per point of the first active series (its mark value
-// and colour); lsAuto is lsSeries with two or more active series and
-// lsValues with one.
+// lsValues (and lsLastValues) one entry per bar of the first active series
+// if it is a bar series (its mark text and colour; other series then have
+// no entry); lsAuto is lsSeries with two or more active series and lsValues
+// with one. Shapes have no entry.
 enum TLegendStyle { lsAuto, lsSeries, lsValues, lsLastValues };
 
 class TChartLegend {
@@ -141,6 +142,7 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool on);
     TFont* LabelsFont() { return &labelsFont_; }
+    const TFont* LabelsFont() const { return &labelsFont_; }
 
     // The range the picture shows: Minimum to Maximum, a single value in
     // the middle of a span of 2.
@@ -188,12 +190,14 @@ public:
 
     // Three-dimensional view: the plot area drawn with a visible depth (the
     // back wall set back up and to the right, joined to the front by the
-    // side wall and the floor) of Chart3DPercent of the plot area's height.
+    // side wall and the floor); the depth is half Chart3DPercent of the
+    // picture's smaller side, at least 4 pixels. The series stay in front.
     bool View3D() const { return view3D_; }
     void SetView3D(bool on);
     int Chart3DPercent() const { return chart3DPercent_; }
     void SetChart3DPercent(int percent);
-    // Zooming with the mouse (a rectangle dragged over the plot area).
+    // Zooming with the mouse: a rectangle dragged over the plot area fixes
+    // both axes at the range it covers, a right click zooms back out.
     bool AllowZoom() const { return allowZoom_; }
     void SetAllowZoom(bool on);
     // Zooms animated rather than at once; kept for the program, the view
@@ -215,15 +219,22 @@ public:
     // rectangle's size, as the screen would show it at that size.
     void Draw(TCanvas* canvas, const TRect& rect);
 
-    // A press on a point of an active series (within a few pixels of it on
-    // screen) fires OnClickSeries after OnMouseDown.
+    // A press on a point of an active series (on its marker, or within a
+    // few pixels of it) fires OnClickSeries after OnMouseDown.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Over a point the mouse takes the Cursor of its series, elsewhere the
+    // chart's own.
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     // The series point shown at the control's pixel (X, Y), or nullptr.
     TChartSeries* SeriesAt(int X, int Y, int& valueIndex);
 
     // For the series and the chart parts: something shown changed; the
-    // view is refreshed from the members before it is next painted.
+    // view is refreshed from the members once the present handler is done.
+    // The setters call it; a change made through a part's pointer (a pen, a
+    // font, a text list) shows with the next of them, when the chart is
+    // shown, or after Invalidate.
     void Changed();
+    void Invalidate() override { Changed(); }
     // For the layer: the view shows the members' present state now.
     void RefreshView();
 

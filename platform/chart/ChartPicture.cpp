@@ -15,7 +15,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QScatterSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,8 @@ namespace {
 constexpr const char* kSeriesProperty = "chartSeries";
 constexpr const char* kPointProperty = "chartPoint";
 constexpr const char* kLegendProperty = "chartLegend";
+// Set on an axis once the fill is done: later changes of its range are zooms.
+constexpr const char* kFilledProperty = "chartFilled";
 
 Qt::PenStyle QtPenStyle(TPenStyle style)
 {
@@ -88,9 +89,8 @@ QCategoryAxis* MakeAxis(const TChartAxis& axis)
             q->append(text, v);
     }
     q->setRange(lo, hi);
-    TChartAxis& shown = const_cast<TChartAxis&>(axis);
-    q->setLabelsFont(QFontFromFont(*shown.LabelsFont()));
-    q->setLabelsColor(QColorFromColor(shown.LabelsFont()->Color()));
+    q->setLabelsFont(QFontFromFont(*axis.LabelsFont()));
+    q->setLabelsColor(QColorFromColor(axis.LabelsFont()->Color()));
     q->setGridLineVisible(axis.Grid()->Visible());
     q->setGridLinePen(QtPen(*axis.Grid(), axis.Grid()->Color()));
     q->setLinePen(QPen(Qt::black, 1));
@@ -121,25 +121,36 @@ QList<QPointF> Points(const TChartSeries& s)
     return points;
 }
 
+// The picture drawn at each point of a series with visible markers.
+QImage Marker(const TSeriesPointer& pointer, TColor color)
+{
+    const int size = 2 * std::max(pointer.HorizSize(), pointer.VertSize()) + 1;
+    QImage marker(size, size, QImage::Format_ARGB32_Premultiplied);
+    marker.fill(Qt::transparent);
+    QPainter painter(&marker);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColorFromColor(color));
+    if (pointer.Style() == psCircle)
+        painter.drawEllipse(0, 0, size - 1, size - 1);
+    else
+        painter.drawRect(0, 0, size - 1, size - 1);
+    return marker;
+}
+
 void AddLine(QChart& qt, TChartSeries* s, const TChartPen& pen, const TSeriesPointer* pointer, bool legend,
              QAbstractAxis* x, QAbstractAxis* y)
 {
-    const QList<QPointF> points = Points(*s);
     auto* line = new QLineSeries();
     line->setName(ToQString(s->Title()));
-    line->replace(points);
+    line->replace(Points(*s));
     line->setPen(QtPen(pen, s->SeriesColor()));
+    if (pointer && pointer->Visible()) {
+        // Drawn by the line itself: one picture per point, not an item each.
+        const QImage marker = Marker(*pointer, s->SeriesColor());
+        line->setMarkerSize(marker.width());
+        line->setLightMarker(marker);
+    }
     Attach(qt, line, s, -1, legend, x, y);
-    if (!pointer || !pointer->Visible())
-        return;
-    auto* marks = new QScatterSeries();
-    marks->setMarkerShape(pointer->Style() == psCircle ? QScatterSeries::MarkerShapeCircle
-                                                         : QScatterSeries::MarkerShapeRectangle);
-    marks->setMarkerSize(2 * std::max(pointer->HorizSize(), pointer->VertSize()) + 1);
-    marks->setColor(QColorFromColor(s->SeriesColor()));
-    marks->setBorderColor(Qt::black);
-    marks->replace(points);
-    Attach(qt, marks, s, -1, false, x, y);
 }
 
 void AddBars(QChart& qt, TBarSeries* s, bool valuesInLegend, bool seriesInLegend, QAbstractAxis* x,
@@ -293,7 +304,10 @@ void Fill(TChart& chart, QChart& qt)
         delete axis;
     }
     TChartTitle* title = chart.Title();
-    qt.setTitle(title->Visible() ? ToQString(title->Text()->Text()).trimmed() : QString());
+    QStringList lines;
+    for (int i = 0; i < title->Text()->Count(); ++i)
+        lines.append(ToQString(title->Text()->Strings(i)));
+    qt.setTitle(title->Visible() ? lines.join('\n') : QString());
     qt.setTitleFont(QFontFromFont(*title->Font()));
     qt.setTitleBrush(QBrush(QColorFromColor(title->Font()->Color())));
     const int depth = Depth(chart, static_cast<int>(qt.size().width()), static_cast<int>(qt.size().height()));
@@ -303,6 +317,14 @@ void Fill(TChart& chart, QChart& qt)
     QCategoryAxis* y = MakeAxis(*chart.LeftAxis());
     qt.addAxis(x, Qt::AlignBottom);
     qt.addAxis(y, Qt::AlignLeft);
+    // The operator's zoom on the view (a dragged rectangle, a right click
+    // back out) fixes the axes at the range zoomed to, as the program's
+    // SetMinMax would.
+    for (auto [axis, member] : {std::pair{x, chart.BottomAxis()}, std::pair{y, chart.LeftAxis()}})
+        QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis, member](qreal lo, qreal hi) {
+            if (axis->property(kFilledProperty).toBool())
+                CallGuarded([&] { member->SetMinMax(lo, hi); });
+        });
 
     int shown = 0;
     for (int i = 0; i < chart.SeriesCount(); ++i)
@@ -327,6 +349,8 @@ void Fill(TChart& chart, QChart& qt)
         else if (auto* bars = dynamic_cast<TBarSeries*>(s))
             AddBars(qt, bars, valuesHere, !values, x, y);
     }
+    x->setProperty(kFilledProperty, true);
+    y->setProperty(kFilledProperty, true);
     QLegend* legend = qt.legend();
     legend->setVisible(chart.Legend()->Visible());
     for (QLegendMarker* marker : legend->markers())
@@ -439,8 +463,13 @@ TChartSeries* HitPoint(TChart&, QChart& qt, int x, int y, int& valueIndex)
             reachX = std::max(reachX, line->Pointer()->HorizSize() + 0.5);
             reachY = std::max(reachY, line->Pointer()->VertSize() + 0.5);
         }
+        // Only the points within reach in X are placed on screen.
+        const double valueX = qt.mapToValue(at, qs).x();
+        const double reachValue = std::fabs(qt.mapToValue(at + QPointF(reachX + 1, 0), qs).x() - valueX);
         const QList<QPointF> points = static_cast<QLineSeries*>(qs)->points();
         for (int i = 0; i < points.size(); ++i) {
+            if (std::fabs(points[i].x() - valueX) > reachValue)
+                continue;
             const QPointF p = qt.mapToPosition(points[i], qs);
             if (std::fabs(p.x() - at.x()) <= reachX && std::fabs(p.y() - at.y()) <= reachY) {
                 valueIndex = i;

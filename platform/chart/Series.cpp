@@ -151,12 +151,19 @@ AnsiString TChartSeries::MarkText(int index) const
 
 bool TChartSeries::AxisRange(bool horizontal, double& minimum, double& maximum) const
 {
-    if (Count() == 0)
-        return false;
-    const TChartValueList& values = horizontal ? XValues_ : YValues_;
-    minimum = values.MinValue();
-    maximum = values.MaxValue();
-    return true;
+    // Points that are no finite number are not drawn and take no room.
+    bool any = false;
+    for (int i = 0; i < Count(); ++i) {
+        const double x = XValue(i);
+        const double y = YValue(i);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const double v = horizontal ? x : y;
+        minimum = any ? std::min(minimum, v) : v;
+        maximum = any ? std::max(maximum, v) : v;
+        any = true;
+    }
+    return any;
 }
 
 TLineSeries::TLineSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
@@ -239,6 +246,8 @@ void TChartShape::SetAlignment(TAlignment a)
 
 bool TChartShape::AxisRange(bool horizontal, double& minimum, double& maximum) const
 {
+    if (!std::isfinite(x0_) || !std::isfinite(x1_) || !std::isfinite(y0_) || !std::isfinite(y1_))
+        return false;
     // A horizontal line marks a height and a vertical one a place: each
     // takes its own direction only, its length follows the other axis.
     if ((style_ == chasHorizLine && horizontal) || (style_ == chasVertLine && !horizontal))

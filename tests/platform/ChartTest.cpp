@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -229,6 +230,21 @@ TEST(ChartAxis, BarsTakeRoomForTheirWidthAndReachDownToZero)
     EXPECT_NEAR(f.chart.BottomAxis()->Maximum(), 0.55, 1e-12);
     EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Minimum(), 0);
     EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Maximum(), 7);
+}
+
+TEST(ChartAxis, PointsThatAreNoNumberTakeNoRoomAndAreNotDrawn)
+{
+    ChartFixture f;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    f.Series(kSeriesA, {{0, 1}, {1, nan}, {2, 3}, {inf, 5}, {4, -inf}});
+    EXPECT_DOUBLE_EQ(f.chart.BottomAxis()->Minimum(), 0);
+    EXPECT_DOUBLE_EQ(f.chart.BottomAxis()->Maximum(), 2);
+    EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Maximum(), 3);
+    f.Line(kShapeMid, 0, 2, nan);
+    EXPECT_DOUBLE_EQ(f.chart.LeftAxis()->Minimum(), 1);
+    f.chart.LeftAxis()->SetMinMax(nan, inf);  // fixed at no number: a picture all the same
+    EXPECT_FALSE(Find(*Picture(f.chart, 200, 150), kSeriesA).Empty());
 }
 
 TEST(ChartAxis, LabelsAtTheIncrementInTheValueFormat)
@@ -456,6 +472,16 @@ TEST(Chart, ClickOnAPointShownFiresOnClickSeries)
     op::Click(viewport, QPoint(marker.right + 4, (marker.top + marker.bottom) / 2));
     op::Click(viewport, QPoint(2, 2));
     EXPECT_EQ(clicked.size(), 1u);
+
+    // Over the point the mouse shows the series' cursor.
+    series->SetCursor(crHandPoint);
+    const auto moveTo = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        return viewport->cursor().shape();
+    };
+    EXPECT_EQ(moveTo(QPoint((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2)), Qt::PointingHandCursor);
+    EXPECT_NE(moveTo(QPoint(2, 2)), Qt::PointingHandCursor);
 }
 
 TEST(Chart, ViewOnScreenFollowsTheMembers)
@@ -479,8 +505,49 @@ TEST(Chart, ViewOnScreenFollowsTheMembers)
     EXPECT_EQ(Find(*first, kSeriesA).left, Find(*drawn, kSeriesA).left);
 
     series->SetActive(false);
-    f.Line(kShapeMid, 0, 2, 2);
+    TChartShape* line = f.Line(kShapeMid, 0, 2, 2);
     auto second = shown();
     EXPECT_TRUE(Find(*second, kSeriesA).Empty());
     EXPECT_FALSE(Find(*second, kShapeMid).Empty());
+
+    // A pen changed through its pointer shows once the chart is invalidated.
+    line->Pen()->SetColor(kShapeHigh);
+    f.chart.Invalidate();
+    auto third = shown();
+    EXPECT_TRUE(Find(*third, kShapeMid).Empty());
+    EXPECT_FALSE(Find(*third, kShapeHigh).Empty());
+}
+
+TEST(Chart, MouseZoomFixesTheAxesUnlessTurnedOff)
+{
+    ChartFixture f;
+    f.form.SetBounds(0, 0, 420, 320);
+    f.form.Show();
+    f.Series(kSeriesA, {{0, 0}, {10, 10}});
+    QApplication::processEvents();
+    QWidget* viewport = static_cast<QChartView*>(f.chart.Widget())->viewport();
+    const auto drag = [&] {
+        op::Press(viewport, QPoint(150, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(250, 200), viewport->mapToGlobal(QPointF(250, 200)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        op::Release(viewport, QPoint(250, 200));
+        QApplication::processEvents();
+    };
+    f.chart.SetAllowZoom(false);
+    drag();
+    EXPECT_TRUE(f.chart.BottomAxis()->Automatic());
+    EXPECT_TRUE(f.chart.LeftAxis()->Automatic());
+
+    f.chart.SetAllowZoom(true);
+    drag();
+    TChartAxis* bottom = f.chart.BottomAxis();
+    TChartAxis* left = f.chart.LeftAxis();
+    EXPECT_FALSE(bottom->Automatic());
+    EXPECT_FALSE(left->Automatic());
+    EXPECT_GT(bottom->Minimum(), 0);
+    EXPECT_LT(bottom->Maximum(), 10);
+    EXPECT_LT(bottom->Minimum(), bottom->Maximum());
+    EXPECT_GT(left->Minimum(), 0);
+    EXPECT_LT(left->Maximum(), 10);
 }
