@@ -95,6 +95,13 @@ size_t LineCount(const std::string& text)
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The last line of a limit line's label.
+std::string LastLine(const TChartShape* shape)
+{
+    const int n = shape->Text()->Count();
+    return n > 0 ? shape->Text()->Strings(n - 1).str() : std::string();
+}
+
 // Each test makes the window as the program does (constructed, which fires
 // FormCreate) in a program folder of its own, and leaves the global message
 // table and the hand-over as it found them.
@@ -641,6 +648,11 @@ TEST_F(SpcFiles, ThePistonRingProjectMakesAnExactRoundTrip)
     EXPECT_EQ(w.Items[0].Subgroups.size(), 25u);
     EXPECT_EQ(w.Items[0].Key, "Circle_Diameter");
     EXPECT_EQ(Cell(w.SpcDataStrGd, 0, 25), "25");
+    // The charts of the opened item: its X-R limit lines.
+    EXPECT_TRUE(w.SpcXRSBtn->Down());
+    EXPECT_EQ(LastLine(w.UCLXChartShape), "UCLX:74.015");
+    EXPECT_EQ(LastLine(w.UCLRChartShape), "UCLR:0.049");
+    EXPECT_EQ(w.XSeriesX_R->Count(), 25);
     const std::vector<uint64_t> before = Figures(w.Items[0]);
 
     Responder().AnswerFile(File("copy"));
