@@ -3,6 +3,7 @@
 #include "document/GeometricSet.h"
 
 #include "program/MeasuringProgram.h"
+#include "spc/SpcFm.h"
 
 #include <algorithm>
 
@@ -18,6 +19,9 @@ void TGeometricSet::CommitNewElement()
     // The elements of the steps up to the current one stay in front; the new
     // one follows them.
     const int32_t n = std::clamp(AutoInspection->CountStepElements(AutoInspection->CurrentStepIndex, 0), 0, last);
+    // Everything that names elements by position follows them: the SPC
+    // items, the steps' references and the output-item steps.
+    if (SpcFm) SpcFm->ShiftElementNumbers(n);
     AutoInspection->ShiftElementIndices(n);
     AutoInspection->ShiftNamedStepIndices(n);
     FixReferencesAfterInsert(n);

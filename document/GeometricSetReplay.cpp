@@ -12,6 +12,7 @@
 #include "geometry/ViewSettings.h"
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
+#include "spc/SpcStatistic.h"
 
 bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references)
 {
@@ -133,8 +134,17 @@ bool RunManualStep(TAutoInspection& program, int32_t, const TAutoMethodInspectio
     return document->Elements.size() > before;
 }
 
-// Op 1015: a run sends no output item.
-bool RunNothing(TAutoInspection&, int32_t, const TAutoMethodInspection&) { return true; }
+// Op 1015: the step's output item, measured again on this part, feeds its
+// SPC item. The step's element number counts the run's own elements, which
+// follow those the document held when the run started. The step succeeds
+// whether or not a sample was taken: the part was measured.
+bool RunOutputItemStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
+{
+    TAutoMethodInspection sent = step;
+    sent.SpcItem.ElementNumber += program.RunFirstElement();
+    program.SendOutputItemValue(sent);
+    return true;
+}
 
 }  // namespace
 
@@ -145,5 +155,5 @@ void RegisterDocumentStepRunners()
                         OpCircleAndLineIntersection, OpGeometricArc, OpWidth})
         SetStepRunner(op, RunConstructionStep);
     for (uint16_t op : {OpManualPoint, OpManualLine, OpManualCircle}) SetStepRunner(op, RunManualStep);
-    SetStepRunner(OpOutputItem, RunNothing);
+    SetStepRunner(OpOutputItem, RunOutputItemStep);
 }

@@ -110,6 +110,13 @@ public:
     // The first output-item step whose SPC item has exactly this name,
     // copied whole into step; false (step untouched) when none.
     bool FindNamedStep(AnsiString name, TAutoMethodInspection& step) const;
+    // After a pause of 50 ms, the value of the output-item step's key, read
+    // from the document's element of the step's element number, becomes a
+    // sample of the SPC item at the step's SpcIndex, through the sender of
+    // the key's element kind. Nothing when the SPC window has no item at
+    // that index, or the item there is not the step's (another name or key:
+    // the items were deleted or replaced since the step was taught).
+    void SendOutputItemValue(const TAutoMethodInspection& step);
 
     // --- Coordinate-system steps (ops 52 to 61) applied again ---------------------------
     // Each worker rebuilds the document's part system from the points the
@@ -232,6 +239,9 @@ public:
     void RunTick();
     // Ends the run; the elements made so far stay.
     void StopRun();
+    // The document's element count when the run started: the elements of
+    // the run's steps follow these, the first step's first at this index.
+    int32_t RunFirstElement() const { return RunBaseCount; }
     // The picture of ImageList3 for the way (dx, dy) points, machine Y up.
     static int DirectionArrowIndex(double dx, double dy);
     // The arrow of DirectionVector, centred on the live image.

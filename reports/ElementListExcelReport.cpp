@@ -5,12 +5,12 @@
 // open, unsaved.
 #include "document/GeometricSet.h"
 
+#include "geometry/OutputItems.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "reports/ExcelWorkbook.h"
 #include "reports/OleCalls.h"
-#include "reports/OutputItems.h"
 #include "reports/ReportTexts.h"
 #include "texts/VmMessage.h"
 

@@ -5,6 +5,7 @@
 // member names; the workbook stays open, unsaved.
 #include "document/GeometricSet.h"
 
+#include "geometry/OutputItems.h"
 #include "geometry/Point2DCollect.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
@@ -12,7 +13,6 @@
 #include "platform/win/WinApi.h"
 #include "reports/ExcelWorkbook.h"
 #include "reports/OleCalls.h"
-#include "reports/OutputItems.h"
 #include "reports/ReportTexts.h"
 #include "texts/VmMessage.h"
 

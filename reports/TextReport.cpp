@@ -4,11 +4,11 @@
 // starting at the same place on every line. The desktop then opens the file.
 #include "document/GeometricSet.h"
 
+#include "geometry/OutputItems.h"
 #include "geometry/StandardValueTolerance.h"
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/win/ShellApi.h"
-#include "reports/OutputItems.h"
 #include "texts/VmMessage.h"
 
 #include "platform/vcl/SysUtils.h"

@@ -6,12 +6,12 @@
 // Word is driven by member names; the document stays open, unsaved.
 #include "document/GeometricSet.h"
 
+#include "geometry/OutputItems.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "reports/OleCalls.h"
-#include "reports/OutputItems.h"
 #include "reports/ReportTexts.h"
 #include "texts/VmMessage.h"
 

@@ -1,5 +1,5 @@
 // The output items as data.
-#include "reports/OutputItems.h"
+#include "geometry/OutputItems.h"
 
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"
@@ -233,6 +233,15 @@ std::span<const TOutputItem> OutputItemsOf(TReportKind kind)
 double OutputItemCount(const TOutputItem& item, const TElement& element)
 {
     return item.Value ? item.Value(element) : 4.0;
+}
+
+double OutputItemValue(const TOutputItem& item, const TElement& element)
+{
+    if (item.Value) return item.Value(element);
+    const TStandardValue_Tolerance* record = item.Record ? item.Record(element) : nullptr;
+    if (!record) return 0.0;
+    if (item.ReportRow == TReportRow::ReferenceTolerance && !record->HasDatum) return 0.0;
+    return record->Nominal;
 }
 
 AnsiString OutputItemLabel(const TOutputItem& item)

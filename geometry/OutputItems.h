@@ -1,7 +1,9 @@
-// The output items of the reports: for every flag of ExportItemFlags that an
-// element kind reports, the kind, the label, where its value and its
+// The output items of each element kind: for every flag of ExportItemFlags
+// that an element kind reports, the kind, the label, where its value and its
 // tolerance record are read, and how the text listing writes its row. The
-// reports walk the element kinds and, kind by kind, the items in flag order.
+// reports walk the element kinds and, kind by kind, the items in flag order;
+// the document reads an SPC item's value from the same getters (an element
+// kind's output items stand in the order of its value grid rows).
 #pragma once
 
 #include "platform/vcl/AnsiString.h"
@@ -71,3 +73,8 @@ std::span<const TOutputItem> OutputItemsOf(TReportKind kind);
 AnsiString OutputItemLabel(const TOutputItem& item);
 // The number a count row shows: the item's value, or 4 for the spline order.
 double OutputItemCount(const TOutputItem& item, const TElement& element);
+// The item's quantity as the value grid shows it, element read as the item's
+// kind: its value, or for a row of its record only the record's evaluated
+// form or position (0 for a tolerance against a datum the record does not
+// have, whose row the grid leaves empty).
+double OutputItemValue(const TOutputItem& item, const TElement& element);
