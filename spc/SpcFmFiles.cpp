@@ -37,8 +37,9 @@ constexpr int TextReplaceFile = 2;
 constexpr int SlotInputFormatError = 715;
 constexpr int SlotFileNotWritten = 660;
 
-// The item grid's rows below its captions: the most items a file holds.
-constexpr int MaxFileItems = 2047 + 1;
+// The most items a file holds: the item grid's row count (row 0 holds the
+// captions, so the last item is loaded but not shown).
+constexpr int MaxFileItems = 2048;
 // The largest SPC file read: far above 2048 items of thousands of values
 // each, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxSpcFileBytes = 256ull << 20;
