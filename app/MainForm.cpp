@@ -103,6 +103,8 @@ void TMainForm::ReleaseOwnedObjects()
     // The polling thread reaches the measuring object and the counter card:
     // it is stopped before anything it uses goes.
     TriggerManager.reset();
+    FreeSpcWindow();
+    FreeSpcSetupForm();
     if (CreatedShapeFm) {
         if (ShapeFm == CreatedShapeFm)
             ShapeFm = nullptr;

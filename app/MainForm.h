@@ -45,6 +45,8 @@ class TAutoInspection;
 class TCombineImageElement;
 class TFundamentalPickRoutes;
 class TShapeFm;
+class TSpcDefineForm;
+class TSpcFm;
 class TTriggerManager;
 class TVmMessage;
 
@@ -488,6 +490,29 @@ public:
     void FreeDistanceMethodForm();
     void G_GoeMothodClick(TObject* Sender);
     void OptionsClick(TObject* Sender);
+    // ---- The SPC window and its setup form (MainFormSpc.cpp). Both are made
+    // once at start-up, the window with this window as its owner, and freed
+    // at close (or when this window goes without its close).
+    void CreateSpcForms();
+    void FreeSpcWindow();
+    void FreeSpcSetupForm();
+    TSpcFm* CreatedSpcFm = nullptr;
+    TSpcDefineForm* CreatedSpcDefineForm = nullptr;
+    // Windows > SPC (F4): shows the SPC window, or closes it when shown.
+    void W_SPCClick(TObject* Sender);
+    // A double click on the value grid while the program records: the setup
+    // form for the selected value, then a new SPC item with the value as its
+    // first sample (or, for the name of an earlier output-item step, that
+    // step's item fed from this element) and an output-item step.
+    void ObjectStringGridDblClick(TObject* Sender);
+    // The setup form's texts and the measured quantity (its key and value)
+    // as a new SPC item, appended to the SPC window's items and shown; the
+    // work item's element number is the caller's. False, after its box,
+    // when the window holds the most items a project can; a text that is no
+    // number, a sample number outside 1 to 6 or a limit or value that is no
+    // finite number raises EConvertError. Either way nothing is appended and
+    // the work item is left as it was.
+    bool DefineSpcItem(const AnsiString& key, double value);
     // ---- Teaching a measuring program: the Inspection page's New and Learn.
     void Btn_AINewClick(TObject* Sender);
     void Btn_CNCAutoLearnClick(TObject* Sender);

@@ -283,6 +283,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramTeachingHandlers(handlers);
     RegisterProgramInsertHandlers(handlers);
     RegisterProgramRunHandlers(handlers);
+    RegisterSpcHandlers(handlers);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
+void RegisterSpcHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -134,10 +134,12 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
     }
     // 17: the forms this window created; their pointers are cleared.
     FreeDistanceMethodForm();
+    FreeSpcWindow();
     if (CreatedShapeFm) {
         if (ShapeFm == CreatedShapeFm)
             ShapeFm = nullptr;
         delete CreatedShapeFm;
         CreatedShapeFm = nullptr;
     }
+    FreeSpcSetupForm();
 }

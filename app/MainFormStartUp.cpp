@@ -124,6 +124,9 @@ void TMainForm::FormCreate(TObject*)
     CreateDistanceMethodForm();
     ShapeFm = CreatedShapeFm = new TShapeFm(nullptr);
     ShapeFm->Document = &GeometricSet;
+    // The SPC window replaces the message table by an English one; the saved
+    // language is applied to it below.
+    CreateSpcForms();
     // 3 to 5
     Btn_XYClick(this);
     MeasureUI.SetRawImage(imageRawImage);

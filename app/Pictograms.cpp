@@ -34,6 +34,8 @@ struct TPictogram {
 #define OBJECT_MARK "K 008000;F 84 16 8;"
 #define BOX_FRAME "K c06000;S dash;W 1;R 10 10 90 90;S solid;W 3;"
 #define TOOL_MARK "K c00000;W 2;L 70 92 92 70;L 78 92 92 78;W 3;"
+#define SPC_CHART_AXES "K 404040;W 2;L 8 6 8 94;L 8 48 94 48;L 8 94 94 94;W 3;"
+#define SPC_DATA_SHEET "K 404040;W 2;R 6 8 94 92;L 6 32 94 32;L 6 58 94 58;L 34 8 34 92;L 64 8 64 92;"
 
 constexpr TPictogram Pictograms[] = {
     // elements
@@ -158,6 +160,20 @@ constexpr TPictogram Pictograms[] = {
     {"CloneCopy", "K 404040;W 3;R 8 8 60 60;R 36 36 92 92"},
     {"RotateCopy", "K 404040;W 3;R 8 40 52 84;K 0000c0;W 4;A 56 48 30 270 0;G 86 48 74 34 98 34"},
     {"StageStop", "K c00000;G 30 8 70 8 92 30 92 70 70 92 30 92 8 70 8 30;K ffffff;W 8;L 30 50 70 50"},
+    // the SPC window's tool bar: the chart kinds (the X chart above, the
+    // letter of the chart below it), the histogram, the data deletes and the
+    // inspection report
+    {"SpcXR", SPC_CHART_AXES "K c00000;P 14 32 32 16 50 34 68 18 90 28;K 0000c0;T 42 54 38 R"},
+    {"SpcXmR", SPC_CHART_AXES "K 008000;W 1;L 12 24 92 24;W 3;K c00000;P 14 32 32 16 50 34 68 18 90 28;K 0000c0;T 42 54 38 R"},
+    {"SpcXRm", SPC_CHART_AXES "K c00000;F 16 32 4;F 34 16 4;F 52 34 4;F 70 18 4;F 88 28 4;K 0000c0;T 28 54 38 Rm"},
+    {"SpcXS", SPC_CHART_AXES "K c00000;P 14 32 32 16 50 34 68 18 90 28;K 0000c0;T 42 54 38 S"},
+    {"SpcHistogram", "K 404040;W 2;L 6 92 94 92;K 0000c0;G 10 92 10 72 26 72 26 92;G 28 92 28 46 44 46 44 92;"
+                     "G 46 92 46 20 62 20 62 92;G 64 92 64 42 80 42 80 92;G 82 92 82 74 94 74 94 92;"
+                     "K c00000;W 3;P 6 84 24 62 52 12 78 58 94 86"},
+    {"SpcDeleteRow", SPC_DATA_SHEET "K c00000;W 6;L 16 66 84 88;L 16 88 84 66"},
+    {"SpcDeleteValue", SPC_DATA_SHEET "K c00000;W 6;L 68 66 90 88;L 68 88 90 66"},
+    {"SpcInspectionReport", "K 404040;W 2;R 16 6 84 94;L 28 22 72 22;L 28 38 72 38;L 28 54 56 54;"
+                            "K 008000;W 6;P 42 74 54 86 78 60"},
 };
 
 #undef DOT_BLUE
@@ -165,6 +181,8 @@ constexpr TPictogram Pictograms[] = {
 #undef OBJECT_MARK
 #undef BOX_FRAME
 #undef TOOL_MARK
+#undef SPC_CHART_AXES
+#undef SPC_DATA_SHEET
 
 // Which pictograms fill which image list, in index order; "" leaves a
 // blank picture so that the later indexes keep their places.
