@@ -227,6 +227,7 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     SetName("SpcFm");
     BuildControls();
     BindEvents();
+    BindFileCommands();
     SetLanguageTexts(0);
     AfterConstruction();
 }
