@@ -7,6 +7,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -39,6 +40,12 @@ protected:
         QChartView::showEvent(e);
         if (TChart* c = Owner())
             CallGuarded([c] { c->RefreshView(); });
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        TControlWidget<QChartView>::resizeEvent(e);
+        if (TChart* c = Owner())
+            c->Changed();  // the depth of the 3-D view follows the size
     }
     void drawBackground(QPainter* painter, const QRectF&) override
     {
@@ -298,6 +305,9 @@ void TChart::RefreshView()
     viewStale_ = false;
     auto* view = static_cast<QChartView*>(Widget());
     ChartPicture::Fill(*this, *view->chart());
+    // Laid out at once, so that the points map to where they are shown.
+    view->chart()->layout()->invalidate();
+    view->chart()->layout()->activate();
     view->viewport()->update();
 }
 
@@ -312,7 +322,6 @@ void TChart::Draw(TCanvas* canvas, const TRect& rect)
 
 TChartSeries* TChart::SeriesAt(int X, int Y, int& valueIndex)
 {
-    viewStale_ = true;
     auto* view = static_cast<QChartView*>(Widget());
     if (!view->isVisible())
         return nullptr;

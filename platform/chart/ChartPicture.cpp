@@ -296,7 +296,7 @@ void Fill(TChart& chart, QChart& qt)
     qt.setTitle(title->Visible() ? ToQString(title->Text()->Text()).trimmed() : QString());
     qt.setTitleFont(QFontFromFont(*title->Font()));
     qt.setTitleBrush(QBrush(QColorFromColor(title->Font()->Color())));
-    const int depth = Depth(chart, chart.Width(), chart.Height());
+    const int depth = Depth(chart, static_cast<int>(qt.size().width()), static_cast<int>(qt.size().height()));
     qt.setMargins(QMargins(4, 4 + depth, 8 + depth, 4));
 
     QCategoryAxis* x = MakeAxis(*chart.BottomAxis());
@@ -432,10 +432,17 @@ TChartSeries* HitPoint(TChart&, QChart& qt, int x, int y, int& valueIndex)
         }
         if (qs->type() != QAbstractSeries::SeriesTypeLine)
             continue;
+        // On the marker, or near the point of a line without markers.
+        double reachX = 3;
+        double reachY = 3;
+        if (auto* line = dynamic_cast<TLineSeries*>(s); line && line->Pointer()->Visible()) {
+            reachX = std::max(reachX, line->Pointer()->HorizSize() + 0.5);
+            reachY = std::max(reachY, line->Pointer()->VertSize() + 0.5);
+        }
         const QList<QPointF> points = static_cast<QLineSeries*>(qs)->points();
         for (int i = 0; i < points.size(); ++i) {
             const QPointF p = qt.mapToPosition(points[i], qs);
-            if (std::fabs(p.x() - at.x()) <= 4 && std::fabs(p.y() - at.y()) <= 4) {
+            if (std::fabs(p.x() - at.x()) <= reachX && std::fabs(p.y() - at.y()) <= reachY) {
                 valueIndex = i;
                 return s;
             }

@@ -1,3 +1,3 @@
-# The chart components are drawn by Qt Charts.
+# The chart components are drawn by Qt Charts (public: tests look at the view).
 find_package(Qt6 REQUIRED COMPONENTS Charts)
-target_link_libraries(${target} PRIVATE Qt6::Charts)
+target_link_libraries(${target} PUBLIC Qt6::Charts)

@@ -88,8 +88,10 @@ TStringGrid::TStringGrid(TComponent* AOwner, TWinControl* AParent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Whole rows scroll, so that the scroll bar counts rows as TopRow does.
+    // Whole rows scroll, so that the scroll bar counts rows as TopRow does;
+    // the grid scrolls to the current cell itself (TopRow), the table not.
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table->setAutoScroll(false);
     QObject::connect(table->verticalScrollBar(), &QScrollBar::valueChanged, [this](int value) {
         if (quiet_ != 0)
             return;
@@ -132,7 +134,7 @@ void TStringGrid::Resize(int cols, int rows)
     std::erase_if(cells_, [this](const auto& c) { return c.first.first >= colCount_ || c.first.second >= rowCount_; });
     col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(LastTopRow(), fixedRows_));
 
     Quiet quiet(quiet_);
     QTableWidget* table = Table();

@@ -730,6 +730,14 @@ TEST_F(SpcWindow, LanguageTextsRelabelCaptionHintsAndSheetsOnly)
     EXPECT_EQ(w.XFullView1->Caption(), "FullView");
     EXPECT_TRUE(w.Btn_GC->Hint().IsEmpty());
     EXPECT_EQ(w.SpeedButton3->Caption().str().size(), 3u);
+
+    // The grids take the language with their captions.
+    w.SetGridTexts();
+    EXPECT_EQ(Cell(w.SpcObjectStrGd, 1, 0), chinese.SpcItemTexts[27]);
+    EXPECT_EQ(Cell(w.SpcDataStrGd, 6, 0), chinese.SpcItemTexts[65]);
+    EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 4, 7), chinese.SpcItemTexts[20]);
+    EXPECT_EQ(Cell(w.SpcDesbribeStrGd, 0, 1), chinese.SpcItemTexts[24]);
+    EXPECT_NE(chinese.SpcItemTexts[27], "Control Item");
 }
 
 TEST_F(SpcWindow, ClosingUnchecksTheMainWindowsCommandAndKeepsTheItems)
