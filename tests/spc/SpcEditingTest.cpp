@@ -196,6 +196,14 @@ public:
                "|" + Snapshot(w.SpcDataStrGd);
     }
 
+    // The lines of a limit line's label.
+    static std::vector<std::string> Label(const TChartShape* shape)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < shape->Text()->Count(); ++i) lines.push_back(shape->Text()->Strings(i).c_str());
+        return lines;
+    }
+
     static std::vector<double> PistonRings()
     {
         std::ifstream in(std::string(DRAVO_TEST_DATA) + "/spc/piston-rings.txt");
@@ -368,12 +376,20 @@ TEST_F(SpcEditing, PistonRingsWithoutTheirNewestRowShowTheIndicesOfWhatRemains)
     const TSpcStatistic definition = Definition("Ring", 5, 74.000, 74.050, 73.950);
     const int i = Define(definition, values);
     ASSERT_EQ(Row(w.SpcAnalysisStrGd, 7, 1, 5), (std::vector<std::string>{"0.024", "Cp", "1.668", "CpK", "1.629"}));
+    ASSERT_EQ(Label(w.UCLXChartShape), (std::vector<std::string>{"  ", "UCLX:74.015"}));
+    ASSERT_EQ(Label(w.UCLRChartShape), (std::vector<std::string>{"  ", "UCLR:0.049"}));
 
     w.SpeedButton4->MouseClick(1, 1);
     const TSpcStatistic& item = w.Items[static_cast<size_t>(i)];
     EXPECT_EQ(Cell(w.SpcObjectStrGd, 3, 1), "120");
     EXPECT_EQ(Row(w.SpcAnalysisStrGd, 7, 0, 5), (std::vector<std::string>{"Ca", "0.026", "Cp", "1.704", "CpK", "1.660"}));
     EXPECT_EQ(Row(w.SpcAnalysisStrGd, 8, 0, 3), (std::vector<std::string>{"PP", "1.667", "PPK", "1.623"}));
+    // The charts are filled again: 24 subgroup points, the limit lines of
+    // the newest subgroup that remains.
+    EXPECT_EQ(w.XSeriesX_R->Count(), 24);
+    EXPECT_EQ(w.RSeriesX_R->Count(), 24);
+    EXPECT_EQ(Label(w.UCLXChartShape), (std::vector<std::string>{"  ", "UCLX:74.014"}));
+    EXPECT_EQ(Label(w.UCLRChartShape), (std::vector<std::string>{"  ", "UCLR:0.048"}));
     ExpectSameItem(item, Expected(definition, std::vector<double>(values.begin(), values.begin() + 120)));
     ExpectSameItem(item, ReadBack(item));
     EXPECT_EQ(Row(w.SpcDataStrGd, 25, 0, 8), std::vector<std::string>(9, ""));
