@@ -179,8 +179,10 @@ public:
     void Read(std::istream& in);
     // The item started afresh from its definition (Name, Key, SubgroupSize,
     // ElementNumber, Nominal, the two limits, OverallCapability) and given
-    // the values in order: every result, counter and tolerance as AddValue
-    // leaves them, to the last bit, in time linear in the number of values.
+    // the values in order: the tolerances from the limits and the chart
+    // factors of the subgroup size set from the start (even without values),
+    // every result and counter as AddValue leaves them, to the last bit, in
+    // time linear in the number of values.
     // Read rebuilds a record through it, and taking values back out of an
     // item rebuilds the item from the values that remain. Throws ESpcError
     // when SubgroupSize is outside 1..6; the item is then left as it was.
