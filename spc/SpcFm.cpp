@@ -228,6 +228,7 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     BuildControls();
     BindEvents();
     BindFileCommands();
+    BindEditingCommands();
     SetLanguageTexts(0);
     AfterConstruction();
 }

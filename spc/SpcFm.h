@@ -242,6 +242,36 @@ private:
     void BindFileCommands();
     // The save command; true when a file was written.
     bool SaveSpcProjectAs();
+
+    // Taking values back out
+public:
+    // A row of the data grid selected: a complete subgroup's row shows that
+    // subgroup (its extremes, mean and X-R limits) with the item's figures in
+    // the analysis grid; the grade grid stays. Never refuses the selection.
+    void SpcDataStrGdSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    // DeleteLastRow.
+    void SpeedButton4Click(TObject* Sender);
+    // DeleteLastValue.
+    void SpeedButton5Click(TObject* Sender);
+    // With items, "Delete this object?" (Yes, No); Yes deletes the current
+    // item. The button is never enabled.
+    void SpeedButton1Click(TObject* Sender);
+    // The current item's newest value (DeleteLastValue), or its open values
+    // and else its newest subgroup (DeleteLastRow), taken out: the item is
+    // rebuilt from the values that remain as reading its record rebuilds it,
+    // then the data grid, charts, analysis grid and every item row are
+    // refreshed. Nothing on an empty list or an item without values.
+    void DeleteLastValue();
+    void DeleteLastRow();
+    // Item index erased (later items move up), the view reset, then every
+    // remaining item's row shown and the last one selected. Nothing for an
+    // index outside Items.
+    void DeleteItem(int index);
+
+private:
+    // The data grid's selection and the deletion buttons bound.
+    void BindEditingCommands();
+    void DeleteNewestValues(bool wholeRow);
 };
 
 extern TSpcFm* SpcFm;
