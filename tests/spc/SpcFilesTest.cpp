@@ -587,12 +587,16 @@ TEST_F(SpcFiles, HostileAndDamagedFilesLoadWholeRecordsOrNothingWithAMessage)
     }
 }
 
-TEST_F(SpcFiles, AFolderAPipeOrAFileWithoutReadRightIsReportedAsUnreadable)
+TEST_F(SpcFiles, AFolderAPipeADeviceATooLargeFileOrOneWithoutReadRightIsReportedAsUnreadable)
 {
     std::filesystem::create_directory(File("x.spf"));
     ASSERT_EQ(::mkfifo(File("pipe.spf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", File("zero.spf"));
+    // Past the bound of 256 MB by one byte, holding nothing (a sparse file).
+    TempFolder::Write(File("huge.spf"), "1\n");
+    std::filesystem::resize_file(File("huge.spf"), (256ull << 20) + 1);
     TempFolder::Write(File("locked.spf"), "1\n" + Bore());
-    for (const char* name : {"x.spf", "pipe.spf"}) {
+    for (const char* name : {"x.spf", "pipe.spf", "zero.spf", "huge.spf"}) {
         SCOPED_TRACE(name);
         Responder().Reset();
         Responder().AnswerFile(File(name)).Answer(TDialogKind::MessageBox, IDOK);
