@@ -105,9 +105,8 @@ void TMainForm::CreateSpcForms()
     SpcFm = CreatedSpcFm = new TSpcFm(this);
     PaintSpcToolBar(*SpcFm);
     SpcDefineForm = CreatedSpcDefineForm = new TSpcDefineForm(nullptr);
-    // The layout has the item disabled in a menu that is hidden until the
-    // engineer level shows it; F4 reaches it through the menu's shortcut
-    // dispatch meanwhile.
+    // The layout has the item disabled, in a menu hidden at design time; F4
+    // reaches it through the menu's shortcut dispatch, hidden or not.
     W_SPC->SetEnabled(true);
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -326,6 +327,16 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
         EXPECT_EQ(SpcDefineForm->Edit1->Text(), c.Setup.Nominal);
         EXPECT_EQ(SpcDefineForm->cbSampleNum->Text(), c.Setup.Size);
     }
+    // A measured value that is no finite number is refused the same way.
+    SpcFm->WorkStatistic.ElementNumber = 3;
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(Form().DefineSpcItem("Circle_Diameter", value), EConvertError);
+        EXPECT_TRUE(Items().empty());
+        EXPECT_EQ(SpcFm->WorkStatistic.ValueCount, 0);
+        EXPECT_EQ(SpcFm->WorkStatistic.UpperLimit, before.UpperLimit);
+    }
+
     // With the texts mended the same click defines the item.
     Define(2, DiameterRow, {"", "2", "0.05", "0.05", "5"});
     EXPECT_EQ(Items().size(), 1u);
