@@ -19,7 +19,7 @@
 #include "texts/VmMessage.h"
 
 #include <array>
-#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -500,6 +500,7 @@ void TSpcFm::SaveChartBitmap()
     const int height = Chart1->Height();
     TChart* upper = SpcXRmSBtn->Down() ? Chart2 : Chart1;
     TChart* lower = SpcXRmSBtn->Down() ? Chart4 : Chart3;
+    // The lower chart starts one row below the upper chart's last.
     TBitmap picture;
     picture.SetSize(width, 2 * height);
     upper->Draw(picture.Canvas(), TRect(0, 0, width, height));

@@ -298,14 +298,15 @@ void TChart::Changed()
         Widget(),
         [this] {
             refreshAsked_ = false;
-            CallGuarded([this] { RefreshView(); });
+            if (viewStale_)
+                CallGuarded([this] { RefreshView(); });
         },
         Qt::QueuedConnection);
 }
 
 void TChart::RefreshView()
 {
-    if (!viewStale_ || Destroying() || !Widget()->isVisible())
+    if (Destroying() || !Widget()->isVisible())
         return;
     viewStale_ = false;
     auto* view = static_cast<QChartView*>(Widget());
@@ -330,7 +331,8 @@ TChartSeries* TChart::SeriesAt(int X, int Y, int& valueIndex)
     auto* view = static_cast<QChartView*>(Widget());
     if (!view->isVisible())
         return nullptr;
-    RefreshView();
+    if (viewStale_)
+        RefreshView();
     return ChartPicture::HitPoint(*this, *view->chart(), X, Y, valueIndex);
 }
 

@@ -231,11 +231,12 @@ public:
     // For the series and the chart parts: something shown changed; the
     // view is refreshed from the members once the present handler is done.
     // The setters call it; a change made through a part's pointer (a pen, a
-    // font, a text list) shows with the next of them, when the chart is
-    // shown, or after Invalidate.
+    // font, a text list) shows with the next of them, when the chart comes
+    // on screen, or after Invalidate.
     void Changed();
     void Invalidate() override { Changed(); }
-    // For the layer: the view shows the members' present state now.
+    // For the layer: the view shows the members' present state now (while
+    // it is on screen; a chart coming on screen is refreshed).
     void RefreshView();
 
 private:

@@ -516,6 +516,14 @@ TEST(Chart, ViewOnScreenFollowsTheMembers)
     auto third = shown();
     EXPECT_TRUE(Find(*third, kShapeMid).Empty());
     EXPECT_FALSE(Find(*third, kShapeHigh).Empty());
+
+    // And when a hidden chart comes on screen again.
+    f.chart.Hide();
+    line->Pen()->SetColor(kShapeLow);
+    f.chart.Show();
+    auto fourth = shown();
+    EXPECT_TRUE(Find(*fourth, kShapeHigh).Empty());
+    EXPECT_FALSE(Find(*fourth, kShapeLow).Empty());
 }
 
 TEST(Chart, MouseZoomFixesTheAxesUnlessTurnedOff)

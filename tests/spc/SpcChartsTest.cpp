@@ -16,7 +16,10 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -169,6 +172,33 @@ TEST_F(SpcCharts, SeriesAndLimitLinesCarryTheirChartsColoursAndPens)
         EXPECT_EQ(r.Shape->Font()->Color(), clBlue);
         EXPECT_EQ(r.Shape->Font()->Height(), -11);
         EXPECT_EQ(r.Shape->Alignment(), taRightJustify);
+    }
+}
+
+// What the operator sees at a place of the graph sheet: the chart on top.
+TEST_F(SpcCharts, EachPlaceShowsTheChartOfThePressedKind)
+{
+    W().Show();
+    W().PageControl1->SetActivePage(W().GraphTbSht);
+    AddAndSelect(PistonItem());
+    auto shownAt = [this](int x, int y) -> std::string {
+        QWidget* hit = W().GraphTbSht->ClientWidget()->childAt(x, y);
+        for (TChart* chart : {W().Chart1, W().Chart2, W().Chart3, W().Chart4, W().Chart5})
+            if (hit && (chart->Widget() == hit || chart->Widget()->isAncestorOf(hit))) return chart->Name().c_str();
+        return "";
+    };
+    struct Step {
+        TSpeedButton* Button;
+        const char* Upper;
+        const char* Lower;
+    };
+    for (const Step& step : {Step{nullptr, "Chart1", "Chart3"}, Step{W().SpcXRmSBtn, "Chart2", "Chart4"},
+                             Step{W().Btn_SPChistogram, "Chart5", "Chart5"}, Step{W().SpcXSSBtn, "Chart1", "Chart3"},
+                             Step{W().SpcXRmSBtn, "Chart2", "Chart4"}, Step{W().SpcXmRSBtn, "Chart1", "Chart3"}}) {
+        if (step.Button) Press(step.Button);
+        SCOPED_TRACE(step.Button ? step.Button->Name().c_str() : "selection");
+        EXPECT_EQ(shownAt(400, 100), step.Upper);
+        EXPECT_EQ(shownAt(400, 310), step.Lower);
     }
 }
 
