@@ -17,6 +17,7 @@
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/win/WinApi.h"
 #include "program/MeasuringProgram.h"
+#include "spc/StreamEof.h"
 #include "texts/VmMessage.h"
 
 #include <cctype>
@@ -60,11 +61,12 @@ bool AllNumbersFinite(std::string_view record)
     return true;
 }
 
-// True at the end of the input, leading white space skipped.
+// True at the end of the input, leading white space skipped: skipping runs
+// into the end when nothing but white space is left.
 bool AtEnd(std::istream& in)
 {
     in >> std::ws;
-    return in.peek() == std::char_traits<char>::eof();
+    return IsStreamEof(in);
 }
 
 }  // namespace

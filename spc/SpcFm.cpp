@@ -227,6 +227,8 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     SetName("SpcFm");
     BuildControls();
     BindEvents();
+    BindFileCommands();
+    BindEditingCommands();
     SetLanguageTexts(0);
     AfterConstruction();
 }

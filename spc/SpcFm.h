@@ -209,6 +209,69 @@ private:
     void BuildCharts();
 
     TComponent* mainWindow_ = nullptr;
+
+    // SPC project files
+public:
+    // New project: NewSpcProject unless a FileCommandLocks entry is set.
+    void SpcClearSBtnClick(TObject* Sender);
+    // Open: nothing while a lock is set; else the project is closed
+    // (NewSpcProject), the open dialog shown and a chosen ".spf" or ".SPF"
+    // file loaded under the hourglass; a missing file is reported.
+    void SpcOpenFileSBtnClick(TObject* Sender);
+    // Save: the save dialog, the extension rule and the replace question,
+    // then SaveSpcFile.
+    void SpcSaveFileSBtnClick(TObject* Sender);
+    // Asks "Save File?" for a project with items (Yes saves through the save
+    // command), then empties the project and its view. False, the project
+    // untouched, when the operator cancelled or the save wrote nothing.
+    bool NewSpcProject();
+    // PointCounter, LastSubgroup and CurrentItem 0, the charts and grids
+    // emptied, WorkStatistic reset; Items stays.
+    void ResetSpcView();
+    // Writes the count and every item's record to path, replacing an existing
+    // file whole. False after a box naming the file when it was not written.
+    bool SaveSpcFile(const AnsiString& path);
+    // Replaces the project by the file's items and shows them, the last one
+    // selected. A file that cannot be read changes nothing and is reported;
+    // of a damaged file the whole records before the damage are kept and
+    // the damage is reported.
+    void LoadSpcFile(const AnsiString& path);
+
+private:
+    // The three project buttons bound, the file dialogs' filter set.
+    void BindFileCommands();
+    // The save command; true when a file was written.
+    bool SaveSpcProjectAs();
+
+    // Taking values back out
+public:
+    // A row of the data grid selected: a complete subgroup's row shows that
+    // subgroup (its extremes, mean and X-R limits) with the item's figures in
+    // the analysis grid; the grade grid stays. Never refuses the selection.
+    void SpcDataStrGdSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    // DeleteLastRow.
+    void SpeedButton4Click(TObject* Sender);
+    // DeleteLastValue.
+    void SpeedButton5Click(TObject* Sender);
+    // With items, "Delete this object?" (Yes, No); Yes deletes the current
+    // item. The button is never enabled.
+    void SpeedButton1Click(TObject* Sender);
+    // The current item's newest value (DeleteLastValue), or its open values
+    // and else its newest subgroup (DeleteLastRow), taken out: the item is
+    // rebuilt from the values that remain as reading its record rebuilds it,
+    // then the data grid, charts, analysis grid and every item row are
+    // refreshed. Nothing on an empty list or an item without values.
+    void DeleteLastValue();
+    void DeleteLastRow();
+    // Item index erased (later items move up), the view reset, then every
+    // remaining item's row shown and the last one selected. Nothing for an
+    // index outside Items.
+    void DeleteItem(int index);
+
+private:
+    // The data grid's selection and the deletion buttons bound.
+    void BindEditingCommands();
+    void DeleteNewestValues(bool wholeRow);
 };
 
 extern TSpcFm* SpcFm;

@@ -641,15 +641,34 @@ void TSpcStatistic::Read(std::istream& in)
     item.UpperLimit = upperLimit;
     item.LowerLimit = lowerLimit;
     item.OverallCapability = OverallCapability;
-    item.ComputeTolerances();
-    item.CopyFactors(n);
-    item.Subgroups.reserve(static_cast<size_t>(subgroupCount));
-    RunningSums sums;
-    sums.RoundedKnown = true;
-    for (double v : values) item.AddValueWith(v, sums);
+    item.Rebuild(values);
     // The two counters stand as stored.
     item.ValueCount = valueCount;
     item.OutOfLimitCount = outCount;
     item.OutRatio = valueCount == 0 ? 0.0 : static_cast<double>(outCount) / valueCount;
+    *this = std::move(item);
+}
+
+void TSpcStatistic::Rebuild(const std::vector<double>& values)
+{
+    const int n = SubgroupSize;
+    if (n < 1 || n > SpcMaxSubgroupSize)
+        throw ESpcError(AnsiString("SPC item \"" + Name.str() + "\": subgroup size " + std::to_string(n) +
+                                   " is outside 1 to 6"));
+    TSpcStatistic item;
+    item.Name = Name;
+    item.Key = Key;
+    item.SubgroupSize = n;
+    item.ElementNumber = ElementNumber;
+    item.Nominal = Nominal;
+    item.UpperLimit = UpperLimit;
+    item.LowerLimit = LowerLimit;
+    item.OverallCapability = OverallCapability;
+    item.ComputeTolerances();
+    item.CopyFactors(n);
+    item.Subgroups.reserve(values.size() / static_cast<size_t>(n));
+    RunningSums sums;
+    sums.RoundedKnown = true;
+    for (double v : values) item.AddValueWith(v, sums);
     *this = std::move(item);
 }

@@ -177,6 +177,18 @@ public:
     // not match the value count); the item is then left exactly as it was. OverallCapability is not stored: the
     // item's own flag is kept and used for the rebuild.
     void Read(std::istream& in);
+    // The item started afresh from its definition (Name, Key, SubgroupSize,
+    // ElementNumber, Nominal, the two limits, OverallCapability) and given
+    // the values in order: the tolerances from the limits and the chart
+    // factors of the subgroup size set from the start (even without values),
+    // every result and counter as AddValue leaves them, to the last bit, in
+    // time linear in the number of values.
+    // Read rebuilds a record through it, and taking values back out of an
+    // item rebuilds the item from the values that remain. Throws ESpcError
+    // when SubgroupSize is outside 1..6; the item is then left as it was.
+    void Rebuild(const std::vector<double>& values);
+    // Every value of the complete subgroups in order, then the open values.
+    std::vector<double> AllValues() const { return AllValues(true); }
 
     AnsiString Name;  // control item name
     // Output-item key of the measured quantity ("Line_Length", "Point2D_X").

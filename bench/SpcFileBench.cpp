@@ -1,0 +1,129 @@
+// Saving and opening an SPC project: SaveSpcFile writes the count and every
+// item's record through the atomic writer; LoadSpcFile reads the file whole,
+// rebuilds every item from its values and then the window: the item grid's
+// rows, the analysis and grade grids of each item, the charts and the data
+// grid of the last one. The window is made as the program makes it (its
+// constructor runs FormCreate); each load starts from the emptied project,
+// as the open command leaves it.
+//
+// Two projects: 2048 items of 100 values (the largest project a file holds)
+// and one item of 10,000 values. Each case reports the file's bytes.
+#include "spc/SpcFm.h"
+
+#include "platform/vcl/Responder.h"
+#include "platform/win/WinApi.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string ScratchFile()
+{
+    return (std::filesystem::temp_directory_path() / ("dravo-bench-" + std::to_string(::getpid()) + ".spf")).string();
+}
+
+// The window as the program makes it, with `items` items of `values` values
+// each defined and fed as the main window and the document feed them.
+struct TSpcProject {
+    TSpcProject(int items, int values)
+    {
+        Responder().Reset();
+        // A message box means a failed save or load; it is counted and answered.
+        Responder().SetHandler([this](const TDialogRequest&) -> std::optional<TDialogAnswer> {
+            ++Boxes;
+            TDialogAnswer answer;
+            answer.Result = IDOK;
+            return answer;
+        });
+        window = std::make_unique<TSpcFm>(nullptr);
+        for (int i = 0; i < items; ++i) {
+            TSpcStatistic item;
+            item.Name = AnsiString("Hole " + std::to_string(i + 1));
+            item.Key = "Circle_Diameter";
+            item.SubgroupSize = 5;
+            item.ElementNumber = i + 1;
+            item.Nominal = 150.0;
+            item.UpperLimit = 150.02;
+            item.LowerLimit = 149.98;
+            window->Items.push_back(item);
+            TSpcStatistic& added = window->Items.back();
+            for (int k = 0; k < values; ++k) {
+                // Four decimals with a repeatable wobble, as a measured diameter has.
+                const double wobble = 0.015 * std::sin((i * values + k) * 12.9898);
+                added.AddValue(std::round((150.0 + wobble) * 1e4) / 1e4);
+            }
+            window->ShowObjectRow(i);
+        }
+    }
+    ~TSpcProject()
+    {
+        window.reset();
+        Responder().Reset();
+    }
+
+    std::unique_ptr<TSpcFm> window;
+    int Boxes = 0;
+};
+
+void Fail(benchmark::State& state, const char* reason)
+{
+    std::fprintf(stderr, "SpcFileBench: %s\n", reason);
+    state.SkipWithError(reason);
+}
+
+void BM_SpcSave(benchmark::State& state)
+{
+    TSpcProject p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string path = ScratchFile();
+    for (auto _ : state)
+        if (!p.window->SaveSpcFile(path)) return Fail(state, "save failed");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void BM_SpcLoad(benchmark::State& state)
+{
+    const size_t items = static_cast<size_t>(state.range(0));
+    const std::string path = ScratchFile();
+    {
+        TSpcProject source(static_cast<int>(items), static_cast<int>(state.range(1)));
+        if (!source.window->SaveSpcFile(path)) return Fail(state, "save failed");
+    }
+    TSpcProject p(0, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.window->ResetSpcView();
+        p.window->Items.clear();
+        state.ResumeTiming();
+        p.window->LoadSpcFile(path);
+        if (p.Boxes != 0 || p.window->Items.size() != items) return Fail(state, "load incomplete");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpcSave)->Args({2048, 100})->Args({1, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpcLoad)->Args({2048, 100})->Args({1, 10000})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetBeepSound(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
