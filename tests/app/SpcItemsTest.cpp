@@ -10,7 +10,6 @@
 #include "spc/SpcFm.h"
 #include "spc/SpcStatistic.h"
 
-#include <QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -77,18 +76,7 @@ protected:
     }
     // The operator's click on a row of the value grid, then the double
     // click on it, as Qt delivers them.
-    void DoubleClickRow(int row)
-    {
-        TStringGrid* grid = Form().ObjectStringGrid;
-        grid->ClickCell(0, row);
-        const TRect r = grid->CellRect(0, row);
-        auto* area = qobject_cast<QAbstractScrollArea*>(grid->Widget());
-        QWidget* target = area ? area->viewport() : grid->Widget();
-        const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        QMouseEvent e(QEvent::MouseButtonDblClick, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    }
+    void DoubleClickRow(int row) { op::DoubleClickCell(*Form().ObjectStringGrid, 0, row); }
     // The next setup form answered: its fields filled as given, then OK
     // pressed (or Cancel). proposed is the name the form must show.
     void AnswerSetup(const TSetup& setup, const std::string& proposed, bool ok = true)

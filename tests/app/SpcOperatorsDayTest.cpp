@@ -10,7 +10,6 @@
 #include "spc/SpcFm.h"
 #include "spc/SpcStatistic.h"
 
-#include <QAbstractScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +31,6 @@ protected:
         edit->SetText("");
         for (char c : text)
             op::Key(edit->Widget(), c, Qt::NoModifier, QString(QChar::fromLatin1(c)));
-    }
-    void DoubleClickRow(TStringGrid* grid, int row)
-    {
-        grid->ClickCell(0, row);
-        const TRect r = grid->CellRect(0, row);
-        auto* area = qobject_cast<QAbstractScrollArea*>(grid->Widget());
-        QWidget* target = area ? area->viewport() : grid->Widget();
-        const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        QMouseEvent e(QEvent::MouseButtonDblClick, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
     }
     std::string Display(double value) const { return FormatFloat(VmMessage->DroFormat, value).str(); }
     static double RoundToFive(double v) { return std::round(v * 1e5) / 1e5; }
@@ -94,7 +82,7 @@ TEST_F(SpcOperatorsDay, AHolesDiameterWatchedOverNineParts)
         op::Click(form.SpcOKBbtn->Widget());
         return TDialogAnswer{};
     });
-    DoubleClickRow(f.ObjectStringGrid, 3);
+    op::DoubleClickCell(*f.ObjectStringGrid, 0, 3);
     EXPECT_EQ(proposed, "1");
     ASSERT_EQ(SpcFm->Items.size(), 1u);
     const TSpcStatistic& item = SpcFm->Items[0];

@@ -1,6 +1,9 @@
 // The operator's mouse and keyboard on a widget, as Qt delivers them.
 #pragma once
 
+#include "platform/vcl/Grids.h"
+
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,6 +29,22 @@ inline void Click(QWidget* w, QPoint p = QPoint(3, 3), Qt::MouseButton button = 
 {
     Press(w, p, button);
     Release(w, p, button);
+}
+
+inline void DoubleClick(QWidget* w, QPoint p = QPoint(3, 3))
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A click on a grid cell, then the double click on its middle, as the
+// operator picks a row and double-clicks it.
+inline void DoubleClickCell(TStringGrid& grid, int col, int row)
+{
+    grid.ClickCell(col, row);
+    const TRect r = grid.CellRect(col, row);
+    auto* area = qobject_cast<QAbstractScrollArea*>(grid.Widget());
+    DoubleClick(area ? area->viewport() : grid.Widget(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
 inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
