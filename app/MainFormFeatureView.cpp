@@ -2,7 +2,7 @@
 // commands of the main window: selecting, box selection, zoom, deletion with
 // undo, the construction on the selection, clearing the live overlay and
 // the display switches of the element drawing.
-#include "app/HourGlass.h"
+#include "platform/vcl/HourGlass.h"
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "geometry/Point2D.h"

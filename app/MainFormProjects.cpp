@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "geometry/ViewSettings.h"
+#include "platform/vcl/HourGlass.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "reports/ShapeFm.h"
@@ -23,17 +24,6 @@ constexpr int TextStatusOpened = 1;
 
 const char* const InchDroFormat = "0.0000";
 
-// The screen shows the hourglass while it lives and the cursor it had after.
-class TBusyCursor {
-public:
-    TBusyCursor() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen->SetCursor(saved_); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 int Ask(const std::string& text, UINT buttons)
 {
@@ -90,7 +80,7 @@ void TMainForm::NewClick(TObject*)
     if (RefuseWhileTeachingOrRunning())
         return;
     {
-        const TBusyCursor busy;
+        const THourGlass busy;
         AskSaveAndResetProject();
     }
     ClearPointBuffers();
@@ -105,7 +95,7 @@ void TMainForm::OpenClick(TObject*)
     if (!AskSaveAndResetProject())
         return;
     if (OpenDialog1->Execute()) {
-        const TBusyCursor busy;
+        const THourGlass busy;
         const AnsiString name = OpenDialog1->FileName();
         if (FileExists(name)) {
             if (IsMeasurementFileName(name))
@@ -145,7 +135,7 @@ bool TMainForm::SaveProjectAs()
 {
     if (!SaveDialog1->Execute())
         return false;
-    const TBusyCursor busy;
+    const THourGlass busy;
     AnsiString name = SaveDialog1->FileName();
     const auto replace = [&](const AnsiString& target) {
         return Ask(std::string(target.c_str()) + VmMessage->GeneralMessages[TextReplaceFile], MB_YESNO) == IDYES &&
@@ -170,7 +160,7 @@ void TMainForm::SaveNewFileClick(TObject*) { SaveProjectAs(); }
 void TMainForm::SaveClick(TObject*)
 {
     if (GeometricSet.HasFileName) {
-        const TBusyCursor busy;
+        const THourGlass busy;
         GeometricSet.SaveToFile(GeometricSet.FileName);
     } else {
         SaveProjectAs();

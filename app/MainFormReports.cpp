@@ -3,7 +3,7 @@
 // tool button the workbook of the whole element list. Each shows the
 // hourglass while the report runs and puts the cursor set before back,
 // also when the report raises (the error then reaches the event guard).
-#include "app/HourGlass.h"
+#include "platform/vcl/HourGlass.h"
 #include "app/MainForm.h"
 
 #include "platform/vcl/Controls.h"

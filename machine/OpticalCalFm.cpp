@@ -1,7 +1,7 @@
 #include "machine/OpticalCalFm.h"
 
 #include "machine/CounterCard.h"
-#include "machine/HourGlassCursor.h"
+#include "platform/vcl/HourGlass.h"
 #include "machine/OpticalRulerTableManager.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -111,7 +111,7 @@ void TOpticalCalFm::SpeedButton1Click(TObject*)
 {
     if (!OpenDialog1->Execute())
         return;
-    const THourGlassCursor hourGlass;
+    const THourGlass hourGlass;
     const AnsiString fileName = OpenDialog1->FileName();
     if (!FileExists(fileName)) {
         Application->MessageBox(fileName + MissingFileText, "Dravo", MB_OK);

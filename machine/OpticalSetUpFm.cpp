@@ -1,7 +1,7 @@
 #include "machine/OpticalSetUpFm.h"
 
 #include "machine/CounterCard.h"
-#include "machine/HourGlassCursor.h"
+#include "platform/vcl/HourGlass.h"
 #include "machine/OpUnitSegSetupFm.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -310,7 +310,7 @@ void TOpticalSetUpFm::SaveCompensationFile()
 {
     if (!OpticalCpSaveDlg->Execute())
         return;
-    const THourGlassCursor hourGlass;
+    const THourGlass hourGlass;
     const AnsiString chosen = OpticalCpSaveDlg->FileName();
     const AnsiString ext = ExtractFileExt(chosen);
     // A name without extension becomes a compensation file's name, and the

@@ -10,6 +10,7 @@
 #include "spc/StreamEof.h"
 
 #include "platform/vcl/FileUtil.h"
+#include "platform/vcl/HourGlass.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
@@ -44,18 +45,6 @@ constexpr int MaxFileItems = 2048;
 // each, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxSpcFileBytes = 256ull << 20;
 
-// The screen shows the hourglass while it lives and the cursor it had after,
-// also when the scope ends by an exception.
-class TSpcHourGlass {
-public:
-    TSpcHourGlass() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TSpcHourGlass() { Screen->SetCursor(saved_); }
-    TSpcHourGlass(const TSpcHourGlass&) = delete;
-    TSpcHourGlass& operator=(const TSpcHourGlass&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 int Ask(const std::string& text, UINT buttons)
 {
@@ -175,7 +164,7 @@ void TSpcFm::SpcOpenFileSBtnClick(TObject*)
     }
     if (!IsSpcExtension(SpcExtension(name)))
         return;
-    const TSpcHourGlass busy;
+    const THourGlass busy;
     LoadSpcFile(name);
 }
 
