@@ -19,6 +19,7 @@
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
 #include "platform/vcl/Forms.h"
+#include "SpcGrids.h"
 #include "spc/SpcFm.h"
 #include "texts/VmMessage.h"
 
@@ -73,28 +74,7 @@ public:
         return i;
     }
 
-    static std::string Cell(const TStringGrid* grid, int col, int row) { return grid->Cells(col, row).str(); }
-    static std::vector<std::string> Row(const TStringGrid* grid, int row, int firstCol, int lastCol)
-    {
-        std::vector<std::string> cells;
-        for (int c = firstCol; c <= lastCol; ++c) cells.push_back(Cell(grid, c, row));
-        return cells;
-    }
-    // Every non-empty cell of a grid, for comparing a grid before and after.
-    static std::string Snapshot(const TStringGrid* grid)
-    {
-        std::ostringstream out;
-        for (int r = 0; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c)
-                if (!grid->Cells(c, r).IsEmpty()) out << c << ',' << r << '=' << grid->Cells(c, r) << '\n';
-        return out.str();
-    }
-    std::string AllGrids()
-    {
-        TSpcFm& w = Window();
-        return Snapshot(w.SpcObjectStrGd) + "|" + Snapshot(w.SpcAnalysisStrGd) + "|" + Snapshot(w.SpcDesbribeStrGd) +
-               "|" + Snapshot(w.SpcDataStrGd);
-    }
+    std::string AllGrids() { return ::AllGrids(Window()); }
 
     static std::vector<std::vector<double>> PistonRings()
     {
