@@ -40,12 +40,7 @@ void RefreshToleranceWindow()
 
 bool TMainForm::IsMeasurementFileName(const AnsiString& fileName)
 {
-    const std::string name = fileName.c_str();
-    const size_t separator = name.find_last_of("\\/:");
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return false;
-    const std::string ext = name.substr(dot);
+    const AnsiString ext = ExtractFileExt(fileName);
     return ext == ".vmf" || ext == ".VMF";
 }
 

@@ -73,9 +73,7 @@ bool AtEnd(std::istream& in)
 
 void TGeometricSet::ShowFileMessage(const AnsiString& path, const AnsiString& text)
 {
-    const std::string body = text.c_str();
-    const AnsiString joined = body.empty() || body.front() == '\n' ? path + text : path + "\n" + text;
-    Application->MessageBox(joined, VmMessage->EditionCaption, MB_OK);
+    Application->MessageBox(FileMessageText(path, text), VmMessage->EditionCaption, MB_OK);
 }
 
 std::string TGeometricSet::MeasurementFileBytes() const

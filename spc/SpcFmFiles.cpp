@@ -51,24 +51,12 @@ int Ask(const std::string& text, UINT buttons)
     return Application->MessageBox(text, SpcCaption, static_cast<int>(buttons));
 }
 
-// The file name, then the text: on the next line unless the text starts
-// with its own line break.
-void ShowFileMessage(const AnsiString& path, const std::string& text)
-{
-    const std::string name = path.str();
-    Ask(text.empty() || text.front() == '\n' ? name + text : name + "\n" + text, MB_OK);
-}
+// The file name, then the text (FileMessageText), in the SPC window's box.
+void ShowFileMessage(const AnsiString& path, const AnsiString& text) { Ask(FileMessageText(path, text).str(), MB_OK); }
 
-// The text from the last '.' of the name when no folder separator ('\', '/'
-// or a drive's ':') follows it; else empty.
-std::string SpcExtension(const AnsiString& fileName)
-{
-    const std::string name = fileName.str();
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || name.find_first_of("\\/:", dot) != std::string::npos)
-        return {};
-    return name.substr(dot);
-}
+// The extension of a name (ExtractFileExt: the text from its last '.' when
+// no folder separator or drive colon follows it).
+std::string SpcExtension(const AnsiString& fileName) { return ExtractFileExt(fileName).str(); }
 
 // Exactly ".spf" or ".SPF": ".Spf" is not an SPC file name.
 bool IsSpcExtension(const std::string& ext) { return ext == ".spf" || ext == ".SPF"; }

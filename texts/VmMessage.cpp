@@ -161,3 +161,8 @@ TVmMessage& UseNewMessageTable(unsigned char languageCode)
     VmMessage = kept->back().get();
     return *VmMessage;
 }
+
+AnsiString FileMessageText(const AnsiString& path, const AnsiString& text)
+{
+    return text.IsEmpty() || text.c_str()[0] == '\n' ? path + text : path + "\n" + text;
+}

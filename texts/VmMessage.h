@@ -106,3 +106,7 @@ extern TVmMessage* VmMessage;
 // table made here is kept by this module until the process ends. The SPC
 // window's constructor calls it.
 TVmMessage& UseNewMessageTable(unsigned char languageCode);
+
+// The text of a message about a file: the file's name, then the text, on
+// the next line unless the text starts with its own line break.
+AnsiString FileMessageText(const AnsiString& path, const AnsiString& text);

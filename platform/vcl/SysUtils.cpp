@@ -502,7 +502,8 @@ AnsiString ExtractFileName(const AnsiString& fileName)
 
 AnsiString ExtractFileExt(const AnsiString& fileName)
 {
-    const int i = fileName.LastDelimiter(".\\/");
+    // A '.' counts only when no folder separator or drive colon follows it.
+    const int i = fileName.LastDelimiter(".\\/:");
     if (i > 0 && fileName[i] == '.') return fileName.SubString(i, fileName.Length());
     return AnsiString();
 }

@@ -26,6 +26,9 @@ TEST(FileNames, SplitStoredWindowsAndLinuxPathsAlike)
         EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
         EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
     }
+    // A dot before a drive colon is no extension's.
+    EXPECT_EQ(ExtractFileExt("x.spf:data"), "");
+    EXPECT_EQ(ExtractFileExt("C:part.vmf"), ".vmf");
 }
 
 TEST(FileNames, ChangeFileExtReplacesOnlyTheLastExtensionOfTheName)
