@@ -26,9 +26,6 @@ constexpr int TextBSplineNotIncluded = 40;
 constexpr int TextPointCloudNotIncluded = 41;
 constexpr int TextSequenceError = 72;
 
-// The most items an SPC file holds: a project with more could be saved but
-// never opened again.
-constexpr size_t MaxSpcItems = 2048;
 constexpr const char* TooManyItemsText = "An SPC project holds at most 2048 items.";
 constexpr const char* TooManyItemsCaption = "SPC";
 
@@ -232,7 +229,7 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
 {
     TSpcFm& window = *SpcFm;
     const TSpcDefineForm& form = *SpcDefineForm;
-    if (window.Items.size() >= MaxSpcItems) {
+    if (window.Items.size() >= static_cast<size_t>(SpcMaxItems)) {
         Application->MessageBox(TooManyItemsText, TooManyItemsCaption, MB_OK);
         return false;
     }

@@ -13,7 +13,8 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 
-#include <QApplication>
+#include "QuietQtMain.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -117,13 +118,4 @@ void BM_SpcLoad(benchmark::State& state)
 BENCHMARK(BM_SpcSave)->Args({2048, 100})->Args({1, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpcLoad)->Args({2048, 100})->Args({1, 10000})->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }

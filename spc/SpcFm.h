@@ -38,6 +38,10 @@ struct TColRow {
     friend bool operator==(const TColRow&, const TColRow&) = default;
 };
 
+// The most items an SPC project holds: as many as its file may carry (the
+// item grid shows one fewer, row 0 holding the captions).
+constexpr int SpcMaxItems = 2048;
+
 // What the window needs of the main window, which it cannot call directly:
 // the main window fills this in before it makes the window. Without it the
 // window remembers no main window and its close handler only hides it.

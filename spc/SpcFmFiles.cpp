@@ -38,9 +38,6 @@ constexpr int TextReplaceFile = 2;
 constexpr int SlotInputFormatError = 715;
 constexpr int SlotFileNotWritten = 660;
 
-// The most items a file holds: the item grid's row count (row 0 holds the
-// captions, so the last item is loaded but not shown).
-constexpr int MaxFileItems = 2048;
 // The largest SPC file read: far above 2048 items of thousands of values
 // each, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxSpcFileBytes = 256ull << 20;
@@ -84,7 +81,7 @@ bool ReadSpcItems(std::istream& in, std::vector<TSpcStatistic>& items)
     std::string line;
     std::getline(in, line);
     int count = 0;
-    if (!ParseCount(line, count) || count < 0 || count > MaxFileItems)
+    if (!ParseCount(line, count) || count < 0 || count > SpcMaxItems)
         return false;
     for (int i = 0; i < count; ++i) {
         // Each record into a fresh item: subgroup size 5, no texts and
