@@ -76,12 +76,18 @@ bool IsEditingKey(WORD vk)
     }
 }
 
-// Offers a key press to the menu of the form it reaches; true when a menu
-// item took it.
+// Offers a key press to the menu of the form it reaches, then to the main
+// form's menu (a window of the program without a menu of its own, such as a
+// tool window, reaches the main menu's shortcuts, but not while a modal
+// dialog runs); true when a menu item took it.
 bool DispatchShortCut(QWidget* receiver, const QKeyEvent& e)
 {
     TForm* form = FormOfWindow(receiver->window());
-    if (!form || !form->Menu())
+    if (!form)
+        return false;
+    TForm* mainForm = Application ? Application->MainForm() : nullptr;
+    const bool toMainForm = mainForm && mainForm != form && mainForm->Menu() && modalStack.empty();
+    if (!form->Menu() && !toMainForm)
         return false;
     const WORD vk = VirtualKeyFromQt(e.key());
     if (vk == 0 || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
@@ -91,7 +97,10 @@ bool DispatchShortCut(QWidget* receiver, const QKeyEvent& e)
     // to it, not to the menu.
     if (IsTextEditor(receiver) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && IsEditingKey(vk))
         return false;
-    return form->Menu()->IsShortCut(ShortCut(vk, shift));
+    const TShortCut shortCut = ShortCut(vk, shift);
+    if (form->Menu() && form->Menu()->IsShortCut(shortCut))
+        return true;
+    return toMainForm && mainForm->Menu()->IsShortCut(shortCut);
 }
 
 class InputFilter : public QObject {

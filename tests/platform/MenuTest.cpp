@@ -132,6 +132,39 @@ TEST_F(MenuTest, NothingRunsWhileAModalBoxIsOpen)
     EXPECT_EQ(clicks["New"], 1);
 }
 
+// A window of the program without a menu of its own (a tool window such as
+// the SPC window) reaches the main form's shortcuts, hidden items included,
+// but not while a modal box is open.
+TEST(Menu, AWindowWithoutAMenuReachesTheMainFormsShortcuts)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    auto* menu = new TMainMenu(main);
+    auto* windows = new TMenuItem(main);
+    windows->SetCaption("Windows");
+    windows->SetVisible(false);
+    menu->Items()->Add(windows);
+    auto* spc = new TMenuItem(main);
+    spc->SetShortCut(TextToShortCut("F4"));
+    int clicks = 0;
+    spc->OnClick = [&](TObject*) { ++clicks; };
+    windows->Add(spc);
+    main->SetMenu(menu);
+    main->Show();
+    TForm tool(main);
+    tool.Show();
+    op::Key(tool.Widget(), Qt::Key_F4);
+    EXPECT_EQ(clicks, 1);
+    Responder().AnswerWith([&](const TDialogRequest&) {
+        op::Key(tool.Widget(), Qt::Key_F4);
+        return TDialogAnswer{IDOK, {}, 0};
+    });
+    Application->MessageBox(" Search Home!!", "Dravo", MB_OK);
+    EXPECT_EQ(clicks, 1);
+    Responder().Reset();
+}
+
 TEST_F(MenuTest, OpeningATopLevelMenuRunsItsOnClickEachTime)
 {
     QMenuBar* bar = menu.Bar();
