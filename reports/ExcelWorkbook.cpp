@@ -3,11 +3,11 @@
 #include "platform/win/WinApi.h"
 #include "reports/OleCalls.h"
 
-TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption)
+TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption, const AnsiString& columnWidth, bool visibleAtStart)
 {
     TExcelWorkbook book;
     book.Excel = CreateOleObject("Excel.Application");
-    book.Excel.OlePropertySet("Visible", true);
+    book.Excel.OlePropertySet("Visible", visibleAtStart);
     Sleep(2000);
     book.Excel.OlePropertySet("Caption", caption);
     book.Excel.OlePropertySet("StatusBar", caption);
@@ -15,7 +15,7 @@ TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption)
     book.Workbook = book.Excel.OlePropertyGet("ActiveWorkBook");
     book.Sheet = book.Workbook.OlePropertyGet("ActiveSheet");
     book.Columns = book.Excel.OlePropertyGet("Columns", "A:M");
-    OleCallStr(book.Columns, "ColumnWidth", "12");
+    OleCallStr(book.Columns, "ColumnWidth", columnWidth);
     return book;
 }
 

@@ -1,7 +1,8 @@
-// The opening and the closing steps both Excel reports take: a visible Excel
-// with the program's caption, a new workbook of one sheet with columns A to
-// M twelve characters wide, centred header cells, and at the end the report
-// picture inserted at A1 with the workbook left open, unsaved.
+// The opening and the closing steps the Excel reports take: an Excel with
+// the report's caption, shown from the start or only at the end, a new
+// workbook of one sheet with columns A to M of the report's width, centred
+// cells, and at the end the report picture inserted at A1 with the workbook
+// left open, unsaved.
 #pragma once
 
 #include "platform/office/Variant.h"
@@ -14,9 +15,12 @@ struct TExcelWorkbook {
     Variant Columns;
 };
 
-// Starts Excel, waits for it, shows caption in its title and status bar and
-// adds the workbook the report writes into.
-TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption);
+// Starts Excel (shown at once when visibleAtStart, else left hidden for the
+// report to show at its end), waits two seconds for it, shows caption in its
+// title and status bar, adds the workbook the report writes into and gives
+// columns A to M the width columnWidth, handed over as a text.
+TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption, const AnsiString& columnWidth = "12",
+                                 bool visibleAtStart = true);
 
 // Centres the cell both ways.
 void CentreExcelCell(Variant& cell);

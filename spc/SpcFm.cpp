@@ -229,6 +229,9 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     BindEvents();
     BindFileCommands();
     BindEditingCommands();
+    BindItemExports();
+    BindValueReports();
+    BindInspectionReport();
     SetLanguageTexts(0);
     AfterConstruction();
 }

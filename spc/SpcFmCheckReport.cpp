@@ -1,0 +1,4 @@
+#include "spc/SpcFm.h"
+
+// Placeholder of the base branch: replaced whole by the report's own code.
+void TSpcFm::SpeedButton3Click(TObject*) {}
