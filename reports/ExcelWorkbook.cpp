@@ -45,12 +45,14 @@ void TExcelRowWriter::NextCentred()
     CentreExcelCell(cell_);
 }
 
-void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture)
+void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture, bool showAtEnd)
 {
     book.Sheet.OlePropertyGet("Range", "A1").OleProcedure("Select");
     Variant pictures = book.Sheet.OlePropertyGet("Pictures");
     pictures.OleProcedure("Insert", picture);
     pictures.OleProcedure("Select");
     book.Excel.OlePropertySet("StatusBar", false);
+    if (showAtEnd)
+        book.Excel.OlePropertySet("Visible", true);
     book.Excel = book.Workbook = book.Sheet = book.Columns = cell = pictures = Unassigned;
 }

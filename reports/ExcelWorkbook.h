@@ -46,6 +46,7 @@ private:
     Variant cell_;
 };
 
-// Selects A1, inserts the picture file there, clears the status bar and
-// lets go of every automation object, cell and the picture's included.
-void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture);
+// Selects A1, inserts the picture file there, clears the status bar, shows
+// Excel when showAtEnd (a report that wrote into a hidden Excel) and lets go
+// of every automation object, cell and the picture's included.
+void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture, bool showAtEnd = false);

@@ -8,6 +8,7 @@
 #include "platform/win/WinApi.h"
 #include "reports/ExcelWorkbook.h"
 #include "reports/ReportTexts.h"
+#include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr int ColourRed = 3;
 constexpr int VerdictColumn = 5;
 // The first item row.
 constexpr int FirstItemRow = 3;
-
-AnsiString Shown(double value) { return FormatFloat(VmMessage->DroFormat, value); }
 
 // Items numbered in pairs from 3: 3X, 3Y, 4X, 4Y ...
 AnsiString ItemNumber(int i) { return IntToStr(i / 2 + 3) + (i % 2 == 0 ? "X" : "Y"); }
@@ -49,15 +48,15 @@ void TSpcFm::SpeedButton3Click(TObject*)
         const TSpcStatistic& item = Items[static_cast<size_t>(i)];
         const int r = FirstItemRow + i;
         row.Start("A" + IntToStr(r), ItemNumber(i), true);
-        row.Next(Shown(item.Nominal));
-        row.Next(AnsiString(VmMessage->SpcItemTexts[TextPlusMinus]) + Shown(item.UpperLimit - item.Nominal));
+        row.Next(SpcReportNumber(item.Nominal));
+        row.Next(AnsiString(VmMessage->SpcItemTexts[TextPlusMinus]) + SpcReportNumber(item.UpperLimit - item.Nominal));
         // The newest value of the open subgroup; none once the last value
         // completed a subgroup (always at size 1).
         const int p = item.SubgroupSize > 0 ? item.ValueCount % item.SubgroupSize : 0;
         if (p == 0)
             continue;
         const double value = item.Values[static_cast<size_t>(p - 1)];
-        row.Next(Shown(value));
+        row.Next(SpcReportNumber(value));
         // Judged on the value itself, not on its shown form.
         const bool bad = value > item.UpperLimit || value < item.LowerLimit;
         Variant verdict = excel.OlePropertyGet("Cells", r, VerdictColumn);

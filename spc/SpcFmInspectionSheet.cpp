@@ -11,6 +11,7 @@
 #include "platform/win/WinApi.h"
 #include "reports/ExcelWorkbook.h"
 #include "reports/ReportTexts.h"
+#include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 
 namespace {
@@ -29,8 +30,6 @@ constexpr int NumberedValues = 10;
 constexpr int EmptyFieldCells = 6;
 // The first item row.
 constexpr int FirstItemRow = 7;
-
-AnsiString Shown(double value) { return FormatFloat(VmMessage->DroFormat, value); }
 
 AnsiString Cell(const char* column, int row) { return AnsiString(column) + IntToStr(row); }
 
@@ -76,10 +75,10 @@ void TSpcFm::WriteSpcInspectionSheet()
     for (size_t i = 0; i < Items.size(); ++i) {
         const TSpcStatistic& item = Items[i];
         row.Start(Cell("A", FirstItemRow + static_cast<int>(i)), IntToStr(static_cast<int>(i) + 1), false);
-        row.Next(Shown(item.Nominal));
-        row.Next(Shown(item.UpperLimit));
-        row.Next(Shown(item.LowerLimit));
-        for (double value : item.AllValues()) row.Next(Shown(value));
+        row.Next(SpcReportNumber(item.Nominal));
+        row.Next(SpcReportNumber(item.UpperLimit));
+        row.Next(SpcReportNumber(item.LowerLimit));
+        for (double value : item.AllValues()) row.Next(SpcReportNumber(value));
         row.NextCentred();
     }
 
