@@ -25,6 +25,26 @@ void CentreExcelCell(Variant& cell)
     cell.OlePropertySet("VerticalAlignment", -4108);
 }
 
+void TExcelRowWriter::Start(const AnsiString& name, const AnsiString& text, bool centre)
+{
+    OleFunctionStr(cell_, excel_, "Range", name);
+    if (centre)
+        CentreExcelCell(cell_);
+    OleCallStr(cell_, "Value", text);
+}
+
+void TExcelRowWriter::Next(const AnsiString& text)
+{
+    NextCentred();
+    OleCallStr(cell_, "Value", text);
+}
+
+void TExcelRowWriter::NextCentred()
+{
+    cell_ = cell_.OleFunction("Next");
+    CentreExcelCell(cell_);
+}
+
 void FinishExcelWorkbook(TExcelWorkbook& book, Variant& cell, const AnsiString& picture, bool showAtEnd)
 {
     book.Sheet.OlePropertyGet("Range", "A1").OleProcedure("Select");

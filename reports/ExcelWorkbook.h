@@ -25,6 +25,27 @@ TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption, const AnsiString& co
 // Centres the cell both ways.
 void CentreExcelCell(Variant& cell);
 
+// Writes a row of cells from left to right, as the reports address them:
+// the first cell by its name, every further cell the right neighbour
+// (Next) of the one before, centred both ways before its value is set.
+// Every value is handed over as a text.
+class TExcelRowWriter {
+public:
+    explicit TExcelRowWriter(Variant& excel) : excel_(excel) {}
+    // The cell named, e.g. "A7", gets the text; centred first when centre.
+    void Start(const AnsiString& name, const AnsiString& text, bool centre);
+    // The right neighbour of the last cell, centred, gets the text.
+    void Next(const AnsiString& text);
+    // The right neighbour of the last cell, only centred.
+    void NextCentred();
+    // The last cell reached.
+    Variant& Cell() { return cell_; }
+
+private:
+    Variant& excel_;
+    Variant cell_;
+};
+
 // Selects A1, inserts the picture file there, clears the status bar, shows
 // Excel when showAtEnd (a report that wrote into a hidden Excel) and lets go
 // of every automation object, cell and the picture's included.

@@ -1,0 +1,83 @@
+// The item check report of the SPC window written into a real .xlsx and read
+// back: the header, the items numbered in pairs, the tolerance, the newest
+// open value and its verdict in black or red.
+#include "SpcReportFixture.h"
+
+namespace {
+
+class SpcCheckReport : public SpcReportFixture {
+public:
+    XlsxSheet Write()
+    {
+        W().SpeedButton3->Click();
+        return WrittenSheet();
+    }
+    static std::string Colour(const XlsxSheet& s, const std::string& address)
+    {
+        const XlsxCell* c = s.Cell(address);
+        return c ? c->Style.FontRgb : std::string("<none>");
+    }
+};
+
+using Cells = std::vector<std::string>;
+const std::string None = "<none>";
+
+}  // namespace
+
+TEST_F(SpcCheckReport, PistonRingsHaveNoOpenValueToJudge)
+{
+    OpenPistonRings();
+    const XlsxSheet s = Write();
+    EXPECT_EQ(Row(s, 1, "ABCD"), (Cells{"Name", "Inspector", "2007/3/5", None}));
+    EXPECT_EQ(Row(s, 2, "ABCDEF"), (Cells{"NO.", "Standard Value", "Tolerance", "Measured Value", "OK / NG", ""}));
+    // 125 values are 25 whole subgroups of 5: no newest open value.
+    EXPECT_EQ(Row(s, 3, "ABCDE"), (Cells{"3X", "74.000", "\xC2\xB1" "0.050", None, None}));
+    EXPECT_EQ(s.Cell("A4"), nullptr);
+    for (const char* address : {"A1", "B1", "C1", "A2", "B2", "C2", "D2", "E2", "F2", "A3", "B3", "C3"}) {
+        ASSERT_TRUE(s.Cell(address)) << address;
+        EXPECT_EQ(s.Cell(address)->Style.Horizontal, "center") << address;
+        EXPECT_EQ(s.Cell(address)->Style.Vertical, "center") << address;
+    }
+    for (int c = 1; c <= 13; ++c) {
+        ASSERT_TRUE(s.ColumnWidths.count(c)) << c;
+        EXPECT_EQ(ExcelColumnPixels(s.ColumnWidths.at(c)), 15 * 7 + 5) << c;
+    }
+    EXPECT_TRUE(s.Drawings.empty());
+}
+
+TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
+{
+    struct Case {
+        const char* What;
+        TSpcStatistic Item;
+        std::vector<double> Values;
+        Cells Expected;  // A to E
+        std::string Colour;  // of E
+    };
+    const Case cases[] = {
+        {"size 1: never an open value", Item("One", 1, 10, 10.1, 9.9), {10.0, 10.05}, {"3X", "10.000", "\xC2\xB1" "0.100", None, None}, None},
+        {"size 5, 7 values: Values[1]", Item("Seven", 5, 10, 10.1, 9.9), {10.01, 10.02, 10.03, 10.04, 10.05, 9.96, 9.95},
+         {"3Y", "10.000", "\xC2\xB1" "0.100", "9.950", "OK"}, "000000"},
+        {"on the upper limit", Item("Up", 2, 10, 10.1, 9.8), {10.1}, {"4X", "10.000", "\xC2\xB1" "0.100", "10.100", "OK"}, "000000"},
+        {"on the lower limit", Item("Low", 2, 10, 10.1, 9.8), {9.8}, {"4Y", "10.000", "\xC2\xB1" "0.100", "9.800", "OK"}, "000000"},
+        {"above the upper limit", Item("High", 3, 10, 10.1, 9.8), {10.0, 10.2}, {"5X", "10.000", "\xC2\xB1" "0.100", "10.200", "NG"}, "FF0000"},
+        {"above the upper and below the lower limit", Item("Both", 2, 10, 10.0, 10.2), {10.1},
+         {"5Y", "10.000", "\xC2\xB1" "0.000", "10.100", "NG"}, "FF0000"},
+        {"below the lower limit", Item("Under", 2, 10, 10.1, 9.8), {9.7}, {"6X", "10.000", "\xC2\xB1" "0.100", "9.700", "NG"}, "FF0000"},
+        {"judged on the value, not on its shown form", Item("Fine", 2, 10, 10.1, 9.8), {10.1004},
+         {"6Y", "10.000", "\xC2\xB1" "0.100", "10.100", "NG"}, "FF0000"},
+        {"no values; an odd count ends with an X row", Item("None", 4, 5, 5.25, 4.5), {}, {"7X", "5.000", "\xC2\xB1" "0.250", None, None}, None},
+    };
+    for (const Case& c : cases) Define(c.Item, c.Values);
+    const XlsxSheet s = Write();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.What);
+        const std::string row = std::to_string(i + 3);
+        EXPECT_EQ(Row(s, static_cast<int>(i) + 3, "ABCDE"), c.Expected);
+        EXPECT_EQ(Colour(s, "E" + row), c.Colour);
+        for (const char* col : {"A", "B", "C", "D", "E"})
+            if (const XlsxCell* cell = s.Cell(col + row)) EXPECT_EQ(cell->Style.Horizontal, "center") << col;
+    }
+    EXPECT_EQ(s.Cell("A12"), nullptr);
+}
