@@ -13,6 +13,7 @@
 #include "platform/win/WinApi.h"
 #include "reports/OleCalls.h"
 #include "reports/ReportTexts.h"
+#include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 
 #include <cctype>
@@ -115,7 +116,6 @@ void TSpcFm::Btn_GCClick(TObject*)
 {
     const TVmMessage& texts = *VmMessage;
     const auto label = [&](int k) { return AnsiString(texts.ReportTexts[HeaderLabelSlot + k]); };
-    const auto shown = [&](double value) { return FormatFloat(texts.DroFormat, value); };
 
     // A hidden Excel with a new workbook and a new sheet named as the report.
     Variant excel = CreateOleObject("Excel.Application");
@@ -223,8 +223,9 @@ void TSpcFm::Btn_GCClick(TObject*)
         const int row = r0 + 9 + i;
         Variant cell = sheet.Range(Row("A", row));
         OleCallStr(cell, "Value", IntToStr(i + 1));
-        for (const AnsiString& text :
-             {item.Name, shown(item.Nominal), shown(item.UpperLimit), shown(item.LowerLimit)}) {
+        const AnsiString written[] = {item.Name, SpcReportNumber(item.Nominal), SpcReportNumber(item.UpperLimit),
+                                      SpcReportNumber(item.LowerLimit)};
+        for (const AnsiString& text : written) {
             cell = cell.OleFunction("Next");
             OleCallStr(cell, "Value", text);
         }
