@@ -25,7 +25,9 @@ constexpr const char* SettingsSection = "SpcInfo";
 // The twenty labels of the header block and the table head stand from this
 // slot on in the message table's report texts.
 constexpr int HeaderLabelSlot = 5;
-// Item rows the table holds above the remark before the remark moves down.
+// The first item row below the head, and the item rows the table holds
+// above the remark before the remark moves down.
+constexpr int FirstItemRow = 9;
 constexpr int TableRows = 28;
 // Rows the logo takes above the title.
 constexpr int LogoRows = 5;
@@ -154,16 +156,16 @@ void TSpcFm::Btn_GCClick(TObject*)
 
     sheet.Sheet().OlePropertyGet("Columns", 1).OlePropertySet("ColumnWidth", 3.25);
 
-    // The title over A to I.
+    // The title, in A merged over A to I.
     {
-        Variant title = sheet.Range(Block("A", r0 + 1, "I", r0 + 1));
-        title.OleProcedure("Merge");
+        sheet.Range(Block("A", r0 + 1, "I", r0 + 1)).OleProcedure("Merge");
         sheet.Sheet().OlePropertyGet("Rows", r0 + 1).OlePropertySet("RowHeight", 21.75);
         sheet.Sheet().OlePropertyGet("Rows", r0 + 2).OlePropertySet("RowHeight", 6);
+        Variant title = sheet.Range(Row("A", r0 + 1));
         Variant font = title.OlePropertyGet("Font");
-        OleCallStr(font, "Name", "隶书");
+        OleCallStr(font, "Name", "隶书");  // LiShu
         OleCallInt(font, "Size", 18);
-        OleCallInt(font, "Color", 16711680);
+        OleCallInt(font, "Color", 16711680);  // blue
         OleCallInt(title, "HorizontalAlignment", Centred);
         OleCallStr(title, "Value", texts.SpcItemTexts[74]);
     }
@@ -213,14 +215,14 @@ void TSpcFm::Btn_GCClick(TObject*)
     // The remark and the footer, moved down by every item beyond the table's rows.
     const int itemCount = static_cast<int>(Items.size());
     const int extra = itemCount > TableRows ? itemCount - TableRows : 0;
-    const int remark = r0 + extra + 37;
+    const int remark = r0 + FirstItemRow + TableRows + extra;
     sheet.PutMerged(Block("A", remark, "I", remark + 5), texts.SpcItemTexts[85]);
     sheet.PutMerged(Block("H", remark + 6, "I", remark + 6), footer);
 
     // One row per item: A to E from left to right, F to I by row and column.
     for (int i = 0; i < itemCount; ++i) {
         const TSpcStatistic& item = Items[static_cast<size_t>(i)];
-        const int row = r0 + 9 + i;
+        const int row = r0 + FirstItemRow + i;
         Variant cell = sheet.Range(Row("A", row));
         OleCallStr(cell, "Value", IntToStr(i + 1));
         const AnsiString written[] = {item.Name, SpcReportNumber(item.Nominal), SpcReportNumber(item.UpperLimit),
@@ -253,7 +255,7 @@ void TSpcFm::Btn_GCClick(TObject*)
     }
 
     // The body from the first item row to the remark's last row.
-    const AnsiString body = Block("A", r0 + 9, "I", remark + 5);
+    const AnsiString body = Block("A", r0 + FirstItemRow, "I", remark + 5);
     sheet.Centre(body);
     sheet.Border(body);
 

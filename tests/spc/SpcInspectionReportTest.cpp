@@ -274,6 +274,17 @@ TEST_F(SpcInspectionReportTest, LatestValueDistancesAndVerdictOfEachItem)
     EXPECT_EQ(Text(s, "A" + Row(row)), "");
 }
 
+// A value that is no number compares with neither limit: it fails, with no
+// distance, and the rows after it are written.
+TEST_F(SpcInspectionReportTest, ValueThatIsNoNumberFails)
+{
+    Define(Item("Lost", 5, 74.0, 74.05, 73.95), {std::nan("")});
+    Define(Item("Next", 5, 74.0, 74.05, 73.95), {74.0});
+    const XlsxSheet s = Report();
+    EXPECT_EQ(SpcReportFixture::Row(s, 9, "BGHI"), (Cells{"Lost", "0", "0", "fail"}));
+    EXPECT_EQ(SpcReportFixture::Row(s, 10, "BFI"), (Cells{"Next", "74", "pass"}));
+}
+
 // The workpiece texts land in their cells; empty texts leave the same
 // merges and borders.
 TEST_F(SpcInspectionReportTest, WorkpieceTextsAndTheSameLayoutWithout)
