@@ -48,6 +48,8 @@ public:
 TEST_F(SpcExcelExport, ThePistonRingItemWithItsFiguresSubgroupsAndChart)
 {
     OpenPistonRings();
+    // The export writes the grades into the grade grid again.
+    for (int row = 0; row < 3; ++row) W().SpcDesbribeStrGd->SetCell(1, row, "stale");
     const DWORD before = GetTickCount();
     const XlsxSheet s = Export();
     EXPECT_GE(GetTickCount() - before, 2000u);  // Excel was waited for
