@@ -3,6 +3,11 @@
 // open value and its verdict in black or red.
 #include "SpcReportFixture.h"
 
+#include "support/ScopedEnv.h"
+
+#include <ctime>
+#include <optional>
+
 namespace {
 
 class SpcCheckReport : public SpcReportFixture {
@@ -80,4 +85,27 @@ TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
             if (const XlsxCell* cell = s.Cell(col + row)) EXPECT_EQ(cell->Style.Horizontal, "center") << col;
     }
     EXPECT_EQ(s.Cell("A12"), nullptr);
+}
+
+// At 00:30 in a zone eight hours east of universal time both value reports
+// (the check report and the inspection sheet) carry the operator's date,
+// not the previous day.
+TEST_F(SpcCheckReport, TheValueReportsCarryTheOperatorsLocalDate)
+{
+    std::optional<ScopedEnv> zone;
+    zone.emplace("TZ", "CST-8");
+    ::tzset();
+    FixWallClockForTest(1173025800000LL);  // 2007-03-05 00:30 local, 2007-03-04 16:30 UTC
+    W().SaveChartBitmap();
+    W().SpeedButton3->Click();
+    W().SpeedButton2->Click();
+    zone.reset();
+    ::tzset();
+    const std::vector<std::string> files = OpenedReports();
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        const XlsxBook book = ReadXlsx(file);
+        ASSERT_FALSE(book.Sheets.empty()) << file;
+        EXPECT_EQ(Text(book.Sheets[0], "C1"), "2007/3/5") << file;
+    }
 }
