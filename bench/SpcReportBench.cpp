@@ -35,7 +35,8 @@ namespace {
 std::string Home()
 {
     static const std::string home = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("dravo-spc-report-bench-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("dravo-spc-report-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir.string() + "/";
     }();
