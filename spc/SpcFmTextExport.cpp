@@ -95,8 +95,9 @@ bool TSpcFm::WriteSpcTextFile(const AnsiString& name)
     for (const TSpcStatistic& item : Items) {
         // The fields after the value are the same on every line of the item.
         const std::string head = "\"" + FirstCharacters(item.Name.str(), NameCharacters) + "\"\t";
-        const std::string tail = "\t" + DxfReal(item.Nominal) + "\t" + DxfReal(std::fabs(item.UpperLimit - item.Nominal)) +
-                                 "\t" + DxfReal(std::fabs(item.LowerLimit - item.Nominal)) + "\n";
+        const std::string tail = "\t" + DxfReal(item.Nominal) + "\t" +
+                                 DxfReal(std::fabs(item.UpperLimit - item.Nominal)) + "\t" +
+                                 DxfReal(std::fabs(item.LowerLimit - item.Nominal)) + "\n";
         // Reals as every text file of the program writes them (six
         // significant digits, C's %g, whatever the locale): DxfReal.
         for (double value : item.AllValues())

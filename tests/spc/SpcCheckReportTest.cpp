@@ -3,6 +3,11 @@
 // open value and its verdict in black or red.
 #include "SpcReportFixture.h"
 
+#include "support/ScopedEnv.h"
+
+#include <ctime>
+#include <optional>
+
 namespace {
 
 class SpcCheckReport : public SpcReportFixture {
@@ -51,22 +56,27 @@ TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
         const char* What;
         TSpcStatistic Item;
         std::vector<double> Values;
-        Cells Expected;  // A to E
+        Cells Expected;      // A to E, C without its plus-minus sign
         std::string Colour;  // of E
     };
+    const std::string black = "000000", red = "FF0000";
     const Case cases[] = {
-        {"size 1: never an open value", Item("One", 1, 10, 10.1, 9.9), {10.0, 10.05}, {"3X", "10.000", "\xC2\xB1" "0.100", None, None}, None},
-        {"size 5, 7 values: Values[1]", Item("Seven", 5, 10, 10.1, 9.9), {10.01, 10.02, 10.03, 10.04, 10.05, 9.96, 9.95},
-         {"3Y", "10.000", "\xC2\xB1" "0.100", "9.950", "OK"}, "000000"},
-        {"on the upper limit", Item("Up", 2, 10, 10.1, 9.8), {10.1}, {"4X", "10.000", "\xC2\xB1" "0.100", "10.100", "OK"}, "000000"},
-        {"on the lower limit", Item("Low", 2, 10, 10.1, 9.8), {9.8}, {"4Y", "10.000", "\xC2\xB1" "0.100", "9.800", "OK"}, "000000"},
-        {"above the upper limit", Item("High", 3, 10, 10.1, 9.8), {10.0, 10.2}, {"5X", "10.000", "\xC2\xB1" "0.100", "10.200", "NG"}, "FF0000"},
+        {"size 1: never an open value", Item("One", 1, 10, 10.1, 9.9), {10.0, 10.05},
+         {"3X", "10.000", "0.100", None, None}, None},
+        {"size 5, 7 values: Values[1]", Item("Seven", 5, 10, 10.1, 9.9),
+         {10.01, 10.02, 10.03, 10.04, 10.05, 9.96, 9.95}, {"3Y", "10.000", "0.100", "9.950", "OK"}, black},
+        {"on the upper limit", Item("Up", 2, 10, 10.1, 9.8), {10.1}, {"4X", "10.000", "0.100", "10.100", "OK"}, black},
+        {"on the lower limit", Item("Low", 2, 10, 10.1, 9.8), {9.8}, {"4Y", "10.000", "0.100", "9.800", "OK"}, black},
+        {"above the upper limit", Item("High", 3, 10, 10.1, 9.8), {10.0, 10.2},
+         {"5X", "10.000", "0.100", "10.200", "NG"}, red},
         {"above the upper and below the lower limit", Item("Both", 2, 10, 10.0, 10.2), {10.1},
-         {"5Y", "10.000", "\xC2\xB1" "0.000", "10.100", "NG"}, "FF0000"},
-        {"below the lower limit", Item("Under", 2, 10, 10.1, 9.8), {9.7}, {"6X", "10.000", "\xC2\xB1" "0.100", "9.700", "NG"}, "FF0000"},
+         {"5Y", "10.000", "0.000", "10.100", "NG"}, red},
+        {"below the lower limit", Item("Under", 2, 10, 10.1, 9.8), {9.7},
+         {"6X", "10.000", "0.100", "9.700", "NG"}, red},
         {"judged on the value, not on its shown form", Item("Fine", 2, 10, 10.1, 9.8), {10.1004},
-         {"6Y", "10.000", "\xC2\xB1" "0.100", "10.100", "NG"}, "FF0000"},
-        {"no values; an odd count ends with an X row", Item("None", 4, 5, 5.25, 4.5), {}, {"7X", "5.000", "\xC2\xB1" "0.250", None, None}, None},
+         {"6Y", "10.000", "0.100", "10.100", "NG"}, red},
+        {"no values; an odd count ends with an X row", Item("None", 4, 5, 5.25, 4.5), {},
+         {"7X", "5.000", "0.250", None, None}, None},
     };
     for (const Case& c : cases) Define(c.Item, c.Values);
     const XlsxSheet s = Write();
@@ -74,10 +84,35 @@ TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
         const Case& c = cases[i];
         SCOPED_TRACE(c.What);
         const std::string row = std::to_string(i + 3);
-        EXPECT_EQ(Row(s, static_cast<int>(i) + 3, "ABCDE"), c.Expected);
+        Cells expected = c.Expected;
+        expected[2] = "\xC2\xB1" + expected[2];
+        EXPECT_EQ(Row(s, static_cast<int>(i) + 3, "ABCDE"), expected);
         EXPECT_EQ(Colour(s, "E" + row), c.Colour);
         for (const char* col : {"A", "B", "C", "D", "E"})
             if (const XlsxCell* cell = s.Cell(col + row)) EXPECT_EQ(cell->Style.Horizontal, "center") << col;
     }
     EXPECT_EQ(s.Cell("A12"), nullptr);
+}
+
+// At 00:30 in a zone eight hours east of universal time both value reports
+// (the check report and the inspection sheet) carry the operator's date,
+// not the previous day.
+TEST_F(SpcCheckReport, TheValueReportsCarryTheOperatorsLocalDate)
+{
+    std::optional<ScopedEnv> zone;
+    zone.emplace("TZ", "CST-8");
+    ::tzset();
+    FixWallClockForTest(1173025800000LL);  // 2007-03-05 00:30 local, 2007-03-04 16:30 UTC
+    W().SaveChartBitmap();
+    W().SpeedButton3->Click();
+    W().SpeedButton2->Click();
+    zone.reset();
+    ::tzset();
+    const std::vector<std::string> files = OpenedReports();
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        const XlsxBook book = ReadXlsx(file);
+        ASSERT_FALSE(book.Sheets.empty()) << file;
+        EXPECT_EQ(Text(book.Sheets[0], "C1"), "2007/3/5") << file;
+    }
 }

@@ -100,8 +100,8 @@ TEST_F(SpcTextExport, EachItemWritesItsSubgroupsThenItsOpenValuesAsShortNumbers)
                                "\"Size5\"\t100\t100\t0.25\t0.5",
                                "\"Size5\"\t101.5\t100\t0.25\t0.5",
                                // five characters of 3 bytes each; %g's exponent form
-                               "\"\xE7\x9B\xB4\xE5\xBE\x91\xE6\xB8\xAC\xE9\x87\x8F\xE5\x80\xBC\"\t1.23457e+06\t1.2e-05\t1.5e+07"
-                               "\t0.500012",
+                               "\"\xE7\x9B\xB4\xE5\xBE\x91\xE6\xB8\xAC\xE9\x87\x8F\xE5\x80\xBC\""
+                               "\t1.23457e+06\t1.2e-05\t1.5e+07\t0.500012",
                            }));
     // The whole file is valid UTF-8: no character was cut.
     EXPECT_EQ(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString(), text);
