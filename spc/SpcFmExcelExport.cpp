@@ -22,37 +22,27 @@ AnsiString CellName(int column, int row)
     return AnsiString(std::string(1, static_cast<char>('A' + column - 1))) + IntToStr(row);
 }
 
-// Writes a row's cells from left to right: the first addressed by its name,
-// every further one as the right neighbour of the one before (by its name
-// after a gap), each centred before its value.
-class TRowWriter {
+// Places the layout's cells through the reports' row writer: a cell right
+// of the one written last is reached as its neighbour (Next), any other,
+// the first of a row or one after a gap, by its name. A cell placed
+// unaligned is always addressed by its name.
+class TCellPlacer {
 public:
-    explicit TRowWriter(Variant& excel, Variant& cell) : excel_(excel), cell_(cell) {}
+    explicit TCellPlacer(Variant& excel) : writer_(excel) {}
 
-    void Put(int row, int column, const AnsiString& text)
+    void Put(int row, int column, const AnsiString& text, bool centre = true)
     {
-        if (row == row_ && column == column_ + 1)
-            cell_ = cell_.OleFunction("Next");
+        if (centre && row == row_ && column == column_ + 1)
+            writer_.Next(text);
         else
-            OleFunctionStr(cell_, excel_, "Range", CellName(column, row));
+            writer_.Start(CellName(column, row), text, centre);
         row_ = row;
         column_ = column;
-        CentreExcelCell(cell_);
-        OleCallStr(cell_, "Value", text);
     }
-    // The cell addressed by its name and written without alignment; the
-    // next cell of the row is its neighbour.
-    void PutUnaligned(int row, int column, const AnsiString& text)
-    {
-        OleFunctionStr(cell_, excel_, "Range", CellName(column, row));
-        row_ = row;
-        column_ = column;
-        OleCallStr(cell_, "Value", text);
-    }
+    Variant& Cell() { return writer_.Cell(); }
 
 private:
-    Variant& excel_;
-    Variant& cell_;
+    TExcelRowWriter writer_;
     int row_ = 0;
     int column_ = 0;
 };
@@ -77,8 +67,7 @@ void TSpcFm::SpcOutToExcelSBtnClick(TObject*)
 void TSpcFm::ExportSpcToExcel()
 {
     TExcelWorkbook book = OpenExcelWorkbook("SPC", "15", false);
-    Variant cell;
-    TRowWriter writer(book.Excel, cell);
+    TCellPlacer writer(book.Excel);
     const auto put = [&writer](const TSpcReportEntry& entry, const AnsiString& text) {
         writer.Put(entry.Row, entry.Column, text);
     };
@@ -99,7 +88,7 @@ void TSpcFm::ExportSpcToExcel()
             writer.Put(row, 1, IntToStr(row - SpcReportFirstSubgroupRow + 1));
             for (int j = 0; j < n; ++j)
                 writer.Put(row, 2 + j, SpcReportNumber(subgroup.Values[static_cast<size_t>(j)]));
-            writer.PutUnaligned(row, MeanColumn, SpcReportNumber(subgroup.Mean));
+            writer.Put(row, MeanColumn, SpcReportNumber(subgroup.Mean), false);
             writer.Put(row, MeanColumn + 1, SpcReportNumber(subgroup.Range));
             ++row;
         }
@@ -111,5 +100,5 @@ void TSpcFm::ExportSpcToExcel()
         }
     }
 
-    FinishExcelWorkbook(book, cell, ChartFile, true);
+    FinishExcelWorkbook(book, writer.Cell(), ChartFile, true);
 }
