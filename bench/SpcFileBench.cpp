@@ -8,9 +8,8 @@
 //
 // Two projects: 2048 items of 100 values (the largest project a file holds)
 // and one item of 10,000 values. Each case reports the file's bytes.
-#include "spc/SpcFm.h"
+#include "SpcBenchProject.h"
 
-#include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 
 #include "QuietQtMain.h"
@@ -33,48 +32,8 @@ std::string ScratchFile()
     return (std::filesystem::temp_directory_path() / ("dravo-bench-" + std::to_string(::getpid()) + ".spf")).string();
 }
 
-// The window as the program makes it, with `items` items of `values` values
-// each defined and fed as the main window and the document feed them.
-struct TSpcProject {
-    TSpcProject(int items, int values)
-    {
-        Responder().Reset();
-        // A message box means a failed save or load; it is counted and answered.
-        Responder().SetHandler([this](const TDialogRequest&) -> std::optional<TDialogAnswer> {
-            ++Boxes;
-            TDialogAnswer answer;
-            answer.Result = IDOK;
-            return answer;
-        });
-        window = std::make_unique<TSpcFm>(nullptr);
-        for (int i = 0; i < items; ++i) {
-            TSpcStatistic item;
-            item.Name = AnsiString("Hole " + std::to_string(i + 1));
-            item.Key = "Circle_Diameter";
-            item.SubgroupSize = 5;
-            item.ElementNumber = i + 1;
-            item.Nominal = 150.0;
-            item.UpperLimit = 150.02;
-            item.LowerLimit = 149.98;
-            window->Items.push_back(item);
-            TSpcStatistic& added = window->Items.back();
-            for (int k = 0; k < values; ++k) {
-                // Four decimals with a repeatable wobble, as a measured diameter has.
-                const double wobble = 0.015 * std::sin((i * values + k) * 12.9898);
-                added.AddValue(std::round((150.0 + wobble) * 1e4) / 1e4);
-            }
-            window->ShowObjectRow(i);
-        }
-    }
-    ~TSpcProject()
-    {
-        window.reset();
-        Responder().Reset();
-    }
-
-    std::unique_ptr<TSpcFm> window;
-    int Boxes = 0;
-};
+// Holes: 150.0000 +- 0.0200, four decimals, as a measured diameter has.
+constexpr TSpcBenchItems Holes{"Hole", 150.0, 0.02, 0.015, 4};
 
 void Fail(benchmark::State& state, const char* reason)
 {
@@ -84,7 +43,7 @@ void Fail(benchmark::State& state, const char* reason)
 
 void BM_SpcSave(benchmark::State& state)
 {
-    TSpcProject p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TSpcBenchProject p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Holes);
     const std::string path = ScratchFile();
     for (auto _ : state)
         if (!p.window->SaveSpcFile(path)) return Fail(state, "save failed");
@@ -97,10 +56,10 @@ void BM_SpcLoad(benchmark::State& state)
     const size_t items = static_cast<size_t>(state.range(0));
     const std::string path = ScratchFile();
     {
-        TSpcProject source(static_cast<int>(items), static_cast<int>(state.range(1)));
+        TSpcBenchProject source(static_cast<int>(items), static_cast<int>(state.range(1)), Holes);
         if (!source.window->SaveSpcFile(path)) return Fail(state, "save failed");
     }
-    TSpcProject p(0, 0);
+    TSpcBenchProject p(0, 0, Holes);
     for (auto _ : state) {
         state.PauseTiming();
         p.window->ResetSpcView();

@@ -11,9 +11,8 @@
 // reference; their fixed waits run on the virtual clock and are not counted,
 // and the desktop opener is recorded only. Each case reports the bytes of
 // the file written.
-#include "spc/SpcFm.h"
+#include "SpcBenchProject.h"
 
-#include "platform/vcl/Responder.h"
 #include "platform/win/ShellApi.h"
 #include "platform/win/WinApi.h"
 
@@ -43,52 +42,8 @@ std::string Home()
     return home;
 }
 
-// The window with `items` items of subgroup size 5 and `values` values each,
-// the last one selected as the operator selects it.
-struct TSpcReportProject {
-    TSpcReportProject(int items, int values)
-    {
-        Responder().Reset();
-        // A message box means a report or a file failed; it is counted and answered.
-        Responder().SetHandler([this](const TDialogRequest&) -> std::optional<TDialogAnswer> {
-            ++Boxes;
-            TDialogAnswer answer;
-            answer.Result = IDOK;
-            return answer;
-        });
-        window = std::make_unique<TSpcFm>(nullptr);
-        for (int i = 0; i < items; ++i) {
-            TSpcStatistic item;
-            item.Name = AnsiString("Ring " + std::to_string(i + 1));
-            item.Key = "Circle_Diameter";
-            item.SubgroupSize = 5;
-            item.ElementNumber = i + 1;
-            item.Nominal = 74.0;
-            item.UpperLimit = 74.05;
-            item.LowerLimit = 73.95;
-            window->Items.push_back(item);
-            TSpcStatistic& added = window->Items.back();
-            for (int k = 0; k < values; ++k) {
-                // Three decimals with a repeatable wobble, now and then past a limit.
-                const double wobble = 0.06 * std::sin((i * values + k) * 12.9898);
-                if (added.AddValue(std::round((74.0 + wobble) * 1e3) / 1e3)) window->FillStatistics(i);
-            }
-            window->ShowObjectRow(i);
-        }
-        if (items > 0) {
-            bool can = true;
-            window->SpcObjectStrGdSelectCell(window->SpcObjectStrGd, 0, items, can);
-        }
-    }
-    ~TSpcReportProject()
-    {
-        window.reset();
-        Responder().Reset();
-    }
-
-    std::unique_ptr<TSpcFm> window;
-    int Boxes = 0;
-};
+// Piston rings: 74.000 +- 0.050, three decimals, now and then past a limit.
+constexpr TSpcBenchItems Rings{"Ring", 74.0, 0.05, 0.06, 3};
 
 void Fail(benchmark::State& state, const char* reason)
 {
@@ -101,7 +56,7 @@ void Fail(benchmark::State& state, const char* reason)
 template <class Report>
 void RunOfficeReport(benchmark::State& state, int items, int values, bool chartFirst, Report report)
 {
-    TSpcReportProject p(items, values);
+    TSpcBenchProject p(items, values, Rings);
     if (chartFirst) p.window->SaveChartBitmap();
     double bytes = 0;
     for (auto _ : state) {
@@ -144,7 +99,7 @@ void BM_SpcInspectionReport(benchmark::State& state)
 
 void BM_WriteSpcTextFile(benchmark::State& state)
 {
-    TSpcReportProject p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TSpcBenchProject p(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Rings);
     const AnsiString path = Home() + "values.txt";
     for (auto _ : state)
         if (!p.window->WriteSpcTextFile(path)) return Fail(state, "text file not written");
