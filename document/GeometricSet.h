@@ -676,6 +676,14 @@ public:
     bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references);
     // Where a press on the feature view snaps to no point of any element.
     static constexpr int NoSnapPress = -1000000;
+    // Set while a run replays a taught step of a construction that takes
+    // whole elements (the two-circle tangents and crossings, the tangents
+    // from a point, the central line): its tool then takes only what the
+    // step holds, as it did while the step was taught.
+    bool ReplayingWholePicks = false;
+    // Whether the constructions of two elements count whole elements only:
+    // while a step is recorded and while a taught one is replayed.
+    bool TakesWholeElementsOnly() const;
 
 private:
     // The step text "done/total:1/2" while one part is present, else ":0/2".

@@ -13,6 +13,8 @@ bool TGeometricSet::RecordingSteps() const
     return AutoInspection && AutoInspection->RecordingOn && AutoInspection->RecordMode == 1;
 }
 
+bool TGeometricSet::TakesWholeElementsOnly() const { return RecordingSteps() || ReplayingWholePicks; }
+
 void TGeometricSet::NotePickedPoint(bool whole)
 {
     if (PickedPoints.empty()) return;
