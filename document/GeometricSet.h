@@ -672,8 +672,12 @@ public:
     // PointsToPick is the number of point references. The tool choice,
     // PointsToPick and PickedElementIndex are put back afterwards. True
     // when the tool added an element; false, with nothing pressed, when a
-    // reference names no element or no point of it.
-    bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references);
+    // reference names no element or no point of it. wholePresses, when
+    // given, are the pixels of the presses on the references taken whole,
+    // in their order (a tool that turns or chooses by the press); a whole
+    // reference beyond them presses where no point can snap.
+    bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
+                     const std::vector<TPoint>& wholePresses = {});
     // Where a press on the feature view snaps to no point of any element.
     static constexpr int NoSnapPress = -1000000;
     // Set while a run replays a taught step of a construction that takes

@@ -7,6 +7,7 @@
 #include "geometry/Circle.h"
 #include "geometry/CircleCenterLineDis.h"
 #include "geometry/Line.h"
+#include "geometry/SetWhile.h"
 #include "geometry/TwoCircleCenterDis.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
@@ -14,7 +15,8 @@
 #include "program/StepRunners.h"
 #include "spc/SpcStatistic.h"
 
-bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references)
+bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
+                               const std::vector<TPoint>& wholePresses)
 {
     // Every press first: a reference that names nothing fails the step
     // before the tool has taken any of them.
@@ -25,11 +27,14 @@ bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTab
     };
     std::vector<TPress> presses;
     int points = 0;
+    size_t whole = 0;
     for (const TObjectPointTable& ref : references) {
         TElement* element = ElementAt(ref.ElementIndex);
         if (!element) return false;
         if (ref.PointSelector < 0) {
-            presses.push_back({ref.ElementIndex, NoSnapPress, NoSnapPress});
+            const TPoint at = whole < wholePresses.size() ? wholePresses[whole] : TPoint(NoSnapPress, NoSnapPress);
+            ++whole;
+            presses.push_back({ref.ElementIndex, at.x, at.y});
             continue;
         }
         const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
@@ -70,12 +75,54 @@ private:
     TDistanceVariantQuestion Saved;
 };
 
-// Ops 33, 34, 36 to 42, 47 and 50: the document tool whose code lies as far
+// The constructions of two elements that the teaching can only take whole:
+// while one is taught its tool counts no picked points, so while it replays
+// the tool takes the step's references alone, as it did then. Otherwise a
+// point reference of op 45 would also count as the last point of a circle
+// fitted from points.
+bool TakesWholeElements(uint16_t op)
+{
+    return op == OpCirclesIntersection || op == OpCentralLine || op == OpPointCircleTangentLines ||
+           op == OpTwoCircleTangentLine;
+}
+
+// Op 44: each line taken whole is turned, and a parallel pair gives its line,
+// by the press that took it. The step keeps the machine position of the two
+// presses; here they are pixels of the present view.
+std::vector<TPoint> TaughtLinePresses(const TGeometricSet& document, const TAutoMethodInspection& step)
+{
+    std::vector<TPoint> presses;
+    for (const TImgPoint& taught : {step.ImagePoints1[0], step.ImagePoints1[1]}) {
+        TPoint2D press;
+        press.SetFromImgPoint(taught);
+        press.Refresh(document.Grid);
+        presses.emplace_back(press.GetPixelX(), press.GetPixelY());
+    }
+    return presses;
+}
+
+bool ReplayStepPicks(TGeometricSet& document, uint16_t code, const TAutoMethodInspection& step)
+{
+    if (!TakesWholeElements(step.OpCode)) return document.ReplayPicks(code, step.ReferencedPoints);
+    const TSetWhile wholeOnly(document.ReplayingWholePicks);
+    if (step.OpCode == OpCentralLine)
+        return document.ReplayPicks(code, step.ReferencedPoints, TaughtLinePresses(document, step));
+    return document.ReplayPicks(code, step.ReferencedPoints);
+}
+
+// Ops 33, 34, 36 to 51 but 35: the document tool whose code lies as far
 // above ToolPointCode as the op code above OpGeometricPoint.
 static_assert(OpGeometricEllipse - OpGeometricPoint == ToolEllipseCode - ToolPointCode);
 static_assert(OpCircleAndLineIntersection - OpGeometricPoint == ToolCircleAndLineIntersectionCode - ToolPointCode);
+static_assert(OpCirclesIntersection - OpGeometricPoint == ToolCirclesIntersectionCode - ToolPointCode);
+static_assert(OpCentralLine - OpGeometricPoint == ToolCentralLineCode - ToolPointCode);
+static_assert(OpPointCircleTangentLines - OpGeometricPoint == ToolPointCircleTangentLinesCode - ToolPointCode);
+static_assert(OpRegressionLine - OpGeometricPoint == ToolRegressionLineCode - ToolPointCode);
 static_assert(OpGeometricArc - OpGeometricPoint == ToolArcCode - ToolPointCode);
+static_assert(OpBSpline - OpGeometricPoint == ToolBSplineCode - ToolPointCode);
+static_assert(OpPointGroup - OpGeometricPoint == ToolPointGroupCode - ToolPointCode);
 static_assert(OpWidth - OpGeometricPoint == ToolWidthCode - ToolPointCode);
+static_assert(OpTwoCircleTangentLine - OpGeometricPoint == ToolTwoCircleTangentLineCode - ToolPointCode);
 bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
     TGeometricSet* document = program.Document;
@@ -84,7 +131,7 @@ bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodIns
     TDistanceDialogHold hold;
     if (step.OpCode == OpCenterToCenterDistance) document->TwoCircleCenterDisPrototype.DistanceMode = step.ToolVariant;
     if (step.OpCode == OpCenterToLineDistance) document->CircleCenterLineDisPrototype.DistanceMode = step.ToolVariant;
-    if (!document->ReplayPicks(code, step.ReferencedPoints)) return false;
+    if (!ReplayStepPicks(*document, code, step)) return false;
     if (step.OpCode != OpTwoLineCrossPoint) return true;
 
     // The crossing point reports the angle of the sector the operator chose.
@@ -152,7 +199,9 @@ void RegisterDocumentStepRunners()
 {
     for (uint16_t op : {OpGeometricLine, OpGeometricCircle, OpGeometricEllipse, OpLineMidPoint,
                         OpCenterToCenterDistance, OpTwoLineCrossPoint, OpPointLineDistance, OpCenterToLineDistance,
-                        OpCircleAndLineIntersection, OpGeometricArc, OpWidth})
+                        OpCircleAndLineIntersection, OpCirclesIntersection, OpCentralLine,
+                        OpPointCircleTangentLines, OpRegressionLine, OpGeometricArc, OpBSpline, OpPointGroup,
+                        OpWidth, OpTwoCircleTangentLine})
         SetStepRunner(op, RunConstructionStep);
     for (uint16_t op : {OpManualPoint, OpManualLine, OpManualCircle}) SetStepRunner(op, RunManualStep);
     SetStepRunner(OpOutputItem, RunOutputItemStep);
