@@ -672,12 +672,12 @@ public:
     // PointsToPick is the number of point references. The tool choice,
     // PointsToPick and PickedElementIndex are put back afterwards. True
     // when the tool added an element; false, with nothing pressed, when a
-    // reference names no element or no point of it. wholePresses, when
-    // given, are the pixels of the presses on the references taken whole,
-    // in their order (a tool that turns or chooses by the press); a whole
-    // reference beyond them presses where no point can snap.
+    // reference names no element or no point of it. pressesAt, when
+    // given, are the pixels of the first references' presses, in order: a
+    // tool that turns an element, or takes a line of a parallel pair, by
+    // where it was pressed presses there.
     bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
-                     const std::vector<TPoint>& wholePresses = {});
+                     const std::vector<TPoint>& pressesAt = {});
     // Where a press on the feature view snaps to no point of any element.
     static constexpr int NoSnapPress = -1000000;
     // Set while a run replays a taught step of a construction that takes

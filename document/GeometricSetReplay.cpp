@@ -16,7 +16,7 @@
 #include "spc/SpcStatistic.h"
 
 bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
-                               const std::vector<TPoint>& wholePresses)
+                               const std::vector<TPoint>& pressesAt)
 {
     // Every press first: a reference that names nothing fails the step
     // before the tool has taken any of them.
@@ -27,20 +27,22 @@ bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTab
     };
     std::vector<TPress> presses;
     int points = 0;
-    size_t whole = 0;
     for (const TObjectPointTable& ref : references) {
         TElement* element = ElementAt(ref.ElementIndex);
         if (!element) return false;
-        if (ref.PointSelector < 0) {
-            const TPoint at = whole < wholePresses.size() ? wholePresses[whole] : TPoint(NoSnapPress, NoSnapPress);
-            ++whole;
-            presses.push_back({ref.ElementIndex, at.x, at.y});
-            continue;
+        TPress press{ref.ElementIndex, NoSnapPress, NoSnapPress};
+        if (ref.PointSelector >= 0) {
+            const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
+            if (!point) return false;
+            press.X = point->GetPixelX();
+            press.Y = point->GetPixelY();
+            ++points;
         }
-        const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
-        if (!point) return false;
-        presses.push_back({ref.ElementIndex, point->GetPixelX(), point->GetPixelY()});
-        ++points;
+        if (presses.size() < pressesAt.size()) {
+            press.X = pressesAt[presses.size()].x;
+            press.Y = pressesAt[presses.size()].y;
+        }
+        presses.push_back(press);
     }
 
     const int16_t savedTool = ToolKind;
@@ -86,8 +88,8 @@ bool TakesWholeElements(uint16_t op)
            op == OpTwoCircleTangentLine;
 }
 
-// Op 44: each line taken whole is turned, and a parallel pair gives its line,
-// by the press that took it. The step keeps the machine position of the two
+// Op 44: each line is turned, and a parallel pair gives its line, by the
+// press that took it. The step keeps the machine position of the two
 // presses; here they are pixels of the present view.
 std::vector<TPoint> TaughtLinePresses(const TGeometricSet& document, const TAutoMethodInspection& step)
 {
