@@ -313,6 +313,55 @@ public:
     void Tool2PointsFormX(int x, int y);
     void Tool2PointsFormY(int x, int y);
 
+    // --- Central line, point tools and rectangle -----------------------------------
+
+    // Tool 12: the central line of two lines, each picked whole (a line, a
+    // regression line, or the nearer line of a parallel pair; turned so that
+    // it starts at the end nearer the press) or built from two picked points
+    // (appended as a line of its own, starting at the first). Starts pair
+    // with starts, ends with ends. Only two lines picked whole record a step.
+    void ToolCentralLine(int x, int y);
+    // The pressed pixel (and its machine position through the grid) of the
+    // first and the second line the central-line tool took whole; op 44
+    // records them as the step's first two image points.
+    std::array<TImgPoint, 2> CentralLinePresses;
+
+    // Tools 14, 16 and 17: PointsToPick points picked one press each, the
+    // last one building the figure from the first PointsToPick points: a
+    // regression line with its shifts, a B-spline with the prototype's
+    // smoothing, a point group. The step panel shows "picks/N:0/1". A wanted
+    // number below 1 builds nothing.
+    void ToolRegressionLine(int x, int y);
+    void ToolBSpline(int x, int y);
+    void ToolPointGroup(int x, int y);
+
+    // The rectangle prototype's five side points from the first five
+    // picked points (two on the first side, then one on each other side),
+    // its corners and sizes computed. False, the prototype unchanged, with
+    // fewer than five picks or when the first side's two points coincide.
+    // No tool code reaches it.
+    bool ToolRectangle();
+
+private:
+    // What a point tool makes of its picks: the op it records and the
+    // builder of the figure from the first n picks (null when it cannot be
+    // built, with nothing shown).
+    struct TPointFigure {
+        int16_t Code;
+        uint16_t Op;
+        std::unique_ptr<TElement> (TGeometricSet::*Build)(int n);
+    };
+    static const TPointFigure& PointFigureOf(int16_t code);
+    // The one press of every point tool.
+    void TakeFigurePoint(int x, int y, int16_t code);
+    std::unique_ptr<TElement> BuildRegressionLine(int n);
+    std::unique_ptr<TElement> BuildBSpline(int n);
+    std::unique_ptr<TElement> BuildPointGroup(int n);
+    // A line of the central-line tool taken whole: its reference (the pair's
+    // reference names its first line) and the press.
+    void NoteCentralLinePicked(int slot, int x, int y);
+
+public:
     // --- Report rows ---------------------------------------------------------------------------
 
     // Worksheet cells of the Excel reports. The sheet may be a worksheet or
