@@ -273,6 +273,46 @@ public:
     // "Finished!", every element in the new system.
     void CoordinateFinish();
 
+    // --- Circle constructions -----------------------------------------------------------
+
+    // Right presses of the tools 19 (the two outer tangents of two circles),
+    // 11 (the crossings of two circles) and 13 (the two tangents from a point
+    // to a circle). A circle is picked as an element or fitted through
+    // PointsToPick picked points (a negative number counts as 0), and the
+    // fitted circle joins the document; the point of tool 13 is a point
+    // element, or the point of an element the press snaps to, and never a
+    // point of the circle. Once both parts are present the two results join
+    // the document, the second marked SecondResult, and the tool waits for
+    // the next pair. The step panel shows points given "/" points wanted ":"
+    // parts done "/2". While TakesWholeElementsOnly, no circle points count.
+    void ToolTwoCircleTangentLine(int x, int y);
+    void ToolCirclesIntersection(int x, int y);
+    void ToolPointCircleTangentLines(int x, int y);
+
+private:
+    // The circles a relation tool fits takes PointsToPick points; a negative
+    // number counts as 0.
+    static int WantedCirclePoints();
+    // The second result of a construction of two (the second crossing of a
+    // circle and a line or of two circles, the second tangent): a new point
+    // or line of the prototype's class with the result's machine
+    // coordinates, marked SecondResult, refreshed through the grid, drawn,
+    // appended and committed.
+    void AppendSecondResult(const TPoint2D& second);
+    void AppendSecondResult(const TLine& second);
+    void JoinSecondResult(std::unique_ptr<TElement> made);
+    // The two circles of the tools 11 and 19, in the order they complete
+    // with, and whether both were picked as elements.
+    struct TCirclePair;
+    // One press of the tools 11 and 19 on their work object (its pick flags,
+    // Circle1 and Circle2): a circle picked whole, a point of a circle fitted
+    // from points, and the completion. True once both circles are present:
+    // the flags, the picks and the step text are then reset and pair holds
+    // them.
+    template <class TWork>
+    bool TakeTwoCircles(int x, int y, TWork& work, TCirclePair& pair);
+
+public:
     // --- Construction tools: line, midpoint, new depth ------------------------
 
     // The point a construction tool takes from a press at (x, y): the
@@ -769,8 +809,6 @@ private:
     // circle-line) unless its "Set Default" box is checked; its variant,
     // or fallback when the program has no such dialog.
     static int ChooseDistanceVariant(uint8_t kind, int fallback);
-    // The second crossing of the circle-line intersection as a new point.
-    void AppendSecondCrossing();
     // The outcome of one press on the two points of a line.
     enum class TLinePointPick { Idle, Pending, Complete };
     // One of the two picked points of a line, PickCount counting the press:

@@ -281,6 +281,7 @@ TEST_F(PointToolTest, RecordingTeachesEachFigureWithOneReferencePerPointInPickOr
     doc.RedrawAll();
     program.RecordingOn = true;
     program.RecordMode = 1;
+    doc.BSplinePrototype.SmoothDegree = 40;
     for (const TToolCase& tool : PointTools) {
         SCOPED_TRACE(tool.Type);
         const size_t steps = program.Steps.size();
@@ -301,5 +302,9 @@ TEST_F(PointToolTest, RecordingTeachesEachFigureWithOneReferencePerPointInPickOr
             EXPECT_EQ(step.ReferencedPoints[i].PointSelector, expected[i].second) << i;
         }
         EXPECT_EQ(doc.Elements.back()->GetTypeName(), tool.Type);
+        // The step's copy of the figure: a B-spline's keeps its smoothing.
+        ASSERT_TRUE(step.Copy1Valid && step.Copy1);
+        EXPECT_EQ(step.Copy1->GetTypeName(), tool.Type);
+        if (auto* spline = dynamic_cast<TBSpline*>(step.Copy1.get())) EXPECT_EQ(spline->SmoothDegree, 40);
     }
 }
