@@ -4,6 +4,7 @@
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
+#include "geometry/BSpline.h"
 #include "geometry/Circle.h"
 #include "geometry/CircleCenterLineDis.h"
 #include "geometry/Line.h"
@@ -79,9 +80,8 @@ private:
 
 // The constructions of two elements that the teaching can only take whole:
 // while one is taught its tool counts no picked points, so while it replays
-// the tool takes the step's references alone, as it did then. Otherwise a
-// point reference of op 45 would also count as the last point of a circle
-// fitted from points.
+// the tool takes the step's references alone, as it did then, and no press
+// of the replay counts as a point of a circle or a line built from points.
 bool TakesWholeElements(uint16_t op)
 {
     return op == OpCirclesIntersection || op == OpCentralLine || op == OpPointCircleTangentLines ||
@@ -103,8 +103,28 @@ std::vector<TPoint> TaughtLinePresses(const TGeometricSet& document, const TAuto
     return presses;
 }
 
+// Op 48: the B-spline is built with the smoothing it was taught with, which
+// its copy in the step keeps; the operator's setting is back afterwards.
+class TTaughtSmoothing {
+public:
+    TTaughtSmoothing(TGeometricSet& document, const TAutoMethodInspection& step)
+        : Degree(document.BSplinePrototype.SmoothDegree), Saved(Degree)
+    {
+        const auto* taught = step.Copy1Valid ? dynamic_cast<const TBSpline*>(step.Copy1.get()) : nullptr;
+        if (step.OpCode == OpBSpline && taught) Degree = taught->SmoothDegree;
+    }
+    ~TTaughtSmoothing() { Degree = Saved; }
+    TTaughtSmoothing(const TTaughtSmoothing&) = delete;
+    TTaughtSmoothing& operator=(const TTaughtSmoothing&) = delete;
+
+private:
+    int& Degree;
+    int Saved;
+};
+
 bool ReplayStepPicks(TGeometricSet& document, uint16_t code, const TAutoMethodInspection& step)
 {
+    const TTaughtSmoothing smoothing(document, step);
     if (!TakesWholeElements(step.OpCode)) return document.ReplayPicks(code, step.ReferencedPoints);
     const TSetWhile wholeOnly(document.ReplayingWholePicks);
     if (step.OpCode == OpCentralLine)

@@ -15,6 +15,7 @@
 #include "program/StepRunners.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ TEST_F(ConstructionStepRunnersTest, EachOpReplaysTheToolOfItsCodeFromTheReferenc
     AddLine(0, 20, 30, 20);  // 8
     AddLine(0, 0, 10, 0);    // 9
     AddLine(0, 1, 10, 6);    // 10
-    doc.BSplinePrototype.SmoothDegree = 40;
+    doc.BSplinePrototype.SmoothDegree = 70;
 
     struct Case {
         std::string Name;
@@ -101,6 +102,12 @@ TEST_F(ConstructionStepRunnersTest, EachOpReplaysTheToolOfItsCodeFromTheReferenc
         size_t Added;
         std::function<void(size_t first)> Check;
     };
+    // The B-spline taught at 40 %, its copy kept with the step.
+    TAutoMethodInspection spline = Step(OpBSpline, {{5, 0}, {6, 0}, {7, 0}});
+    auto taughtSpline = std::make_shared<TBSpline>();
+    taughtSpline->SmoothDegree = 40;
+    spline.Copy1 = taughtSpline;
+    spline.Copy1Valid = 1;
     TAutoMethodInspection central = Step(OpCentralLine, {{9, -1}, {10, -1}});
     central.ImagePoints1[0] = MachineImgPoint(1.0, 0.0);
     central.ImagePoints1[1] = MachineImgPoint(1.0, 1.5);
@@ -133,15 +140,22 @@ TEST_F(ConstructionStepRunnersTest, EachOpReplaysTheToolOfItsCodeFromTheReferenc
              EXPECT_NEAR(line->MaxShift, 2.0 / 3, 1e-6);
              EXPECT_NEAR(line->MinShift, 1.0 / 3, 1e-6);
          }},
-        // The smoothing is the document's, as the B-spline button left it.
-        {"B-spline (op 48)", Step(OpBSpline, {{5, 0}, {6, 0}, {7, 0}}), 1,
+        // The smoothing it was taught with; the operator's setting stays.
+        {"B-spline (op 48)", spline, 1,
          [this](size_t first) {
-             auto* spline = At<TBSpline>(first);
-             ASSERT_NE(spline, nullptr);
-             EXPECT_EQ(spline->SmoothDegree, 40);
-             ASSERT_EQ(spline->GetPointCount(), 3);
-             ExpectPoint(spline->GetPoints()[1], 10.0, 1.0);
-             EXPECT_EQ(doc.BSplinePrototype.SmoothDegree, 40);
+             auto* built = At<TBSpline>(first);
+             ASSERT_NE(built, nullptr);
+             EXPECT_EQ(built->SmoothDegree, 40);
+             ASSERT_EQ(built->GetPointCount(), 3);
+             ExpectPoint(built->GetPoints()[1], 10.0, 1.0);
+             EXPECT_EQ(doc.BSplinePrototype.SmoothDegree, 70);
+         }},
+        // A step without its copy: the operator's setting.
+        {"B-spline without a copy (op 48)", Step(OpBSpline, {{5, 0}, {6, 0}, {7, 0}}), 1,
+         [this](size_t first) {
+             auto* built = At<TBSpline>(first);
+             ASSERT_NE(built, nullptr);
+             EXPECT_EQ(built->SmoothDegree, 70);
          }},
         // A point element, a line's end and a circle's centre, in pick order.
         {"point group (op 49)", Step(OpPointGroup, {{4, 0}, {10, 1}, {3, 0}}), 1,
