@@ -290,8 +290,8 @@ public:
     void ToolPointCircleTangentLines(int x, int y);
 
 private:
-    // The circles a relation tool fits takes PointsToPick points; a negative
-    // number counts as 0.
+    // How many picked points a relation tool fits a circle through:
+    // PointsToPick, a negative number counting as 0.
     static int WantedCirclePoints();
     // The second result of a construction of two (the second crossing of a
     // circle and a line or of two circles, the second tangent): a new point
