@@ -290,8 +290,8 @@ public:
     void ToolPointCircleTangentLines(int x, int y);
 
 private:
-    // The circles a relation tool fits takes PointsToPick points; a negative
-    // number counts as 0.
+    // How many picked points a relation tool fits a circle through:
+    // PointsToPick, a negative number counting as 0.
     static int WantedCirclePoints();
     // The second result of a construction of two (the second crossing of a
     // circle and a line or of two circles, the second tangent): a new point
@@ -704,7 +704,8 @@ public:
     void NotePartFromPoints(int slot, size_t count);
     void NoteBuiltPart(int slot, const TElement* built);
     // While recording: a step with the op code and references (and, for
-    // ops 38 and 41, the variant; op 40 its flag) through the program.
+    // ops 38 and 41, the variant; op 40 its flag; op 44 the two presses of
+    // CentralLinePresses as its first image points) through the program.
     void RecordToolStep(uint16_t op, std::vector<TObjectPointTable> references, int32_t variant = 1);
     // While recording, after a typed element joined (the list grew from
     // countBefore): op 1018, 1019 or 1020 with a copy of it.

@@ -1,7 +1,8 @@
 // What the two-part relation tools share: the step text, the line or circle
 // taken from the highlighted element, the points of a line or a circle, the
 // line and the circle built from picked points, the parts built from points
-// at completion, and the choice of the distance variant.
+// at completion, the choice of the distance variant, and the second result
+// of a construction that makes two.
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
