@@ -280,6 +280,12 @@ TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)
     PickOnView(0, 21.975, 11.985);
     EXPECT_EQ(Program().Steps.size(), 2u);
     EXPECT_EQ(Elements().size(), 2u);
+    // A pick dropped by switching the mode off takes its step along.
+    PickOnView(1, -0.025, -0.015);
+    EXPECT_EQ(Program().Steps.size(), 3u);
+    f.P_CallSwitch->Click();
+    EXPECT_EQ(Program().Steps.size(), 2u);
+    f.P_CallSwitch->Click();
     PickOnView(0, 21.975, 11.985);
     PickOnView(1, -0.025, -0.015);
     ASSERT_EQ(Program().Steps.size(), 5u);
@@ -310,6 +316,13 @@ TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)
     EXPECT_EQ(relation.ElementIndex, 2);
     ASSERT_TRUE(relation.Copy1);
     EXPECT_EQ(Elements()[2]->Number, 4);
+    // The part system from the centre hole, taught through the group.
+    PickOnView(1, -0.025, -0.015);
+    f.RadioGroupCall->ButtonClicked(1);
+    ASSERT_EQ(Program().Steps.size(), 7u);
+    EXPECT_EQ(Line(5), "6 : [Image auto call out object2]");
+    EXPECT_EQ(Program().Steps[6].CallOutKind, 0);
+    EXPECT_EQ(Program().Steps[6].CallOutObject.ObjectIndex, 1);
     f.PageControl1->SetActivePage(f.TS_Image);
     ClickLearn();
     ASSERT_EQ(Program().RecordingOn, 0);
@@ -330,6 +343,11 @@ TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)
     ASSERT_EQ(Elements().size(), 3u);
     EXPECT_NEAR(LineAt(2).GetLength(), 25.059928, Measured);
     EXPECT_EQ(Elements()[2]->Number, 4);
+    f.GeometricSet.GetPartOrigin(origin, angle);
+    EXPECT_NEAR(origin.X, -0.025, Measured);
+    EXPECT_NEAR(origin.Y, -0.015, Measured);
+    EXPECT_NEAR(CircleAt(0).Center.LocalX, 22.0, Measured);
+    EXPECT_NEAR(CircleAt(0).Center.LocalY, 12.0, Measured);
 
     // A call-out whose object the run does not make fails the run there.
     Program().Steps[3].CallOutObject.ObjectIndex = 7;
@@ -344,6 +362,50 @@ TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)
     ASSERT_EQ(Program().RunMode, 0);
     EXPECT_EQ(Texts().back(), "4 : [Image auto call out object8]\nMeasuring Failed");
     EXPECT_EQ(Elements().size(), 2u);
+}
+
+// The mouse over the live image: PixelColour is the identification map's
+// colour under it, the index of the element drawn there; in call mode that
+// element is drawn wide.
+TEST_F(CallOutDay, TheElementUnderTheMouseIsDrawnWideInCallMode)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    const SimFeature& hole = Feature("Hole R1.5");
+    MoveStage(hole.X, hole.Y);
+    f.Btn_ObjectOfCircleMeasuring->Click();
+    op::Click(Live(), At(hole.X, hole.Y));
+    ASSERT_EQ(Elements().size(), 1u);
+    Tick();
+    const QPoint rim = At(hole.X + hole.Radius, hole.Y);
+    const QPoint away(20, 20);
+    // The outline's pixels on the live image after a frame.
+    const auto outline = [&] {
+        Tick();
+        TCanvas* canvas = f.imageRawImage->Canvas();
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) n += canvas->Pixels(x, y) == clGreen;
+        return n;
+    };
+
+    HoverLive(rim);
+    EXPECT_EQ(f.PixelColour, 0);
+    const int narrow = outline();
+    ASSERT_GT(narrow, 0);
+    f.P_CallSwitch->Click();
+    ASSERT_TRUE(f.CallMode);
+    HoverLive(rim);
+    EXPECT_EQ(f.PixelColour, 0);
+    EXPECT_GT(outline(), 2 * narrow);
+    HoverLive(away);
+    EXPECT_EQ(f.PixelColour, clWhite);
+    EXPECT_EQ(outline(), narrow);
+    // A right press where no element is drawn picks nothing.
+    op::Click(Live(), away, Qt::RightButton);
+    EXPECT_EQ(f.CombineImageElement.Count(), 0);
+    EXPECT_FALSE(f.RadioGroupCall->Visible());
+    EXPECT_EQ(Elements().size(), 1u);
 }
 
 }  // namespace
