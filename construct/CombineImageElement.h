@@ -127,9 +127,9 @@ public:
     // picked near it, else to the candidate nearest the circle's pick: the
     // centre, the far and the near point on the line through the centre, the
     // tangent points from outside. A point on the circle picked at itself
-    // gives the tangent there, as long as the radius and centred on it; the
-    // centre as the point and as the choice gives PointElement; the centre
-    // picked near its centre gives null.
+    // gives the tangent there, as long as the radius and centred on it. The
+    // centre as the point gives PointElement when the centre is the choice,
+    // and null when the circle was picked near its centre.
     TImageElement* CombinePointCircle(const TImgPoint& point, const TImgCircle& circle, const TImgPoint& pointPick,
                                       const TImgPoint& circlePick);
     // The segment to the arc's centre, first or second arc point nearest the
@@ -144,8 +144,11 @@ public:
     // Two circles: centre to centre, a centre to the other circle, or the
     // segment between the point of each circle nearest its pick among its
     // centre, the crossings, the points on the line of centres and the
-    // touching points of the inner and outer common tangents; PointElement
-    // when both picks choose the same point.
+    // touching points of the inner and outer common tangents, each offered
+    // wherever it is defined (also with the centres on one axis); of two
+    // crossings or two outer tangents the one of larger Y comes first, of
+    // equal Y the one of larger X. PointElement when both picks choose the
+    // same point.
     TImageElement* CombineCircleCircle(const TImgCircle& first, const TImgCircle& second,
                                        const TImgPoint& firstPick, const TImgPoint& secondPick);
     // The curves of two kinds, or two of one kind in pick order: the picked
@@ -182,8 +185,9 @@ public:
     std::optional<TImgPoint> LineLineIntersection(const TImgLine& first, const TImgLine& second);
     // The points where the tangents from the point touch the circle, the
     // crossings of the chord of contact with the circle in the order of
-    // LineCircleIntersection; false, the outputs untouched, for a point at
-    // the centre or inside the circle.
+    // LineCircleIntersection. A chord through the origin runs from there
+    // along (-(point.Y - centre.Y), point.X - centre.X). False, the outputs
+    // untouched, for a point at the centre or inside the circle.
     static bool PointCircleTangentPoints(const TImgPoint& point, const TImgCircle& circle, TImgPoint& first,
                                          TImgPoint& second);
 
