@@ -187,9 +187,16 @@ struct KindFixture {
     {
         Circle.Centre = At(20, 20);
         Circle.Radius = 2;
+        // The right half of the circle of radius 3 about (30, 30).
         Arc.Centre = At(30, 30);
+        Arc.Point1 = At(30, 27);
+        Arc.Point2 = At(30, 33);
+        Arc.Point3 = At(33, 30);
         Arc.Radius = 3;
         Ellipse.Centre = At(40, 40);
+        Ellipse.AxisPoints = {At(42, 40), At(38, 40), At(40, 41), At(40, 39)};
+        Ellipse.SemiAxisA = 2;
+        Ellipse.SemiAxisB = 1;
     }
     const TImageElement& Of(TRelationKind kind) const
     {
@@ -204,7 +211,8 @@ struct KindFixture {
         return Point;
     }
     // The point is picked on itself, the line away from its ends and
-    // middle, the group at its far point.
+    // middle, the group at its far point, the curves away from their
+    // centres, arc ends and axis ends.
     TImgPoint PickOf(TRelationKind kind) const
     {
         switch (kind) {
@@ -250,18 +258,49 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
 {
     using K = TRelationKind;
     const KindFixture f;
-    // The pairs whose computation is built, and the line they give.
+    // The pairs whose computation is built, and what they give: a line from
+    // (StartX, StartY) to (EndX, EndY), a point at (StartX, StartY), or
+    // nothing.
+    enum class Gives { Nothing, Line, Point };
     struct Expected {
         K First, Second;
-        double StartX, StartY, EndX, EndY, Length;
+        Gives Result;
+        double StartX = 0, StartY = 0, EndX = 0, EndY = 0, Length = 0;
     };
+    const double s = std::sqrt(2.0);
     const Expected built[] = {
-        {K::Point, K::Point, 1, 1, 1, 1, -1},  // the same point twice: nothing
-        {K::Point, K::Line, 1, 1, 1, 0, 1},
-        {K::Line, K::Point, 1, 1, 1, 0, 1},
-        {K::Point, K::PointGroup, 1, 1, 1, 9, 8},
-        {K::PointGroup, K::Point, 1, 1, 1, 9, 8},
+        {K::Point, K::Point, Gives::Nothing},  // the same point twice
+        {K::Point, K::Line, Gives::Line, 1, 1, 1, 0, 1},
+        {K::Line, K::Point, Gives::Line, 1, 1, 1, 0, 1},
+        {K::Point, K::PointGroup, Gives::Line, 1, 1, 1, 9, 8},
+        {K::PointGroup, K::Point, Gives::Line, 1, 1, 1, 9, 8},
+        // The circle picked beyond it: its far point.
+        {K::Point, K::Circle, Gives::Line, 1, 1, 20 + s, 20 + s, 19 * s + 2},
+        {K::Circle, K::Point, Gives::Line, 1, 1, 20 + s, 20 + s, 19 * s + 2},
+        // The arc's full circle: its far point.
+        {K::Point, K::Arc, Gives::Line, 1, 1, 30 + 1.5 * s, 30 + 1.5 * s, 29 * s + 3},
+        {K::Arc, K::Point, Gives::Line, 1, 1, 30 + 1.5 * s, 30 + 1.5 * s, 29 * s + 3},
+        // The ellipse picked away from its points: its centre.
+        {K::Point, K::Ellipse, Gives::Line, 1, 1, 40, 40, 39 * s},
+        {K::Ellipse, K::Point, Gives::Line, 1, 1, 40, 40, 39 * s},
+        // The same circle twice, away from its centre: only the centre is
+        // offered on each.
+        {K::Circle, K::Circle, Gives::Point, 20, 20},
+        // The arc's centre to the circle, at the circle's point facing the
+        // pick.
+        {K::Circle, K::Arc, Gives::Line, 30, 30, 20 + s, 20 + s, 10 * s - 2},
+        {K::Arc, K::Circle, Gives::Line, 30, 30, 20 + s, 20 + s, 10 * s - 2},
+        // Nothing snapped: centre to centre, nothing for the same element.
+        {K::Circle, K::Ellipse, Gives::Line, 20, 20, 40, 40, 20 * s},
+        {K::Ellipse, K::Circle, Gives::Line, 20, 20, 40, 40, 20 * s},
+        {K::Arc, K::Arc, Gives::Nothing},
+        {K::Arc, K::Ellipse, Gives::Line, 30, 30, 40, 40, 10 * s},
+        {K::Ellipse, K::Arc, Gives::Line, 30, 30, 40, 40, 10 * s},
+        {K::Ellipse, K::Ellipse, Gives::Nothing},
     };
+    // Points placed on a circle through the relations' own pi are off by
+    // about 1e-7.
+    constexpr double Near = 1e-6;
     for (int i = 0; i < RelationKindCount * RelationKindCount; ++i) {
         const K a = static_cast<K>(i / RelationKindCount);
         const K b = static_cast<K>(i % RelationKindCount);
@@ -278,22 +317,33 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
         const Expected* expected = nullptr;
         for (const Expected& e : built)
             if (e.First == a && e.Second == b) expected = &e;
-        if (expected && expected->Length > 0) {
-            ASSERT_EQ(result, &builder.LineElement);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Start.X, expected->StartX);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Start.Y, expected->StartY);
-            EXPECT_DOUBLE_EQ(builder.LineElement.End.X, expected->EndX);
-            EXPECT_DOUBLE_EQ(builder.LineElement.End.Y, expected->EndY);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Length, expected->Length);
-            EXPECT_TRUE(builder.FirstCandidates.empty());
-        } else {
+        if (!expected) {
+            // Nothing ran: the lists and the results are as they were.
             EXPECT_EQ(result, nullptr);
-            if (!expected) {
-                // Nothing ran: the lists and the results are as they were.
-                EXPECT_EQ(builder.FirstCandidates.size(), 1u);
-                EXPECT_EQ(builder.LineElement.Length, -1);
-                EXPECT_EQ(builder.PointElement.X, -7);
-            }
+            EXPECT_EQ(builder.FirstCandidates.size(), 1u);
+            EXPECT_EQ(builder.LineElement.Length, -1);
+            EXPECT_EQ(builder.PointElement.X, -7);
+            continue;
+        }
+        switch (expected->Result) {
+        case Gives::Nothing:
+            EXPECT_EQ(result, nullptr);
+            EXPECT_TRUE(builder.FirstCandidates.empty());
+            break;
+        case Gives::Line:
+            ASSERT_EQ(result, &builder.LineElement);
+            EXPECT_NEAR(builder.LineElement.Start.X, expected->StartX, Near);
+            EXPECT_NEAR(builder.LineElement.Start.Y, expected->StartY, Near);
+            EXPECT_NEAR(builder.LineElement.End.X, expected->EndX, Near);
+            EXPECT_NEAR(builder.LineElement.End.Y, expected->EndY, Near);
+            EXPECT_NEAR(builder.LineElement.Length, expected->Length, Near);
+            EXPECT_TRUE(builder.FirstCandidates.empty());
+            break;
+        case Gives::Point:
+            ASSERT_EQ(result, &builder.PointElement);
+            EXPECT_EQ(builder.PointElement.X, expected->StartX);
+            EXPECT_EQ(builder.PointElement.Y, expected->StartY);
+            break;
         }
     }
 }

@@ -30,6 +30,44 @@ inline TImgPointGroup GroupOf(std::initializer_list<TImgPoint> points)
     return group;
 }
 
+inline TImgCircle CircleAt(double x, double y, double r)
+{
+    TImgCircle circle;
+    circle.Centre = At(x, y);
+    circle.Radius = r;
+    circle.Diameter = 2 * r;
+    return circle;
+}
+
+// An arc of radius r about (x, y) through the points at the three angles
+// (degrees): first end, second end, a point between.
+inline TImgArc ArcAt(double x, double y, double r, double first, double second, double between)
+{
+    const double toRadians = std::acos(-1.0) / 180;
+    const auto on = [&](double degrees) {
+        return At(x + r * std::cos(degrees * toRadians), y + r * std::sin(degrees * toRadians));
+    };
+    TImgArc arc;
+    arc.Centre = At(x, y);
+    arc.Point1 = on(first);
+    arc.Point2 = on(second);
+    arc.Point3 = on(between);
+    arc.Radius = r;
+    arc.Diameter = 2 * r;
+    return arc;
+}
+
+// An ellipse about (x, y) with the semi-axis a along X and b along Y.
+inline TImgEllipse EllipseAt(double x, double y, double a, double b)
+{
+    TImgEllipse ellipse;
+    ellipse.Centre = At(x, y);
+    ellipse.AxisPoints = {At(x + a, y), At(x - a, y), At(x, y + b), At(x, y - b)};
+    ellipse.SemiAxisA = a;
+    ellipse.SemiAxisB = b;
+    return ellipse;
+}
+
 inline const TImgLine& AsLine(const TImageElement* element)
 {
     return dynamic_cast<const TImgLine&>(*element);
