@@ -56,9 +56,13 @@ int32_t TAutoInspection::CountStepElements(int32_t last, int32_t first) const
 
 void TAutoInspection::ShiftElementIndices(int32_t n)
 {
-    for (TAutoMethodInspection& step : Steps)
+    for (TAutoMethodInspection& step : Steps) {
         for (TObjectPointTable& ref : step.ReferencedPoints)
             if (ref.ElementIndex >= n) ++ref.ElementIndex;
+        // A call-out names its object by index too.
+        if (step.OpCode == OpCallOut && step.CallOutKind != CallOutComposition && step.CallOutObject.ObjectIndex >= n)
+            ++step.CallOutObject.ObjectIndex;
+    }
 }
 
 void TAutoInspection::ShiftNamedStepIndices(int32_t n)

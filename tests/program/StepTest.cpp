@@ -133,6 +133,16 @@ TEST(ProgramStep, ShiftsRaiseIndicesAtAndAfterTheInsertedElement)
     TAutoMethodInspection other = Step(34);
     other.SpcItem.ElementNumber = 9;
     program.Steps.push_back(other);
+    // Call-outs of the objects 3 and 2, and a relation of objects 2 and 3.
+    for (uint8_t kind : {uint8_t{1}, uint8_t{0}}) {
+        TAutoMethodInspection callOut = Step(1021);
+        callOut.CallOutKind = kind;
+        callOut.CallOutObject.ObjectIndex = kind == 1 ? 3 : 2;
+        program.Steps.push_back(callOut);
+    }
+    TAutoMethodInspection relation = Step(1021, -1, {{2, -1}, {3, -1}});
+    relation.CallOutKind = 2;
+    program.Steps.push_back(relation);
 
     program.ShiftElementIndices(3);
     program.ShiftNamedStepIndices(3);
@@ -147,6 +157,11 @@ TEST(ProgramStep, ShiftsRaiseIndicesAtAndAfterTheInsertedElement)
     EXPECT_EQ(program.Steps[1].SpcItem.ElementNumber, 3);  // element index 2
     EXPECT_EQ(program.Steps[2].SpcItem.ElementNumber, 5);  // element index 3
     EXPECT_EQ(program.Steps[3].SpcItem.ElementNumber, 9);  // not an output item
+    EXPECT_EQ(program.Steps[4].CallOutObject.ObjectIndex, 4);
+    EXPECT_EQ(program.Steps[5].CallOutObject.ObjectIndex, 2);
+    ASSERT_EQ(program.Steps[6].ReferencedPoints.size(), 2u);
+    EXPECT_EQ(program.Steps[6].ReferencedPoints[0].ElementIndex, 2);
+    EXPECT_EQ(program.Steps[6].ReferencedPoints[1].ElementIndex, 4);
 }
 
 TEST_F(ProgramFormTest, PrepareStepReferencesMovesIntoTheLatestBlock)
