@@ -285,7 +285,12 @@ TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)
     ASSERT_EQ(Program().RecordingOn, 0);
 
     // The run: the two circles where they were taught, the relation after
-    // the second on the same tick.
+    // the second on the same tick. A pick the operator still holds (on the
+    // relation line) takes no part in it.
+    f.PageControl1->SetActivePage(f.TS_Geometric);
+    PickOnView(2, 16.475, 8.985);
+    ASSERT_EQ(f.CombineImageElement.Count(), 1);
+    f.PageControl1->SetActivePage(f.TS_Image);
     MoveStage(200, 150);
     Responder().Answer(IDYES);
     f.Btn_AIRun->Click();
