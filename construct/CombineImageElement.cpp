@@ -1,5 +1,6 @@
 #include "construct/CombineImageElement.h"
 
+#include "construct/RelationGeometry.h"
 #include "geometry/MachineImgPoint.h"
 #include "machine/PolarAngle.h"
 
@@ -56,6 +57,11 @@ constexpr TRelationWorker ArcArc = &Worker<TImgArc, TImgArc, &TCombineImageEleme
 constexpr TRelationWorker ArcEllipse = &Worker<TImgArc, TImgEllipse, &TCombineImageElement::CombineArcEllipse>;
 constexpr TRelationWorker EllipseEllipse =
     &Worker<TImgEllipse, TImgEllipse, &TCombineImageElement::CombineEllipseEllipse>;
+constexpr TRelationWorker LineCircle = &Worker<TImgLine, TImgCircle, &TCombineImageElement::CombineLineCircle>;
+constexpr TRelationWorker LineArc = &Worker<TImgLine, TImgArc, &TCombineImageElement::CombineLineArc>;
+constexpr TRelationWorker LineEllipse = &Worker<TImgLine, TImgEllipse, &TCombineImageElement::CombineLineEllipse>;
+constexpr TRelationWorker LinePointGroup =
+    &Worker<TImgLine, TImgPointGroup, &TCombineImageElement::CombineLinePointGroup>;
 
 constexpr uint8_t L = PassLine;
 constexpr uint8_t LP = PassLine | PassPoint;
@@ -74,34 +80,34 @@ constexpr std::array<TRelationRow, RelationKindCount * RelationKindCount> Relati
 
     {K::Line, K::Point, "CombinePointLine", PointLine, true, L},
     {K::Line, K::Line, "RelateLines", LineRule, false, LA},
-    {K::Line, K::Circle, "CombineLineCircle", nullptr, false, LP},
-    {K::Line, K::Arc, "CombineLineArc", nullptr, false, LP},
-    {K::Line, K::Ellipse, "CombineLineEllipse", nullptr, false, LP},
-    {K::Line, K::PointGroup, "CombineLinePointGroup", nullptr, false, L},
+    {K::Line, K::Circle, "CombineLineCircle", LineCircle, false, LP},
+    {K::Line, K::Arc, "CombineLineArc", LineArc, false, LP},
+    {K::Line, K::Ellipse, "CombineLineEllipse", LineEllipse, false, LP},
+    {K::Line, K::PointGroup, "CombineLinePointGroup", LinePointGroup, false, L},
 
     {K::Circle, K::Point, "CombinePointCircle", PointCircle, true, L},
-    {K::Circle, K::Line, "CombineLineCircle", nullptr, true, LP},
+    {K::Circle, K::Line, "CombineLineCircle", LineCircle, true, LP},
     {K::Circle, K::Circle, "CombineCircleCircle", CircleCircle, false, LP},
     {K::Circle, K::Arc, "CombineCircleArc", CircleArc, false, LP},
     {K::Circle, K::Ellipse, "CombineCircleEllipse", CircleEllipse, false, LP},
     {K::Circle, K::PointGroup, nullptr, nullptr, false, 0},
 
     {K::Arc, K::Point, "CombinePointArc", PointArc, true, L},
-    {K::Arc, K::Line, "CombineLineArc", nullptr, true, LP},
+    {K::Arc, K::Line, "CombineLineArc", LineArc, true, LP},
     {K::Arc, K::Circle, "CombineCircleArc", CircleArc, true, LP},
     {K::Arc, K::Arc, "CombineArcArc", ArcArc, false, LP},
     {K::Arc, K::Ellipse, "CombineArcEllipse", ArcEllipse, false, LP},
     {K::Arc, K::PointGroup, nullptr, nullptr, false, 0},
 
     {K::Ellipse, K::Point, "CombinePointEllipse", PointEllipse, true, L},
-    {K::Ellipse, K::Line, "CombineLineEllipse", nullptr, true, LP},
+    {K::Ellipse, K::Line, "CombineLineEllipse", LineEllipse, true, LP},
     {K::Ellipse, K::Circle, "CombineCircleEllipse", CircleEllipse, true, LP},
     {K::Ellipse, K::Arc, "CombineArcEllipse", ArcEllipse, true, LP},
     {K::Ellipse, K::Ellipse, "CombineEllipseEllipse", EllipseEllipse, false, LP},
     {K::Ellipse, K::PointGroup, nullptr, nullptr, false, 0},
 
     {K::PointGroup, K::Point, "CombinePointPointGroup", PointPointGroup, true, L},
-    {K::PointGroup, K::Line, "CombineLinePointGroup", nullptr, true, LP},
+    {K::PointGroup, K::Line, "CombineLinePointGroup", LinePointGroup, true, LP},
     {K::PointGroup, K::Circle, nullptr, nullptr, false, 0},
     {K::PointGroup, K::Arc, nullptr, nullptr, false, 0},
     {K::PointGroup, K::Ellipse, nullptr, nullptr, false, 0},
@@ -120,31 +126,26 @@ constexpr bool RowsInKindOrder()
 }
 static_assert(RowsInKindOrder(), "the pair table is looked up by position");
 
-// What the line rule hands on to; null when there is none.
+// What the line rule hands on to.
 // Both picks at the lines' middles: the middle line of the two lines, built
 // into the line given; true when it has a length.
-constexpr bool (TCombineImageElement::*MiddleLineOfLines)(const TImgLine&, const TImgLine&, TImgLine&) = nullptr;
+constexpr bool (TCombineImageElement::*MiddleLineOfLines)(const TImgLine&, const TImgLine&, TImgLine&) =
+    &TCombineImageElement::MiddleLine;
 // Any other picks on two lines: the general line-to-line relation.
 constexpr TImageElement* (TCombineImageElement::*LineLineRelation)(const TImgLine&, const TImgLine&,
-                                                                   const TImgPoint&, const TImgPoint&) = nullptr;
+                                                                   const TImgPoint&, const TImgPoint&) =
+    &TCombineImageElement::CombineLineLine;
 
 // A pick lies at a line's middle when it snaps to the line and the snapped
 // point is the computed middle.
 constexpr double AtMiddleDistance = 1e-5;
 
-// The relations' own half turn and quarter turn (not the full-precision
-// values); the direction angle has its own.
-constexpr double RelationPi = 3.1415926;
-constexpr double RelationHalfPi = 1.5707963;
+using relation_geometry::OnCircleAt;
+using relation_geometry::RelationHalfPi;
+using relation_geometry::RelationPi;
 
 // A result of a point relation shorter than this is taken as the point itself.
 constexpr double SamePointLength = 1e-6;
-
-// The point at distance r from the centre in the direction of the angle.
-TImgPoint OnCircleAt(const TImgPoint& centre, double r, double angle)
-{
-    return MachineImgPoint(centre.X + r * std::cos(angle), centre.Y + r * std::sin(angle));
-}
 
 // The order of two crossings or two tangent directions: the one of larger Y
 // first and, of equal Y, the one of larger X.
@@ -277,10 +278,8 @@ TImageElement* TCombineImageElement::RelateLines(const TImgLine& first, const TI
     if (BothPicksAtMiddles(first, second, firstPick, secondPick)) {
         // No fall-back to the general relation: without a middle line there
         // is no result.
-        if (!MiddleLineOfLines) return nullptr;
         return (this->*MiddleLineOfLines)(first, second, LineElement) ? &LineElement : nullptr;
     }
-    if (!LineLineRelation) return nullptr;
     return (this->*LineLineRelation)(first, second, firstPick, secondPick);
 }
 

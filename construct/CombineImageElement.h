@@ -170,6 +170,45 @@ public:
     // radius.
     static TImgCircle FullCircleOf(const TImgArc& arc);
 
+    // ---- Lines related to lines, circles, arcs, ellipses and point groups.
+    // Each empties both candidate lists first; a line whose ends coincide
+    // gives no relation to a line, a circle or a point group.
+    // Two lines by where they were picked: an end of the first picked to the
+    // end of the second picked (the segment) or to the second line (as
+    // CombinePointLine); otherwise, for lines within ParallelAngleTolerance
+    // of parallel, the segment from the shorter line's middle (the first of
+    // equal lengths) to its foot on the other; otherwise their angle as
+    // ArcElement about the crossing, counter-clockwise from the ray of the
+    // first pick's foot to that of the second, its radius the distance to
+    // the first foot, angles in degrees (the end may pass 360).
+    TImageElement* CombineLineLine(const TImgLine& first, const TImgLine& second, const TImgPoint& firstPick,
+                                   const TImgPoint& secondPick);
+    // The line halfway between two lines over the extent of the shorter
+    // (by stored length), in its direction, into the output's start, end
+    // and length: from the mean of each of its ends and that end's foot on
+    // the longer line. False, nothing written, for equal stored lengths;
+    // false for a result of length 0.
+    bool MiddleLine(const TImgLine& first, const TImgLine& second, TImgLine& output);
+    // The segment from the line's point nearest its pick (an end near the
+    // pick, the foot of the centre, a crossing) to the circle's point nearest
+    // its pick (the centre, the points towards and away from the foot, a
+    // crossing); PointElement when both are the same point.
+    TImageElement* CombineLineCircle(const TImgLine& line, const TImgCircle& circle, const TImgPoint& linePick,
+                                     const TImgPoint& circlePick);
+    // The line's end or middle and the arc's centre or end (the ellipse's
+    // centre or axis end) picked: the segment between them, or each one
+    // related to the other element; with neither picked so, the line with
+    // the arc's whole circle (the perpendicular from the ellipse's centre).
+    TImageElement* CombineLineArc(const TImgLine& line, const TImgArc& arc, const TImgPoint& linePick,
+                                  const TImgPoint& arcPick);
+    TImageElement* CombineLineEllipse(const TImgLine& line, const TImgEllipse& ellipse, const TImgPoint& linePick,
+                                      const TImgPoint& ellipsePick);
+    // The group point nearest to or farthest from the line (the earliest of
+    // equals), whichever lies nearer the group's pick (a tie: the farthest),
+    // related to the line as CombinePointLine; null for an empty group.
+    TImageElement* CombineLinePointGroup(const TImgLine& line, const TImgPointGroup& group,
+                                         const TImgPoint& linePick, const TImgPoint& groupPick);
+
     // ---- Crossings and tangent points. Lines are taken as infinite lines
     // through their start and end.
     // The points of the line at the circle's radius from its centre, each a

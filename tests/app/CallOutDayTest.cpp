@@ -3,7 +3,7 @@
 // then the call mode switched on from the Image menu and the elements picked
 // on the feature view and on the live image; a relation taught in call mode
 // and run again.
-#include "TeachAndRunSession.h"
+#include "CallOutSession.h"
 
 #include "construct/CombineImageElement.h"
 #include "geometry/Arc.h"
@@ -28,17 +28,8 @@ namespace {
 // Figures from measured elements hold within this (mm).
 constexpr double Measured = 0.003;
 
-class CallOutDay : public TeachAndRunSession {
+class CallOutDay : public CallOutSession {
 protected:
-    // The feature view's pixel of a machine point.
-    QPoint ViewAt(double x, double y)
-    {
-        TPoint2D p;
-        p.SetX(x);
-        p.SetY(y);
-        p.WorldToPixel(Form().GeometricSet.Grid);
-        return QPoint(p.GetPixelX(), p.GetPixelY());
-    }
     // A left drag on the live image from a to b.
     void DragOnLive(QPoint a, QPoint b)
     {
@@ -50,29 +41,6 @@ protected:
         }
         op::Release(Live(), b);
     }
-    // The mouse over the live image at p.
-    void HoverLive(QPoint p)
-    {
-        QMouseEvent move(QEvent::MouseMove, p, Live()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(Live(), &move);
-    }
-    // Handles of a gauging tool at the angles (degrees) around the part's
-    // feature, then the right press that measures.
-    void Gauge(TToolButton* tool, const SimFeature& feature, double a, double b, double turn,
-               std::initializer_list<double> degrees)
-    {
-        tool->Click();
-        const double t = turn * M_PI / 180;
-        QPoint last;
-        for (double d : degrees) {
-            const double u = d * M_PI / 180;
-            const double x = a * std::cos(u), y = b * std::sin(u);
-            last = At(feature.X + x * std::cos(t) - y * std::sin(t), feature.Y + x * std::sin(t) + y * std::cos(t));
-            op::Click(Live(), last);
-        }
-        op::Click(Live(), last, Qt::RightButton);
-    }
-
     // The six elements of the day, measured as the table of the session says.
     void MeasureTheSix()
     {
@@ -104,18 +72,7 @@ protected:
         ASSERT_EQ(Elements().size(), 6u);
     }
 
-    // The mouse over element i of the feature view, which highlights it,
-    // then a right press and release at the machine point (x, y).
-    void PickOnView(int i, double x, double y)
-    {
-        Hover(PixelOf(i));
-        ASSERT_EQ(PickedElementIndex, i);
-        const QPoint at = ViewAt(x, y);
-        op::Press(FeatureView(), at, Qt::RightButton);
-        op::Release(FeatureView(), at, Qt::RightButton);
-    }
     TCircle& CircleAt(size_t i) { return dynamic_cast<TCircle&>(*Elements().at(i)); }
-    TLine& LineAt(size_t i) { return dynamic_cast<TLine&>(*Elements().at(i)); }
 };
 
 TEST_F(CallOutDay, RelationsOfPickedElementsMeasuredTaughtAndRun)

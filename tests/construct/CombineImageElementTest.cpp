@@ -297,10 +297,22 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
         {K::Arc, K::Ellipse, Gives::Line, 30, 30, 40, 40, 10 * s},
         {K::Ellipse, K::Arc, Gives::Line, 30, 30, 40, 40, 10 * s},
         {K::Ellipse, K::Ellipse, Gives::Nothing},
+        // The same line twice, picked away from its ends: parallel, from its
+        // middle to its foot on itself.
+        {K::Line, K::Line, Gives::Line, 5, 0, 5, 0, 0},
+        // The foot of the centre to the circle's point nearest the pick.
+        {K::Line, K::Circle, Gives::Line, 20, 0, 20, 22, 22},
+        {K::Circle, K::Line, Gives::Line, 20, 0, 20, 22, 22},
+        // Nothing snapped: the line with the arc's full circle.
+        {K::Line, K::Arc, Gives::Line, 30, 0, 30, 33, 33},
+        {K::Arc, K::Line, Gives::Line, 30, 0, 30, 33, 33},
+        // Nothing snapped: the perpendicular from the ellipse's centre.
+        {K::Line, K::Ellipse, Gives::Line, 40, 40, 40, 0, 40},
+        {K::Ellipse, K::Line, Gives::Line, 40, 40, 40, 0, 40},
+        // The group picked at its point farthest from the line.
+        {K::Line, K::PointGroup, Gives::Line, 1, 9, 1, 0, 9},
+        {K::PointGroup, K::Line, Gives::Line, 1, 9, 1, 0, 9},
     };
-    // Points placed on a circle through the relations' own pi are off by
-    // about 1e-7.
-    constexpr double Near = 1e-6;
     for (int i = 0; i < RelationKindCount * RelationKindCount; ++i) {
         const K a = static_cast<K>(i / RelationKindCount);
         const K b = static_cast<K>(i % RelationKindCount);
@@ -337,7 +349,8 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
             EXPECT_NEAR(builder.LineElement.End.X, expected->EndX, Near);
             EXPECT_NEAR(builder.LineElement.End.Y, expected->EndY, Near);
             EXPECT_NEAR(builder.LineElement.Length, expected->Length, Near);
-            EXPECT_TRUE(builder.FirstCandidates.empty());
+            // The computation emptied the lists before its own use.
+            for (const TImgPoint& p : builder.FirstCandidates) EXPECT_NE(p.X, -7);
             break;
         case Gives::Point:
             ASSERT_EQ(result, &builder.PointElement);
@@ -442,17 +455,22 @@ TEST(RelationDispatch, OnlyTheKindsARowPassesOnComeBack)
 
 // ---- Two lines.
 
-TEST(RelationDispatch, TwoLinesPickedAtTheirMiddlesGiveNoMiddleLineYetAndNoGeneralRelation)
+TEST(RelationDispatch, TwoLinesPickedAtTheirMiddlesGiveTheMiddleLineAndNeverTheGeneralRelation)
 {
     const TImgLine longer = LineFrom(At(0, 0), At(10, 0));
     const TImgLine shorter = LineFrom(At(2, 2), At(8, 2));
+    const TImgLine sameLength = LineFrom(At(0, 2), At(10, 2));
     TCombineImageElement builder;
     builder.SnapDistance = 0.1;
-    builder.LineElement.Length = -1;
-    builder.FirstCandidates.push_back(At(-7, -7));
 
     EXPECT_TRUE(builder.BothPicksAtMiddles(longer, shorter, At(5, 0.05), At(5, 2.05)));
-    EXPECT_EQ(builder.RelatePair(&longer, &shorter, At(5, 0.05), At(5, 2.05)), nullptr);
+    ExpectLine(builder, builder.RelatePair(&longer, &shorter, At(5, 0.05), At(5, 2.05)), 2, 1, 8, 1, 6);
+
+    // Lines of one length have no middle line, and the general relation
+    // (their distance) does not stand in.
+    builder.LineElement.Length = -1;
+    builder.FirstCandidates.push_back(At(-7, -7));
+    EXPECT_EQ(builder.RelatePair(&longer, &sameLength, At(5, 0.05), At(5, 2.05)), nullptr);
     EXPECT_EQ(builder.LineElement.Length, -1);
     EXPECT_EQ(builder.FirstCandidates.size(), 1u);
 }
@@ -469,20 +487,23 @@ TEST(RelationDispatch, TwoLinesGoToTheGeneralRelationUnlessBothPicksAreAtMiddles
         const TImgLine& First;
         const TImgLine& Second;
         TImgPoint FirstPick, SecondPick;
+        double X1, Y1, X2, Y2;
     };
+    // The general relation: parallel lines give the shorter line's middle
+    // to its foot; a first line picked at an end, that end to the second.
     const Case cases[] = {
-        {"first at its middle, second at an end", longer, shorter, At(5, 0.05), At(8, 2.05)},
-        {"first at an end, second at its middle", longer, shorter, At(0.05, 0), At(5, 2.05)},
-        {"first away from its points", longer, shorter, At(3, 0.05), At(5, 2.05)},
-        {"the middle of a line shorter than the snap", tiny, shorter, At(0.04, 5), At(5, 2.05)},
+        {"first at its middle, second at an end", longer, shorter, At(5, 0.05), At(8, 2.05), 5, 2, 5, 0},
+        {"first at an end, second at its middle", longer, shorter, At(0.05, 0), At(5, 2.05), 0, 0, 5, 2},
+        {"first away from its points", longer, shorter, At(3, 0.05), At(5, 2.05), 5, 2, 5, 0},
+        {"the middle of a line shorter than the snap", tiny, shorter, At(0.04, 5), At(5, 2.05), 0, 5, 5, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TCombineImageElement builder;
         builder.SnapDistance = 0.1;
         EXPECT_FALSE(builder.BothPicksAtMiddles(c.First, c.Second, c.FirstPick, c.SecondPick));
-        // The general relation of two lines has no worker: nothing.
-        EXPECT_EQ(builder.RelatePair(&c.First, &c.Second, c.FirstPick, c.SecondPick), nullptr);
+        ExpectLine(builder, builder.RelatePair(&c.First, &c.Second, c.FirstPick, c.SecondPick), c.X1, c.Y1, c.X2,
+                   c.Y2, std::hypot(c.X2 - c.X1, c.Y2 - c.Y1));
     }
 }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-// Points placed on a circle through the relations' own pi are off by about
-// 1e-7.
-constexpr double Near = 1e-6;
-
 // A point that a computation must either leave alone or replace whole.
 TImgPoint Marked()
 {
@@ -24,27 +20,11 @@ TImgPoint Marked()
     return p;
 }
 
-void ExpectAt(const TImgPoint& p, double x, double y)
-{
-    EXPECT_NEAR(p.X, x, Near);
-    EXPECT_NEAR(p.Y, y, Near);
-}
-
 void ExpectMarked(const TImgPoint& p)
 {
     EXPECT_EQ(p.X, -99);
     EXPECT_EQ(p.PixelX, 7);
     EXPECT_TRUE(p.State);
-}
-
-// The result is LineElement, from (x1, y1) to (x2, y2), of that length.
-void ExpectLine(const TCombineImageElement& builder, const TImageElement* result, double x1, double y1, double x2,
-                double y2, double length)
-{
-    ASSERT_EQ(result, &builder.LineElement);
-    ExpectAt(builder.LineElement.Start, x1, y1);
-    ExpectAt(builder.LineElement.End, x2, y2);
-    EXPECT_NEAR(builder.LineElement.Length, length, Near);
 }
 
 // ---- A line and a circle, two lines.

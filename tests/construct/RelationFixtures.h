@@ -6,6 +6,8 @@
 #include "geometry/ImageElement.h"
 #include "geometry/MachineImgPoint.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
 
@@ -71,4 +73,24 @@ inline TImgEllipse EllipseAt(double x, double y, double a, double b)
 inline const TImgLine& AsLine(const TImageElement* element)
 {
     return dynamic_cast<const TImgLine&>(*element);
+}
+
+// Points placed on a circle through the relations' own pi are off by about
+// 1e-7.
+inline constexpr double Near = 1e-6;
+
+inline void ExpectAt(const TImgPoint& p, double x, double y)
+{
+    EXPECT_NEAR(p.X, x, Near);
+    EXPECT_NEAR(p.Y, y, Near);
+}
+
+// The result is LineElement, from (x1, y1) to (x2, y2), of that length.
+inline void ExpectLine(const TCombineImageElement& builder, const TImageElement* result, double x1, double y1,
+                       double x2, double y2, double length)
+{
+    ASSERT_EQ(result, &builder.LineElement);
+    ExpectAt(builder.LineElement.Start, x1, y1);
+    ExpectAt(builder.LineElement.End, x2, y2);
+    EXPECT_NEAR(builder.LineElement.Length, length, Near);
 }
