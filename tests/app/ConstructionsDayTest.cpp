@@ -25,7 +25,7 @@ namespace {
 
 class ConstructionsDay : public TeachAndRunSession {
 protected:
-    // A left drag on the live image from a to b (machine positions).
+    // A left drag on the live image between two points of the part.
     void DragOnLive(double x1, double y1, double x2, double y2)
     {
         const QPoint a = At(x1, y1), b = At(x2, y2);
@@ -110,7 +110,6 @@ protected:
         EXPECT_NEAR(p.GetY(), y, tol);
     }
 
-    // Step 1: the elements 0 to 7 measured on the live image.
     // The two circles: the gauging tool on "Hole R1.5", the object tool on
     // "Centre hole R1".
     void MeasureCircles()
@@ -153,7 +152,6 @@ protected:
     static double MachineX(double x) { return 149.975 - x; }
     static double MachineY(double y) { return 99.985 - y; }
 };
-
 
 TEST_F(ConstructionsDay, TheOperatorBuildsTeachesAndRunsTheConstructions)
 {

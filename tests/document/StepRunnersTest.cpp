@@ -6,6 +6,7 @@
 
 #include "geometry/BSpline.h"
 #include "geometry/MachineImgPoint.h"
+#include "geometry/ParallelLine.h"
 #include "geometry/Point2DCollect.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/Responder.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using docform::DocumentFormTest;
@@ -258,6 +260,34 @@ TEST_F(ConstructionStepRunnersTest, CentralLineReplaysTheTaughtStartAndEnd)
         doc.RefreshAllElements();
     }
     EXPECT_TRUE(Responder().Shown().empty());
+}
+
+// A parallel pair is recorded as its first line's start; the line of the
+// pair the teaching pressed is the one the replay takes.
+TEST_F(ConstructionStepRunnersTest, CentralLineReplaysTheLineOfAPairThatWasPressed)
+{
+    TLine low, high;
+    low.Start.SetX(0);
+    low.End.SetX(10);
+    high.Start.SetX(0);
+    high.Start.SetY(4);
+    high.End.SetX(10);
+    high.End.SetY(4);
+    low.UpdateLength();
+    high.UpdateLength();
+    Append(std::make_unique<TParallelLine>(low, high));  // 0
+    AddLine(0, 10, 10, 10);                               // 1
+    for (const auto& [pressY, centralY] : {std::pair{0.5, 5.0}, std::pair{3.5, 7.0}}) {
+        SCOPED_TRACE(pressY);
+        TAutoMethodInspection step = Step(OpCentralLine, {{0, 0}, {1, -1}});
+        step.ImagePoints1[0] = MachineImgPoint(1.0, pressY);
+        step.ImagePoints1[1] = MachineImgPoint(1.0, 10.0);
+        const size_t before = doc.Elements.size();
+        ASSERT_TRUE(Run(step));
+        ASSERT_EQ(doc.Elements.size(), before + 1);
+        ExpectLine(At<TLine>(before), 0.0, centralY, 10.0, centralY);
+        ExpectIdle();
+    }
 }
 
 }  // namespace
