@@ -481,11 +481,8 @@ TImageElement* TCombineImageElement::CombinePointEllipse(const TImgPoint& point,
 
     // Picked away from its points: the segment to the centre, never to a
     // point of the outline.
-    LineElement.Start = p;
-    LineElement.End = ellipse.Centre;
     if (p.X == ellipse.Centre.X && p.Y == ellipse.Centre.Y) return nullptr;
-    LineElement.Length = PointDistance(p, ellipse.Centre);
-    return &LineElement;
+    return Segment(p, ellipse.Centre);
 }
 
 TImageElement* TCombineImageElement::CombineCircleCircle(const TImgCircle& first, const TImgCircle& second,
@@ -587,14 +584,7 @@ TImageElement* TCombineImageElement::CombineCircleCircle(const TImgCircle& first
     TImgPoint onB;
     NearestCandidate(FirstCandidates, firstPick, onA);
     NearestCandidate(SecondCandidates, secondPick, onB);
-    if (onA.X == onB.X && onA.Y == onB.Y) {
-        PointElement = onA;
-        return &PointElement;
-    }
-    LineElement.Start = onA;
-    LineElement.End = onB;
-    LineElement.Length = PointDistance(onA, onB);
-    return &LineElement;
+    return SegmentOrPoint(onA, onB);
 }
 
 TImageElement* TCombineImageElement::CombineCircleArc(const TImgCircle& circle, const TImgArc& arc,
@@ -793,6 +783,26 @@ bool TCombineImageElement::NearestCandidate(const PointVector& candidates, const
     }
     chosen = candidates[best];
     return true;
+}
+
+TImageElement* TCombineImageElement::Segment(const TImgPoint& from, const TImgPoint& to)
+{
+    // Copies first: either point may be LineElement's own end.
+    const TImgPoint start = from;
+    const TImgPoint end = to;
+    LineElement.Start = start;
+    LineElement.End = end;
+    LineElement.Length = PointDistance(start, end);
+    return &LineElement;
+}
+
+TImageElement* TCombineImageElement::SegmentOrPoint(const TImgPoint& from, const TImgPoint& to)
+{
+    if (from.X == to.X && from.Y == to.Y) {
+        PointElement = from;
+        return &PointElement;
+    }
+    return Segment(from, to);
 }
 
 // ---- Distances, dividing points and snapping.

@@ -240,6 +240,11 @@ public:
     // The entry of the list nearest the pick, the earlier of equals; false
     // when the list is empty.
     static bool NearestCandidate(const PointVector& candidates, const TImgPoint& pick, TImgPoint& chosen);
+    // LineElement made the segment from `from` to `to` (its ends and its
+    // length); returns it.
+    TImageElement* Segment(const TImgPoint& from, const TImgPoint& to);
+    // PointElement when the two points coincide, else Segment(from, to).
+    TImageElement* SegmentOrPoint(const TImgPoint& from, const TImgPoint& to);
 
     // ---- Distances, dividing points and snapping. A snap takes the first
     // candidate, in the element's fixed order, that lies strictly nearer

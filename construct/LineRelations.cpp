@@ -65,11 +65,10 @@ TImageElement* TCombineImageElement::CombineLineLine(const TImgLine& first, cons
         const bool firstShorter = first.Length <= second.Length;
         const TImgLine& shorter = firstShorter ? first : second;
         const TImgLine& other = firstShorter ? second : first;
-        LineElement.Start.X = (shorter.Start.X + shorter.End.X) * 0.5;
-        LineElement.Start.Y = (shorter.Start.Y + shorter.End.Y) * 0.5;
-        LineElement.End = FootOfPerpendicular(LineElement.Start, other);
-        LineElement.Length = PointDistance(LineElement.Start, LineElement.End);
-        return &LineElement;
+        TImgPoint middle = LineElement.Start;
+        middle.X = (shorter.Start.X + shorter.End.X) * 0.5;
+        middle.Y = (shorter.Start.Y + shorter.End.Y) * 0.5;
+        return Segment(middle, FootOfPerpendicular(middle, other));
     }
 
     // The angle about the crossing, counter-clockwise from the ray that
@@ -153,14 +152,7 @@ TImageElement* TCombineImageElement::CombineLineCircle(const TImgLine& line, con
     TImgPoint onCircle;
     if (!NearestCandidate(FirstCandidates, linePick, onLine)) return nullptr;
     if (!NearestCandidate(SecondCandidates, circlePick, onCircle)) return nullptr;
-    if (onLine.X == onCircle.X && onLine.Y == onCircle.Y) {
-        PointElement = onLine;
-        return &PointElement;
-    }
-    LineElement.Start = onLine;
-    LineElement.End = onCircle;
-    LineElement.Length = PointDistance(onLine, onCircle);
-    return &LineElement;
+    return SegmentOrPoint(onLine, onCircle);
 }
 
 TImageElement* TCombineImageElement::CombineLineArc(const TImgLine& line, const TImgArc& arc,
