@@ -823,6 +823,12 @@ private:
     // which circleFromPoints and BuiltSecondPart then name. False when the
     // click ends.
     bool TakeCirclePointAfterLine(int x, int y, int n, bool& circleFromPoints);
+    // A press among the first n - 1 of the n points a figure is made from
+    // (PickCount counting it): the point it picks joins PickedPoints with its
+    // reference, which names an element taken whole as whole when
+    // wholeWhenTaken (else always the point), and a press that picks
+    // nothing is not counted.
+    void TakeLeadingPoint(int x, int y, int n, bool wholeWhenTaken);
     // The parts built from points that the tools 9 and 10 complete with:
     // null where the picked element serves.
     struct TCircleLineParts {

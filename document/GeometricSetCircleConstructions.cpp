@@ -85,15 +85,8 @@ bool TGeometricSet::TakeTwoCircles(int x, int y, TWork& work, TCirclePair& pair)
             else
                 step(PickCount, false);
         };
+        TakeLeadingPoint(x, y, n, true);
         TPoint2D pick;
-        if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick)) {
-                PickedPoints.push_back(pick);
-                NotePickedPoint(PickTakenWhole);
-            } else {
-                --PickCount;
-            }
-        }
         if (PickCount > n) PickCount = n;
         if (wholeOnly || PickCount != n) {
             progress();
@@ -266,15 +259,8 @@ void TGeometricSet::ToolPointCircleTangentLines(int x, int y)
         if (wholeOnly) PickCount = -1;
         ++PickCount;
         const auto progress = [&] { step(PickCount + 1, true); };
+        TakeLeadingPoint(x, y, n, true);
         TPoint2D pick;
-        if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick)) {
-                PickedPoints.push_back(pick);
-                NotePickedPoint(PickTakenWhole);
-            } else {
-                --PickCount;
-            }
-        }
         if (PickCount > n) PickCount = n;
         if (wholeOnly || PickCount != n) {
             progress();

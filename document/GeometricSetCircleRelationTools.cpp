@@ -71,15 +71,8 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
             else
                 step(PickCount, false);
         };
+        TakeLeadingPoint(x, y, n, true);
         TPoint2D pick;
-        if (PickCount >= 1 && PickCount <= n - 1) {
-            if (TakePickedPoint(x, y, false, pick)) {
-                picks.push_back(pick);
-                NotePickedPoint(PickTakenWhole);
-            } else {
-                --PickCount;
-            }
-        }
         if (PickCount != n) progress();
         if (PickCount > n) PickCount = n;
         if (PickCount != n) return true;

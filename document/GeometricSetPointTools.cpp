@@ -51,15 +51,8 @@ void TGeometricSet::TakeFigurePoint(int x, int y, int16_t code)
     // reference names the point (a point element by its own index), so
     // that a replay presses on it and counts it.
     ++PickCount;
+    TakeLeadingPoint(x, y, n, false);
     TPoint2D pick;
-    if (PickCount >= 1 && PickCount <= n - 1) {
-        if (TakePickedPoint(x, y, false, pick)) {
-            PickedPoints.push_back(pick);
-            NotePickedPoint(false);
-        } else {
-            --PickCount;
-        }
-    }
     // A count above a lowered number builds at once.
     if (PickCount > n) PickCount = n;
     step();

@@ -220,18 +220,23 @@ TGeometricSet::TLinePointPick TGeometricSet::TakeLinePoint(int x, int y)
     return TLinePointPick::Complete;
 }
 
+void TGeometricSet::TakeLeadingPoint(int x, int y, int n, bool wholeWhenTaken)
+{
+    if (PickCount < 1 || PickCount > n - 1) return;
+    TPoint2D pick;
+    if (TakePickedPoint(x, y, false, pick)) {
+        PickedPoints.push_back(pick);
+        NotePickedPoint(wholeWhenTaken && PickTakenWhole);
+    } else {
+        --PickCount;
+    }
+}
+
 bool TGeometricSet::TakeCirclePointAfterLine(int x, int y, int n, bool& circleFromPoints)
 {
     const auto step = [this, n](int done, bool onePart) { SetRelationStep(done, n + 2, onePart); };
+    TakeLeadingPoint(x, y, n, true);
     TPoint2D pick;
-    if (PickCount >= 1 && PickCount <= n - 1) {
-        if (TakePickedPoint(x, y, false, pick)) {
-            PickedPoints.push_back(pick);
-            NotePickedPoint(PickTakenWhole);
-        } else {
-            --PickCount;
-        }
-    }
     if (PickCount > n) PickCount = n;
     step(PickCount + 2, true);
     if (PickCount != n) return true;
