@@ -705,6 +705,16 @@ public:
     void G_DigitClick(TObject* Sender);
     void DRODigitSetup1Click(TObject* Sender);
 
+    // ---- Scale compensation and plane calibration (Calibration menu,
+    // commands/ScaleCompensationCommands.cpp). Without a counter card each
+    // command but the compensation switch only says so.
+    void OpticalCalibrationClick(TObject* Sender);
+    void OpenOpticalfileMItClick(TObject* Sender);
+    void SaveOpticalFileMItClick(TObject* Sender);
+    void StartOpticalCompFunMItClick(TObject* Sender);
+    void C_PlaneCalibrationClick(TObject* Sender);
+    void C_PlaneCalTranformClick(TObject* Sender);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;
