@@ -729,6 +729,16 @@ public:
     // step without a recorded bar position changes nothing.
     bool RestoreLight(const TAutoMethodInspection& step);
 
+    // ---- Scale compensation and plane calibration (Calibration menu,
+    // commands/ScaleCompensationCommands.cpp). Without a counter card each
+    // command but the compensation switch only says so.
+    void OpticalCalibrationClick(TObject* Sender);
+    void OpenOpticalfileMItClick(TObject* Sender);
+    void SaveOpticalFileMItClick(TObject* Sender);
+    void StartOpticalCompFunMItClick(TObject* Sender);
+    void C_PlaneCalibrationClick(TObject* Sender);
+    void C_PlaneCalTranformClick(TObject* Sender);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;
