@@ -284,6 +284,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramInsertHandlers(handlers);
     RegisterProgramRunHandlers(handlers);
     RegisterSpcHandlers(handlers);
+    RegisterFootSwitchHandlers(handlers);
+    RegisterProbePointHandlers(handlers);
 }
 
 }  // namespace
