@@ -285,6 +285,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramRunHandlers(handlers);
     RegisterSpcHandlers(handlers);
     RegisterLightHandlers(handlers);
+    RegisterFootSwitchHandlers(handlers);
+    RegisterProbePointHandlers(handlers);
 }
 
 }  // namespace

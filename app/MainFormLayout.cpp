@@ -175,7 +175,7 @@ constexpr TLayoutRow MainMenu[] = {
     M("P_ToolOfCircleAutoMeasuring", "G_BasicElement", nullptr, "automatic circle tool", 0, nullptr, 0, 22),
     M("P_ToolOfEllipseAutoMeasuring", "G_BasicElement", nullptr, "automatic ellipse tool", 0, nullptr, 0, 23),
     M("P_ToolOfArcAutoMeasuring", "G_BasicElement", nullptr, "automatic arc tool", 0, nullptr, 0, 24),
-    M("PointToPontDist1", "G_BasicElement", nullptr, "point-to-point distance", H),
+    M("PointToPontDist1", "G_BasicElement", "PointToPontDist", "point-to-point distance"),
     Sub("G_Compound", "Geometric", "compound objects", "SubMenuImages=ImageListGeo", 0, 16),
     M("G_BSpline", "G_Compound", nullptr, "B-spline", 0, nullptr, 0, 5),
     M("G_RegressionLine", "G_Compound", nullptr, "regression line", 0, nullptr, 0, 6),
@@ -451,7 +451,7 @@ constexpr TLayoutRow ToolBars[] = {
     B("Btn_ToolOfCircleAutoMeasuring", "tbGeoBasic", 22, "automatic circle tool"),
     B("Btn_ToolOfArcAutoMeasuring", "tbGeoBasic", 24, "automatic arc tool"),
     B("Btn_ToolOfEllipseAutoMeasuring", "tbGeoBasic", 23, "automatic ellipse tool"),
-    B("Btn_CMMPointPoint", "tbGeoBasic", 26, "point-to-point distance", H),
+    B("Btn_CMMPointPoint", "tbGeoBasic", 26, "point-to-point distance"),
     B("Btn_PCIFoot", "tbGeoBasic", 25, "foot switch on the counter card"),
 
     C("tbGeo", K::ToolBar, "TS_Image", 0, 550, 650, 110, "", "construction tools", 0, 0,

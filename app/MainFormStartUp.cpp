@@ -313,6 +313,7 @@ void StartUpInit(TMainForm& form)
         ProbeLamp(form);
     // 9, 10
     form.CNC.Open();
+    form.StageReadyHook();
     if (form.CounterCard)
         form.CounterCard->MotionCard = form.CNC.MotionCard;
     // 11: the foot switch, suspended until its button starts it.
@@ -379,6 +380,8 @@ void TMainForm::FormShow(TObject*)
     AutoFocus.SetAcquisition(&AcquisitionContext);
     AutoFocus.SetDevices(&CNC, CounterCard.get());
 }
+
+void TMainForm::StageReadyHook() {}
 
 void TMainForm::ReadStagePosition(TImgPoint& point)
 {

@@ -114,6 +114,13 @@ void TMainForm::JoyStickTimerTimer(TObject*)
 
 void TMainForm::AutoActionClick(TObject*) {}
 
+void TMainForm::sbFocusSectionScroll(TObject*, TScrollCode, int& ScrollPos)
+{
+    // Past the position first, so that the zoom always arrives from the same side.
+    CNC.MoveFourthAxis(ScrollPos + 50);
+    CNC.MoveFourthAxis(ScrollPos);
+}
+
 void RegisterStageCommandHandlers(THandlerRegistry& handlers)
 {
     handlers.Add("Btn_HomeClick", &TMainForm::Btn_HomeClick);
@@ -125,4 +132,5 @@ void RegisterStageCommandHandlers(THandlerRegistry& handlers)
     handlers.Add("Btn_PanZClick", &TMainForm::Btn_PanZClick);
     handlers.Add("JoyStickTimerTimer", &TMainForm::JoyStickTimerTimer);
     handlers.Add("AutoActionClick", &TMainForm::AutoActionClick);
+    handlers.Add("sbFocusSectionScroll", &TMainForm::sbFocusSectionScroll);
 }

@@ -116,7 +116,12 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
             code != ToolArcCode && code != ToolPointGroupCode)
             return;
         if (bFootSwitchClick && code != ToolPointGroupCode) {
-            // The document's own pick takes the press.
+            // The document's own pick takes the press. No step holds that
+            // pick, so it is refused while a program is being taught.
+            if (RecordingSteps()) {
+                Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+                return;
+            }
             if (!Document || !Calibrate)
                 return;
             if (code == ToolPointCode)

@@ -91,7 +91,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     EXPECT_EQ(ran, (std::vector<std::string>{"Btn_OpenProject", "Btn_OpenPicture"}));
     EXPECT_FALSE(form.Cardew1->OnClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
-    EXPECT_FALSE(form.PedalTm->OnTimer);
+    EXPECT_FALSE(form.sbFocusSection->OnChange);
 }
 
 TEST(MainFormHandlers, SpeedButton47SharesTheCrossMarkHandler)
@@ -195,7 +195,7 @@ TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
     EXPECT_EQ(form->T_CoorSetup->GroupIndex(), 1);
     EXPECT_FALSE(form->Btn_bCall->Visible());
     EXPECT_FALSE(form->Btn_bCall->Enabled());
-    EXPECT_FALSE(form->Btn_CMMPointPoint->Visible());
+    EXPECT_TRUE(form->Btn_CMMPointPoint->Visible());
     EXPECT_FALSE(form->tbImage->Visible());
     EXPECT_FALSE(form->ToolBar1->Visible());
     // The measuring-program page shows only its Inspection sheet.

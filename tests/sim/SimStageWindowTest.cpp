@@ -106,4 +106,43 @@ TEST_F(SimStageWindowTest, ShowsTheLightOnThePart)
     }
 }
 
+TEST_F(SimStageWindowTest, FootSwitchAndProbeAreHeldWhilePressedAndAtLeastTheShortestPress)
+{
+    UseVirtualClock(true);
+    ResetVirtualClock();
+    {
+        SimStageWindow window(machine);
+        window.show();
+        const struct {
+            SimInput Input;
+            const char* Caption;
+        } buttons[] = {{SimInput::FootSwitch, "Foot switch"}, {SimInput::Probe, "Probe"}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.Caption);
+            QPushButton* button = window.InputButton(b.Input);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), b.Caption);
+            // A quick click lasts the shortest press on the platform clock.
+            op::Click(button, QPoint(5, 5));
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            AdvanceVirtualClock(SimStageWindow::MinimumPressMs - 1);
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            AdvanceVirtualClock(1);
+            EXPECT_FALSE(machine.InputActive(b.Input));
+            // Held longer, the input follows the button.
+            op::Press(button, QPoint(5, 5));
+            AdvanceVirtualClock(2000);
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            op::Release(button, QPoint(5, 5));
+            EXPECT_FALSE(machine.InputActive(b.Input));
+        }
+        // A window closed while a quick click is still held lets go at once.
+        op::Click(window.InputButton(SimInput::Probe), QPoint(5, 5));
+        ASSERT_TRUE(machine.InputActive(SimInput::Probe));
+    }
+    EXPECT_FALSE(machine.InputActive(SimInput::Probe));
+    AdvanceVirtualClock(SimStageWindow::MinimumPressMs);
+    UseVirtualClock(false);
+}
+
 }  // namespace
