@@ -92,6 +92,7 @@ void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 void RegisterSpcHandlers(THandlerRegistry& handlers);
+void RegisterLightHandlers(THandlerRegistry& handlers);
 // The foot-switch buttons and the pedal timer; the probe's point-to-point mode.
 void RegisterFootSwitchHandlers(THandlerRegistry& handlers);
 void RegisterProbePointHandlers(THandlerRegistry& handlers);

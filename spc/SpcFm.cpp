@@ -5,6 +5,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/SysUtils.h"
+#include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>
@@ -229,6 +230,9 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     BindEvents();
     BindFileCommands();
     BindEditingCommands();
+    BindItemExports();
+    BindValueReports();
+    BindInspectionReport();
     SetLanguageTexts(0);
     AfterConstruction();
 }
@@ -486,21 +490,9 @@ void TSpcFm::FillStatistics(int i)
     const TSpcStatistic& item = Items[static_cast<size_t>(i)];
     const TSpcBasicMember& newest = item.Subgroups.empty() ? static_cast<const TSpcBasicMember&>(item)
                                                            : item.Subgroups.back();
-    // The limits of the chart kind whose button is down, read in the order
-    // X-R, Xm-R, X-Rm, X-S; none down shows zeros.
-    static const TSpcLimits none;
-    const TSpcLimits* limits = &none;
-    if (SpcXRSBtn->Down())
-        limits = &newest.LimitsXR;
-    else if (SpcXmRSBtn->Down())
-        limits = &newest.LimitsXmR;
-    else if (SpcXRmSBtn->Down())
-        limits = ValidSubgroupSize(item.SubgroupSize)
-                     ? &newest.PointLimits[static_cast<size_t>(item.SubgroupSize - 1)]
-                     : &none;
-    else if (SpcXSSBtn->Down())
-        limits = &newest.LimitsXS;
-    const AnalysisSource source{item, newest, *limits};
+    // The limits of the chart kind whose button is down; none down shows zeros.
+    const TSpcChartKind kind = ChosenChartKind(*this, item, newest);
+    const AnalysisSource source{item, newest, kind.Limits};
     WriteLayout<AnalysisSource>(SpcAnalysisStrGd, AnalysisLayout, &source, 1, 0);
     ShowCaGrade(item.Ca);
     ShowCpGrade(item.Cp);

@@ -276,6 +276,39 @@ private:
     // The data grid's selection and the deletion buttons bound.
     void BindEditingCommands();
     void DeleteNewestValues(bool wholeRow);
+
+    // Reports
+public:
+    // SaveChartBitmap, then ExportSpcToExcel (ExportSpcToWord).
+    void SpcOutToExcelSBtnClick(TObject* Sender);
+    void SpcOutToWordSBtnClick(TObject* Sender);
+    // The current item with its figures, subgroups and the chart picture in
+    // a new Excel workbook (Word document), left open and unsaved.
+    void ExportSpcToExcel();
+    void ExportSpcToWord();
+    // Every value of every item as a tab-separated text file, through the
+    // SPCMicroVUTXT dialog and its extension and replace rules.
+    void Btn_MicroVUSPCClick(TObject* Sender);
+    // Writes the text file of all values to name, replacing an existing file
+    // whole. False after a box naming the file when it was not written.
+    bool WriteSpcTextFile(const AnsiString& name);
+    // WriteSpcInspectionSheet.
+    void SpeedButton2Click(TObject* Sender);
+    // Every item in one row with its nominal, limits and values under the
+    // bilingual inspection header, in a visible Excel.
+    void WriteSpcInspectionSheet();
+    // The survey data sheet of all items: logo, title, header block, one row
+    // per item with its latest value and verdict, remark and footer.
+    void Btn_GCClick(TObject* Sender);
+    // The item check report: per item its nominal, tolerance, newest open
+    // value and OK / NG.
+    void SpeedButton3Click(TObject* Sender);
+
+private:
+    // The report buttons bound; each report's file binds its own.
+    void BindItemExports();
+    void BindValueReports();
+    void BindInspectionReport();
 };
 
 extern TSpcFm* SpcFm;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 // The readout follows moves made elsewhere (motors, tests) at this pace.
@@ -67,6 +69,9 @@ SimStageWindow::SimStageWindow(SimMachine& machine, QWidget* parent)
         connect(held.Button, &QPushButton::released, this, [this, input] { ReleaseInput(input); });
         grid->addWidget(held.Button, SimAxisCount + 2, input == SimInput::FootSwitch ? 0 : 2);
     }
+    // The light on the part, as the lamps and LED controllers have set it.
+    light_ = new QLabel(this);
+    grid->addWidget(light_, SimAxisCount + 3, 0, 1, 3);
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
     timer_->start(RefreshMs);
@@ -155,7 +160,10 @@ void SimStageWindow::Refresh()
                           .arg(p.X, 0, 'f', 3)
                           .arg(p.Y, 0, 'f', 3)
                           .arg(p.Z, 0, 'f', 3));
+    light_->setText(QString("Light %1 %").arg(std::lround(machine_.LightLevel() * 100.0)));
 }
+
+QString SimStageWindow::LightReadout() const { return light_->text(); }
 
 void SimStageWindow::keyPressEvent(QKeyEvent* event)
 {
