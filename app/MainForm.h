@@ -705,6 +705,30 @@ public:
     void G_DigitClick(TObject* Sender);
     void DRODigitSetup1Click(TObject* Sender);
 
+    // ---- The light panel (commands/LightCommands.cpp): the on and off
+    // buttons of the four ring segments and the fifth light, the brightness
+    // bar, the two "Off" buttons and the lamp controller's control type.
+    void LED00Click(TObject* Sender);
+    void LED10Click(TObject* Sender);
+    void LED20Click(TObject* Sender);
+    void LED30Click(TObject* Sender);
+    void LED40Click(TObject* Sender);
+    void LED01Click(TObject* Sender);
+    void LED11Click(TObject* Sender);
+    void LED21Click(TObject* Sender);
+    void LED31Click(TObject* Sender);
+    void LED41Click(TObject* Sender);
+    void tbLEDLightChange(TObject* Sender);
+    void LED0123OFFClick(TObject* Sender);
+    void LED4OFFClick(TObject* Sender);
+    void RbHandLampClick(TObject* Sender);
+    void RbAutoLampClick(TObject* Sender);
+    // The light recorded with a step put back on the panel and sent: the
+    // control type (only when it differs), the five on buttons, the bar and
+    // one brightness change. True when anything on the panel changed; a
+    // step without a recorded bar position changes nothing.
+    bool RestoreLight(const TAutoMethodInspection& step);
+
     // ---- Scale compensation and plane calibration (Calibration menu,
     // commands/ScaleCompensationCommands.cpp). Without a counter card each
     // command but the compensation switch only says so.

@@ -204,6 +204,7 @@ void TMainForm::FormCreate(TObject*)
     for (int i = 0; i < 10; ++i)
         AutoInspection.LampButtons[i] = lampButtons[i];
     AutoInspection.LampTrackBar = tbLEDLight;
+    AutoInspection.LampModeState = &LampMode;
     AutoInspection.IconFolder = IconFolder;
     AutoInspection.LampState = &LampManager;
     // 20, 21

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 // The readout follows moves made elsewhere (motors, tests) at this pace.
@@ -49,6 +51,9 @@ SimStageWindow::SimStageWindow(SimMachine& machine, QWidget* parent)
     readout_ = new QLabel(this);
     readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(readout_, SimAxisCount + 1, 0, 1, 3);
+    // The light on the part, as the lamps and LED controllers have set it.
+    light_ = new QLabel(this);
+    grid->addWidget(light_, SimAxisCount + 2, 0, 1, 3);
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
     timer_->start(RefreshMs);
@@ -89,7 +94,10 @@ void SimStageWindow::Refresh()
                           .arg(p.X, 0, 'f', 3)
                           .arg(p.Y, 0, 'f', 3)
                           .arg(p.Z, 0, 'f', 3));
+    light_->setText(QString("Light %1 %").arg(std::lround(machine_.LightLevel() * 100.0)));
 }
+
+QString SimStageWindow::LightReadout() const { return light_->text(); }
 
 void SimStageWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -1,8 +1,8 @@
 // The stage window of the simulated machine: a small tool window that moves
 // the stage by hand, as the operator turns the hand wheels of a real one.
 // Buttons (and keys) for X (Left, Right), Y (Down, Up) and Z (Page Down,
-// Page Up), a choice of step (0.001, 0.01, 0.1, 1 or 10 mm) and the stage's
-// true position in millimetres to three decimals.
+// Page Up), a choice of step (0.001, 0.01, 0.1, 1 or 10 mm), the stage's
+// true position in millimetres to three decimals and the light on the part.
 //
 // It is a top-level window that stays above the program's windows and is no
 // form of the program: it is not among the screen's forms and a modal box or
@@ -43,6 +43,10 @@ public:
     // Reads the stage position into the readout.
     void Refresh();
 
+    // The light on the part as shown, in whole percent: "Light 80 %".
+    // It follows the machine's light at the readout's pace.
+    QString LightReadout() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -50,6 +54,7 @@ private:
     SimMachine& machine_;
     QComboBox* step_ = nullptr;
     QLabel* readout_ = nullptr;
+    QLabel* light_ = nullptr;
     QPushButton* buttons_[SimAxisCount][2] = {};
     QTimer* timer_ = nullptr;
 };

@@ -143,12 +143,12 @@ TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
         ledGroups.insert(led->GroupIndex());
     }
     EXPECT_EQ(ledGroups.size(), 10u);
+    for (TSpeedButton* twin : {form->LED01, form->LED11, form->LED21, form->LED31, form->LED41})
+        EXPECT_FALSE(twin->Visible());
     form->LED00->MouseClick(1, 1);
     EXPECT_TRUE(form->LED00->Down());
     form->LED00->MouseClick(1, 1);
     EXPECT_FALSE(form->LED00->Down());
-    for (TSpeedButton* twin : {form->LED01, form->LED11, form->LED21, form->LED31, form->LED41})
-        EXPECT_FALSE(twin->Visible());
     EXPECT_EQ(form->LED01->BoundsRect(), form->LED00->BoundsRect());
     EXPECT_EQ(form->LED41->BoundsRect(), form->LED40->BoundsRect());
 

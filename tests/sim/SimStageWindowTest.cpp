@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -83,6 +86,24 @@ TEST_F(SimStageWindowTest, UsableWhileTheProgramShowsABox)
     });
     Application->MessageBox("wait", "Dravo", MB_OK);
     EXPECT_DOUBLE_EQ(machine.Position(SimAxis::X), 149.0);
+}
+
+// The light on the part as the operator reads it beside the stage: the
+// power-up light, then whatever the lamps set, picked up by the readout's
+// own refresh.
+TEST_F(SimStageWindowTest, ShowsTheLightOnThePart)
+{
+    SimStageWindow window(machine);
+    EXPECT_EQ(window.LightReadout(), "Light 80 %");
+    for (const auto& [level, text] : {std::pair{0.455, "Light 46 %"}, std::pair{0.0, "Light 0 %"},
+                                      std::pair{1.0, "Light 100 %"}}) {
+        machine.SetLightLevel(level);
+        QElapsedTimer waited;
+        waited.start();
+        while (window.LightReadout() != text && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(window.LightReadout(), text);
+    }
 }
 
 }  // namespace
