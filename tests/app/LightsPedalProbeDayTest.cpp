@@ -5,12 +5,9 @@
 // operator's hands on the stage window.
 #include "TeachAndRunSession.h"
 
-#include "app/ProgramEntry.h"
 #include "geometry/Circle.h"
 #include "geometry/Depth.h"
 #include "geometry/Point2D.h"
-#include "machine/OpticalSetUpFm.h"
-#include "machine/PlaneCabForm.h"
 #include "platform/sim/SimStageWindow.h"
 #include "support/Operator.h"
 
@@ -20,18 +17,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
 
 class LightsPedalProbeDay : public TeachAndRunSession {
 protected:
-    ~LightsPedalProbeDay() override
-    {
-        OpticalSetUpFm = nullptr;
-        PlaneCabForm = nullptr;
-    }
     static std::string FirstStartSettings()
     {
         std::ifstream in(DRAVO_FIRST_START_SETTINGS, std::ios::binary);
@@ -39,18 +30,8 @@ protected:
     }
     // The machine parameter file of the program folder.
     void Parameters(const std::string& text) { TempFolder::Write(home / "DravoPAR.ini", text); }
-    // The forms of the entry that this session uses, made in the entry's
-    // order after the main window, then the main window shown.
-    TMainForm& Start()
-    {
-        TempFolder::Write(ProgramSettingsFileName().str(), FirstStartSettings());
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        Application->CreateForm(OpticalSetUpFm);
-        Application->CreateForm(PlaneCabForm);
-        MainForm->Show();
-        return *MainForm;
-    }
+    // Started with the settings file scripts/run gives a first start.
+    TMainForm& Start() { return CreateAndShow(FirstStartSettings()); }
     // The mean grey of a 40 x 40 patch of the live frame, by default in its
     // middle.
     double PatchGrey(int left = W / 2 - 20, int top = H / 2 - 20)
