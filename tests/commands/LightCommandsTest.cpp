@@ -206,6 +206,17 @@ TEST_F(LightCommands, RestoringARecordedLight)
     EXPECT_TRUE(form->RestoreLight(step));
     EXPECT_EQ(LampProCalls(), (Calls{"_ConForLamp 1 0 24 80 = 0"}));
 
+    // The ring's channel on now, the step taught without it: it goes dark
+    // before the bar's level goes to the fifth light.
+    form->LED00->Click();
+    form->tbLEDLight->SetPosition(180);
+    ASSERT_NEAR(machine.LightLevel(), 80.0 / 210.0, 1e-9);
+    form->tbLEDLight->SetPosition(90);
+    ClearCalls();
+    EXPECT_TRUE(form->RestoreLight(step));
+    EXPECT_EQ(LampProCalls(), (Calls{"_ConForLamp 1 0 0 0 = 0", "_ConForLamp 1 0 24 80 = 0"}));
+    EXPECT_NEAR(machine.LightLevel(), 80.0 / 210.0, 1e-9);
+
     TAutoMethodInspection handMade;
     EXPECT_FALSE(program.LightDiffers(handMade));
     ClearCalls();
