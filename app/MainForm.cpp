@@ -80,6 +80,7 @@ TMainForm::TMainForm(TComponent* AOwner)
     AutoInspection.OnCoordinateStepRun = [this](int32_t index, const TAutoMethodInspection& step) {
         CoordinateStepRun(index, step);
     };
+    AutoInspection.OnRestoreLight = [this](const TAutoMethodInspection& step) { return RestoreLight(step); };
     GeometricSet.LoadExportFlags();
     LoadCustomCursors();
     // The acquisition dialog sets up the grabber of the main window in use.

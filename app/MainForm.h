@@ -723,6 +723,71 @@ public:
     void G_DigitClick(TObject* Sender);
     void DRODigitSetup1Click(TObject* Sender);
 
+    // ---- The light panel (commands/LightCommands.cpp): the on and off
+    // buttons of the four ring segments and the fifth light, the brightness
+    // bar, the two "Off" buttons and the lamp controller's control type.
+    void LED00Click(TObject* Sender);
+    void LED10Click(TObject* Sender);
+    void LED20Click(TObject* Sender);
+    void LED30Click(TObject* Sender);
+    void LED40Click(TObject* Sender);
+    void LED01Click(TObject* Sender);
+    void LED11Click(TObject* Sender);
+    void LED21Click(TObject* Sender);
+    void LED31Click(TObject* Sender);
+    void LED41Click(TObject* Sender);
+    void tbLEDLightChange(TObject* Sender);
+    void LED0123OFFClick(TObject* Sender);
+    void LED4OFFClick(TObject* Sender);
+    void RbHandLampClick(TObject* Sender);
+    void RbAutoLampClick(TObject* Sender);
+    // The light recorded with a step put back on the panel and sent: the
+    // control type (only when it differs), the five on buttons, the bar and
+    // one brightness change. True when anything on the panel changed; a
+    // step without a recorded bar position changes nothing.
+    bool RestoreLight(const TAutoMethodInspection& step);
+
+    // ---- Scale compensation and plane calibration (Calibration menu,
+    // commands/ScaleCompensationCommands.cpp). Without a counter card each
+    // command but the compensation switch only says so.
+    void OpticalCalibrationClick(TObject* Sender);
+    void OpenOpticalfileMItClick(TObject* Sender);
+    void SaveOpticalFileMItClick(TObject* Sender);
+    void StartOpticalCompFunMItClick(TObject* Sender);
+    void C_PlaneCalibrationClick(TObject* Sender);
+    void C_PlaneCalTranformClick(TObject* Sender);
+
+    // ---- Foot switch, probe point-to-point measuring and the live tick's
+    // marker (commands/FootSwitchCommands.cpp, commands/ProbePointCommands.cpp,
+    // app/MainFormLive.cpp)
+    // The foot switch polled by the trigger thread, by PedalTm, and the
+    // hidden switch that only inverts its flag. Without a trigger manager
+    // the first three do nothing.
+    void Btn_RS232FootInputClick(TObject* Sender);
+    void Btn_PCIFootClick(TObject* Sender);
+    void PedalTmTimer(TObject* Sender);
+    void Btn_FootInputClick(TObject* Sender);
+    // The probe mode: on, it waits for probe hits on the counter card's first
+    // input while the program keeps running; two hits make a depth.
+    void Btn_CMMPointPointClick(TObject* Sender);
+    // One poll of the probe input: a hit waits for its release, beeps and
+    // hands the latched position to AddProbedPoint.
+    void PollProbeTrigger();
+    void AddProbedPoint(TImgPoint point);
+    // The mode off with its latch, as the command's second click leaves it.
+    void EndProbeMode();
+    // The longest wait for an event between two polls of the probe input.
+    static constexpr unsigned ProbeWaitMs = 10;
+    // The probe command's waiting loop is running (a nested click does not
+    // start a second one).
+    bool ProbeLoopRunning = false;
+    // Gates the marker drawing of the live tick; set by nothing.
+    bool MarkerEnabled = false;
+    // Called by the start-up once the stage controller is open; nothing happens.
+    void StageReadyHook();
+    // The zoom step bar: the fourth axis to the position + 50, then to the position.
+    void sbFocusSectionScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;
@@ -746,6 +811,8 @@ extern TMainForm* MainForm;
 // parameter file and the devices; the edition texts, caption and live timer.
 void StartUpInit(TMainForm& form);
 void SetupEdition(TMainForm& form);
+// The live tick's step while the marker is enabled; nothing happens.
+void LiveImageStep(TMainForm& form);
 // The saved language of MainForm: English first, then the saved index (0, 1
 // or 2; any other value leaves English). The index itself stays as it is.
 void ApplySavedLanguage();

@@ -284,6 +284,9 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramInsertHandlers(handlers);
     RegisterProgramRunHandlers(handlers);
     RegisterSpcHandlers(handlers);
+    RegisterLightHandlers(handlers);
+    RegisterFootSwitchHandlers(handlers);
+    RegisterProbePointHandlers(handlers);
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 void RegisterSpcHandlers(THandlerRegistry& handlers);
+void RegisterLightHandlers(THandlerRegistry& handlers);
+// The foot-switch buttons and the pedal timer; the probe's point-to-point mode.
+void RegisterFootSwitchHandlers(THandlerRegistry& handlers);
+void RegisterProbePointHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -73,6 +73,10 @@ void TMainForm::timerLiveTimer(TObject*)
             GrabLiveFrame();
         if (PositionDisplayEnabled && CounterCard)
             UpdatePositionDisplay();
+        if (MarkerEnabled && P_Camera->Checked() && ActiveGrabber) {
+            LiveImageStep(*this);
+            CircleMarker.Draw(imageRawImage);
+        }
         // A run advances on the frame just grabbed; while it waits for the
         // stage the arrow on the live image shows the way.
         TAutoInspection& program = AutoInspection;
@@ -87,6 +91,8 @@ void TMainForm::timerLiveTimer(TObject*)
         std::fprintf(stderr, "live image tick skipped: %s\n", e.Message.c_str());
     }
 }
+
+void LiveImageStep(TMainForm&) {}
 
 void TMainForm::GrabLiveFrame()
 {

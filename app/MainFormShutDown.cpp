@@ -93,6 +93,10 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
 {
     // 1, 2, 4
     timerLive->SetEnabled(false);
+    PedalTm->SetEnabled(false);
+    // The probe's wait ends and never polls the card that goes below.
+    if (PointPointMode)
+        EndProbeMode();
     AutoInspection.StopRequest = 1;
     if (JoyStick.Kind == 1 || JoyStick.Kind == 2 || JoyStick.Kind == 3)
         JoyStickTimer->SetEnabled(false);

@@ -18,6 +18,7 @@
 #include "texts/VmMessage.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -203,6 +204,7 @@ void TMainForm::FormCreate(TObject*)
     for (int i = 0; i < 10; ++i)
         AutoInspection.LampButtons[i] = lampButtons[i];
     AutoInspection.LampTrackBar = tbLEDLight;
+    AutoInspection.LampModeState = &LampMode;
     AutoInspection.IconFolder = IconFolder;
     AutoInspection.LampState = &LampManager;
     // 20, 21
@@ -287,9 +289,13 @@ void StartUpInit(TMainForm& form)
     ShowLampControls(form, false);
     // 3: a counter kind the factory does not know leaves no counter; the
     // program runs without one and says so once.
-    form.CounterCard = CreateCounterCard(*parameters).Card;
+    TCounterCardSetup counter = CreateCounterCard(*parameters);
+    form.CounterCard = std::move(counter.Card);
     if (!form.CounterCard)
         ShowMachineMessage(VmMessage->MessageBoxTexts[4]);
+    // The compensation came on from "OpticalComp " and the default file:
+    // its menu item shows it.
+    form.StartOpticalCompFunMIt->SetChecked(counter.CompensationOn);
     form.CNC.CounterCard = form.CounterCard.get();
     // 5, 6: the LED controllers; their results are not used.
     TLampManager& lamps = form.LampManager;
@@ -307,6 +313,7 @@ void StartUpInit(TMainForm& form)
         ProbeLamp(form);
     // 9, 10
     form.CNC.Open();
+    form.StageReadyHook();
     if (form.CounterCard)
         form.CounterCard->MotionCard = form.CNC.MotionCard;
     // 11: the foot switch, suspended until its button starts it.
@@ -373,6 +380,8 @@ void TMainForm::FormShow(TObject*)
     AutoFocus.SetAcquisition(&AcquisitionContext);
     AutoFocus.SetDevices(&CNC, CounterCard.get());
 }
+
+void TMainForm::StageReadyHook() {}
 
 void TMainForm::ReadStagePosition(TImgPoint& point)
 {

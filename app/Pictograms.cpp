@@ -142,8 +142,11 @@ constexpr TPictogram Pictograms[] = {
     {"TraditionalChinese", "K 404040;W 2;R 4 14 96 86;K c00000;T 14 26 50 Tc"},
     {"SimplifiedChinese", "K 404040;W 2;R 4 14 96 86;K c00000;T 14 26 50 Sc"},
     // button glyphs
-    {"LampSegment", "K 00c0ff;F 50 50 34;K 404040;W 2;C 50 50 34"},
-    {"Lamp", "K 00c0ff;F 50 50 40;K 404040;W 2;C 50 50 40;C 50 50 16"},
+    // a light that is off (its off button) and one that is lit (its on button, with rays)
+    {"LampSegment", "K a0a0a0;F 50 50 34;K 404040;W 2;C 50 50 34"},
+    {"Lamp", "K a0a0a0;F 50 50 40;K 404040;W 2;C 50 50 40;C 50 50 16"},
+    {"LampSegmentLit", "K ffd820;F 50 50 28;K c08000;W 2;C 50 50 28;W 3;L 50 4 50 16;L 50 84 50 96;L 4 50 16 50;L 84 50 96 50;L 18 18 26 26;L 74 74 82 82;L 18 82 26 74;L 74 26 82 18"},
+    {"LampLit", "K ffd820;F 50 50 34;K c08000;W 2;C 50 50 34;C 50 50 14;W 3;L 50 2 50 12;L 50 88 50 98;L 2 50 12 50;L 88 50 98 50;L 16 16 22 22;L 78 78 84 84;L 16 84 22 78;L 78 22 84 16"},
     {"BestFit", "K 404040;W 2;R 8 8 92 92;K 0000c0;W 3;P 30 10 10 10 10 30;P 70 10 90 10 90 30;P 10 70 10 90 30 90;P 90 70 90 90 70 90"},
     {"Numbers", "K 000000;T 10 20 60 12;K c00000;F 80 76 8"},
     {"CrossMark", "K c00000;W 4;L 20 20 80 80;L 20 80 80 20"},

@@ -4,25 +4,13 @@
 // calibration; the operator's clicks on the live image do the rest.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/SysUtils.h"
+#include "commands/CalibrationFiles.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
 namespace {
 
 constexpr int CalibrateQuestion = 4;   // CalibrationResultTexts: "Calibrate?"
-constexpr int MissingFileText = 1;     // GeneralMessages: "\n File Doesn't Exsit. ..."
-constexpr int ReplaceFileText = 2;     // GeneralMessages: "\n File Already Exist. ..."
-constexpr int InputFormatError = 54;   // StatusTexts: "Input format error!!"
-
-const AnsiString CalibrationExtension = ".clf";
-const AnsiString CalibrationExtensionUpper = ".CLF";
-
-bool IsCalibrationExtension(const AnsiString& ext)
-{
-    return ext == CalibrationExtension || ext == CalibrationExtensionUpper;
-}
 
 bool ConfirmCalibration()
 {
@@ -41,23 +29,6 @@ void ArmCircleObjectTool(TMeasureUI& ui)
     ui.Measure.ToolKind = ObjectOfCircleKind;
     ui.Measure.BinarizeMode = true;
     ui.Measure.AutoMode = false;
-}
-
-// Writes the calibration; a file that cannot be written gets the class
-// library's file-creation error and stays as it was.
-bool SaveCalibration(const TCalibrate& calibrate, const AnsiString& fileName)
-{
-    if (calibrate.SaveToFile(fileName))
-        return true;
-    const EFCreateError error("Cannot create file \"" + fileName + "\"");
-    Application->ShowException(&error);
-    return false;
-}
-
-bool ReplaceConfirmed(const AnsiString& fileName)
-{
-    return Application->MessageBox(fileName + AnsiString(VmMessage->GeneralMessages[ReplaceFileText]),
-                                   VmMessage->EditionCaption, MB_YESNO) == IDYES;
 }
 
 }  // namespace
@@ -84,46 +55,16 @@ void TMainForm::C_LoadCalibratedFileClick(TObject*)
 {
     if (!OpenDialog2->Execute())
         return;
-    const AnsiString fileName = OpenDialog2->FileName();
-    if (!FileExists(fileName)) {
-        Application->MessageBox(fileName + AnsiString(VmMessage->GeneralMessages[MissingFileText]),
-                                VmMessage->EditionCaption, MB_OK);
-        return;
-    }
-    if (!IsCalibrationExtension(ExtractFileExt(fileName)))
-        return;
-    const TCursor previous = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-    const bool loaded = Calibrate.LoadFromFile(fileName);
-    Screen->SetCursor(previous);
-    // A damaged or unreadable file is refused whole: the calibration stays.
-    if (!loaded)
-        Application->MessageBox(fileName + AnsiString(VmMessage->StatusTexts[InputFormatError]),
-                                VmMessage->EditionCaption, MB_OK);
+    LoadCalibrationFile(OpenDialog2->FileName(), CalibrationFileKind,
+                        [this](const AnsiString& fileName) { return Calibrate.LoadFromFile(fileName); });
 }
 
 void TMainForm::C_SaveCalibratedFileClick(TObject*)
 {
     if (!SaveDialog3->Execute())
         return;
-    const AnsiString fileName = SaveDialog3->FileName();
-    if (FileExists(fileName)) {
-        if (ReplaceConfirmed(fileName))
-            SaveCalibration(Calibrate, fileName);
-        return;
-    }
-    const AnsiString ext = ExtractFileExt(fileName);
-    if (IsCalibrationExtension(ext)) {
-        SaveCalibration(Calibrate, fileName);
-    } else if (ext.IsEmpty()) {
-        const AnsiString extended = fileName + CalibrationExtension;
-        SaveDialog3->SetFileName(extended);
-        // The extended name may name a file that exists: it is not replaced
-        // unasked.
-        if (FileExists(extended) && !ReplaceConfirmed(extended))
-            return;
-        SaveCalibration(Calibrate, extended);
-    }
+    SaveCalibrationFile(*SaveDialog3, CalibrationFileKind,
+                        [this](const AnsiString& fileName) { return Calibrate.SaveToFile(fileName); });
 }
 
 void TMainForm::C_RCalibrationClick(TObject*)
@@ -142,6 +83,7 @@ void TMainForm::C_OpticalCenterCalibrationClick(TObject*)
 }
 
 void RegisterCalibrationSlotHandlers(THandlerRegistry& handlers);
+void RegisterScaleCompensationHandlers(THandlerRegistry& handlers);
 
 void RegisterCalibrationCommandHandlers(THandlerRegistry& handlers)
 {
@@ -153,4 +95,5 @@ void RegisterCalibrationCommandHandlers(THandlerRegistry& handlers)
     handlers.Add("C_RCalibrationClick", &TMainForm::C_RCalibrationClick);
     handlers.Add("C_OpticalCenterCalibrationClick", &TMainForm::C_OpticalCenterCalibrationClick);
     RegisterCalibrationSlotHandlers(handlers);
+    RegisterScaleCompensationHandlers(handlers);
 }

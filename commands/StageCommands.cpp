@@ -4,22 +4,11 @@
 // joystick jog.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
+#include "commands/CounterCardCheck.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
 namespace {
-
-constexpr int NoCounterCardText = 4;  // MessageBoxTexts: "Please check if scale ruler in correctly connected"
-
-// Without a counter card there is no scale to search a mark on: the card's
-// connection message, nothing else.
-bool HaveCounterCard(TMainForm& form)
-{
-    if (form.CounterCard)
-        return true;
-    Application->MessageBox(VmMessage->MessageBoxTexts[NoCounterCardText], VmMessage->EditionCaption, MB_OK);
-    return false;
-}
 
 // The stage position from the counter card into the calibration, so that
 // the image origin set next refers to the position the stage stands at.
@@ -114,6 +103,13 @@ void TMainForm::JoyStickTimerTimer(TObject*)
 
 void TMainForm::AutoActionClick(TObject*) {}
 
+void TMainForm::sbFocusSectionScroll(TObject*, TScrollCode, int& ScrollPos)
+{
+    // Past the position first, so that the zoom always arrives from the same side.
+    CNC.MoveFourthAxis(ScrollPos + 50);
+    CNC.MoveFourthAxis(ScrollPos);
+}
+
 void RegisterStageCommandHandlers(THandlerRegistry& handlers)
 {
     handlers.Add("Btn_HomeClick", &TMainForm::Btn_HomeClick);
@@ -125,4 +121,5 @@ void RegisterStageCommandHandlers(THandlerRegistry& handlers)
     handlers.Add("Btn_PanZClick", &TMainForm::Btn_PanZClick);
     handlers.Add("JoyStickTimerTimer", &TMainForm::JoyStickTimerTimer);
     handlers.Add("AutoActionClick", &TMainForm::AutoActionClick);
+    handlers.Add("sbFocusSectionScroll", &TMainForm::sbFocusSectionScroll);
 }

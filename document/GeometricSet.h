@@ -329,6 +329,11 @@ public:
     // The depth element the caller has just appended drawn and committed;
     // nothing when the last element is no depth.
     void ShowNewDepth();
+    // A depth from two positions and their Z readings (millimetres), made
+    // through DepthPrototype: the depth computed, its pixels and bounds
+    // placed, a new element assigned from it, in inches in an inch
+    // document, appended and shown.
+    void AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second, double secondZ);
     // Tool 2: a least-squares circle through PointsToPick picked points (a
     // negative number counts as 0); refused with a message when fewer than
     // three picks differ or all lie on one line.

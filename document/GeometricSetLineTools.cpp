@@ -211,6 +211,25 @@ void TGeometricSet::ShowNewDepth()
     CommitNewElement();
 }
 
+void TGeometricSet::AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second,
+                                          double secondZ)
+{
+    TDepth& depth = DepthPrototype;
+    depth.SetStart(first);
+    depth.FirstZ = firstZ;
+    depth.SetEnd(second);
+    depth.SecondZ = secondZ;
+    depth.ComputeDepth();
+    depth.WorldToPixel(Grid);
+    depth.UpdateWorldBounds();
+    std::unique_ptr<TElement> made = depth.CreateNew();
+    static_cast<TDepth&>(*made) = depth;
+    if (InchFlag)
+        made->ToInch();
+    Elements.push_back(std::move(made));
+    ShowNewDepth();
+}
+
 void TGeometricSet::ToolCircle(int x, int y)
 {
     constexpr int SlotSamePoints = 445;  // "Same Points Exsist in Data Structure!!"

@@ -7,6 +7,7 @@
 #include "machine/RS232COM.h"
 #include "measureui/MeasureUI.h"
 #include "platform/vendor/Enc7300.h"
+#include "program/MeasuringProgram.h"
 
 #include <array>
 
@@ -135,6 +136,11 @@ void TTrigger::PollTrigger()
     const bool pressed = level && !LastLevel;
     LastLevel = level;
     if (!pressed)
+        return;
+    // A press while a run is under way is used up and runs nothing: its
+    // element would have no step, and the run's later steps would name the
+    // wrong elements. The level is kept, so a held pedal does not fire later.
+    if (MeasureUI && MeasureUI->AutoInspection && MeasureUI->AutoInspection->RunMode)
         return;
     if (kind->ReadLatched)
         kind->ReadLatched(*this);

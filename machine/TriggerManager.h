@@ -47,7 +47,8 @@ public:
     // The level the input had at the last poll, from which a press is told.
     bool LastLevel = false;
 
-    // Polls the slot's device and runs the tool on a press. Skipped while a
+    // Polls the slot's device and runs the tool on a press; a press while
+    // the measuring program runs is used up and runs nothing. Skipped while a
     // foot-switch run is going on (the run may let the main thread serve the
     // pedal timer, in a message box say): a nested run would end the outer
     // run's foot-switch state before that run ends.

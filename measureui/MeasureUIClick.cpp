@@ -4,6 +4,8 @@
 #include "measureui/MeasureUI.h"
 
 #include "document/GeometricSet.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "machine/LampManager.h"
@@ -44,6 +46,16 @@ TAutoMethodInspection TMeasureUI::ImageStep(uint16_t opCode, const TImgPoint& st
         for (int i = 0; i < 5; ++i)
             step.LampLevels[i] = lamps->Level[i];
         step.LampFlag = lamps->SegmentMask & 1;
+    }
+    // The panel itself, so that the run can put the same light back.
+    if (AutoInspection) {
+        if (AutoInspection->LampModeState)
+            step.LampMode = *AutoInspection->LampModeState;
+        if (AutoInspection->LampTrackBar)
+            step.LampPosition = AutoInspection->LampTrackBar->Position();
+        for (int i = 0; i < 5; ++i)
+            if (const TSpeedButton* on = AutoInspection->LampButtons[5 + i])
+                step.LampOn[i] = on->Visible();
     }
     if (Calibrate)
         step.ZoomSetting = Calibrate->CurrentZoomStep;
@@ -104,7 +116,12 @@ void TMeasureUI::GeometryToolClick(int x, int y, TShiftState, TMouseButton butto
             code != ToolArcCode && code != ToolPointGroupCode)
             return;
         if (bFootSwitchClick && code != ToolPointGroupCode) {
-            // The document's own pick takes the press.
+            // The document's own pick takes the press. No step holds that
+            // pick, so it is refused while a program is being taught.
+            if (RecordingSteps()) {
+                Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+                return;
+            }
             if (!Document || !Calibrate)
                 return;
             if (code == ToolPointCode)

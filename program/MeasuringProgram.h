@@ -156,6 +156,15 @@ public:
     // Told after a run applied the coordinate-system step at index; the main
     // window enables its coordinate commands to match.
     std::function<void(int32_t index, const TAutoMethodInspection& step)> OnCoordinateStepRun;
+    // Asked before an image-side step runs when the light recorded with it
+    // differs from the panel (LightDiffers): puts the recorded light back
+    // and tells whether anything changed, in which case the step waits for
+    // the next tick's frame, the one taken under that light.
+    std::function<bool(const TAutoMethodInspection& step)> OnRestoreLight;
+    // The light recorded with the step (control type, bar position, the
+    // five on buttons) differs from the panel's present state; false for a
+    // step without a recorded bar position or without the panel attached.
+    bool LightDiffers(const TAutoMethodInspection& step) const;
 
     // --- Settings and flags ----------------------------------------------------------------
     uint8_t FailureMethod = 0;
@@ -223,6 +232,8 @@ public:
     bool CollectClickedPoints = false;
     int16_t ManualInputOp = OpNone;
     TLampManager* LampState = nullptr;
+    // The main window's light control type (0 manual, 1 automatic).
+    uint8_t* LampModeState = nullptr;
 
     // --- Running the program on the live timer ------------------------------------------
     // Starts a run at the first step: RunMode 1, ExecStepIndex 0 and

@@ -18,6 +18,7 @@
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
 #include "machine/PolarAngle.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -117,6 +118,20 @@ bool TAutoInspection::IsImageSideStep(uint16_t op)
            (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
            (op >= OpFundamentalCrossLine && op <= OpFundamentalCircleLine2Line) || op == OpMatchCircle ||
            op == OpMatchRectangle;
+}
+
+bool TAutoInspection::LightDiffers(const TAutoMethodInspection& step) const
+{
+    if (step.LampPosition == 0 || !LampTrackBar)
+        return false;
+    if (LampModeState && *LampModeState != step.LampMode)
+        return true;
+    if (LampTrackBar->Position() != step.LampPosition)
+        return true;
+    for (int i = 0; i < 5; ++i)
+        if (const TSpeedButton* on = LampButtons[5 + i]; on && on->Visible() != step.LampOn[i])
+            return true;
+    return false;
 }
 
 bool TAutoInspection::StartRun()
@@ -286,6 +301,11 @@ void TAutoInspection::RunTick()
             ArrowShown = 0;
             if (frameUsed)
                 return;  // it runs on the next frame
+            // A step taught under another light would measure other edges:
+            // the recorded light goes back on, and the step waits for the
+            // next frame, since this tick's was taken under the old light.
+            if (OnRestoreLight && LightDiffers(work) && OnRestoreLight(work))
+                return;
             MovePixelsToStage(work, present);
             frameUsed = true;
         }

@@ -111,6 +111,14 @@ public:
     int32_t CoordinateSystemNumber = -1;
     int32_t LampLevels[5] = {};
     uint8_t LampFlag = 0;
+    // The light panel at recording, which the run puts back before the
+    // step: the control type (0 manual, 1 automatic), the brightness bar's
+    // position (0 for a step recorded without a panel: nothing is put
+    // back) and whether the on buttons of LED01, LED11, LED21, LED31 and
+    // LED41 were shown.
+    uint8_t LampMode = 0;
+    int32_t LampPosition = 0;
+    bool LampOn[5] = {};
     uint8_t FundamentalOption = 0;
     TPanOffsets PanOffsets;
     // Kept and copied with the step; nothing reads them.

@@ -1,6 +1,7 @@
 #include "platform/sim/SimStageWindow.h"
 
 #include "platform/sim/SimMachine.h"
+#include "platform/win/WinApi.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -49,13 +52,81 @@ SimStageWindow::SimStageWindow(SimMachine& machine, QWidget* parent)
     readout_ = new QLabel(this);
     readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(readout_, SimAxisCount + 1, 0, 1, 3);
+    // The foot switch and the probe, below the readout.
+    const struct {
+        SimInput Input;
+        const char* Caption;
+    } inputButtons[] = {{SimInput::FootSwitch, "Foot switch"}, {SimInput::Probe, "Probe"}};
+    for (const auto& b : inputButtons) {
+        HeldInput& held = inputs_[static_cast<int>(b.Input)];
+        held.Button = new QPushButton(b.Caption, this);
+        held.Button->setFocusPolicy(Qt::NoFocus);
+        held.Release = new QTimer(this);
+        held.Release->setSingleShot(true);
+        const SimInput input = b.Input;
+        connect(held.Release, &QTimer::timeout, this, [this, input] { machine_.SetInput(input, false); });
+        connect(held.Button, &QPushButton::pressed, this, [this, input] { PressInput(input); });
+        connect(held.Button, &QPushButton::released, this, [this, input] { ReleaseInput(input); });
+        grid->addWidget(held.Button, SimAxisCount + 2, input == SimInput::FootSwitch ? 0 : 2);
+    }
+    // The light on the part, as the lamps and LED controllers have set it.
+    light_ = new QLabel(this);
+    grid->addWidget(light_, SimAxisCount + 3, 0, 1, 3);
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
     timer_->start(RefreshMs);
     Refresh();
 }
 
-SimStageWindow::~SimStageWindow() = default;
+SimStageWindow::~SimStageWindow()
+{
+    // A release still due happens now: nothing is left on the clock.
+    for (int i = 0; i < 2; ++i) {
+        HeldInput& held = inputs_[i];
+        if (held.Release->isActive() || held.VirtualRelease) {
+            CancelRelease(held);
+            machine_.SetInput(static_cast<SimInput>(i), false);
+        }
+    }
+}
+
+QPushButton* SimStageWindow::InputButton(SimInput input) const { return inputs_[static_cast<int>(input)].Button; }
+
+void SimStageWindow::CancelRelease(HeldInput& held)
+{
+    held.Release->stop();
+    if (held.VirtualRelease) {
+        CancelOnVirtualClock(held.VirtualRelease);
+        held.VirtualRelease = 0;
+    }
+}
+
+void SimStageWindow::PressInput(SimInput input)
+{
+    HeldInput& held = inputs_[static_cast<int>(input)];
+    CancelRelease(held);
+    held.PressedAt = static_cast<uint32_t>(GetTickCount());
+    machine_.SetInput(input, true);
+}
+
+void SimStageWindow::ReleaseInput(SimInput input)
+{
+    HeldInput& held = inputs_[static_cast<int>(input)];
+    const uint32_t heldFor = static_cast<uint32_t>(GetTickCount()) - held.PressedAt;
+    if (heldFor >= MinimumPressMs) {
+        machine_.SetInput(input, false);
+        return;
+    }
+    const DWORD rest = static_cast<DWORD>(MinimumPressMs - heldFor);
+    if (VirtualClockInUse()) {
+        held.VirtualRelease = ScheduleOnVirtualClock(rest, [this, input] {
+            CancelRelease(inputs_[static_cast<int>(input)]);
+            machine_.SetInput(input, false);
+        });
+    } else {
+        held.Release->start(static_cast<int>(rest));
+    }
+}
 
 double SimStageWindow::Step() const
 {
@@ -89,7 +160,10 @@ void SimStageWindow::Refresh()
                           .arg(p.X, 0, 'f', 3)
                           .arg(p.Y, 0, 'f', 3)
                           .arg(p.Z, 0, 'f', 3));
+    light_->setText(QString("Light %1 %").arg(std::lround(machine_.LightLevel() * 100.0)));
 }
+
+QString SimStageWindow::LightReadout() const { return light_->text(); }
 
 void SimStageWindow::keyPressEvent(QKeyEvent* event)
 {

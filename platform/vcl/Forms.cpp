@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -578,6 +579,24 @@ void TApplication::HandleMessage()
     const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
     if (!handled)
         AdvanceVirtualClockToNextCall(IdleStepMs);
+}
+
+void TApplication::HandleMessage(unsigned maxWaitMs)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (VirtualClockInUse()) {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+        if (!handled)
+            AdvanceVirtualClockToNextCall(maxWaitMs);
+        return;
+    }
+    // A timer of the wait's length wakes the wait when no other event comes.
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(static_cast<int>(maxWaitMs));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void TApplication::Run()

@@ -171,6 +171,11 @@ public:
     // the next scheduled timer, at most IdleStepMs, and runs that timer.
     static constexpr unsigned IdleStepMs = 10;
     void HandleMessage();
+    // The same wait bounded: runs the pending events, or waits for the next
+    // one at most maxWaitMs and runs it, so a loop that polls a device
+    // between events neither spins nor waits on an idle program. On the
+    // virtual clock the time moves on to the next timer, at most maxWaitMs.
+    void HandleMessage(unsigned maxWaitMs);
     void Initialize() {}
     // Shows the main form in its WindowState and runs the event loop until
     // Terminate.

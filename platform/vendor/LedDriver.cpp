@@ -77,9 +77,14 @@ bool TLedController::Send(const std::vector<uint8_t>& frame)
 
 bool TLedController::LedSegmentControl(uint8_t segmentMask, const uint8_t* levels)
 {
-    Log("LedSegmentControl " + std::to_string(segmentMask));
-    if (!levels)
+    if (!levels) {
+        Log("LedSegmentControl " + std::to_string(segmentMask));
         return false;
+    }
+    std::string call = "LedSegmentControl " + std::to_string(segmentMask);
+    for (int k = 0; k < 5; ++k)
+        call += " " + std::to_string(levels[k]);
+    Log(std::move(call));
     using namespace SimLightProtocol;
     std::vector<uint8_t> frame(10);
     frame[0] = Stx;

@@ -40,6 +40,7 @@ private:
 };
 
 // Every call made on any controller since the last clear, one text each
-// ("OpenLedController COM1", "LedSegmentControl 15", ...), for tests.
+// ("OpenLedController COM1", "LedSegmentControl 15 0 0 0 0 204" with the
+// mask and the five levels, ...), for tests.
 std::vector<std::string> LedDriverCalls();
 void ClearLedDriverCalls();

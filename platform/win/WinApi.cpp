@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -25,6 +26,7 @@ namespace {
 
 std::mutex beepMutex;
 std::deque<TBeepRecord> beeps;
+std::deque<TMessageBeepRecord> messageBeeps;
 constexpr size_t MaxRecordedBeeps = 4096;
 std::atomic<bool> beepSound{true};
 
@@ -87,6 +89,28 @@ BOOL Beep(DWORD dwFreq, DWORD dwDuration)
     return TRUE;
 }
 
+BOOL MessageBeep(UINT uType)
+{
+    {
+        std::lock_guard lock(beepMutex);
+        messageBeeps.push_back({uType, GetTickCount()});
+        if (messageBeeps.size() > MaxRecordedBeeps)
+            messageBeeps.pop_front();
+    }
+    // The desktop's bell rings on the main thread; there is one bell for
+    // every type.
+    if (beepSound)
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::AutoConnection);
+    return TRUE;
+}
+
+std::vector<TMessageBeepRecord> RecordedMessageBeeps()
+{
+    std::lock_guard lock(beepMutex);
+    return {messageBeeps.begin(), messageBeeps.end()};
+}
+
 std::vector<TBeepRecord> RecordedBeeps()
 {
     std::lock_guard lock(beepMutex);
@@ -97,6 +121,7 @@ void ClearRecordedBeeps()
 {
     std::lock_guard lock(beepMutex);
     beeps.clear();
+    messageBeeps.clear();
 }
 
 void SetBeepSound(bool on) { beepSound = on; }

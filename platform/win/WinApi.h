@@ -99,6 +99,10 @@ inline constexpr WORD VK_F12 = 0x7B;
 // tone: it is played in the background where a sound device exists, and is
 // always recorded (see RecordedBeeps).
 BOOL Beep(DWORD dwFreq, DWORD dwDuration);
+// The system's alert sound of the type (MB_ICON... values, or any other
+// value for the default sound). Never waits; played where the desktop has a
+// bell, and always recorded (see RecordedMessageBeeps).
+BOOL MessageBeep(UINT uType);
 
 // Milliseconds of a steady clock; wraps after 49.7 days as on Windows.
 DWORD GetTickCount();
@@ -146,7 +150,15 @@ struct TBeepRecord {
 // The beeps since the last ClearRecordedBeeps, oldest first (the newest 4096).
 std::vector<TBeepRecord> RecordedBeeps();
 void ClearRecordedBeeps();
-// Whether Beep makes a sound at all; off in tests.
+// The types of the message beeps since the last ClearRecordedBeeps, oldest
+// first (the newest 4096), each with its tick.
+struct TMessageBeepRecord {
+    UINT Type = 0;
+    DWORD Tick = 0;
+    friend bool operator==(const TMessageBeepRecord&, const TMessageBeepRecord&) = default;
+};
+std::vector<TMessageBeepRecord> RecordedMessageBeeps();
+// Whether Beep and MessageBeep make a sound at all; off in tests.
 void SetBeepSound(bool on);
 
 // --- The virtual clock ---------------------------------------------------------

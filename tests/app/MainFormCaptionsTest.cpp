@@ -242,7 +242,7 @@ TEST_F(MainFormCaptionsTest, ControlsNotRelabelledKeepTheirFormTexts)
     const Kept kept[] = {
         {"ExportTxt", false, "Export Txt"}, {"Cardew1", false, "Cardew"},
         {"W_SPC", false, nullptr},          {"S1", false, nullptr},           {"N2", false, nullptr},
-        {"PointToPontDist1", false, nullptr}, {"AutoAction", false, nullptr}, {"F_Separator1", false, "-"},
+        {"PointToPontDist1", false, "PointToPontDist"}, {"AutoAction", false, nullptr}, {"F_Separator1", false, "-"},
         {"N3", false, "-"},                 {"Panel_X", false, "X"},          {"Xdimension", false, "0.000"},
         {"ObjectStepPnl", false, "0/0:0/0"}, {"NumOfPoint", false, "3"},      {"LED0123OFF", false, "Off"},
         {"LED4OFF", false, "Off"},          {"Btn_OpenGate", false, "O"},     {"Btn_CloseGate", false, "I"},

@@ -91,7 +91,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     EXPECT_EQ(ran, (std::vector<std::string>{"Btn_OpenProject", "Btn_OpenPicture"}));
     EXPECT_FALSE(form.Cardew1->OnClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
-    EXPECT_FALSE(form.PedalTm->OnTimer);
+    EXPECT_FALSE(form.sbFocusSection->OnChange);
 }
 
 TEST(MainFormHandlers, SpeedButton47SharesTheCrossMarkHandler)
@@ -143,12 +143,12 @@ TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
         ledGroups.insert(led->GroupIndex());
     }
     EXPECT_EQ(ledGroups.size(), 10u);
+    for (TSpeedButton* twin : {form->LED01, form->LED11, form->LED21, form->LED31, form->LED41})
+        EXPECT_FALSE(twin->Visible());
     form->LED00->MouseClick(1, 1);
     EXPECT_TRUE(form->LED00->Down());
     form->LED00->MouseClick(1, 1);
     EXPECT_FALSE(form->LED00->Down());
-    for (TSpeedButton* twin : {form->LED01, form->LED11, form->LED21, form->LED31, form->LED41})
-        EXPECT_FALSE(twin->Visible());
     EXPECT_EQ(form->LED01->BoundsRect(), form->LED00->BoundsRect());
     EXPECT_EQ(form->LED41->BoundsRect(), form->LED40->BoundsRect());
 
@@ -198,7 +198,7 @@ TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
     EXPECT_TRUE(form->Btn_bCall->Enabled());
     EXPECT_EQ(form->Btn_bCall->Style(), tbsCheck);
     EXPECT_TRUE(form->P_CallSwitch->Visible());
-    EXPECT_FALSE(form->Btn_CMMPointPoint->Visible());
+    EXPECT_TRUE(form->Btn_CMMPointPoint->Visible());
     EXPECT_FALSE(form->tbImage->Visible());
     EXPECT_FALSE(form->ToolBar1->Visible());
     // The measuring-program page shows only its Inspection sheet.

@@ -310,6 +310,47 @@ TEST_F(ProgramRun, AnImageStepWaitsForTheStageThenRunsWithItsPixelsMoved)
     EXPECT_EQ(handed.size(), 2u);
 }
 
+// A step taught under another light: the run puts the recorded light back
+// on the panel (and through it on the part) once the stage is there, and
+// the step runs on the next tick's frame, the first taken under that light.
+TEST_F(ProgramRun, AStepTaughtUnderAnotherLightWaitsOneTickForItsLight)
+{
+    const RunnerFor image(ImageOp, OneCircle);
+    TMainForm& f = *form;
+    TSpeedButton* const buttons[10] = {f.LED00, f.LED10, f.LED20, f.LED30, f.LED40,
+                                       f.LED01, f.LED11, f.LED21, f.LED31, f.LED41};
+    for (int i = 0; i < 10; ++i) Program().LampButtons[i] = buttons[i];
+    Program().LampTrackBar = f.tbLEDLight;
+    Program().LampModeState = &f.LampMode;
+    TAutoMethodInspection& lit = AddStep(ImageOp, 20, 10);
+    lit.LampPosition = 100;
+    for (bool& on : lit.LampOn) on = true;
+    lit.LampOn[2] = false;
+    AddStep(ImageOp, 20, 10);  // built by hand: no light recorded
+    MoveStage(20, 10);
+    Run();
+
+    Tick();
+    EXPECT_TRUE(handed.empty()) << "this tick's frame was taken under the old light";
+    EXPECT_EQ(f.tbLEDLight->Position(), 100);
+    EXPECT_TRUE(f.LED01->Visible());
+    EXPECT_FALSE(f.LED21->Visible());
+    EXPECT_TRUE(f.LED20->Visible());
+    EXPECT_EQ(f.LampManager.SegmentMask, 0x1F & ~0x8);
+    EXPECT_EQ(f.LampManager.Level[0], 204);
+
+    // The next tick runs it, and the step without a recorded light at once
+    // after it on its own frame.
+    Responder().Answer(IDOK);
+    Tick();
+    EXPECT_EQ(handed.size(), 1u);
+    Tick();
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(f.tbLEDLight->Position(), 100);
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(LastText(), "Single Trip Finished!!");
+}
+
 TEST_F(ProgramRun, NewElementsAreNumberedAndTakeTheCopiesTolerances)
 {
     const RunnerFor one(DocumentOp, OneCircle);

@@ -16,6 +16,8 @@
 #include "imaging/MLPointGroupMeasure.h"
 #include "imaging/MLPointMeasure.h"
 #include "machine/LampManager.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "program/MeasuringProgram.h"
 
@@ -67,9 +69,25 @@ protected:
         calibration.CurrentZoomStep = TZoomStep{3, 2.5};
         card.Device[2] = 0.75f;
         ui.Measure.DetectPixels = 7;
+        // The light panel: Auto, the bar at 120, of the on buttons LED11
+        // and LED41 shown.
+        for (TSpeedButton*& button : program.LampButtons) {
+            button = new TSpeedButton(&form, &form);
+            button->SetVisible(false);
+        }
+        program.LampButtons[6]->SetVisible(true);
+        program.LampButtons[9]->SetVisible(true);
+        bar = new TTrackBar(&form, &form);
+        bar->SetMin(50);
+        bar->SetMax(254);
+        bar->SetPosition(120);
+        program.LampTrackBar = bar;
+        program.LampModeState = &lampMode;
         ui.SetAutoInspection(&program);
     }
     ~StepRecorders() override { ui.SetAutoInspection(nullptr); }
+    TTrackBar* bar = nullptr;
+    uint8_t lampMode = 1;
 
     void Teach(bool on)
     {
@@ -95,6 +113,9 @@ protected:
         EXPECT_EQ(s.LampLevels[3], 45);
         EXPECT_EQ(s.LampLevels[4], 200);
         EXPECT_EQ(s.LampFlag, 1);
+        EXPECT_EQ(s.LampMode, 1);
+        EXPECT_EQ(s.LampPosition, 120);
+        EXPECT_EQ((std::vector<bool>(s.LampOn, s.LampOn + 5)), (std::vector<bool>{false, true, false, false, true}));
         EXPECT_EQ(s.ZoomSetting.ZoomPulse, 3);
         EXPECT_DOUBLE_EQ(s.ZoomSetting.Ratio, 2.5);
         EXPECT_EQ(s.DetectPixels, 7);

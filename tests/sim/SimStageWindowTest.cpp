@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -83,6 +86,63 @@ TEST_F(SimStageWindowTest, UsableWhileTheProgramShowsABox)
     });
     Application->MessageBox("wait", "Dravo", MB_OK);
     EXPECT_DOUBLE_EQ(machine.Position(SimAxis::X), 149.0);
+}
+
+// The light on the part as the operator reads it beside the stage: the
+// power-up light, then whatever the lamps set, picked up by the readout's
+// own refresh.
+TEST_F(SimStageWindowTest, ShowsTheLightOnThePart)
+{
+    SimStageWindow window(machine);
+    EXPECT_EQ(window.LightReadout(), "Light 80 %");
+    for (const auto& [level, text] : {std::pair{0.455, "Light 46 %"}, std::pair{0.0, "Light 0 %"},
+                                      std::pair{1.0, "Light 100 %"}}) {
+        machine.SetLightLevel(level);
+        QElapsedTimer waited;
+        waited.start();
+        while (window.LightReadout() != text && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(window.LightReadout(), text);
+    }
+}
+
+TEST_F(SimStageWindowTest, FootSwitchAndProbeAreHeldWhilePressedAndAtLeastTheShortestPress)
+{
+    UseVirtualClock(true);
+    ResetVirtualClock();
+    {
+        SimStageWindow window(machine);
+        window.show();
+        const struct {
+            SimInput Input;
+            const char* Caption;
+        } buttons[] = {{SimInput::FootSwitch, "Foot switch"}, {SimInput::Probe, "Probe"}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.Caption);
+            QPushButton* button = window.InputButton(b.Input);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), b.Caption);
+            // A quick click lasts the shortest press on the platform clock.
+            op::Click(button, QPoint(5, 5));
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            AdvanceVirtualClock(SimStageWindow::MinimumPressMs - 1);
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            AdvanceVirtualClock(1);
+            EXPECT_FALSE(machine.InputActive(b.Input));
+            // Held longer, the input follows the button.
+            op::Press(button, QPoint(5, 5));
+            AdvanceVirtualClock(2000);
+            EXPECT_TRUE(machine.InputActive(b.Input));
+            op::Release(button, QPoint(5, 5));
+            EXPECT_FALSE(machine.InputActive(b.Input));
+        }
+        // A window closed while a quick click is still held lets go at once.
+        op::Click(window.InputButton(SimInput::Probe), QPoint(5, 5));
+        ASSERT_TRUE(machine.InputActive(SimInput::Probe));
+    }
+    EXPECT_FALSE(machine.InputActive(SimInput::Probe));
+    AdvanceVirtualClock(SimStageWindow::MinimumPressMs);
+    UseVirtualClock(false);
 }
 
 }  // namespace
