@@ -92,6 +92,7 @@ void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 void RegisterSpcHandlers(THandlerRegistry& handlers);
+void RegisterDxfCommandHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
