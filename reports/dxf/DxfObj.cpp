@@ -273,7 +273,7 @@ void TDxfObj::ApplyScale()
     for (const std::unique_ptr<TdxfEntity>& entity : Entities) {
         entity->Scale(Scale);
         if (!entity->IsFinite()) {
-            Refusal = EDxfError(entity->SourceLine, "a length of the entity is out of range at the drawing's scale");
+            Refusal = EDxfError(entity->SourceLine, "a length of the entity is out of range in the drawing's unit");
             Entities.clear();
             throw *Refusal;
         }
