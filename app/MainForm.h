@@ -350,10 +350,28 @@ public:
     void SetUpCombineImageElement();
     // Call mode: the radio group shown while one element is picked.
     void RadioGroupCallClick(TObject* Sender);
+    // The call mode is on while Btn_bCall is down: a right press on the
+    // feature view or the live image then picks an element for a relation.
+    bool CallMode = false;
+    // Takes the mode from the button's down state, re-labels P_CallSwitch
+    // and drops any pick held.
+    void Btn_bCallClick(TObject* Sender);
+    // The Image menu's switch: toggles Btn_bCall, then as Btn_bCallClick.
+    void P_CallSwitchClick(TObject* Sender);
+    // The picks emptied and the call radio group hidden.
+    void ClearRelationPicks();
+    // The call-mode pick of element index at pick (machine millimetres),
+    // pressed at pixel (x, y): recorded while teaching, combined once two
+    // are held, the radio group shown while exactly one is.
+    void PickForRelation(int32_t index, const TImgPoint& pick, int x, int y);
+    // P_CallSwitch's caption for the present down state of Btn_bCall.
+    void ApplyCallSwitchCaption();
     QevImage ImageOps;
     bool DeleteSelectActive = false;
     int LastProgramStep = 0;
     bool ImageBusy = false;
+    // A live-image right press picked in call mode: its release measures nothing.
+    bool CallPickReleasePending = false;
     AnsiString CompanionPath;
     bool CoordinateSetupFixed = false;
     bool PointPointMode = false;

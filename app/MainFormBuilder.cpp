@@ -244,7 +244,7 @@ void SetUpControl(TForm& form, const TLayoutRow& row, TControl* control, TSettin
     } else if (auto* button = dynamic_cast<TToolButton*>(control)) {
         button->SetImageIndex(row.ImageIndex);
         if (s.Has("Style"))
-            button->SetStyle(tbsDropDown);
+            button->SetStyle(s.Text("Style") == "Check" ? tbsCheck : tbsDropDown);
         if (s.Has("DropdownMenu"))
             button->SetDropdownMenu(FindAs<TPopupMenu>(form, s.Text("DropdownMenu")));
     } else if (auto* track = dynamic_cast<TTrackBar*>(control)) {

@@ -283,6 +283,13 @@ void TMainForm::ApplyLanguageCaptions()
         Apply(*this, b, *VmMessage);
 }
 
+void TMainForm::ApplyCallSwitchCaption()
+{
+    for (const TCaptionBinding& b : Bindings)
+        if (b.Source == S::CallSwitch)
+            Apply(*this, b, *VmMessage);
+}
+
 // Until the first language switch the controls that the re-labelling sets
 // show its English texts, except those whose layout gives a caption of its
 // own; the zoom-lens list keeps its form texts.

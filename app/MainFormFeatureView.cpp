@@ -55,6 +55,19 @@ void TMainForm::InspectImgMouseDown(TObject*, TMouseButton Button, TShiftState, 
     if (program.LearningMode || program.RunMode)
         return;
 
+    if (CallMode && Button == mbRight) {
+        // The highlighted element is picked at the pressed point, in the
+        // machine millimetres of the image forms.
+        TPoint2D at(X, Y, 255);
+        at.PixelToWorld(GeometricSet.Grid);
+        const double unit = GeometricSet.InchFlag ? MillimetresPerInch : 1.0;
+        TImgPoint pick;
+        pick.X = at.GetX() * unit;
+        pick.Y = at.GetY() * unit;
+        PickForRelation(PickedElementIndex, pick, X, Y);
+        return;
+    }
+
     if (CNC.Motorised && Button == mbMiddle && MotionCard) {
         // The stage goes to the drawing point clicked, then the click goes
         // on to the document like any other.

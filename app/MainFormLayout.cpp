@@ -160,7 +160,7 @@ constexpr TLayoutRow MainMenu[] = {
     M("P_ShowRuler", "Image", nullptr, "show ruler"),
     M("P_ShowMagnification", "Image", nullptr, "show magnification", H),
     M("P_DataDelete", "Image", nullptr, "delete data", 0, "Del"),
-    M("P_CallSwitch", "Image", "", "recall switch", H),
+    M("P_CallSwitch", "Image", "", "recall switch"),
     M("P_PlotRealObject", "Image", " ", "plot real object", H | lsTicked),
 
     Sub("Geometric", "MainFormMainMenu", "geometric measuring", "SubMenuImages=ImageListGeo"),
@@ -472,7 +472,7 @@ constexpr TLayoutRow ToolBars[] = {
     B("Btn_TwoCircleTangentLine", "tbGeo", 18, "outer tangent of two circles"),
     B("Btn_InputCoordinates", "tbGeo", 19, "input coordinates"),
     B("Btn_ObjectOfPointMeasuring", "tbGeo", 27, "object point"),
-    {"Btn_bCall", K::ToolButton, "tbGeo", 0, 0, 0, 0, "", "recall", H | D, 0, -1, nullptr, "Hint=I.U.I."},
+    {"Btn_bCall", K::ToolButton, "tbGeo", 0, 0, 0, 0, "", "recall", H, 0, -1, nullptr, "Hint=I.U.I.;Style=Check"},
 
     C("tbImage", K::ToolBar, "TS_Image", 0, 724, 650, 40, "", "image measuring tools", H, 0,
       "Images=ImageListImg;ButtonWidth=39;ButtonHeight=38;Wrap"),

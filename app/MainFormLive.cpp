@@ -184,7 +184,7 @@ void TMainForm::ProcessLiveFrame()
             ImageList3->Draw(canvas, left, top, 8);
     }
 
-    MeasureUI.DrawOverlay(static_cast<uint32_t>(PixelColour), false);
+    MeasureUI.DrawOverlay(static_cast<uint32_t>(PixelColour), CallMode);
     imageRawImage->Refresh();
 }
 

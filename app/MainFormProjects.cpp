@@ -62,6 +62,7 @@ bool TMainForm::AskSaveAndResetProject()
         }
     }
     GeometricSet.Clear();
+    ClearRelationPicks();  // the picks named elements of the old document
     Btn_MachineOriginClick(Btn_MachineOrigin);
     ResetGeometryToolButtons();
     ResetImageToolButtons();

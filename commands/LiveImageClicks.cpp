@@ -32,6 +32,16 @@ bool IsFundamentalKind(uint16_t opCode)
 // An image to measure: a frame grabber, or a picture loaded instead.
 bool HasImage(const TMainForm& form) { return form.ActiveGrabber || form.LoadBmp->Checked(); }
 
+// The colour of the identification map at a live-image pixel: the index of
+// the element drawn there, white where none is.
+TColor ElementColourAt(TMainForm& form, int x, int y)
+{
+    if (!form.PlotImage)
+        return clWhite;
+    const TColor colour = form.PlotImage->Canvas()->Pixels(x, y);
+    return colour == static_cast<TColor>(-1) ? clWhite : colour;  // off the map
+}
+
 void Jog(TMainForm& form, const TJogRecord& jog)
 {
     if (form.MotionCard && form.CounterCard)
@@ -157,6 +167,16 @@ void TMainForm::imageRawImageMouseDown(TObject*, TMouseButton Button, TShiftStat
         PointsToPick = count;
     if (RunUnderWay(AutoInspection))
         return;
+    if (CallMode && Button == mbRight) {
+        // The element under the cursor, picked at the stage position: the
+        // crosshair's place on the part.
+        TImgPoint stage;
+        if (CounterCard)
+            CounterCard->ReadStagePosition(stage);
+        CallPickReleasePending = true;
+        PickForRelation(static_cast<int32_t>(ElementColourAt(*this, X, Y)), stage, X, Y);
+        return;
+    }
     ToolClickDispatcher(*this, X, Y, Button, Shift);
 }
 
@@ -185,6 +205,7 @@ void TMainForm::imageRawImageMouseMove(TObject*, TShiftState Shift, int X, int Y
     }
     if (!middle)
         imageRawImage->SetCursor(crCross);
+    PixelColour = ElementColourAt(*this, X, Y);
     if (HasImage(*this) && !RunUnderWay(AutoInspection))
         MeasureUI.RawImageMouseMove(X, Y, Shift);
 }
@@ -194,6 +215,11 @@ void TMainForm::imageRawImageMouseUp(TObject*, TMouseButton Button, TShiftState 
     if (ImageBusy)
         return;
     imageRawImage->SetCursor(crCross);
+    if (Button == mbRight && CallPickReleasePending) {
+        // The release of a pick measures nothing.
+        CallPickReleasePending = false;
+        return;
+    }
     if (CNC.Motorised && Button == mbMiddle) {
         DragEnd.PixelX = X;
         DragEnd.PixelY = Y;

@@ -1,5 +1,7 @@
 #include "construct/CombineImageElement.h"
 
+#include "construct/RelationGeometry.h"
+#include "geometry/MachineImgPoint.h"
 #include "machine/PolarAngle.h"
 
 #include <cmath>
@@ -42,6 +44,24 @@ constexpr TRelationWorker PointLine = &Worker<TImgPoint, TImgLine, &TCombineImag
 constexpr TRelationWorker PointPointGroup =
     &Worker<TImgPoint, TImgPointGroup, &TCombineImageElement::CombinePointPointGroup>;
 constexpr TRelationWorker LineRule = &Worker<TImgLine, TImgLine, &TCombineImageElement::RelateLines>;
+constexpr TRelationWorker PointCircle = &Worker<TImgPoint, TImgCircle, &TCombineImageElement::CombinePointCircle>;
+constexpr TRelationWorker PointArc = &Worker<TImgPoint, TImgArc, &TCombineImageElement::CombinePointArc>;
+constexpr TRelationWorker PointEllipse =
+    &Worker<TImgPoint, TImgEllipse, &TCombineImageElement::CombinePointEllipse>;
+constexpr TRelationWorker CircleCircle =
+    &Worker<TImgCircle, TImgCircle, &TCombineImageElement::CombineCircleCircle>;
+constexpr TRelationWorker CircleArc = &Worker<TImgCircle, TImgArc, &TCombineImageElement::CombineCircleArc>;
+constexpr TRelationWorker CircleEllipse =
+    &Worker<TImgCircle, TImgEllipse, &TCombineImageElement::CombineCircleEllipse>;
+constexpr TRelationWorker ArcArc = &Worker<TImgArc, TImgArc, &TCombineImageElement::CombineArcArc>;
+constexpr TRelationWorker ArcEllipse = &Worker<TImgArc, TImgEllipse, &TCombineImageElement::CombineArcEllipse>;
+constexpr TRelationWorker EllipseEllipse =
+    &Worker<TImgEllipse, TImgEllipse, &TCombineImageElement::CombineEllipseEllipse>;
+constexpr TRelationWorker LineCircle = &Worker<TImgLine, TImgCircle, &TCombineImageElement::CombineLineCircle>;
+constexpr TRelationWorker LineArc = &Worker<TImgLine, TImgArc, &TCombineImageElement::CombineLineArc>;
+constexpr TRelationWorker LineEllipse = &Worker<TImgLine, TImgEllipse, &TCombineImageElement::CombineLineEllipse>;
+constexpr TRelationWorker LinePointGroup =
+    &Worker<TImgLine, TImgPointGroup, &TCombineImageElement::CombineLinePointGroup>;
 
 constexpr uint8_t L = PassLine;
 constexpr uint8_t LP = PassLine | PassPoint;
@@ -53,41 +73,41 @@ constexpr uint8_t LA = PassLine | PassArc;
 constexpr std::array<TRelationRow, RelationKindCount * RelationKindCount> RelationPairTable = {{
     {K::Point, K::Point, "CombinePointPoint", PointPoint, false, L},
     {K::Point, K::Line, "CombinePointLine", PointLine, false, L},
-    {K::Point, K::Circle, "CombinePointCircle", nullptr, false, L},
-    {K::Point, K::Arc, "CombinePointArc", nullptr, false, L},
-    {K::Point, K::Ellipse, "CombinePointEllipse", nullptr, false, L},
+    {K::Point, K::Circle, "CombinePointCircle", PointCircle, false, L},
+    {K::Point, K::Arc, "CombinePointArc", PointArc, false, L},
+    {K::Point, K::Ellipse, "CombinePointEllipse", PointEllipse, false, L},
     {K::Point, K::PointGroup, "CombinePointPointGroup", PointPointGroup, false, L},
 
     {K::Line, K::Point, "CombinePointLine", PointLine, true, L},
     {K::Line, K::Line, "RelateLines", LineRule, false, LA},
-    {K::Line, K::Circle, "CombineLineCircle", nullptr, false, LP},
-    {K::Line, K::Arc, "CombineLineArc", nullptr, false, LP},
-    {K::Line, K::Ellipse, "CombineLineEllipse", nullptr, false, LP},
-    {K::Line, K::PointGroup, "CombineLinePointGroup", nullptr, false, L},
+    {K::Line, K::Circle, "CombineLineCircle", LineCircle, false, LP},
+    {K::Line, K::Arc, "CombineLineArc", LineArc, false, LP},
+    {K::Line, K::Ellipse, "CombineLineEllipse", LineEllipse, false, LP},
+    {K::Line, K::PointGroup, "CombineLinePointGroup", LinePointGroup, false, L},
 
-    {K::Circle, K::Point, "CombinePointCircle", nullptr, true, L},
-    {K::Circle, K::Line, "CombineLineCircle", nullptr, true, LP},
-    {K::Circle, K::Circle, "CombineCircleCircle", nullptr, false, LP},
-    {K::Circle, K::Arc, "CombineCircleArc", nullptr, false, LP},
-    {K::Circle, K::Ellipse, "CombineCircleEllipse", nullptr, false, LP},
+    {K::Circle, K::Point, "CombinePointCircle", PointCircle, true, L},
+    {K::Circle, K::Line, "CombineLineCircle", LineCircle, true, LP},
+    {K::Circle, K::Circle, "CombineCircleCircle", CircleCircle, false, LP},
+    {K::Circle, K::Arc, "CombineCircleArc", CircleArc, false, LP},
+    {K::Circle, K::Ellipse, "CombineCircleEllipse", CircleEllipse, false, LP},
     {K::Circle, K::PointGroup, nullptr, nullptr, false, 0},
 
-    {K::Arc, K::Point, "CombinePointArc", nullptr, true, L},
-    {K::Arc, K::Line, "CombineLineArc", nullptr, true, LP},
-    {K::Arc, K::Circle, "CombineCircleArc", nullptr, true, LP},
-    {K::Arc, K::Arc, "CombineArcArc", nullptr, false, LP},
-    {K::Arc, K::Ellipse, "CombineArcEllipse", nullptr, false, LP},
+    {K::Arc, K::Point, "CombinePointArc", PointArc, true, L},
+    {K::Arc, K::Line, "CombineLineArc", LineArc, true, LP},
+    {K::Arc, K::Circle, "CombineCircleArc", CircleArc, true, LP},
+    {K::Arc, K::Arc, "CombineArcArc", ArcArc, false, LP},
+    {K::Arc, K::Ellipse, "CombineArcEllipse", ArcEllipse, false, LP},
     {K::Arc, K::PointGroup, nullptr, nullptr, false, 0},
 
-    {K::Ellipse, K::Point, "CombinePointEllipse", nullptr, true, L},
-    {K::Ellipse, K::Line, "CombineLineEllipse", nullptr, true, LP},
-    {K::Ellipse, K::Circle, "CombineCircleEllipse", nullptr, true, LP},
-    {K::Ellipse, K::Arc, "CombineArcEllipse", nullptr, true, LP},
-    {K::Ellipse, K::Ellipse, "CombineEllipseEllipse", nullptr, false, LP},
+    {K::Ellipse, K::Point, "CombinePointEllipse", PointEllipse, true, L},
+    {K::Ellipse, K::Line, "CombineLineEllipse", LineEllipse, true, LP},
+    {K::Ellipse, K::Circle, "CombineCircleEllipse", CircleEllipse, true, LP},
+    {K::Ellipse, K::Arc, "CombineArcEllipse", ArcEllipse, true, LP},
+    {K::Ellipse, K::Ellipse, "CombineEllipseEllipse", EllipseEllipse, false, LP},
     {K::Ellipse, K::PointGroup, nullptr, nullptr, false, 0},
 
     {K::PointGroup, K::Point, "CombinePointPointGroup", PointPointGroup, true, L},
-    {K::PointGroup, K::Line, "CombineLinePointGroup", nullptr, true, LP},
+    {K::PointGroup, K::Line, "CombineLinePointGroup", LinePointGroup, true, LP},
     {K::PointGroup, K::Circle, nullptr, nullptr, false, 0},
     {K::PointGroup, K::Arc, nullptr, nullptr, false, 0},
     {K::PointGroup, K::Ellipse, nullptr, nullptr, false, 0},
@@ -106,17 +126,61 @@ constexpr bool RowsInKindOrder()
 }
 static_assert(RowsInKindOrder(), "the pair table is looked up by position");
 
-// What the line rule hands on to; null when there is none.
+// What the line rule hands on to.
 // Both picks at the lines' middles: the middle line of the two lines, built
 // into the line given; true when it has a length.
-constexpr bool (TCombineImageElement::*MiddleLineOfLines)(const TImgLine&, const TImgLine&, TImgLine&) = nullptr;
+constexpr bool (TCombineImageElement::*MiddleLineOfLines)(const TImgLine&, const TImgLine&, TImgLine&) =
+    &TCombineImageElement::MiddleLine;
 // Any other picks on two lines: the general line-to-line relation.
 constexpr TImageElement* (TCombineImageElement::*LineLineRelation)(const TImgLine&, const TImgLine&,
-                                                                   const TImgPoint&, const TImgPoint&) = nullptr;
+                                                                   const TImgPoint&, const TImgPoint&) =
+    &TCombineImageElement::CombineLineLine;
 
 // A pick lies at a line's middle when it snaps to the line and the snapped
 // point is the computed middle.
 constexpr double AtMiddleDistance = 1e-5;
+
+using relation_geometry::OnCircleAt;
+using relation_geometry::RelationHalfPi;
+using relation_geometry::RelationPi;
+
+// A result of a point relation shorter than this is taken as the point itself.
+constexpr double SamePointLength = 1e-6;
+
+// The order of two crossings or two tangent directions: the one of larger Y
+// first and, of equal Y, the one of larger X.
+bool ComesBefore(double x1, double y1, double x2, double y2)
+{
+    return y1 > y2 || (y1 == y2 && x1 >= x2);
+}
+
+// The crossings of two circles, in the order of ComesBefore; touching circles
+// give their point twice, circles that do not meet (and concentric ones)
+// none. Computed along the line of centres, so that no direction of that line
+// needs a division of its own.
+bool CircleCrossings(const TImgPoint& a, double rA, const TImgPoint& b, double rB, TImgPoint& first,
+                     TImgPoint& second)
+{
+    const double dX = b.X - a.X;
+    const double dY = b.Y - a.Y;
+    const double distance = std::sqrt(dX * dX + dY * dY);
+    if (distance == 0.0) return false;
+    // The foot of the common chord on the line of centres, and half the chord.
+    const double along = (rA * rA - rB * rB + distance * distance) / (2.0 * distance);
+    const double halfSquared = rA * rA - along * along;
+    if (halfSquared < 0.0) return false;
+    const double half = std::sqrt(halfSquared);
+    const double eX = dX / distance;
+    const double eY = dY / distance;
+    const double mX = a.X + along * eX;
+    const double mY = a.Y + along * eY;
+    TImgPoint p = MachineImgPoint(mX - half * eY, mY + half * eX);
+    TImgPoint q = MachineImgPoint(mX + half * eY, mY - half * eX);
+    if (!ComesBefore(p.X, p.Y, q.X, q.Y)) std::swap(p, q);
+    first = p;
+    second = q;
+    return true;
+}
 
 }  // namespace
 
@@ -214,10 +278,8 @@ TImageElement* TCombineImageElement::RelateLines(const TImgLine& first, const TI
     if (BothPicksAtMiddles(first, second, firstPick, secondPick)) {
         // No fall-back to the general relation: without a middle line there
         // is no result.
-        if (!MiddleLineOfLines) return nullptr;
         return (this->*MiddleLineOfLines)(first, second, LineElement) ? &LineElement : nullptr;
     }
-    if (!LineLineRelation) return nullptr;
     return (this->*LineLineRelation)(first, second, firstPick, secondPick);
 }
 
@@ -342,6 +404,359 @@ TImageElement* TCombineImageElement::CombinePointPointGroup(const TImgPoint& poi
     return CombinePointPoint(p, chosen);
 }
 
+// ---- Points, circles, arcs and ellipses.
+
+TImageElement* TCombineImageElement::CombinePointCircle(const TImgPoint& point, const TImgCircle& circle,
+                                                        const TImgPoint&, const TImgPoint& circlePick)
+{
+    const TImgPoint p = point;
+    const TImgPoint c = circle.Centre;
+    const double r = circle.Radius;
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    if (PointDistance(c, circlePick) < SnapDistance) return CombinePointPoint(p, c);
+
+    // The centre, the far and the near point of the circle on the line from
+    // the point through the centre, and the tangent points.
+    SecondCandidates.push_back(c);
+    const double toCentre = GetVectorAngle(c.X - p.X, c.Y - p.Y);
+    SecondCandidates.push_back(OnCircleAt(c, r, toCentre));
+    SecondCandidates.push_back(OnCircleAt(c, r, toCentre + RelationPi));
+    TImgPoint firstTangent;
+    TImgPoint secondTangent;
+    if (PointCircleTangentPoints(p, circle, firstTangent, secondTangent)) {
+        SecondCandidates.push_back(firstTangent);
+        SecondCandidates.push_back(secondTangent);
+    }
+    TImgPoint chosen;
+    NearestCandidate(SecondCandidates, circlePick, chosen);
+
+    LineElement.Start = p;
+    LineElement.End = chosen;
+    LineElement.Length = PointDistance(p, chosen);
+    if (LineElement.Length > SamePointLength) return &LineElement;
+
+    // The point is the chosen candidate: the centre itself, or a point on
+    // the circle, which gives the tangent there.
+    const double d = PointDistance(p, c);
+    if ((p.X == c.X && p.Y == c.Y) || d == 0.0) {
+        PointElement = p;
+        return &PointElement;
+    }
+    const double nX = (p.Y - c.Y) / d;
+    const double nY = -(p.X - c.X) / d;
+    LineElement.Start.X = p.X - d * nX * 0.5;
+    LineElement.Start.Y = p.Y - d * nY * 0.5;
+    LineElement.End.X = p.X + d * nX * 0.5;
+    LineElement.End.Y = p.Y + d * nY * 0.5;
+    LineElement.Length = PointDistance(LineElement.End, LineElement.Start);
+    return &LineElement;
+}
+
+TImageElement* TCombineImageElement::CombinePointArc(const TImgPoint& point, const TImgArc& arc,
+                                                     const TImgPoint& pointPick, const TImgPoint& arcPick)
+{
+    const TImgPoint p = point;
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    // The third arc point is never a candidate.
+    AddSecondCandidate(arc.Centre, arcPick);
+    AddSecondCandidate(arc.Point1, arcPick);
+    AddSecondCandidate(arc.Point2, arcPick);
+    TImgPoint chosen;
+    if (NearestSecondCandidate(arcPick, chosen)) return CombinePointPoint(p, chosen);
+    return CombinePointCircle(p, FullCircleOf(arc), pointPick, arcPick);
+}
+
+TImageElement* TCombineImageElement::CombinePointEllipse(const TImgPoint& point, const TImgEllipse& ellipse,
+                                                         const TImgPoint&, const TImgPoint& ellipsePick)
+{
+    const TImgPoint p = point;
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    AddSecondCandidate(ellipse.Centre, ellipsePick);
+    for (const TImgPoint& axisEnd : ellipse.AxisPoints) AddSecondCandidate(axisEnd, ellipsePick);
+    TImgPoint chosen;
+    if (NearestSecondCandidate(ellipsePick, chosen)) return CombinePointPoint(p, chosen);
+
+    // Picked away from its points: the segment to the centre, never to a
+    // point of the outline.
+    if (p.X == ellipse.Centre.X && p.Y == ellipse.Centre.Y) return nullptr;
+    return Segment(p, ellipse.Centre);
+}
+
+TImageElement* TCombineImageElement::CombineCircleCircle(const TImgCircle& first, const TImgCircle& second,
+                                                         const TImgPoint& firstPick, const TImgPoint& secondPick)
+{
+    const TImgPoint a = first.Centre;
+    const TImgPoint b = second.Centre;
+    const double rA = first.Radius;
+    const double rB = second.Radius;
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    const double dA = PointDistance(a, firstPick);
+    const double dB = PointDistance(b, secondPick);
+
+    // Picks at the centres.
+    if (dA < SnapDistance && dB < SnapDistance) return CombinePointPoint(a, b);
+    if (dA < SnapDistance) return CombinePointCircle(a, second, firstPick, secondPick);
+    if (dB < SnapDistance && dA > SnapDistance) return CombinePointCircle(b, first, secondPick, firstPick);
+
+    FirstCandidates.push_back(a);
+    SecondCandidates.push_back(b);
+
+    // The crossings, on both circles.
+    TImgPoint crossing1;
+    TImgPoint crossing2;
+    if (CircleCrossings(a, rA, b, rB, crossing1, crossing2)) {
+        FirstCandidates.push_back(crossing1);
+        SecondCandidates.push_back(crossing1);
+        FirstCandidates.push_back(crossing2);
+        SecondCandidates.push_back(crossing2);
+    }
+
+    const double dX = b.X - a.X;
+    const double dY = b.Y - a.Y;
+    const double distance = std::sqrt(dX * dX + dY * dY);
+    // Concentric circles have no line of centres, and no tangent points.
+    const bool centresApart = distance > 0.0;
+
+    // The points on the line of centres: A's point facing B and B's turned
+    // away, then A's turned away and B's facing A.
+    const double towardsB = GetVectorAngle(dX, dY);
+    if (centresApart) {
+        FirstCandidates.push_back(OnCircleAt(a, rA, towardsB));
+        SecondCandidates.push_back(OnCircleAt(b, rB, towardsB));
+        FirstCandidates.push_back(OnCircleAt(a, rA, towardsB + RelationPi));
+        SecondCandidates.push_back(OnCircleAt(b, rB, towardsB + RelationPi));
+    }
+
+    // The inner common tangents of circles that lie apart, from the point
+    // dividing the centres in the ratio of the radii.
+    if (rA + rB < distance) {
+        TImgPoint divide;
+        if (DividePoint(divide, a, b, rA, rB)) {
+            TImgPoint t1;
+            TImgPoint t2;
+            if (PointCircleTangentPoints(divide, first, t1, t2)) {
+                FirstCandidates.push_back(t1);
+                FirstCandidates.push_back(t2);
+            }
+            if (PointCircleTangentPoints(divide, second, t1, t2)) {
+                SecondCandidates.push_back(t1);
+                SecondCandidates.push_back(t2);
+            }
+        }
+    }
+
+    // The outer common tangents: each touches both circles where the same
+    // unit vector u from the centres points, and u has the component
+    // (rA - rB) / distance along the line of centres; none when one circle
+    // lies inside the other.
+    if (centresApart && rA == rB) {
+        for (double turn : {RelationHalfPi, -RelationHalfPi}) {
+            FirstCandidates.push_back(OnCircleAt(a, rA, towardsB + turn));
+            SecondCandidates.push_back(OnCircleAt(b, rB, towardsB + turn));
+        }
+    } else if (centresApart) {
+        const double along = (rA - rB) / distance;
+        if (along * along <= 1.0) {
+            const double across = std::sqrt(1.0 - along * along);
+            const double eX = dX / distance;
+            const double eY = dY / distance;
+            double u1X = along * eX - across * eY;
+            double u1Y = along * eY + across * eX;
+            double u2X = along * eX + across * eY;
+            double u2Y = along * eY - across * eX;
+            if (!ComesBefore(u1X, u1Y, u2X, u2Y)) {
+                std::swap(u1X, u2X);
+                std::swap(u1Y, u2Y);
+            }
+            FirstCandidates.push_back(MachineImgPoint(a.X + rA * u1X, a.Y + rA * u1Y));
+            SecondCandidates.push_back(MachineImgPoint(b.X + rB * u1X, b.Y + rB * u1Y));
+            FirstCandidates.push_back(MachineImgPoint(a.X + rA * u2X, a.Y + rA * u2Y));
+            SecondCandidates.push_back(MachineImgPoint(b.X + rB * u2X, b.Y + rB * u2Y));
+        }
+    }
+
+    // Each circle's point by its own pick; no snap distance applies.
+    TImgPoint onA;
+    TImgPoint onB;
+    NearestCandidate(FirstCandidates, firstPick, onA);
+    NearestCandidate(SecondCandidates, secondPick, onB);
+    return SegmentOrPoint(onA, onB);
+}
+
+TImageElement* TCombineImageElement::CombineCircleArc(const TImgCircle& circle, const TImgArc& arc,
+                                                      const TImgPoint& circlePick, const TImgPoint& arcPick)
+{
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    TImgPoint p1;
+    TImgPoint p2;
+    const bool s1 = SnapToCentre(circlePick, circle, p1);
+    const bool s2 = SnapToLinePoint(arcPick, arc, p2);
+    if (s1 && s2) return CombinePointPoint(p1, p2);
+    if (s1) return CombinePointArc(p1, arc, circlePick, arcPick);
+    // The arc's point, or with nothing picked its centre, to the circle.
+    return CombinePointCircle(s2 ? p2 : arc.Centre, circle, arcPick, circlePick);
+}
+
+TImageElement* TCombineImageElement::CombineCircleEllipse(const TImgCircle& circle, const TImgEllipse& ellipse,
+                                                          const TImgPoint& circlePick, const TImgPoint& ellipsePick)
+{
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    TImgPoint p1;
+    TImgPoint p2;
+    const bool s1 = SnapToCentre(circlePick, circle, p1);
+    const bool s2 = SnapToEllipsePoint(ellipsePick, ellipse, p2);
+    if (s1 && s2) return CombinePointPoint(p1, p2);
+    if (s1) return CombinePointEllipse(p1, ellipse, circlePick, ellipsePick);
+    if (s2) return CombinePointCircle(p2, circle, ellipsePick, circlePick);
+    return CombinePointPoint(circle.Centre, ellipse.Centre);
+}
+
+TImageElement* TCombineImageElement::CombineArcArc(const TImgArc& first, const TImgArc& second,
+                                                   const TImgPoint& firstPick, const TImgPoint& secondPick)
+{
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    TImgPoint p1;
+    TImgPoint p2;
+    const bool s1 = SnapToLinePoint(firstPick, first, p1);
+    const bool s2 = SnapToLinePoint(secondPick, second, p2);
+    if (s1 && s2) return CombinePointPoint(p1, p2);
+    if (s1) return CombinePointArc(p1, second, firstPick, secondPick);
+    if (s2) return CombinePointArc(p2, first, secondPick, firstPick);
+    return CombinePointPoint(first.Centre, second.Centre);
+}
+
+TImageElement* TCombineImageElement::CombineArcEllipse(const TImgArc& arc, const TImgEllipse& ellipse,
+                                                       const TImgPoint& arcPick, const TImgPoint& ellipsePick)
+{
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    TImgPoint p1;
+    TImgPoint p2;
+    const bool s1 = SnapToLinePoint(arcPick, arc, p1);
+    const bool s2 = SnapToEllipsePoint(ellipsePick, ellipse, p2);
+    if (s1 && s2) return CombinePointPoint(p1, p2);
+    if (s1) return CombinePointEllipse(p1, ellipse, arcPick, ellipsePick);
+    if (s2) return CombinePointArc(p2, arc, ellipsePick, arcPick);
+    return CombinePointPoint(arc.Centre, ellipse.Centre);
+}
+
+TImageElement* TCombineImageElement::CombineEllipseEllipse(const TImgEllipse& first, const TImgEllipse& second,
+                                                           const TImgPoint& firstPick, const TImgPoint& secondPick)
+{
+    FirstCandidates.clear();
+    SecondCandidates.clear();
+    TImgPoint p1;
+    TImgPoint p2;
+    const bool s1 = SnapToEllipsePoint(firstPick, first, p1);
+    const bool s2 = SnapToEllipsePoint(secondPick, second, p2);
+    if (s1 && s2) return CombinePointPoint(p1, p2);
+    if (s1) return CombinePointEllipse(p1, second, firstPick, secondPick);
+    if (s2) return CombinePointEllipse(p2, first, secondPick, firstPick);
+    return CombinePointPoint(first.Centre, second.Centre);
+}
+
+TImgCircle TCombineImageElement::FullCircleOf(const TImgArc& arc)
+{
+    TImgCircle circle;
+    circle.Centre = arc.Centre;
+    circle.Radius = arc.Radius;
+    circle.Diameter = 2.0 * arc.Radius;
+    circle.PixelRadius = arc.PixelRadius;
+    return circle;
+}
+
+// ---- Crossings and tangent points.
+
+bool TCombineImageElement::LineCircleIntersection(const TImgLine& line, const TImgCircle& circle, TImgPoint& first,
+                                                  TImgPoint& second)
+{
+    // The points S + t D of the line at the radius from the centre C:
+    // A t^2 + B t + C' = 0, with the start taken from the centre.
+    const double sX = line.Start.X;
+    const double sY = line.Start.Y;
+    const double dX = line.End.X - sX;
+    const double dY = line.End.Y - sY;
+    const double fromCentreX = sX - circle.Centre.X;
+    const double fromCentreY = sY - circle.Centre.Y;
+    const double a = dX * dX + dY * dY;
+    const double b = 2.0 * (dX * fromCentreX + dY * fromCentreY);
+    const double c = fromCentreX * fromCentreX + fromCentreY * fromCentreY - circle.Radius * circle.Radius;
+    if (a != 0.0) {
+        const double discriminant = b * b - 4.0 * a * c;
+        if (discriminant < 0.0) return false;
+        const double root = std::sqrt(discriminant);
+        const double t1 = (root - b) / (2.0 * a);
+        const double t2 = (-b - root) / (2.0 * a);
+        first = MachineImgPoint(sX + t1 * dX, sY + t1 * dY);
+        second = MachineImgPoint(sX + t2 * dX, sY + t2 * dY);
+        return true;
+    }
+    // Start and end coincide: the equation has no square term.
+    if (b == 0.0) return false;
+    const double t = -c / b;
+    first = MachineImgPoint(sX + t * dX, sY + t * dY);
+    second = first;
+    return true;
+}
+
+std::optional<TImgPoint> TCombineImageElement::LineLineIntersection(const TImgLine& first, const TImgLine& second)
+{
+    const double d1X = first.End.X - first.Start.X;
+    const double d1Y = first.End.Y - first.Start.Y;
+    const double d2X = second.End.X - second.Start.X;
+    const double d2Y = second.End.Y - second.Start.Y;
+    const double den = d2X * d1Y - d2Y * d1X;
+    // Parallel lines, or a line without direction.
+    if (den == 0.0) return std::nullopt;
+    const double t = (d2X * (second.Start.Y - first.Start.Y) - d2Y * (second.Start.X - first.Start.X)) / den;
+    PointElement.X = first.Start.X + t * d1X;
+    PointElement.Y = first.Start.Y + t * d1Y;
+    return PointElement;
+}
+
+bool TCombineImageElement::PointCircleTangentPoints(const TImgPoint& point, const TImgCircle& circle,
+                                                    TImgPoint& first, TImgPoint& second)
+{
+    const double cX = circle.Centre.X;
+    const double cY = circle.Centre.Y;
+    const double r = circle.Radius;
+    const double dX = point.X - cX;
+    const double dY = point.Y - cY;
+    if (dX == 0.0 && dY == 0.0) return false;
+
+    // The chord of contact dX x + dY y = k, set up through two of its points.
+    const double k = r * r + dX * cX + dY * cY;
+    TImgLine chord;
+    if (dX == 0.0) {
+        chord.Start = MachineImgPoint(cX, k / dY);
+        chord.End = MachineImgPoint(cX + r, k / dY);
+    } else if (dY == 0.0) {
+        chord.Start = MachineImgPoint(k / dX, cY);
+        chord.End = MachineImgPoint(k / dX, cY + r);
+    } else if (k == 0.0) {
+        // Through the origin, where both axis crossings meet: along the
+        // chord's direction from there.
+        chord.Start = MachineImgPoint(0.0, 0.0);
+        chord.End = MachineImgPoint(-dY, dX);
+    } else {
+        chord.Start = MachineImgPoint(k / dX, 0.0);
+        chord.End = MachineImgPoint(0.0, k / dY);
+    }
+    TImgPoint p;
+    TImgPoint q;
+    if (!LineCircleIntersection(chord, circle, p, q)) return false;
+    first = p;
+    second = q;
+    return true;
+}
+
 // ---- Candidates near a pick.
 
 void TCombineImageElement::AddSecondCandidate(const TImgPoint& point, const TImgPoint& pick)
@@ -351,18 +766,43 @@ void TCombineImageElement::AddSecondCandidate(const TImgPoint& point, const TImg
 
 bool TCombineImageElement::NearestSecondCandidate(const TImgPoint& pick, TImgPoint& chosen) const
 {
-    if (SecondCandidates.empty()) return false;
+    return NearestCandidate(SecondCandidates, pick, chosen);
+}
+
+bool TCombineImageElement::NearestCandidate(const PointVector& candidates, const TImgPoint& pick, TImgPoint& chosen)
+{
+    if (candidates.empty()) return false;
     size_t best = 0;
-    double bestDistance = PointDistance(SecondCandidates[0], pick);
-    for (size_t i = 1; i < SecondCandidates.size(); ++i) {
-        const double d = PointDistance(SecondCandidates[i], pick);
+    double bestDistance = PointDistance(candidates[0], pick);
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        const double d = PointDistance(candidates[i], pick);
         if (d < bestDistance) {
             best = i;
             bestDistance = d;
         }
     }
-    chosen = SecondCandidates[best];
+    chosen = candidates[best];
     return true;
+}
+
+TImageElement* TCombineImageElement::Segment(const TImgPoint& from, const TImgPoint& to)
+{
+    // Copies first: either point may be LineElement's own end.
+    const TImgPoint start = from;
+    const TImgPoint end = to;
+    LineElement.Start = start;
+    LineElement.End = end;
+    LineElement.Length = PointDistance(start, end);
+    return &LineElement;
+}
+
+TImageElement* TCombineImageElement::SegmentOrPoint(const TImgPoint& from, const TImgPoint& to)
+{
+    if (from.X == to.X && from.Y == to.Y) {
+        PointElement = from;
+        return &PointElement;
+    }
+    return Segment(from, to);
 }
 
 // ---- Distances, dividing points and snapping.

@@ -119,6 +119,117 @@ public:
     // the foot.
     TImgPoint FootOfPerpendicular(const TImgPoint& p, const TImgLine& line);
 
+    // ---- Points, circles, arcs and ellipses. Each empties both candidate
+    // lists first. A pick on a curve decides which of its points the
+    // relation goes to; a pick near a centre (or an arc or axis end, where
+    // the kind has them) means that point.
+    // The segment from the point to the circle's centre when the circle was
+    // picked near it, else to the candidate nearest the circle's pick: the
+    // centre, the far and the near point on the line through the centre, the
+    // tangent points from outside. A point on the circle picked at itself
+    // gives the tangent there, as long as the radius and centred on it. The
+    // centre as the point gives PointElement when the centre is the choice,
+    // and null when the circle was picked near its centre.
+    TImageElement* CombinePointCircle(const TImgPoint& point, const TImgCircle& circle, const TImgPoint& pointPick,
+                                      const TImgPoint& circlePick);
+    // The segment to the arc's centre, first or second arc point nearest the
+    // pick among those within SnapDistance; otherwise the relation to the
+    // arc's full circle, whose points need not lie on the arc.
+    TImageElement* CombinePointArc(const TImgPoint& point, const TImgArc& arc, const TImgPoint& pointPick,
+                                   const TImgPoint& arcPick);
+    // The segment to the centre or axis end nearest the pick among those
+    // within SnapDistance, otherwise to the centre; never PointElement.
+    TImageElement* CombinePointEllipse(const TImgPoint& point, const TImgEllipse& ellipse,
+                                       const TImgPoint& pointPick, const TImgPoint& ellipsePick);
+    // Two circles: centre to centre, a centre to the other circle, or the
+    // segment between the point of each circle nearest its pick among its
+    // centre, the crossings, the points on the line of centres and the
+    // touching points of the inner and outer common tangents, each offered
+    // wherever it is defined (also with the centres on one axis); of two
+    // crossings or two outer tangents the one of larger Y comes first, of
+    // equal Y the one of larger X. PointElement when both picks choose the
+    // same point.
+    TImageElement* CombineCircleCircle(const TImgCircle& first, const TImgCircle& second,
+                                       const TImgPoint& firstPick, const TImgPoint& secondPick);
+    // The curves of two kinds, or two of one kind in pick order: the picked
+    // centres, arc ends or axis ends are related to each other or to the
+    // other element; with neither picked so, centre to centre (a circle and
+    // an arc: the arc's centre to the circle).
+    TImageElement* CombineCircleArc(const TImgCircle& circle, const TImgArc& arc, const TImgPoint& circlePick,
+                                    const TImgPoint& arcPick);
+    TImageElement* CombineCircleEllipse(const TImgCircle& circle, const TImgEllipse& ellipse,
+                                        const TImgPoint& circlePick, const TImgPoint& ellipsePick);
+    TImageElement* CombineArcArc(const TImgArc& first, const TImgArc& second, const TImgPoint& firstPick,
+                                 const TImgPoint& secondPick);
+    TImageElement* CombineArcEllipse(const TImgArc& arc, const TImgEllipse& ellipse, const TImgPoint& arcPick,
+                                     const TImgPoint& ellipsePick);
+    TImageElement* CombineEllipseEllipse(const TImgEllipse& first, const TImgEllipse& second,
+                                         const TImgPoint& firstPick, const TImgPoint& secondPick);
+    // The whole circle an arc lies on: a new circle with a copy of the arc's
+    // centre, its radius (machine and pixels) and the diameter twice the
+    // radius.
+    static TImgCircle FullCircleOf(const TImgArc& arc);
+
+    // ---- Lines related to lines, circles, arcs, ellipses and point groups.
+    // Each empties both candidate lists first; a line whose ends coincide
+    // gives no relation to a line, a circle or a point group.
+    // Two lines by where they were picked: an end of the first picked to the
+    // end of the second picked (the segment) or to the second line (as
+    // CombinePointLine); otherwise, for lines within ParallelAngleTolerance
+    // of parallel, the segment from the shorter line's middle (the first of
+    // equal lengths) to its foot on the other; otherwise their angle as
+    // ArcElement about the crossing, counter-clockwise from the ray of the
+    // first pick's foot to that of the second, its radius the distance to
+    // the first foot, angles in degrees (the end may pass 360).
+    TImageElement* CombineLineLine(const TImgLine& first, const TImgLine& second, const TImgPoint& firstPick,
+                                   const TImgPoint& secondPick);
+    // The line halfway between two lines over the extent of the shorter
+    // (by stored length), in its direction, into the output's start, end
+    // and length: from the mean of each of its ends and that end's foot on
+    // the longer line. False, nothing written, for equal stored lengths;
+    // false for a result of length 0.
+    bool MiddleLine(const TImgLine& first, const TImgLine& second, TImgLine& output);
+    // The segment from the line's point nearest its pick (an end near the
+    // pick, the foot of the centre, a crossing) to the circle's point nearest
+    // its pick (the centre, the points towards and away from the foot, a
+    // crossing); PointElement when both are the same point.
+    TImageElement* CombineLineCircle(const TImgLine& line, const TImgCircle& circle, const TImgPoint& linePick,
+                                     const TImgPoint& circlePick);
+    // The line's end or middle and the arc's centre or end (the ellipse's
+    // centre or axis end) picked: the segment between them, or each one
+    // related to the other element; with neither picked so, the line with
+    // the arc's whole circle (the perpendicular from the ellipse's centre).
+    TImageElement* CombineLineArc(const TImgLine& line, const TImgArc& arc, const TImgPoint& linePick,
+                                  const TImgPoint& arcPick);
+    TImageElement* CombineLineEllipse(const TImgLine& line, const TImgEllipse& ellipse, const TImgPoint& linePick,
+                                      const TImgPoint& ellipsePick);
+    // The group point nearest to or farthest from the line (the earliest of
+    // equals), whichever lies nearer the group's pick (a tie: the farthest),
+    // related to the line as CombinePointLine; null for an empty group.
+    TImageElement* CombineLinePointGroup(const TImgLine& line, const TImgPointGroup& group,
+                                         const TImgPoint& linePick, const TImgPoint& groupPick);
+
+    // ---- Crossings and tangent points. Lines are taken as infinite lines
+    // through their start and end.
+    // The points of the line at the circle's radius from its centre, each a
+    // new point with only its machine X and Y set: the one farther along
+    // start to end into first; a touching line gives its point twice. False,
+    // the outputs untouched, when the line misses the circle or its ends
+    // coincide.
+    static bool LineCircleIntersection(const TImgLine& line, const TImgCircle& circle, TImgPoint& first,
+                                       TImgPoint& second);
+    // The crossing of two lines, written into PointElement's X and Y and
+    // returned as a copy of it; none for parallel lines or a line whose ends
+    // coincide, and then PointElement is kept.
+    std::optional<TImgPoint> LineLineIntersection(const TImgLine& first, const TImgLine& second);
+    // The points where the tangents from the point touch the circle, the
+    // crossings of the chord of contact with the circle in the order of
+    // LineCircleIntersection. A chord through the origin runs from there
+    // along (-(point.Y - centre.Y), point.X - centre.X). False, the outputs
+    // untouched, for a point at the centre or inside the circle.
+    static bool PointCircleTangentPoints(const TImgPoint& point, const TImgCircle& circle, TImgPoint& first,
+                                         TImgPoint& second);
+
     // ---- Candidates near a pick.
     // Appends the point to SecondCandidates when it lies nearer than
     // SnapDistance to the pick.
@@ -126,6 +237,14 @@ public:
     // The candidate of SecondCandidates nearest the pick, the earlier of
     // equals; false when the list is empty.
     bool NearestSecondCandidate(const TImgPoint& pick, TImgPoint& chosen) const;
+    // The entry of the list nearest the pick, the earlier of equals; false
+    // when the list is empty.
+    static bool NearestCandidate(const PointVector& candidates, const TImgPoint& pick, TImgPoint& chosen);
+    // LineElement made the segment from `from` to `to` (its ends and its
+    // length); returns it.
+    TImageElement* Segment(const TImgPoint& from, const TImgPoint& to);
+    // PointElement when the two points coincide, else Segment(from, to).
+    TImageElement* SegmentOrPoint(const TImgPoint& from, const TImgPoint& to);
 
     // ---- Distances, dividing points and snapping. A snap takes the first
     // candidate, in the element's fixed order, that lies strictly nearer

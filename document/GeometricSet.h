@@ -273,6 +273,46 @@ public:
     // "Finished!", every element in the new system.
     void CoordinateFinish();
 
+    // --- Circle constructions -----------------------------------------------------------
+
+    // Right presses of the tools 19 (the two outer tangents of two circles),
+    // 11 (the crossings of two circles) and 13 (the two tangents from a point
+    // to a circle). A circle is picked as an element or fitted through
+    // PointsToPick picked points (a negative number counts as 0), and the
+    // fitted circle joins the document; the point of tool 13 is a point
+    // element, or the point of an element the press snaps to, and never a
+    // point of the circle. Once both parts are present the two results join
+    // the document, the second marked SecondResult, and the tool waits for
+    // the next pair. The step panel shows points given "/" points wanted ":"
+    // parts done "/2". While TakesWholeElementsOnly, no circle points count.
+    void ToolTwoCircleTangentLine(int x, int y);
+    void ToolCirclesIntersection(int x, int y);
+    void ToolPointCircleTangentLines(int x, int y);
+
+private:
+    // How many picked points a relation tool fits a circle through:
+    // PointsToPick, a negative number counting as 0.
+    static int WantedCirclePoints();
+    // The second result of a construction of two (the second crossing of a
+    // circle and a line or of two circles, the second tangent): a new point
+    // or line of the prototype's class with the result's machine
+    // coordinates, marked SecondResult, refreshed through the grid, drawn,
+    // appended and committed.
+    void AppendSecondResult(const TPoint2D& second);
+    void AppendSecondResult(const TLine& second);
+    void JoinSecondResult(std::unique_ptr<TElement> made);
+    // The two circles of the tools 11 and 19, in the order they complete
+    // with, and whether both were picked as elements.
+    struct TCirclePair;
+    // One press of the tools 11 and 19 on their work object (its pick flags,
+    // Circle1 and Circle2): a circle picked whole, a point of a circle fitted
+    // from points, and the completion. True once both circles are present:
+    // the flags, the picks and the step text are then reset and pair holds
+    // them.
+    template <class TWork>
+    bool TakeTwoCircles(int x, int y, TWork& work, TCirclePair& pair);
+
+public:
     // --- Construction tools: line, midpoint, new depth ------------------------
 
     // The point a construction tool takes from a press at (x, y): the
@@ -313,6 +353,55 @@ public:
     void Tool2PointsFormX(int x, int y);
     void Tool2PointsFormY(int x, int y);
 
+    // --- Central line, point tools and rectangle -----------------------------------
+
+    // Tool 12: the central line of two lines, each picked whole (a line, a
+    // regression line, or the nearer line of a parallel pair; turned so that
+    // it starts at the end nearer the press) or built from two picked points
+    // (appended as a line of its own, starting at the first). Starts pair
+    // with starts, ends with ends. Only two lines picked whole record a step.
+    void ToolCentralLine(int x, int y);
+    // The pressed pixel (and its machine position through the grid) of the
+    // first and the second line the central-line tool took whole; op 44
+    // records them as the step's first two image points.
+    std::array<TImgPoint, 2> CentralLinePresses;
+
+    // Tools 14, 16 and 17: PointsToPick points picked one press each, the
+    // last one building the figure from the first PointsToPick points: a
+    // regression line with its shifts, a B-spline with the prototype's
+    // smoothing, a point group. The step panel shows "picks/N:0/1". A wanted
+    // number below 1 builds nothing.
+    void ToolRegressionLine(int x, int y);
+    void ToolBSpline(int x, int y);
+    void ToolPointGroup(int x, int y);
+
+    // The rectangle prototype's five side points from the first five
+    // picked points (two on the first side, then one on each other side),
+    // its corners and sizes computed. False, the prototype unchanged, with
+    // fewer than five picks or when the first side's two points coincide.
+    // No tool code reaches it.
+    bool ToolRectangle();
+
+private:
+    // What a point tool makes of its picks: the op it records and the
+    // builder of the figure from the first n picks (null when it cannot be
+    // built, with nothing shown).
+    struct TPointFigure {
+        int16_t Code;
+        uint16_t Op;
+        std::unique_ptr<TElement> (TGeometricSet::*Build)(int n);
+    };
+    static const TPointFigure& PointFigureOf(int16_t code);
+    // The one press of every point tool.
+    void TakeFigurePoint(int x, int y, int16_t code);
+    std::unique_ptr<TElement> BuildRegressionLine(int n);
+    std::unique_ptr<TElement> BuildBSpline(int n);
+    std::unique_ptr<TElement> BuildPointGroup(int n);
+    // A line of the central-line tool taken whole: its reference (the pair's
+    // reference names its first line) and the press.
+    void NoteCentralLinePicked(int slot, int x, int y);
+
+public:
     // --- Report rows ---------------------------------------------------------------------------
 
     // Worksheet cells of the Excel reports. The sheet may be a worksheet or
@@ -626,7 +715,8 @@ public:
     void NotePartFromPoints(int slot, size_t count);
     void NoteBuiltPart(int slot, const TElement* built);
     // While recording: a step with the op code and references (and, for
-    // ops 38 and 41, the variant; op 40 its flag) through the program.
+    // ops 38 and 41, the variant; op 40 its flag; op 44 the two presses of
+    // CentralLinePresses as its first image points) through the program.
     void RecordToolStep(uint16_t op, std::vector<TObjectPointTable> references, int32_t variant = 1);
     // While recording, after a typed element joined (the list grew from
     // countBefore): op 1018, 1019 or 1020 with a copy of it.
@@ -683,10 +773,22 @@ public:
     // PointsToPick is the number of point references. The tool choice,
     // PointsToPick and PickedElementIndex are put back afterwards. True
     // when the tool added an element; false, with nothing pressed, when a
-    // reference names no element or no point of it.
-    bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references);
+    // reference names no element or no point of it. pressesAt, when
+    // given, are the pixels of the first references' presses, in order: a
+    // tool that turns an element, or takes a line of a parallel pair, by
+    // where it was pressed presses there.
+    bool ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
+                     const std::vector<TPoint>& pressesAt = {});
     // Where a press on the feature view snaps to no point of any element.
     static constexpr int NoSnapPress = -1000000;
+    // Set while a run replays a taught step of a construction that takes
+    // whole elements (the two-circle tangents and crossings, the tangents
+    // from a point, the central line): its tool then takes only what the
+    // step holds, as it did while the step was taught.
+    bool ReplayingWholePicks = false;
+    // Whether the constructions of two elements count whole elements only:
+    // while a step is recorded and while a taught one is replayed.
+    bool TakesWholeElementsOnly() const;
 
 private:
     // The step text "done/total:1/2" while one part is present, else ":0/2".
@@ -719,8 +821,6 @@ private:
     // circle-line) unless its "Set Default" box is checked; its variant,
     // or fallback when the program has no such dialog.
     static int ChooseDistanceVariant(uint8_t kind, int fallback);
-    // The second crossing of the circle-line intersection as a new point.
-    void AppendSecondCrossing();
     // The outcome of one press on the two points of a line.
     enum class TLinePointPick { Idle, Pending, Complete };
     // One of the two picked points of a line, PickCount counting the press:

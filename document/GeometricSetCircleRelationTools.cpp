@@ -17,13 +17,9 @@
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int NoIntersectionText = 8;  // "No Intersection!!"
-
-int WantedCirclePoints() { return std::max(PointsToPick, 0); }
 
 }  // namespace
 
@@ -371,6 +367,6 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
         return;
     }
     CommitNewElement();
-    AppendSecondCrossing();
+    AppendSecondResult(work.SecondPoint);
     RecordToolStep(OpCircleAndLineIntersection, CircleLineReferences(parts));
 }

@@ -13,6 +13,8 @@ bool TGeometricSet::RecordingSteps() const
     return AutoInspection && AutoInspection->RecordingOn && AutoInspection->RecordMode == 1;
 }
 
+bool TGeometricSet::TakesWholeElementsOnly() const { return RecordingSteps() || ReplayingWholePicks; }
+
 void TGeometricSet::NotePickedPoint(bool whole)
 {
     if (PickedPoints.empty()) return;
@@ -54,6 +56,9 @@ void TGeometricSet::RecordToolStep(uint16_t op, std::vector<TObjectPointTable> r
     step.ReferencedPoints = std::move(references);
     if (op == OpCenterToCenterDistance || op == OpCenterToLineDistance) step.ToolVariant = variant;
     if (op == OpPointLineDistance) step.PointLineFlag = 1;
+    // The central line keeps where its two lines were pressed: the presses
+    // pair the ends and choose the line of a parallel pair.
+    if (op == OpCentralLine) std::ranges::copy(CentralLinePresses, step.ImagePoints1);
     AutoInspection->RecordStep(&step);
 }
 

@@ -1,7 +1,8 @@
 // What the two-part relation tools share: the step text, the line or circle
 // taken from the highlighted element, the points of a line or a circle, the
 // line and the circle built from picked points, the parts built from points
-// at completion, and the choice of the distance variant.
+// at completion, the choice of the distance variant, and the second result
+// of a construction that makes two.
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
@@ -16,6 +17,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -160,17 +163,37 @@ int TGeometricSet::ChooseDistanceVariant(uint8_t kind, int fallback)
     return DistanceVariantQuestion ? DistanceVariantQuestion(kind, fallback) : fallback;
 }
 
-void TGeometricSet::AppendSecondCrossing()
+int TGeometricSet::WantedCirclePoints() { return std::max(PointsToPick, 0); }
+
+void TGeometricSet::AppendSecondResult(const TPoint2D& second)
 {
-    const TPoint2D& second = CircleLineCrossPointsPrototype.SecondPoint;
     std::unique_ptr<TElement> made = PointPrototype.CreateNew();
     auto* point = dynamic_cast<TPoint2D*>(made.get());
     if (!point) return;
     point->SetX(second.GetX());
     point->SetY(second.GetY());
-    point->Refresh(Grid);
-    point->UpdateWorldBounds();
-    point->Draw(InspectCanvas());
+    JoinSecondResult(std::move(made));
+}
+
+void TGeometricSet::AppendSecondResult(const TLine& second)
+{
+    std::unique_ptr<TElement> made = LinePrototype.CreateNew();
+    auto* line = dynamic_cast<TLine*>(made.get());
+    if (!line) return;
+    line->SetStart(second.GetStart());
+    line->SetEnd(second.GetEnd());
+    line->UpdateMidPoint();
+    line->UpdateLength();
+    JoinSecondResult(std::move(made));
+}
+
+void TGeometricSet::JoinSecondResult(std::unique_ptr<TElement> made)
+{
+    // The tolerance form tells the two results of one step apart by it.
+    made->SecondResult = true;
+    made->Refresh(Grid);
+    made->UpdateWorldBounds();
+    made->Draw(InspectCanvas());
     Elements.push_back(std::move(made));
     CommitNewElement();
 }

@@ -4,9 +4,11 @@
 #include "document/GeometricSet.h"
 
 #include "document/DistanceVariantQuestion.h"
+#include "geometry/BSpline.h"
 #include "geometry/Circle.h"
 #include "geometry/CircleCenterLineDis.h"
 #include "geometry/Line.h"
+#include "geometry/SetWhile.h"
 #include "geometry/TwoCircleCenterDis.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
@@ -14,7 +16,8 @@
 #include "program/StepRunners.h"
 #include "spc/SpcStatistic.h"
 
-bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references)
+bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTable>& references,
+                               const std::vector<TPoint>& pressesAt)
 {
     // Every press first: a reference that names nothing fails the step
     // before the tool has taken any of them.
@@ -28,14 +31,19 @@ bool TGeometricSet::ReplayPicks(uint16_t code, const std::vector<TObjectPointTab
     for (const TObjectPointTable& ref : references) {
         TElement* element = ElementAt(ref.ElementIndex);
         if (!element) return false;
-        if (ref.PointSelector < 0) {
-            presses.push_back({ref.ElementIndex, NoSnapPress, NoSnapPress});
-            continue;
+        TPress press{ref.ElementIndex, NoSnapPress, NoSnapPress};
+        if (ref.PointSelector >= 0) {
+            const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
+            if (!point) return false;
+            press.X = point->GetPixelX();
+            press.Y = point->GetPixelY();
+            ++points;
         }
-        const TPoint2D* point = ReferencedPointOf(*element, ref.PointSelector);
-        if (!point) return false;
-        presses.push_back({ref.ElementIndex, point->GetPixelX(), point->GetPixelY()});
-        ++points;
+        if (presses.size() < pressesAt.size()) {
+            press.X = pressesAt[presses.size()].x;
+            press.Y = pressesAt[presses.size()].y;
+        }
+        presses.push_back(press);
     }
 
     const int16_t savedTool = ToolKind;
@@ -70,12 +78,73 @@ private:
     TDistanceVariantQuestion Saved;
 };
 
-// Ops 33, 34, 36 to 42, 47 and 50: the document tool whose code lies as far
+// The constructions of two elements that the teaching can only take whole:
+// while one is taught its tool counts no picked points, so while it replays
+// the tool takes the step's references alone, as it did then, and no press
+// of the replay counts as a point of a circle or a line built from points.
+bool TakesWholeElements(uint16_t op)
+{
+    return op == OpCirclesIntersection || op == OpCentralLine || op == OpPointCircleTangentLines ||
+           op == OpTwoCircleTangentLine;
+}
+
+// Op 44: each line is turned, and a parallel pair gives its line, by the
+// press that took it. The step keeps the machine position of the two
+// presses; here they are pixels of the present view.
+std::vector<TPoint> TaughtLinePresses(const TGeometricSet& document, const TAutoMethodInspection& step)
+{
+    std::vector<TPoint> presses;
+    for (const TImgPoint& taught : {step.ImagePoints1[0], step.ImagePoints1[1]}) {
+        TPoint2D press;
+        press.SetFromImgPoint(taught);
+        press.Refresh(document.Grid);
+        presses.emplace_back(press.GetPixelX(), press.GetPixelY());
+    }
+    return presses;
+}
+
+// Op 48: the B-spline is built with the smoothing it was taught with, which
+// its copy in the step keeps; the operator's setting is back afterwards.
+class TTaughtSmoothing {
+public:
+    TTaughtSmoothing(TGeometricSet& document, const TAutoMethodInspection& step)
+        : Degree(document.BSplinePrototype.SmoothDegree), Saved(Degree)
+    {
+        const auto* taught = step.Copy1Valid ? dynamic_cast<const TBSpline*>(step.Copy1.get()) : nullptr;
+        if (step.OpCode == OpBSpline && taught) Degree = taught->SmoothDegree;
+    }
+    ~TTaughtSmoothing() { Degree = Saved; }
+    TTaughtSmoothing(const TTaughtSmoothing&) = delete;
+    TTaughtSmoothing& operator=(const TTaughtSmoothing&) = delete;
+
+private:
+    int& Degree;
+    int Saved;
+};
+
+bool ReplayStepPicks(TGeometricSet& document, uint16_t code, const TAutoMethodInspection& step)
+{
+    const TTaughtSmoothing smoothing(document, step);
+    if (!TakesWholeElements(step.OpCode)) return document.ReplayPicks(code, step.ReferencedPoints);
+    const TSetWhile wholeOnly(document.ReplayingWholePicks);
+    if (step.OpCode == OpCentralLine)
+        return document.ReplayPicks(code, step.ReferencedPoints, TaughtLinePresses(document, step));
+    return document.ReplayPicks(code, step.ReferencedPoints);
+}
+
+// Ops 33, 34, 36 to 51 but 35: the document tool whose code lies as far
 // above ToolPointCode as the op code above OpGeometricPoint.
 static_assert(OpGeometricEllipse - OpGeometricPoint == ToolEllipseCode - ToolPointCode);
 static_assert(OpCircleAndLineIntersection - OpGeometricPoint == ToolCircleAndLineIntersectionCode - ToolPointCode);
+static_assert(OpCirclesIntersection - OpGeometricPoint == ToolCirclesIntersectionCode - ToolPointCode);
+static_assert(OpCentralLine - OpGeometricPoint == ToolCentralLineCode - ToolPointCode);
+static_assert(OpPointCircleTangentLines - OpGeometricPoint == ToolPointCircleTangentLinesCode - ToolPointCode);
+static_assert(OpRegressionLine - OpGeometricPoint == ToolRegressionLineCode - ToolPointCode);
 static_assert(OpGeometricArc - OpGeometricPoint == ToolArcCode - ToolPointCode);
+static_assert(OpBSpline - OpGeometricPoint == ToolBSplineCode - ToolPointCode);
+static_assert(OpPointGroup - OpGeometricPoint == ToolPointGroupCode - ToolPointCode);
 static_assert(OpWidth - OpGeometricPoint == ToolWidthCode - ToolPointCode);
+static_assert(OpTwoCircleTangentLine - OpGeometricPoint == ToolTwoCircleTangentLineCode - ToolPointCode);
 bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodInspection& step)
 {
     TGeometricSet* document = program.Document;
@@ -84,7 +153,7 @@ bool RunConstructionStep(TAutoInspection& program, int32_t, const TAutoMethodIns
     TDistanceDialogHold hold;
     if (step.OpCode == OpCenterToCenterDistance) document->TwoCircleCenterDisPrototype.DistanceMode = step.ToolVariant;
     if (step.OpCode == OpCenterToLineDistance) document->CircleCenterLineDisPrototype.DistanceMode = step.ToolVariant;
-    if (!document->ReplayPicks(code, step.ReferencedPoints)) return false;
+    if (!ReplayStepPicks(*document, code, step)) return false;
     if (step.OpCode != OpTwoLineCrossPoint) return true;
 
     // The crossing point reports the angle of the sector the operator chose.
@@ -152,7 +221,9 @@ void RegisterDocumentStepRunners()
 {
     for (uint16_t op : {OpGeometricLine, OpGeometricCircle, OpGeometricEllipse, OpLineMidPoint,
                         OpCenterToCenterDistance, OpTwoLineCrossPoint, OpPointLineDistance, OpCenterToLineDistance,
-                        OpCircleAndLineIntersection, OpGeometricArc, OpWidth})
+                        OpCircleAndLineIntersection, OpCirclesIntersection, OpCentralLine,
+                        OpPointCircleTangentLines, OpRegressionLine, OpGeometricArc, OpBSpline, OpPointGroup,
+                        OpWidth, OpTwoCircleTangentLine})
         SetStepRunner(op, RunConstructionStep);
     for (uint16_t op : {OpManualPoint, OpManualLine, OpManualCircle}) SetStepRunner(op, RunManualStep);
     SetStepRunner(OpOutputItem, RunOutputItemStep);

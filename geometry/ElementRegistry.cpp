@@ -81,6 +81,14 @@ std::unique_ptr<TElement> PointCollectFromImage(const TImageElement& image, cons
     return Filled<TPoint2DCollect, TImgPointGroup, &TPoint2DCollect::SetFromImgPointGroup>(image);
 }
 
+// The image line gives the ends and the length; the mid point follows them.
+std::unique_ptr<TElement> LineFromImage(const TImageElement& image, const TDocumentServices&)
+{
+    auto line = Filled<TLine, TImgLine, &TLine::SetFromImgLine>(image);
+    if (line) line->UpdateMidPoint();
+    return line;
+}
+
 std::unique_ptr<TElement> RegressionLineFromImage(const TImageElement& image, const TDocumentServices&)
 {
     auto line = Filled<TRegressionLine, TImgRegressionLine, &TRegressionLine::SetFromImgRegressionLine>(image);
@@ -117,7 +125,7 @@ constexpr TElementClass Row(std::string_view typeName, TMeasuredAs image = {})
 // One row per class; the names are the classes' own TypeName.
 constexpr TElementClass Classes[] = {
     Row<TPoint2D>("Point2D", {"Point", &FromImage<TPoint2D, TImgPoint, &TPoint2D::SetFromImgPoint>}),
-    Row<TLine>("Line", {"Line", &FromImage<TLine, TImgLine, &TLine::SetFromImgLine>}),
+    Row<TLine>("Line", {"Line", &LineFromImage}),
     Row<TCircle>("Circle", {"Circle", &FromImage<TCircle, TImgCircle, &TCircle::SetFromImgCircle>}),
     Row<TRegressionLine>("RegressionLine", {"RegressionLine", &RegressionLineFromImage}),
     Row<TArc>("Arc", {"Arc", &FromImage<TArc, TImgArc, &TArc::SetFromImgArc>}),

@@ -35,6 +35,9 @@ public:
     // with the document's grid, drawn and appended to its element list.
     bool Construct(const TLine& line1, const TLine& line2, TCanvas* canvas, TDocumentServices& document);
 
+    // Indices of PickFlags: a first and a second line built from two picked
+    // points and appended, a first and a second line picked whole.
+    enum PickFlag { FirstPointsLineDone, SecondPointsLineDone, FirstLinePicked, SecondLinePicked };
     std::array<bool, 4> PickFlags;  // pick state of the calling tool
     TLine Line1;
     TLine Line2;

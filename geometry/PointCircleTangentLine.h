@@ -30,6 +30,11 @@ public:
     bool Construct(const TPoint2D& point, const TCircle& circle, TCanvas* canvas, TDocumentServices& document);
 
     TLine SecondTangent;
+    // Indices of PickFlags: the first press of the construction taken (only
+    // later ones collect circle points), the circle fitted from points and
+    // appended, the point picked into GivenPoint, a circle element picked
+    // whole into GivenCircle.
+    enum PickFlag { Started, PointsCircleDone, PointPicked, CirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the calling tool
     TPoint2D GivenPoint;
     TCircle GivenCircle;

@@ -31,6 +31,10 @@ public:
     // element list.
     bool Construct(const TCircle& circle1, const TCircle& circle2, TCanvas* canvas, TDocumentServices& document);
 
+    // Indices of PickFlags: a circle fitted from points and appended (the
+    // first, the second), a circle element picked whole into Circle1 or
+    // Circle2.
+    enum PickFlag { FirstPointsCircleDone, SecondPointsCircleDone, FirstCirclePicked, SecondCirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the calling tool
     TPoint2D SecondPoint;
     TCircle Circle1;

@@ -35,6 +35,10 @@ public:
     bool Construct(TCanvas* canvas, TDocumentServices& document);
 
     TLine SecondTangent;
+    // Indices of PickFlags: a circle fitted from points and appended (the
+    // first, the second), a circle element picked whole into Circle1 or
+    // Circle2.
+    enum PickFlag { FirstPointsCircleDone, SecondPointsCircleDone, FirstCirclePicked, SecondCirclePicked };
     std::array<bool, 4> PickFlags;  // pick state of the calling tool
     bool OuterTangentsExist;
     TCircle Circle1;

@@ -3,6 +3,7 @@
 
 #include "measureui/MeasureUI.h"
 
+#include "construct/CombineImageElement.h"
 #include "document/GeometricSet.h"
 #include "imaging/MLArcMeasure.h"
 #include "imaging/MLCircleMeasure.h"
@@ -343,6 +344,57 @@ bool RunRectangleToolStep(TAutoInspection& program, int32_t, const TAutoMethodIn
     return ui && ui->ReplayRectangleTool(step);
 }
 
+// Whether the call-out pick at index is the second of its pair: the
+// call-out step before it is a pick too.
+bool SecondPickOfPair(const TAutoInspection& program, int32_t index)
+{
+    for (int32_t j = std::min(index, static_cast<int32_t>(program.Steps.size())) - 1; j >= 0; --j) {
+        const TAutoMethodInspection& earlier = program.Steps[static_cast<size_t>(j)];
+        if (earlier.OpCode == OpCallOut) return earlier.CallOutKind == CallOutAutoObject;
+    }
+    return false;
+}
+
+// Op 1021, on the document with no stage position of its own: a pick of
+// the step's object into the relation builder, the relation of the two
+// picks, or the part system from the object. The object index counts the
+// run's own elements, which follow those the document held at the start.
+bool RunCallOutStep(TAutoInspection& program, int32_t index, const TAutoMethodInspection& step)
+{
+    TMeasureUI* ui = UIOf(program);
+    if (!ui || !ui->CombineImageElement || !ui->Document) return false;
+    TCombineImageElement& builder = *ui->CombineImageElement;
+    const int32_t object = step.CallOutObject.ObjectIndex + program.RunFirstElement();
+    const bool flag = step.CallOutObject.Flag != 0;
+    switch (step.CallOutKind) {
+    case CallOutAutoObject: {
+        // A pick held from before the pair would be related in its place.
+        if (!SecondPickOfPair(program, index)) builder.Clear();
+        const int32_t held = builder.Count();
+        ui->PickDocumentElement(object, flag, step.CallOutObject.Point);
+        return builder.Count() > held;
+    }
+    case CallOutComposition: {
+        const size_t before = ElementCount(ui->Document);
+        ui->CombinePicks();
+        return ElementCount(ui->Document) == before + 1;
+    }
+    case CallOutCoordinateChoice: {
+        builder.Clear();
+        ui->PickDocumentElement(object, flag, step.CallOutObject.Point);
+        const bool picked = builder.Count() == 1;
+        if (picked) {
+            ui->bCallOut = true;
+            ui->SetPartSystemFromPick();
+            ui->bCallOut = false;
+        }
+        builder.Clear();
+        return picked;
+    }
+    default: return false;
+    }
+}
+
 }  // namespace
 
 void RegisterImageStepRunners()
@@ -359,4 +411,5 @@ void RegisterImageStepRunners()
         SetStepRunner(op, RunGeometryFitStep);
     SetStepRunner(OpMatchCircle, RunRectangleToolStep);
     SetStepRunner(OpMatchRectangle, RunRectangleToolStep);
+    SetStepRunner(OpCallOut, RunCallOutStep);
 }

@@ -8,6 +8,7 @@
 #include "geometry/Line.h"
 #include "geometry/ParallelLine.h"
 #include "geometry/Point2DCollect.h"
+#include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
@@ -56,9 +57,13 @@ int32_t TAutoInspection::CountStepElements(int32_t last, int32_t first) const
 
 void TAutoInspection::ShiftElementIndices(int32_t n)
 {
-    for (TAutoMethodInspection& step : Steps)
+    for (TAutoMethodInspection& step : Steps) {
         for (TObjectPointTable& ref : step.ReferencedPoints)
             if (ref.ElementIndex >= n) ++ref.ElementIndex;
+        // A call-out names its object by index too.
+        if (step.OpCode == OpCallOut && step.CallOutKind != CallOutComposition && step.CallOutObject.ObjectIndex >= n)
+            ++step.CallOutObject.ObjectIndex;
+    }
 }
 
 void TAutoInspection::ShiftNamedStepIndices(int32_t n)
@@ -100,7 +105,7 @@ TPoint2D* ReferencedPointOf(TElement& element, int32_t s)
 
     if (type == "Point2D" || type == "TwoLineCrossPoint") {
         if (auto* point = dynamic_cast<TPoint2D*>(e)) return point;
-    } else if (type == "Line") {
+    } else if (type == "Line" || type == "Depth") {
         if (auto* line = dynamic_cast<TLine*>(e)) {
             if (s == 0) return &line->GetStart();
             if (s == 1) return &line->GetEnd();
@@ -125,11 +130,23 @@ TPoint2D* ReferencedPointOf(TElement& element, int32_t s)
         if (auto* circle = dynamic_cast<TCircle*>(e))
             return s == 0 ? &circle->GetCenter() : pick(circle->GetPoints(), circle->GetPointCount(), s - 1);
     } else if (type == "Ellipse") {
-        if (auto* ellipse = dynamic_cast<TEllipse*>(e))
-            return s == 0 ? &ellipse->GetCenter() : pick(ellipse->GetPoints(), ellipse->GetPointCount(), s - 1);
+        if (auto* ellipse = dynamic_cast<TEllipse*>(e)) {
+            const int n = ellipse->GetPointCount();
+            if (s == 0) return &ellipse->GetCenter();
+            if (s <= n) return pick(ellipse->GetPoints(), n, s - 1);
+            // The four axis ends follow the measured points as the hit test
+            // numbers them, from n on; n itself is also the number of the
+            // last measured point, which the hit test tries first and which
+            // it names here.
+            TPoint2D* ends[] = {&ellipse->MAEnd1, &ellipse->MAEnd2, &ellipse->MBEnd1, &ellipse->MBEnd2};
+            return s - n <= 3 ? ends[s - n] : nullptr;
+        }
     } else if (type == "Arc") {
         if (auto* arc = dynamic_cast<TArc*>(e))
             return s == 0 ? &arc->GetCenter() : pick(arc->GetPoints(), arc->GetPointCount(), s - 1);
+    } else if (type == "Rectangle") {
+        if (auto* rectangle = dynamic_cast<TRectangle*>(e))
+            return pick(rectangle->Corners.data(), static_cast<int>(rectangle->Corners.size()), s);
     } else if (type == "Point2DCollect") {
         if (auto* group = dynamic_cast<TPoint2DCollect*>(e)) return pick(group->GetPoints(), group->GetCount(), s);
     } else if (type == "BSpline") {

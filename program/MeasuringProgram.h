@@ -41,8 +41,10 @@ std::shared_ptr<TElement> CopyElement(const TElement& element);
 // records; false (nothing changed) otherwise.
 bool CopyToleranceRecords(TElement& to, const TElement& from);
 
-// Point s of the element as a step's reference names it (the table of
-// TAutoInspection::GetReferencedPoint), in the element itself; null when the
+// Point s of the element as a step's reference names it, in the element
+// itself: the points numbered as the element's hit test numbers them (a
+// line's or a depth's start 0 and end 1, a rectangle's corners 0 to 3, an
+// ellipse's axis ends after its measured points, and so on); null when the
 // element has no such point.
 TPoint2D* ReferencedPointOf(TElement& element, int32_t selector);
 

@@ -24,8 +24,8 @@ void SetStepRunner(uint16_t op, TStepRunner runner);
 TStepRunner FindStepRunner(uint16_t op);
 
 // Each family's rows.
-void RegisterImageStepRunners();       // measureui: ops 1-6, 10-16, 21-24, 26-31, 62-65, 67, 1022, 1023
-void RegisterDocumentStepRunners();    // document: ops 33, 34, 36-42, 47, 50, 1015, 1018-1020
+void RegisterImageStepRunners();       // measureui: ops 1-6, 10-16, 21-24, 26-31, 62-65, 67, 1021-1023
+void RegisterDocumentStepRunners();    // document: ops 33, 34, 36-51, 1015, 1018-1020
 void RegisterCoordinateStepRunners();  // program: ops 52-61
 
 // The image-side family lives with the measuring object, whose folder hands

@@ -193,8 +193,11 @@ TEST_F(MainFormTest, DesignStatesOfTheButtonsAndControls)
     EXPECT_FALSE(form->T_RePan->Enabled());
     EXPECT_FALSE(form->Btn_RePan->Enabled());
     EXPECT_EQ(form->T_CoorSetup->GroupIndex(), 1);
+    // The call mode's button works once shown; the Image menu switches it.
     EXPECT_FALSE(form->Btn_bCall->Visible());
-    EXPECT_FALSE(form->Btn_bCall->Enabled());
+    EXPECT_TRUE(form->Btn_bCall->Enabled());
+    EXPECT_EQ(form->Btn_bCall->Style(), tbsCheck);
+    EXPECT_TRUE(form->P_CallSwitch->Visible());
     EXPECT_FALSE(form->Btn_CMMPointPoint->Visible());
     EXPECT_FALSE(form->tbImage->Visible());
     EXPECT_FALSE(form->ToolBar1->Visible());

@@ -187,9 +187,16 @@ struct KindFixture {
     {
         Circle.Centre = At(20, 20);
         Circle.Radius = 2;
+        // The right half of the circle of radius 3 about (30, 30).
         Arc.Centre = At(30, 30);
+        Arc.Point1 = At(30, 27);
+        Arc.Point2 = At(30, 33);
+        Arc.Point3 = At(33, 30);
         Arc.Radius = 3;
         Ellipse.Centre = At(40, 40);
+        Ellipse.AxisPoints = {At(42, 40), At(38, 40), At(40, 41), At(40, 39)};
+        Ellipse.SemiAxisA = 2;
+        Ellipse.SemiAxisB = 1;
     }
     const TImageElement& Of(TRelationKind kind) const
     {
@@ -204,7 +211,8 @@ struct KindFixture {
         return Point;
     }
     // The point is picked on itself, the line away from its ends and
-    // middle, the group at its far point.
+    // middle, the group at its far point, the curves away from their
+    // centres, arc ends and axis ends.
     TImgPoint PickOf(TRelationKind kind) const
     {
         switch (kind) {
@@ -250,17 +258,60 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
 {
     using K = TRelationKind;
     const KindFixture f;
-    // The pairs whose computation is built, and the line they give.
+    // The pairs whose computation is built, and what they give: a line from
+    // (StartX, StartY) to (EndX, EndY), a point at (StartX, StartY), or
+    // nothing.
+    enum class Gives { Nothing, Line, Point };
     struct Expected {
         K First, Second;
-        double StartX, StartY, EndX, EndY, Length;
+        Gives Result;
+        double StartX = 0, StartY = 0, EndX = 0, EndY = 0, Length = 0;
     };
+    const double s = std::sqrt(2.0);
     const Expected built[] = {
-        {K::Point, K::Point, 1, 1, 1, 1, -1},  // the same point twice: nothing
-        {K::Point, K::Line, 1, 1, 1, 0, 1},
-        {K::Line, K::Point, 1, 1, 1, 0, 1},
-        {K::Point, K::PointGroup, 1, 1, 1, 9, 8},
-        {K::PointGroup, K::Point, 1, 1, 1, 9, 8},
+        {K::Point, K::Point, Gives::Nothing},  // the same point twice
+        {K::Point, K::Line, Gives::Line, 1, 1, 1, 0, 1},
+        {K::Line, K::Point, Gives::Line, 1, 1, 1, 0, 1},
+        {K::Point, K::PointGroup, Gives::Line, 1, 1, 1, 9, 8},
+        {K::PointGroup, K::Point, Gives::Line, 1, 1, 1, 9, 8},
+        // The circle picked beyond it: its far point.
+        {K::Point, K::Circle, Gives::Line, 1, 1, 20 + s, 20 + s, 19 * s + 2},
+        {K::Circle, K::Point, Gives::Line, 1, 1, 20 + s, 20 + s, 19 * s + 2},
+        // The arc's full circle: its far point.
+        {K::Point, K::Arc, Gives::Line, 1, 1, 30 + 1.5 * s, 30 + 1.5 * s, 29 * s + 3},
+        {K::Arc, K::Point, Gives::Line, 1, 1, 30 + 1.5 * s, 30 + 1.5 * s, 29 * s + 3},
+        // The ellipse picked away from its points: its centre.
+        {K::Point, K::Ellipse, Gives::Line, 1, 1, 40, 40, 39 * s},
+        {K::Ellipse, K::Point, Gives::Line, 1, 1, 40, 40, 39 * s},
+        // The same circle twice, away from its centre: only the centre is
+        // offered on each.
+        {K::Circle, K::Circle, Gives::Point, 20, 20},
+        // The arc's centre to the circle, at the circle's point facing the
+        // pick.
+        {K::Circle, K::Arc, Gives::Line, 30, 30, 20 + s, 20 + s, 10 * s - 2},
+        {K::Arc, K::Circle, Gives::Line, 30, 30, 20 + s, 20 + s, 10 * s - 2},
+        // Nothing snapped: centre to centre, nothing for the same element.
+        {K::Circle, K::Ellipse, Gives::Line, 20, 20, 40, 40, 20 * s},
+        {K::Ellipse, K::Circle, Gives::Line, 20, 20, 40, 40, 20 * s},
+        {K::Arc, K::Arc, Gives::Nothing},
+        {K::Arc, K::Ellipse, Gives::Line, 30, 30, 40, 40, 10 * s},
+        {K::Ellipse, K::Arc, Gives::Line, 30, 30, 40, 40, 10 * s},
+        {K::Ellipse, K::Ellipse, Gives::Nothing},
+        // The same line twice, picked away from its ends: parallel, from its
+        // middle to its foot on itself.
+        {K::Line, K::Line, Gives::Line, 5, 0, 5, 0, 0},
+        // The foot of the centre to the circle's point nearest the pick.
+        {K::Line, K::Circle, Gives::Line, 20, 0, 20, 22, 22},
+        {K::Circle, K::Line, Gives::Line, 20, 0, 20, 22, 22},
+        // Nothing snapped: the line with the arc's full circle.
+        {K::Line, K::Arc, Gives::Line, 30, 0, 30, 33, 33},
+        {K::Arc, K::Line, Gives::Line, 30, 0, 30, 33, 33},
+        // Nothing snapped: the perpendicular from the ellipse's centre.
+        {K::Line, K::Ellipse, Gives::Line, 40, 40, 40, 0, 40},
+        {K::Ellipse, K::Line, Gives::Line, 40, 40, 40, 0, 40},
+        // The group picked at its point farthest from the line.
+        {K::Line, K::PointGroup, Gives::Line, 1, 9, 1, 0, 9},
+        {K::PointGroup, K::Line, Gives::Line, 1, 9, 1, 0, 9},
     };
     for (int i = 0; i < RelationKindCount * RelationKindCount; ++i) {
         const K a = static_cast<K>(i / RelationKindCount);
@@ -278,22 +329,34 @@ TEST(RelationDispatch, EveryPairGivesItsRelationOrNothingWithoutRunningAnything)
         const Expected* expected = nullptr;
         for (const Expected& e : built)
             if (e.First == a && e.Second == b) expected = &e;
-        if (expected && expected->Length > 0) {
-            ASSERT_EQ(result, &builder.LineElement);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Start.X, expected->StartX);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Start.Y, expected->StartY);
-            EXPECT_DOUBLE_EQ(builder.LineElement.End.X, expected->EndX);
-            EXPECT_DOUBLE_EQ(builder.LineElement.End.Y, expected->EndY);
-            EXPECT_DOUBLE_EQ(builder.LineElement.Length, expected->Length);
-            EXPECT_TRUE(builder.FirstCandidates.empty());
-        } else {
+        if (!expected) {
+            // Nothing ran: the lists and the results are as they were.
             EXPECT_EQ(result, nullptr);
-            if (!expected) {
-                // Nothing ran: the lists and the results are as they were.
-                EXPECT_EQ(builder.FirstCandidates.size(), 1u);
-                EXPECT_EQ(builder.LineElement.Length, -1);
-                EXPECT_EQ(builder.PointElement.X, -7);
-            }
+            EXPECT_EQ(builder.FirstCandidates.size(), 1u);
+            EXPECT_EQ(builder.LineElement.Length, -1);
+            EXPECT_EQ(builder.PointElement.X, -7);
+            continue;
+        }
+        switch (expected->Result) {
+        case Gives::Nothing:
+            EXPECT_EQ(result, nullptr);
+            EXPECT_TRUE(builder.FirstCandidates.empty());
+            break;
+        case Gives::Line:
+            ASSERT_EQ(result, &builder.LineElement);
+            EXPECT_NEAR(builder.LineElement.Start.X, expected->StartX, Near);
+            EXPECT_NEAR(builder.LineElement.Start.Y, expected->StartY, Near);
+            EXPECT_NEAR(builder.LineElement.End.X, expected->EndX, Near);
+            EXPECT_NEAR(builder.LineElement.End.Y, expected->EndY, Near);
+            EXPECT_NEAR(builder.LineElement.Length, expected->Length, Near);
+            // The computation emptied the lists before its own use.
+            for (const TImgPoint& p : builder.FirstCandidates) EXPECT_NE(p.X, -7);
+            break;
+        case Gives::Point:
+            ASSERT_EQ(result, &builder.PointElement);
+            EXPECT_EQ(builder.PointElement.X, expected->StartX);
+            EXPECT_EQ(builder.PointElement.Y, expected->StartY);
+            break;
         }
     }
 }
@@ -392,17 +455,22 @@ TEST(RelationDispatch, OnlyTheKindsARowPassesOnComeBack)
 
 // ---- Two lines.
 
-TEST(RelationDispatch, TwoLinesPickedAtTheirMiddlesGiveNoMiddleLineYetAndNoGeneralRelation)
+TEST(RelationDispatch, TwoLinesPickedAtTheirMiddlesGiveTheMiddleLineAndNeverTheGeneralRelation)
 {
     const TImgLine longer = LineFrom(At(0, 0), At(10, 0));
     const TImgLine shorter = LineFrom(At(2, 2), At(8, 2));
+    const TImgLine sameLength = LineFrom(At(0, 2), At(10, 2));
     TCombineImageElement builder;
     builder.SnapDistance = 0.1;
-    builder.LineElement.Length = -1;
-    builder.FirstCandidates.push_back(At(-7, -7));
 
     EXPECT_TRUE(builder.BothPicksAtMiddles(longer, shorter, At(5, 0.05), At(5, 2.05)));
-    EXPECT_EQ(builder.RelatePair(&longer, &shorter, At(5, 0.05), At(5, 2.05)), nullptr);
+    ExpectLine(builder, builder.RelatePair(&longer, &shorter, At(5, 0.05), At(5, 2.05)), 2, 1, 8, 1, 6);
+
+    // Lines of one length have no middle line, and the general relation
+    // (their distance) does not stand in.
+    builder.LineElement.Length = -1;
+    builder.FirstCandidates.push_back(At(-7, -7));
+    EXPECT_EQ(builder.RelatePair(&longer, &sameLength, At(5, 0.05), At(5, 2.05)), nullptr);
     EXPECT_EQ(builder.LineElement.Length, -1);
     EXPECT_EQ(builder.FirstCandidates.size(), 1u);
 }
@@ -419,20 +487,23 @@ TEST(RelationDispatch, TwoLinesGoToTheGeneralRelationUnlessBothPicksAreAtMiddles
         const TImgLine& First;
         const TImgLine& Second;
         TImgPoint FirstPick, SecondPick;
+        double X1, Y1, X2, Y2;
     };
+    // The general relation: parallel lines give the shorter line's middle
+    // to its foot; a first line picked at an end, that end to the second.
     const Case cases[] = {
-        {"first at its middle, second at an end", longer, shorter, At(5, 0.05), At(8, 2.05)},
-        {"first at an end, second at its middle", longer, shorter, At(0.05, 0), At(5, 2.05)},
-        {"first away from its points", longer, shorter, At(3, 0.05), At(5, 2.05)},
-        {"the middle of a line shorter than the snap", tiny, shorter, At(0.04, 5), At(5, 2.05)},
+        {"first at its middle, second at an end", longer, shorter, At(5, 0.05), At(8, 2.05), 5, 2, 5, 0},
+        {"first at an end, second at its middle", longer, shorter, At(0.05, 0), At(5, 2.05), 0, 0, 5, 2},
+        {"first away from its points", longer, shorter, At(3, 0.05), At(5, 2.05), 5, 2, 5, 0},
+        {"the middle of a line shorter than the snap", tiny, shorter, At(0.04, 5), At(5, 2.05), 0, 5, 5, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TCombineImageElement builder;
         builder.SnapDistance = 0.1;
         EXPECT_FALSE(builder.BothPicksAtMiddles(c.First, c.Second, c.FirstPick, c.SecondPick));
-        // The general relation of two lines has no worker: nothing.
-        EXPECT_EQ(builder.RelatePair(&c.First, &c.Second, c.FirstPick, c.SecondPick), nullptr);
+        ExpectLine(builder, builder.RelatePair(&c.First, &c.Second, c.FirstPick, c.SecondPick), c.X1, c.Y1, c.X2,
+                   c.Y2, std::hypot(c.X2 - c.X1, c.Y2 - c.Y1));
     }
 }
 

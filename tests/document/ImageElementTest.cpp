@@ -98,6 +98,9 @@ TEST_F(ImageElementTest, EachRowTakesTheImageValuesOver)
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->GetTypeName(), "Line");
     EXPECT_DOUBLE_EQ(l->GetLength(), 5);
+    // The mid point is stored and snapped to: it joins at the mean of the ends.
+    EXPECT_DOUBLE_EQ(l->GetMidPoint().GetX(), 1.5);
+    EXPECT_DOUBLE_EQ(l->GetMidPoint().GetY(), 2);
     EXPECT_EQ(l->WorldBounds.Right, 3);
     EXPECT_EQ(l->WorldBounds.Top, 4);
 

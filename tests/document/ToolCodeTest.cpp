@@ -76,13 +76,18 @@ TEST_F(DocumentFormTest, RightPressesWithoutAHandlerOrOnAnEmptyListDoNothing)
         EXPECT_TRUE(doc.PickedPoints.empty()) << what << code;
         EXPECT_EQ(doc.ToolKind, code) << what << code;
     };
-    const int16_t codes[] = {0, 11, 19, 1000, 1001, 3, 555};
-    for (int16_t code : codes) {
-        doc.SetToolKind(2);
-        doc.ToolKind = code;
-        RightClick(QPoint(100, 100));
-        unchanged("empty list, code ", code);
-        EXPECT_TRUE(doc.Elements.empty());
+    // Without a handler; the constructions of two circles have one, which
+    // an empty list does not reach either.
+    const int16_t codes[] = {0, 1000, 1001, 3, 555};
+    const int16_t constructions[] = {11, 19};
+    for (const auto& set : {std::span<const int16_t>(codes), std::span<const int16_t>(constructions)}) {
+        for (int16_t code : set) {
+            doc.SetToolKind(2);
+            doc.ToolKind = code;
+            RightClick(QPoint(100, 100));
+            unchanged("empty list, code ", code);
+            EXPECT_TRUE(doc.Elements.empty());
+        }
     }
     const TPoint2D& point = AddPoint(0, 0);
     for (int16_t code : codes) {

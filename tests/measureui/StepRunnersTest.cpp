@@ -160,6 +160,8 @@ TEST_F(StepRunnersTest, EachOpFamilyMakesTheElementOfItsTool)
              EXPECT_NEAR(line->GetStart().GetX(), 120.0, 0.003);
              EXPECT_NEAR(line->GetEnd().GetX(), 120.0, 0.003);
              EXPECT_GT(std::fabs(line->GetEnd().GetY() - line->GetStart().GetY()), 1.5);
+             EXPECT_DOUBLE_EQ(line->GetMidPoint().GetX(), (line->GetStart().GetX() + line->GetEnd().GetX()) / 2);
+             EXPECT_DOUBLE_EQ(line->GetMidPoint().GetY(), (line->GetStart().GetY() + line->GetEnd().GetY()) / 2);
          }},
         {"gauging point (op 10) across the plate's left edge", 120.0, 100.0,
          [this]() {

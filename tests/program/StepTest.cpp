@@ -2,6 +2,8 @@
 // index shifts, the references of a replayed step and the points they name.
 #include "ProgramForm.h"
 
+#include "geometry/Depth.h"
+#include "geometry/Ellipse.h"
 #include "geometry/Rectangle.h"
 #include "spc/SpcStatistic.h"
 
@@ -133,6 +135,16 @@ TEST(ProgramStep, ShiftsRaiseIndicesAtAndAfterTheInsertedElement)
     TAutoMethodInspection other = Step(34);
     other.SpcItem.ElementNumber = 9;
     program.Steps.push_back(other);
+    // Call-outs of the objects 3 and 2, and a relation of objects 2 and 3.
+    for (uint8_t kind : {uint8_t{1}, uint8_t{0}}) {
+        TAutoMethodInspection callOut = Step(1021);
+        callOut.CallOutKind = kind;
+        callOut.CallOutObject.ObjectIndex = kind == 1 ? 3 : 2;
+        program.Steps.push_back(callOut);
+    }
+    TAutoMethodInspection relation = Step(1021, -1, {{2, -1}, {3, -1}});
+    relation.CallOutKind = 2;
+    program.Steps.push_back(relation);
 
     program.ShiftElementIndices(3);
     program.ShiftNamedStepIndices(3);
@@ -147,6 +159,11 @@ TEST(ProgramStep, ShiftsRaiseIndicesAtAndAfterTheInsertedElement)
     EXPECT_EQ(program.Steps[1].SpcItem.ElementNumber, 3);  // element index 2
     EXPECT_EQ(program.Steps[2].SpcItem.ElementNumber, 5);  // element index 3
     EXPECT_EQ(program.Steps[3].SpcItem.ElementNumber, 9);  // not an output item
+    EXPECT_EQ(program.Steps[4].CallOutObject.ObjectIndex, 4);
+    EXPECT_EQ(program.Steps[5].CallOutObject.ObjectIndex, 2);
+    ASSERT_EQ(program.Steps[6].ReferencedPoints.size(), 2u);
+    EXPECT_EQ(program.Steps[6].ReferencedPoints[0].ElementIndex, 2);
+    EXPECT_EQ(program.Steps[6].ReferencedPoints[1].ElementIndex, 4);
 }
 
 TEST_F(ProgramFormTest, PrepareStepReferencesMovesIntoTheLatestBlock)
@@ -179,8 +196,11 @@ TEST_F(ProgramFormTest, GetReferencedPointAnswersTheElementsOwnPoint)
     TCircle& circle = AddCircle(50, 50, 5);
     circle.SetPointCount(3);
     TRegressionLine& regression = AddRegressionLine({{0, 10}, {5, 11}, {10, 10}});
-    auto rectangle = std::make_unique<TRectangle>();
-    Append(std::move(rectangle));
+    auto& rectangle = static_cast<TRectangle&>(Append(std::make_unique<TRectangle>()));
+    auto& depth = static_cast<TDepth&>(Append(std::make_unique<TDepth>()));
+    auto ellipseMade = std::make_unique<TEllipse>();
+    ellipseMade->SetPointCount(5);
+    auto& ellipse = static_cast<TEllipse&>(Append(std::move(ellipseMade)));
 
     struct Case {
         int element, selector;
@@ -197,8 +217,20 @@ TEST_F(ProgramFormTest, GetReferencedPointAnswersTheElementsOwnPoint)
         {3, 1, &regression.End},
         {3, 4, &regression.Points[2]},
         {3, 5, &program.ScratchPoint},
-        {4, 0, &program.ScratchPoint},   // a rectangle names no point
-        {5, 0, &program.ScratchPoint},   // no such element
+        // A rectangle's corners, a depth's ends and an ellipse's axis ends
+        // as their hit tests number them: the point tools take them.
+        {4, 0, &rectangle.Corners[0]},
+        {4, 3, &rectangle.Corners[3]},
+        {4, 4, &program.ScratchPoint},
+        {5, 0, &depth.Start},
+        {5, 1, &depth.End},
+        {5, 2, &program.ScratchPoint},
+        {6, 0, &ellipse.GetCenter()},
+        {6, 5, &ellipse.GetPoints()[4]},  // the last measured point, tried first
+        {6, 6, &ellipse.MAEnd2},
+        {6, 8, &ellipse.MBEnd2},
+        {6, 9, &program.ScratchPoint},
+        {7, 0, &program.ScratchPoint},   // no such element
         {-1, 0, &program.ScratchPoint},
     };
     for (const Case& c : cases) program.WorkReferences.push_back({c.element, c.selector});
