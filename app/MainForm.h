@@ -549,6 +549,14 @@ public:
     void Btn_AIStopClick(TObject* Sender);
     // X and Y the position display shows with the stage at (stageX, stageY).
     void PositionOnDisplay(double stageX, double stageY, double& x, double& y);
+    // ---- DXF drawings (commands/DxfCommands.cpp): File > Export DXF writes the
+    // document, in part coordinates after Yes to the question a part system
+    // raises; File > Import DXF reads a drawing's entities into the document
+    // in the drawing's unit (asked for a drawing without one), refused while
+    // a program is taught or run. A drawing the reader refuses changes nothing.
+    void DXFClick(TObject* Sender);
+    void Btn_ExportDXFClick(TObject* Sender);
+    void DXFINPUTClick(TObject* Sender);
     // ---- Projects, units and number formats, the object tree and the value grid.
     void NewClick(TObject* Sender);
     void OpenClick(TObject* Sender);

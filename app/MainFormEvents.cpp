@@ -287,6 +287,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterLightHandlers(handlers);
     RegisterFootSwitchHandlers(handlers);
     RegisterProbePointHandlers(handlers);
+    RegisterDxfCommandHandlers(handlers);
 }
 
 }  // namespace

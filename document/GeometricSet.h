@@ -591,6 +591,17 @@ public:
     // kind, a row per chosen item, and the picture at A1.
     void ExportToExcelWithImage();
 
+    // --- DXF drawing ----------------------------------------------------------------
+
+    // Writes every element (ticked in the tree or not) as DXF entities into
+    // the file at path, atomically, in the document's unit ($INSUNITS 1 for
+    // inches, 4 for millimetres) and, with inPartSystem, in part coordinates
+    // brought up to date from Grid first. Rectangles and line pairs have no
+    // entity and are left out. Not written (the folder cannot be written, the
+    // path is a folder, a template is missing or empty): a message names the
+    // file, an existing file stays as it was, and the result is false.
+    bool ExportDXF(const AnsiString& path, bool inPartSystem);
+
     // When the last Word or Excel report was made, local time.
     SYSTEMTIME ReportTime {};
 

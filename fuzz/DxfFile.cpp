@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(document.Added == 0);
         return 0;
     }
-    FUZZ_CHECK(dxf.Scale > 0.0f);
+    // $DIMLFAC does not scale the geometry.
+    FUZZ_CHECK(dxf.Scale == 1.0f);
 
     // Written back, the records read back. The file carries six digits, so
     // the first read of what was written may pass over a record that the

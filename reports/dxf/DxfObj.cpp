@@ -190,9 +190,9 @@ void TDxfObj::ParseFile(std::istream& in)
 {
     FileRead = true;
     Handed = false;
+    Scaled = false;
     Entities.clear();
     std::vector<std::unique_ptr<TdxfEntity>> entities;
-    float scale = 1.0f;
     int unitCode = 0;
 
     TDxfPairReader reader(in);
@@ -235,13 +235,11 @@ void TDxfObj::ParseFile(std::istream& in)
                 if (!ParseDxfInt(pair.Value, unitCode))
                     throw EDxfError(pair.ValueLine, "the value of $INSUNITS is not an integer");
             } else if (variable == "$DIMLFAC" && pair.Code == 40) {
+                // The factor of the values dimension texts show, not a scale
+                // of the geometry: checked, but the drawing keeps its size.
                 double value = 0.0;
                 if (ParseDxfReal(pair.Value, value) == DxfNumber::NotANumber)
                     throw EDxfError(pair.ValueLine, "the value of $DIMLFAC is not a number");
-                // A factor that would collapse, mirror or blow up every
-                // length counts as none.
-                const float f = static_cast<float>(value);
-                scale = std::isfinite(value) && value > 0.0 && std::isfinite(f) && f > 0.0f ? f : 1.0f;
             }
             continue;
         }
@@ -264,8 +262,23 @@ void TDxfObj::ParseFile(std::istream& in)
         throw EDxfError(reader.LineNumber(), "the file ends inside the " + DxfTrim(section) +
                                                  " section that begins on line " + std::to_string(sectionLine));
     Entities = std::move(entities);
-    Scale = scale;
+    Scale = 1.0f;
     UnitCode = unitCode;
+}
+
+void TDxfObj::ApplyScale()
+{
+    if (Refusal) throw *Refusal;
+    if (Scaled) return;
+    for (const std::unique_ptr<TdxfEntity>& entity : Entities) {
+        entity->Scale(Scale);
+        if (!entity->IsFinite()) {
+            Refusal = EDxfError(entity->SourceLine, "a length of the entity is out of range in the drawing's unit");
+            Entities.clear();
+            throw *Refusal;
+        }
+    }
+    Scaled = true;
 }
 
 void TDxfObj::ReadEntities(std::istream& in)
@@ -273,20 +286,13 @@ void TDxfObj::ReadEntities(std::istream& in)
     if (!FileRead) ReadHeader(in);
     if (Refusal) throw *Refusal;
     if (Handed || !Document) return;
+    // Every value scaled and checked first, so that a value that scaling
+    // carries out of range refuses the file before the document sees any of it.
+    ApplyScale();
     const Matrix m = Document->GetPartSystemMatrix();
-    // Every image element first, so that a value that scaling carries out of
-    // range refuses the file before the document sees any of it.
     std::vector<std::unique_ptr<TImageElement>> images;
     images.reserve(Entities.size());
-    for (const std::unique_ptr<TdxfEntity>& entity : Entities) {
-        entity->Scale(Scale);
-        if (!entity->IsFinite()) {
-            const long long line = entity->SourceLine;
-            Entities.clear();
-            throw EDxfError(line, "a length of the entity is out of range at the drawing's scale");
-        }
-        images.push_back(entity->MakeImageElement(m));
-    }
+    for (const std::unique_ptr<TdxfEntity>& entity : Entities) images.push_back(entity->MakeImageElement(m));
     Handed = true;
     Document->AddImageElements(images);
 }

@@ -9,7 +9,10 @@
 // $INSUNITS and $DIMLFAC, then every POINT, LINE, CIRCLE, ARC, ELLIPSE and
 // SPLINE record of the ENTITIES section) before the caller changes anything;
 // a file that cannot be read throws EDxfError and leaves the document as it
-// was. The caller then multiplies Scale by the unit factor, sets the
+// was. $DIMLFAC is the factor of the values dimension texts show, not a
+// scale of the geometry: it is checked, and the drawing keeps its size. The
+// caller then multiplies Scale by the unit factor, calls ApplyScale (which
+// refuses a drawing whose values leave the range of the numbers), sets the
 // document's unit and calls ReadEntities, which hands every checked entity
 // to the document as an image element in the part system.
 #pragma once
@@ -70,15 +73,20 @@ public:
     void ResetHandles() { NextHandle = FirstHandle; }
 
     // Import ------------------------------------------------------------
-    // Reads the complete file: Scale from $DIMLFAC (1 when missing, 0,
-    // negative or not finite), UnitCode from $INSUNITS (0 when missing) and
-    // the checked entity records into Entities. EDxfError when the file
+    // Reads the complete file: UnitCode from $INSUNITS (0 when missing) and
+    // the checked entity records into Entities; Scale is set to 1 ($DIMLFAC
+    // is read only to check that it is a number). EDxfError when the file
     // cannot be read; Entities is then empty and Scale and UnitCode keep
     // their initial values.
     void ReadHeader(std::istream& in);
+    // Multiplies every entity read by Scale, once; EDxfError, the entities
+    // dropped, when a scaled value is no longer finite (and again for a file
+    // ReadHeader refused). The import calls it as soon as the unit factor is
+    // in Scale, before anything of the document changes.
+    void ApplyScale();
     // Hands the entities read by ReadHeader (reading the file first when
     // ReadHeader did not; throwing its EDxfError again when it refused the
-    // file) to the document once, each scaled by Scale and mapped
+    // file) to the document once, scaled through ApplyScale and mapped
     // through the document's part-system matrix; EDxfError, with nothing
     // handed over, when a scaled value is no longer finite.
     void ReadEntities(std::istream& in);
@@ -110,4 +118,5 @@ private:
     // Why the file was refused; ReadEntities refuses it again.
     std::optional<EDxfError> Refusal;
     bool Handed = false;
+    bool Scaled = false;
 };

@@ -55,16 +55,18 @@ protected:
 
 }  // namespace
 
-TEST_F(DxfReader, UnitCodeAndDimlfacScaleTheDrawing)
+// The unit code scales the drawing; $DIMLFAC, the factor of dimension
+// texts, does not.
+TEST_F(DxfReader, UnitCodeScalesTheDrawingAndDimlfacDoesNot)
 {
     struct Case {
         int Unit;
         std::string Dimlfac;
         double Length;
     };
-    const Case cases[] = {{4, "", 10},   {5, "", 100},   {6, "", 10000}, {2, "", 120},  {4, "2", 20},
+    const Case cases[] = {{4, "", 10},   {5, "", 100},   {6, "", 10000}, {2, "", 120},  {4, "2", 10},
                           {13, "", 0.01}, {4, "0", 10},  {4, "-2", 10},  {4, "1e300", 10}, {260, "", 10},
-                          {-1, "", 10}};
+                          {-1, "", 10},  {4, "100", 10}};
     for (const Case& c : cases) {
         FakeDocument doc;
         TDxfObj obj;
@@ -457,6 +459,21 @@ TEST_F(DxfReader, ScaledValuesOutOfRangeRefuseTheFileBeforeAnyElement)
                         EndOfFile}));
     EXPECT_THROW(ImportDxf(text, dxf, document), EDxfError);
     EXPECT_TRUE(document.Elements.empty());
+    // The check refuses before the entities are handed over, and the
+    // refusal stands for ReadEntities too.
+    TDxfObj obj(&document);
+    std::istringstream in(text);
+    obj.ReadHeader(in);
+    DxfUnitFactor(obj.Scale, obj.UnitCode);
+    try {
+        obj.ApplyScale();
+        ADD_FAILURE() << "accepted";
+    } catch (const EDxfError& e) {
+        EXPECT_EQ(e.Line, 35);  // the POINT
+    }
+    EXPECT_THROW(obj.ReadEntities(in), EDxfError);
+    EXPECT_TRUE(document.Elements.empty());
+    EXPECT_TRUE(document.Calls.empty());
 }
 
 TEST_F(DxfReader, SplineListsAreBounded)

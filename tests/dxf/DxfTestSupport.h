@@ -3,10 +3,20 @@
 // import command, and written files split into their lines.
 #pragma once
 
+#include "geometry/Arc.h"
+#include "geometry/BSpline.h"
+#include "geometry/Circle.h"
+#include "geometry/Ellipse.h"
 #include "geometry/FakeDocument.h"
+#include "geometry/Line.h"
+#include "geometry/Point2D.h"
+#include "geometry/Point2DCollect.h"
 #include "reports/dxf/DxfObj.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,8 +78,8 @@ inline DxfPairs ArcRecord(double cx, double cy, double r, double start, double e
     return {{0, "ARC"}, {8, "0"}, {10, s(cx)}, {20, s(cy)}, {30, "0"}, {40, s(r)}, {50, s(start)}, {51, s(end)}};
 }
 
-// The import command's steps: header, unit factor, the flag around the
-// entities.
+// The import command's steps: header, unit factor, the scale checked, the
+// flag around the entities.
 inline void ImportDxf(const std::string& text, TDxfObj& dxf, FakeDocument& document)
 {
     std::istringstream in(text);
@@ -78,6 +88,7 @@ inline void ImportDxf(const std::string& text, TDxfObj& dxf, FakeDocument& docum
     float factor = 1.0f;
     DxfUnitFactor(factor, dxf.UnitCode);
     dxf.Scale *= factor;
+    dxf.ApplyScale();
     document.DxfInputActive = true;
     dxf.ReadEntities(in);
     document.DxfInputActive = false;
@@ -97,4 +108,95 @@ inline std::string Written(const TdxfEntity& entity)
     std::ostringstream out;
     entity.Write(out);
     return out.str();
+}
+
+// Document elements as the measurements leave them, for the writer.
+inline std::unique_ptr<TPoint2D> PointAt(double x, double y)
+{
+    auto p = std::make_unique<TPoint2D>();
+    p->X = x;
+    p->Y = y;
+    return p;
+}
+
+inline std::unique_ptr<TLine> LineFrom(double x1, double y1, double x2, double y2)
+{
+    auto line = std::make_unique<TLine>();
+    line->Start.X = x1;
+    line->Start.Y = y1;
+    line->End.X = x2;
+    line->End.Y = y2;
+    return line;
+}
+
+inline std::unique_ptr<TCircle> CircleAt(double x, double y, double r)
+{
+    auto circle = std::make_unique<TCircle>();
+    circle->Center.X = x;
+    circle->Center.Y = y;
+    circle->Radius = r;
+    return circle;
+}
+
+// An arc through its ends and a third point, fitted as a measurement leaves it.
+inline std::unique_ptr<TArc> ArcThrough(double cx, double cy, double r, double start, double end, double third)
+{
+    auto arc = std::make_unique<TArc>();
+    arc->SetPointCount(3);
+    const double angles[] = {start, end, third};
+    for (int i = 0; i < 3; ++i) {
+        arc->Points[i].X = cx + r * std::cos(angles[i] * std::numbers::pi / 180.0);
+        arc->Points[i].Y = cy + r * std::sin(angles[i] * std::numbers::pi / 180.0);
+    }
+    arc->Center.X = cx;
+    arc->Center.Y = cy;
+    arc->Radius = r;
+    arc->Compute();
+    return arc;
+}
+
+// An ellipse at (cx, cy) whose first semi-axis a lies along the angle.
+inline std::unique_ptr<TEllipse> EllipseAt(double cx, double cy, double a, double b, double angle)
+{
+    TImgEllipse image;
+    image.Centre.X = cx;
+    image.Centre.Y = cy;
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto place = [&](double u, double v) {
+        TImgPoint p;
+        p.X = cx + u * c - v * s;
+        p.Y = cy + u * s + v * c;
+        return p;
+    };
+    image.AxisPoints = {place(a, 0), place(-a, 0), place(0, b), place(0, -b)};
+    image.SemiAxisA = a;
+    image.SemiAxisB = b;
+    image.Angle = angle;
+    image.Area = std::numbers::pi * a * b;
+    auto ellipse = std::make_unique<TEllipse>();
+    ellipse->SetFromImgEllipse(image);
+    return ellipse;
+}
+
+inline std::unique_ptr<TBSpline> SplineThrough(const std::vector<std::pair<double, double>>& points)
+{
+    auto spline = std::make_unique<TBSpline>();
+    spline->SetCount(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        spline->Points[i].X = points[i].first;
+        spline->Points[i].Y = points[i].second;
+    }
+    spline->BuildCurve();
+    return spline;
+}
+
+inline std::unique_ptr<TPoint2DCollect> GroupOf(int n)
+{
+    auto group = std::make_unique<TPoint2DCollect>();
+    group->SetCount(n);
+    for (int i = 0; i < n; ++i) {
+        group->GetPoints()[i].X = i;
+        group->GetPoints()[i].Y = 2.0 * i;
+    }
+    return group;
 }
