@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/StartFm.h"
+#include "commands/ChangePasswordForm.h"
+#include "commands/SetupPasswordForm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -47,8 +49,8 @@ constexpr TProgramFormRow FormTable[] = {
     {"TAboutBox", nullptr},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},
     {"TPlaneCabForm", [] { Make(PlaneCabForm); }},
-    {"TSetupPasswordForm", nullptr},
-    {"TChangePasswordForm", nullptr},
+    {"TSetupPasswordForm", [] { Make(SetupPasswordForm); }},
+    {"TChangePasswordForm", [] { Make(ChangePasswordForm); }},
 };
 
 // The globals the table sets, cleared when a failed start takes its forms away.
