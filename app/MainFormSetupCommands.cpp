@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "commands/ChangePasswordForm.h"
 #include "commands/SetupPasswordForm.h"
+#include "commands/UISetupForm.h"
 #include "platform/vcl/IniFiles.h"
 #include "reports/ReportCommands.h"
 
@@ -38,6 +39,16 @@ void TMainForm::setupClick(TObject*)
         item->SetEnabled(allowed);
 }
 
+// Both show the customisation dialog without waiting, in front.
+void TMainForm::userinterfaseClick(TObject*)
+{
+    if (!SetupCommandsAllowed() || !UISetupForm) return;
+    UISetupForm->Show();
+    UISetupForm->BringToFront();
+}
+
+void TMainForm::UISetupClick(TObject*) { userinterfaseClick(this); }
+
 void TMainForm::OutputformatClick(TObject*)
 {
     if (SetupCommandsAllowed()) OpenOutputItemChoice(Language, GeometricSet.ExportFlags);
@@ -61,6 +72,8 @@ void TMainForm::SetPassword1Click(TObject*)
 void RegisterSetupCommandHandlers(THandlerRegistry& handlers)
 {
     handlers.Add("setupClick", &TMainForm::setupClick);
+    handlers.Add("userinterfaseClick", &TMainForm::userinterfaseClick);
+    handlers.Add("UISetupClick", &TMainForm::UISetupClick);
     handlers.Add("OutputformatClick", &TMainForm::OutputformatClick);
     handlers.Add("LiveImage1Click", &TMainForm::LiveImage1Click);
     handlers.Add("CaptureStillImage1Click", &TMainForm::CaptureStillImage1Click);

@@ -4,6 +4,7 @@
 #include "app/StartFm.h"
 #include "commands/ChangePasswordForm.h"
 #include "commands/SetupPasswordForm.h"
+#include "commands/UISetupForm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -43,7 +44,7 @@ constexpr TProgramFormRow FormTable[] = {
     {"TMainForm", [] { Make(MainForm); }},
     {"TAcquisitionDeviceForm", [] { Make(AcquisitionDeviceForm); }},
     {"TDepthFm", nullptr},
-    {"TUISetupForm", nullptr},
+    {"TUISetupForm", [] { Make(UISetupForm); }},
     {"TGearFm", nullptr},
     {"TStartForm", [] { Make(EntrySplash); }},
     {"TAboutBox", nullptr},
