@@ -707,6 +707,20 @@ public:
     // The digits dialog of the position display (geometry and setup menus).
     void G_DigitClick(TObject* Sender);
     void DRODigitSetup1Click(TObject* Sender);
+    // ---- The Setup menu behind the operator password (MainFormSetupCommands.cpp).
+    // Opening the menu asks the password while the lock is on and the run
+    // is not unlocked, then enables the Setup commands only when allowed.
+    void setupClick(TObject* Sender);
+    // The lock is off ("DravoPAR.ini" [PSWD] start, else [start] PSWD, not
+    // 1; read afresh) or the run is unlocked. Every Setup command checks it
+    // first and does nothing otherwise.
+    bool SetupCommandsAllowed() const;
+    void userinterfaseClick(TObject* Sender);
+    void UISetupClick(TObject* Sender);
+    void OutputformatClick(TObject* Sender);
+    void LiveImage1Click(TObject* Sender);
+    void CaptureStillImage1Click(TObject* Sender);
+    void SetPassword1Click(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

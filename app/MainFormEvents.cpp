@@ -284,6 +284,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramInsertHandlers(handlers);
     RegisterProgramRunHandlers(handlers);
     RegisterSpcHandlers(handlers);
+    RegisterSetupCommandHandlers(handlers);
 }
 
 }  // namespace

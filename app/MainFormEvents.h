@@ -92,6 +92,8 @@ void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
 void RegisterSpcHandlers(THandlerRegistry& handlers);
+// The Setup menu behind the operator password and its commands.
+void RegisterSetupCommandHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a
