@@ -666,6 +666,9 @@ public:
     void P_CameraClick(TObject* Sender);
     void P_CaptureClick(TObject* Sender);
     void P_BlackWhiteExchangeClick(TObject* Sender);
+    // The image-process configuration dialog on the measuring object, the
+    // cross axis and the delay count ImageProcessCount, made and freed here.
+    void P_ImageProcessConfigurationClick(TObject* Sender);
     void P_ShowRulerClick(TObject* Sender);
     void ShowImageBox1Click(TObject* Sender);
     void Panel1Resize(TObject* Sender);
