@@ -721,6 +721,7 @@ public:
     void LiveImage1Click(TObject* Sender);
     void CaptureStillImage1Click(TObject* Sender);
     void SetPassword1Click(TObject* Sender);
+    void ImageProcessConfiguration1Click(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.
