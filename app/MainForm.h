@@ -720,6 +720,7 @@ public:
     void OutputformatClick(TObject* Sender);
     void LiveImage1Click(TObject* Sender);
     void CaptureStillImage1Click(TObject* Sender);
+    void ImageProcessConfiguration1Click(TObject* Sender);
     void SetPassword1Click(TObject* Sender);
 
 protected:

@@ -64,6 +64,11 @@ void TMainForm::CaptureStillImage1Click(TObject*)
     if (SetupCommandsAllowed()) P_CaptureClick(this);
 }
 
+void TMainForm::ImageProcessConfiguration1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) P_ImageProcessConfigurationClick(this);
+}
+
 void TMainForm::SetPassword1Click(TObject*)
 {
     if (SetupCommandsAllowed() && ChangePasswordForm) ChangePasswordForm->ShowModal();
@@ -77,5 +82,6 @@ void RegisterSetupCommandHandlers(THandlerRegistry& handlers)
     handlers.Add("OutputformatClick", &TMainForm::OutputformatClick);
     handlers.Add("LiveImage1Click", &TMainForm::LiveImage1Click);
     handlers.Add("CaptureStillImage1Click", &TMainForm::CaptureStillImage1Click);
+    handlers.Add("ImageProcessConfiguration1Click", &TMainForm::ImageProcessConfiguration1Click);
     handlers.Add("SetPassword1Click", &TMainForm::SetPassword1Click);
 }
