@@ -720,8 +720,8 @@ public:
     void OutputformatClick(TObject* Sender);
     void LiveImage1Click(TObject* Sender);
     void CaptureStillImage1Click(TObject* Sender);
-    void SetPassword1Click(TObject* Sender);
     void ImageProcessConfiguration1Click(TObject* Sender);
+    void SetPassword1Click(TObject* Sender);
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -137,8 +137,8 @@ TMeasureSetupForm::TMeasureSetupForm(TComponent* AOwner) : TForm(AOwner)
     // Left column, top to bottom.
     GroupBox1 = MakeGroup(this, this, "GroupBox1", LeftColumn, 4, ColumnWidth, 128);
     GroupBox2 = MakeGroup(this, GroupBox1, "GroupBox2", 8, 16, 220, 44);
-    RadioButton3 = MakeRadio(this, GroupBox2, "RadioButton3", 8, 18, 110);
-    RadioButton4 = MakeRadio(this, GroupBox2, "RadioButton4", 120, 18, 95);
+    RadioButton3 = MakeRadio(this, GroupBox2, "RadioButton3", 6, 18, 132);
+    RadioButton4 = MakeRadio(this, GroupBox2, "RadioButton4", 140, 18, 76);
     Label19 = MakeLabel(this, GroupBox1, "Label19", 8, 66, 150);
     tbNoiseFilter = MakeBar(this, GroupBox1, "tbNoiseFilter", 4, 84, 150, 1, 100, 5, 1);
     ShapeEdit = MakeValueBox(this, GroupBox1, "ShapeEdit", 158, 88, 48);
@@ -146,9 +146,9 @@ TMeasureSetupForm::TMeasureSetupForm(TComponent* AOwner) : TForm(AOwner)
 
     GroupBox6 = MakeGroup(this, this, "GroupBox6", LeftColumn, 136, ColumnWidth, 76);
     Label15 = MakeLabel(this, GroupBox6, "Label15", 8, 16, 150);
-    tbMeasureOfArea = MakeBar(this, GroupBox6, "tbMeasureOfArea", 4, 34, 146, 1, 10000, 500, 1);
-    AreaEdit = MakeValueBox(this, GroupBox6, "AreaEdit", 152, 38, 50);
-    AreaUnit = MakeLabel(this, GroupBox6, "AreaUnit", 204, 41, 30, "mm*mm");
+    tbMeasureOfArea = MakeBar(this, GroupBox6, "tbMeasureOfArea", 4, 34, 126, 1, 10000, 500, 1);
+    AreaEdit = MakeValueBox(this, GroupBox6, "AreaEdit", 132, 38, 52);
+    AreaUnit = MakeLabel(this, GroupBox6, "AreaUnit", 187, 41, 46, "mm*mm");
 
     GroupBox4 = MakeGroup(this, this, "GroupBox4", LeftColumn, 216, ColumnWidth, 76);
     DetectPixel = MakeBar(this, GroupBox4, "DetectPixel", 4, 16, 150, 1, 20, 5, 8);
@@ -204,9 +204,9 @@ TMeasureSetupForm::TMeasureSetupForm(TComponent* AOwner) : TForm(AOwner)
     ColorDialog1->SetName("ColorDialog1");
 
     GroupBox12 = MakeGroup(this, this, "GroupBox12", RightColumn, 400, ColumnWidth, 64);
-    LimitAngleBar = MakeBar(this, GroupBox12, "LimitAngleBar", 4, 16, 150, 2, 50, 5, 10);
-    LimitAngleEdit = MakeValueBox(this, GroupBox12, "LimitAngleEdit", 158, 20, 40);
-    Label1 = MakeLabel(this, GroupBox12, "Label1", 202, 23, 32);
+    LimitAngleBar = MakeBar(this, GroupBox12, "LimitAngleBar", 4, 16, 142, 2, 50, 5, 10);
+    LimitAngleEdit = MakeValueBox(this, GroupBox12, "LimitAngleEdit", 150, 20, 36);
+    Label1 = MakeLabel(this, GroupBox12, "Label1", 190, 23, 44);
 
     Button1 = new TButton(this, this);
     Button1->SetName("Button1");

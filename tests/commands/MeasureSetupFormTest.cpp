@@ -1,6 +1,9 @@
 // The image-process configuration dialog: what opening it shows and stores
 // again, each control writing its target at once, the colour button, and
 // the main window's command that opens it with the delay count.
+#include "support/ScopedSetupUnlock.h"
+#include "support/TempFolder.h"
+
 #include "app/MainForm.h"
 #include "commands/MeasureSetupForm.h"
 #include "measureui/CrossAxis.h"
@@ -486,4 +489,49 @@ TEST(ImageProcessConfigurationCommand, OpensTheDialogOnTheWindowsSettingsAndKeep
     Responder().Reset();
     window.reset();
     VmMessage->SetLanguage(saved);
+}
+
+// Setup > "Image Process Configuration" opens the same dialog once the Setup
+// menu is allowed, and nothing while the operator lock is shut (no
+// "DravoPAR.ini": the lock is on), whether by the menu, a shortcut or a call.
+TEST(ImageProcessConfigurationCommand, TheSetupMenuItemOpensTheDialogOnlyBehindTheLock)
+{
+    Responder().Reset();
+    TempFolder folder;
+    auto window = std::make_unique<TMainForm>(nullptr);
+    TMainForm& f = *window;
+    f.ProgramFolder = folder.Path();
+    f.ImageProcessCount = 25;
+    ASSERT_TRUE(f.ImageProcessConfiguration1->OnClick);
+
+    f.ImageProcessConfiguration1->OnClick(f.ImageProcessConfiguration1);
+    f.ImageProcessConfiguration1Click(nullptr);
+    EXPECT_TRUE(Responder().Shown().empty());
+    EXPECT_EQ(f.ImageProcessCount, 25);
+
+    const auto openAndSetDelay = [](int delay) {
+        Responder().AnswerWith([delay](const TDialogRequest& request) {
+            auto* d = dynamic_cast<TMeasureSetupForm*>(request.Form);
+            EXPECT_NE(d, nullptr);
+            if (!d) return TDialogAnswer{};
+            EXPECT_EQ(d->DelayBar->Position(), 25);
+            d->DelayBar->SetPosition(delay);
+            d->Button1->Click();
+            return TDialogAnswer{};
+        });
+    };
+    {
+        ScopedSetupUnlock unlocked;
+        openAndSetDelay(12);
+        f.ImageProcessConfiguration1->OnClick(f.ImageProcessConfiguration1);
+        EXPECT_EQ(f.ImageProcessCount, 12);
+    }
+    // The lock switched off in the machine parameters.
+    TempFolder::Write(folder / "DravoPAR.ini", "[PSWD]\nstart=0\n");
+    f.ImageProcessCount = 25;
+    openAndSetDelay(30);
+    f.ImageProcessConfiguration1->OnClick(f.ImageProcessConfiguration1);
+    EXPECT_EQ(f.ImageProcessCount, 30);
+    EXPECT_EQ(Responder().Shown().size(), 2u);
+    Responder().Reset();
 }
