@@ -4,6 +4,7 @@
 // the shipped "DravoPSWD.ini" copied in.
 #include "support/DravoHome.h"
 #include "support/TempFolder.h"
+#include "support/WithoutWriteRight.h"
 
 #include "app/MainForm.h"
 #include "commands/ChangePasswordForm.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
 
 #include <QByteArray>
 
@@ -249,6 +251,24 @@ TEST_F(Passwords, AMismatchShowsItsBoxAndLeavesTheFileAsItWas)
         EXPECT_EQ(change.Edit2->Text(), "");
         EXPECT_EQ(TempFolder::Read(ProgramSettingsFileName().str()), before);
     }
+}
+
+// A password the operator believes set but that never reached the file
+// would lock the Setup menu at the next start: the failure is told.
+TEST_F(Passwords, AStoreThatCannotBeWrittenIsToldAndKeepsTheOldPassword)
+{
+    ChangePassword("abc", "abc");
+    const std::string before = Stored();
+    const std::string box = FileMessageText(ProgramSettingsFileName(), VmMessage->Slot(660)).str();
+    const std::optional<bool> held = HoldsWithoutWriteRight(home.Path(), [&] {
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        ChangePassword("new", "new");
+        const auto& shown = Responder().Shown();
+        return shown.size() == 1 && shown[0].Request.Text == box && Stored() == before;
+    });
+    if (!held) GTEST_SKIP() << "root cannot give up its rights here";
+    EXPECT_TRUE(*held);
 }
 
 TEST_F(Passwords, TheChangeDialogsLabelsFollowTheWindowsLanguage)
