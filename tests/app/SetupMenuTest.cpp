@@ -213,6 +213,14 @@ TEST_F(SetupMenu, LockedTheCommandsDoNothingUntilTheRightPasswordIsGiven)
         for (TMenuItem* item : SetupItems()) EXPECT_FALSE(item->Enabled()) << item->Name();
         EXPECT_TRUE(f.L_English->Enabled()) << "the Language menu's own items stay";
         EXPECT_TRUE(CommandsThatRan().empty());
+        // The Language menu's own items and the Image menu's commands are not guarded.
+        f.L_TriditionalChinese->Click();
+        EXPECT_EQ(f.Language, 1);
+        f.L_English->Click();
+        EXPECT_EQ(f.Language, 0);
+        f.P_Camera->SetChecked(true);
+        f.P_Camera->Click();
+        EXPECT_FALSE(f.P_Camera->Checked());
     }
     // [PSWD] start wins over [start] PSWD.
     WriteParameters("[PSWD]\nstart=1\n[start]\nPSWD=0\n");
