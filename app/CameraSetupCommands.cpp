@@ -12,7 +12,10 @@ void TMainForm::P_CCDSetupClick(TObject*)
     AcquisitionDeviceForm->ShowModal();
 }
 
-void TMainForm::CCDSetup1Click(TObject* Sender) { P_CCDSetupClick(Sender); }
+void TMainForm::CCDSetup1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) P_CCDSetupClick(this);
+}
 
 void RegisterCameraSetupHandlers(THandlerRegistry& handlers)
 {

@@ -692,6 +692,9 @@ public:
     void P_CameraClick(TObject* Sender);
     void P_CaptureClick(TObject* Sender);
     void P_BlackWhiteExchangeClick(TObject* Sender);
+    // The image-process configuration dialog on the measuring object, the
+    // cross axis and the delay count ImageProcessCount, made and freed here.
+    void P_ImageProcessConfigurationClick(TObject* Sender);
     void P_ShowRulerClick(TObject* Sender);
     void ShowImageBox1Click(TObject* Sender);
     void Panel1Resize(TObject* Sender);
@@ -730,6 +733,21 @@ public:
     // The digits dialog of the position display (geometry and setup menus).
     void G_DigitClick(TObject* Sender);
     void DRODigitSetup1Click(TObject* Sender);
+    // ---- The Setup menu behind the operator password (MainFormSetupCommands.cpp).
+    // Opening the menu asks the password while the lock is on and the run
+    // is not unlocked, then enables the Setup commands only when allowed.
+    void setupClick(TObject* Sender);
+    // The lock is off ("DravoPAR.ini" [PSWD] start, else [start] PSWD, not
+    // 1; read afresh) or the run is unlocked. Every Setup command checks it
+    // first and does nothing otherwise.
+    bool SetupCommandsAllowed() const;
+    void userinterfaseClick(TObject* Sender);
+    void UISetupClick(TObject* Sender);
+    void OutputformatClick(TObject* Sender);
+    void LiveImage1Click(TObject* Sender);
+    void CaptureStillImage1Click(TObject* Sender);
+    void ImageProcessConfiguration1Click(TObject* Sender);
+    void SetPassword1Click(TObject* Sender);
 
     // ---- The light panel (commands/LightCommands.cpp): the on and off
     // buttons of the four ring segments and the fifth light, the brightness

@@ -1,8 +1,9 @@
 // The main window's commands around the camera image: live view on and off,
 // capturing the live image to a picture file, the black/white exchange,
-// ruler mode, and the dockable image box.
+// the image-process settings, ruler mode, and the dockable image box.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
+#include "commands/MeasureSetupForm.h"
 #include "machine/Acquisitiondevice.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Jpeg.h"
@@ -10,6 +11,7 @@
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -71,6 +73,14 @@ void TMainForm::P_BlackWhiteExchangeClick(TObject*)
     MeasureUI.GeometryToolCode = TMeasureUI::NoGeometryTool;
     MeasureUI.bBlackWhiteExchange = !MeasureUI.bBlackWhiteExchange;
     P_BlackWhiteExchange->SetChecked(MeasureUI.bBlackWhiteExchange);
+}
+
+void TMainForm::P_ImageProcessConfigurationClick(TObject*)
+{
+    const auto dialog = std::make_unique<TMeasureSetupForm>(nullptr);
+    dialog->DelayTime = ImageProcessCount;
+    dialog->LoadSettings(Language, &MeasureUI, &CrossAxis);
+    ImageProcessCount = dialog->DelayTime;
 }
 
 void TMainForm::P_ShowRulerClick(TObject*)

@@ -29,7 +29,10 @@ void TMainForm::G_GoeMothodClick(TObject*)
     DistanceMethod = DistanceMethodFm->Variant;
 }
 
-void TMainForm::OptionsClick(TObject* Sender) { G_GoeMothodClick(Sender); }
+void TMainForm::OptionsClick(TObject*)
+{
+    if (SetupCommandsAllowed()) G_GoeMothodClick(this);
+}
 
 void RegisterDistanceMethodHandlers(THandlerRegistry& handlers)
 {

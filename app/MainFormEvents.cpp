@@ -288,6 +288,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterFootSwitchHandlers(handlers);
     RegisterProbePointHandlers(handlers);
     RegisterDxfCommandHandlers(handlers);
+    RegisterSetupCommandHandlers(handlers);
 }
 
 }  // namespace

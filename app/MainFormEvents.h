@@ -97,6 +97,8 @@ void RegisterLightHandlers(THandlerRegistry& handlers);
 void RegisterFootSwitchHandlers(THandlerRegistry& handlers);
 void RegisterProbePointHandlers(THandlerRegistry& handlers);
 void RegisterDxfCommandHandlers(THandlerRegistry& handlers);
+// The Setup menu behind the operator password and its commands.
+void RegisterSetupCommandHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -52,9 +52,19 @@ void TMainForm::L_SimplifiedChineseClick(TObject*)
     Language = 2;
 }
 
-void TMainForm::EnglishE1Click(TObject* Sender) { L_EnglishClick(Sender); }
-void TMainForm::TraditionalChineseT1Click(TObject* Sender) { L_TriditionalChineseClick(Sender); }
-void TMainForm::SimplifiedChinese1Click(TObject* Sender) { L_SimplifiedChineseClick(Sender); }
+// The Setup menu's language items: only behind the operator password.
+void TMainForm::EnglishE1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) L_EnglishClick(this);
+}
+void TMainForm::TraditionalChineseT1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) L_TriditionalChineseClick(this);
+}
+void TMainForm::SimplifiedChinese1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) L_SimplifiedChineseClick(this);
+}
 
 void ApplySavedLanguage()
 {

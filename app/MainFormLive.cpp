@@ -351,6 +351,7 @@ void RegisterLiveImageHandlers(THandlerRegistry& handlers)
     handlers.Add("P_CameraClick", &TMainForm::P_CameraClick);
     handlers.Add("P_CaptureClick", &TMainForm::P_CaptureClick);
     handlers.Add("P_BlackWhiteExchangeClick", &TMainForm::P_BlackWhiteExchangeClick);
+    handlers.Add("P_ImageProcessConfigurationClick", &TMainForm::P_ImageProcessConfigurationClick);
     handlers.Add("P_ShowRulerClick", &TMainForm::P_ShowRulerClick);
     handlers.Add("ShowImageBox1Click", &TMainForm::ShowImageBox1Click);
     handlers.Add("Panel1Resize", &TMainForm::Panel1Resize);

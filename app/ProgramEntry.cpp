@@ -2,6 +2,9 @@
 
 #include "app/MainForm.h"
 #include "app/StartFm.h"
+#include "commands/ChangePasswordForm.h"
+#include "commands/SetupPasswordForm.h"
+#include "commands/UISetupForm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -41,14 +44,14 @@ constexpr TProgramFormRow FormTable[] = {
     {"TMainForm", [] { Make(MainForm); }},
     {"TAcquisitionDeviceForm", [] { Make(AcquisitionDeviceForm); }},
     {"TDepthFm", nullptr},
-    {"TUISetupForm", nullptr},
+    {"TUISetupForm", [] { Make(UISetupForm); }},
     {"TGearFm", nullptr},
     {"TStartForm", [] { Make(EntrySplash); }},
     {"TAboutBox", nullptr},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},
     {"TPlaneCabForm", [] { Make(PlaneCabForm); }},
-    {"TSetupPasswordForm", nullptr},
-    {"TChangePasswordForm", nullptr},
+    {"TSetupPasswordForm", [] { Make(SetupPasswordForm); }},
+    {"TChangePasswordForm", [] { Make(ChangePasswordForm); }},
 };
 
 // The globals the table sets, cleared when a failed start takes its forms away.

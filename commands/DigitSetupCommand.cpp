@@ -32,7 +32,10 @@ void TMainForm::G_DigitClick(TObject*)
     }
 }
 
-void TMainForm::DRODigitSetup1Click(TObject* Sender) { G_DigitClick(Sender); }
+void TMainForm::DRODigitSetup1Click(TObject*)
+{
+    if (SetupCommandsAllowed()) G_DigitClick(this);
+}
 
 void RegisterDigitSetupHandlers(THandlerRegistry& handlers)
 {

@@ -1,6 +1,7 @@
 // The main window's start-up, settings file, close and language switch, on
 // the simulated machine with the program folder in a temporary folder.
 #include "support/DravoHome.h"
+#include "support/ScopedSetupUnlock.h"
 #include "support/TempFolder.h"
 
 #include "app/MainForm.h"
@@ -536,6 +537,7 @@ TEST_F(StartUpTest, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)
 
 TEST_F(StartUpTest, TheLanguageSwitchRelabelsTheWindowAndStoresTheIndexAfter)
 {
+    const ScopedSetupUnlock unlocked;  // the Setup menu's items, not its password
     Settings("[MainForm]\nIniLanguage=1\n");
     TMainForm& form = Create();
     const TVmMessage chinese(TVmMessage::TraditionalChinese);

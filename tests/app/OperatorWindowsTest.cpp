@@ -4,6 +4,7 @@
 // delete is the current one.
 #include "StartedMainWindow.h"
 
+#include "support/ScopedSetupUnlock.h"
 #include "support/Operator.h"
 #include "support/TempFolder.h"
 
@@ -100,6 +101,7 @@ TEST_F(OperatorWindows, ADragOnTheLiveImageWithABoxToolLeavesItDockedAndMeasures
 // is as high as they are.
 TEST_F(OperatorWindows, TheMenuBarHoldsItsMenusInEveryLanguage)
 {
+    const ScopedSetupUnlock unlocked;  // the Setup menu's items, not its password
     TMainForm& f = Start();
     QMenuBar* bar = f.MainFormMainMenu->Bar();
     struct Case {

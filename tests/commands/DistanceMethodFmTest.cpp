@@ -1,6 +1,7 @@
 // The distance-method dialog: its two diagrams, the choice by a click on the
 // diagram, the captions of both kinds, and the window's Options command.
 #include "app/MainForm.h"
+#include "support/ScopedSetupUnlock.h"
 #include "commands/DistanceMethodFm.h"
 #include "platform/vcl/Responder.h"
 #include "texts/VmMessage.h"
@@ -128,6 +129,7 @@ TEST_F(DistanceMethodFmTest, EachKindShowsItsCaptionAndItsSetDefaultBox)
 
 TEST(DistanceMethodCommand, OptionsShowsTheDialogAndKeepsItsChoiceInTheWindow)
 {
+    const ScopedSetupUnlock unlocked;  // the Setup menu's items, not its password
     auto window = std::make_unique<TMainForm>(nullptr);
     window->CreateDistanceMethodForm();
     ASSERT_NE(DistanceMethodFm, nullptr);

@@ -3,6 +3,7 @@
 // the halving preset, both units, the switch, the reset, the Z and the X/Y
 // presets; and the digit dialog.
 #include "support/Operator.h"
+#include "support/ScopedSetupUnlock.h"
 #include "support/TempFolder.h"
 
 #include "app/LiveImage.h"
@@ -279,6 +280,7 @@ namespace {
 
 TEST(DigitCommand, TheSetupMenuEntryOpensTheDialogAndOkTakesTheCounts)
 {
+    const ScopedSetupUnlock unlocked;  // the Setup menu's items, not its password
     TMainForm form(nullptr);
     form.MmDroDigits = 3;
     form.InchDroDigits = 4;

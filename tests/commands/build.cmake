@@ -1,0 +1,2 @@
+# The shipped password digests, copied into each test's program folder.
+target_compile_definitions(${_target} PRIVATE DRAVO_SHIPPED_PASSWORDS="${CMAKE_SOURCE_DIR}/commands/passwords/DravoPSWD.ini")
