@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/StartFm.h"
 #include "machine/Acquisitiondevice.h"
@@ -44,7 +45,7 @@ constexpr TProgramFormRow FormTable[] = {
     {"TUISetupForm", nullptr},
     {"TGearFm", nullptr},
     {"TStartForm", [] { Make(EntrySplash); }},
-    {"TAboutBox", nullptr},
+    {"TAboutBox", [] { Make(AboutBox); }},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},
     {"TPlaneCabForm", [] { Make(PlaneCabForm); }},
     {"TSetupPasswordForm", nullptr},
