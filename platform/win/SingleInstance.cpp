@@ -2,6 +2,7 @@
 
 #include "platform/vcl/FindControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/ShellApi.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -577,9 +578,9 @@ BOOL ShowWindow(HWND window, int command)
         return FALSE;
     QWidget* top = control->Widget()->window();
     const BOOL wasVisible = top->isVisible() ? TRUE : FALSE;
-    if (command == 0)
+    if (command == SW_HIDE)
         top->hide();
-    else if (command == 1)
+    else if (command == SW_SHOWNORMAL)
         top->showNormal();
     else
         top->show();
