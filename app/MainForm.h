@@ -30,6 +30,7 @@
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DdeServer.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -223,6 +224,7 @@ class TVmMessage;
     X(TMenuItem, N3) X(TMenuItem, Btn_CoorSetup) \
     /* timers, dialogs, image lists */ \
     X(TTimer, timerLive) X(TTimer, JoyStickTimer) X(TTimer, PedalTm) \
+    X(TDdeServerConv, DdeServerConv1) X(TDdeServerItem, DdeServerItem1) \
     X(TOpenDialog, OpenDialog1) X(TSaveDialog, SaveDialog1) X(TSaveDialog, SaveDialog2) \
     X(TOpenDialog, OpenDialogDXF) X(TOpenDialog, OpenDialog2) X(TSaveDialog, SaveDialog3) \
     X(TOpenDialog, OpticalCpOpenDlg) X(TSaveDialog, OpticalCpSaveDlg) X(TSaveDialog, SaveDialog4) \
@@ -557,6 +559,26 @@ public:
     void DXFClick(TObject* Sender);
     void Btn_ExportDXFClick(TObject* Sender);
     void DXFINPUTClick(TObject* Sender);
+    // ---- Help menu, about box and the engineering commands (MainFormHelp.cpp).
+    // Help > help file: the edition's help file in the program folder to the shell.
+    void H_Dravo25HelpClick(TObject* Sender);
+    // Help > the maker: the maker's web page, when the settings give one.
+    void H_AboutQuellorClick(TObject* Sender);
+    // Help > About: a new about box shown modally; the level it was left
+    // with shows or hides the engineering commands.
+    void H_AboutDravo25Click(TObject* Sender);
+    void HideEngineerCommands();
+    void ShowEngineerCommandsLevel1();
+    void ShowEngineerCommandsLevel2();
+    // ---- The companion program and its DDE link (MainFormCompanion.cpp).
+    // CompanionPath from the program folder; true when the companion's
+    // program file is there.
+    bool LocateCompanionProgram();
+    // Window > Cardew: starts the companion or brings it forward, then
+    // posts it the message that it connects on.
+    void Cardew1Click(TObject* Sender);
+    void DdeServerConv1Open(TObject* Sender);
+    void DdeServerConv1Close(TObject* Sender);
     // ---- Projects, units and number formats, the object tree and the value grid.
     void NewClick(TObject* Sender);
     void OpenClick(TObject* Sender);

@@ -6,6 +6,7 @@
 #include "app/XTreeView.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DdeServer.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -167,6 +168,8 @@ TComponent* Create(TForm& form, const TLayoutRow& row)
     case K::SavePictureDialog: return new TSavePictureDialog(&form);
     case K::PrintDialog: return new TPrintDialog(&form);
     case K::ImageList: return new TImageList(&form);
+    case K::DdeServerConv: return new TDdeServerConv(&form);
+    case K::DdeServerItem: return new TDdeServerItem(&form);
     }
     throw std::logic_error("layout: unknown kind");
 }
@@ -330,6 +333,8 @@ void SetUpComponent(TForm& form, const TLayoutRow& row, TComponent* component, T
         dialog->SetFilter(s.Text("Filter").c_str());
         if (s.Has("DefaultExt"))
             dialog->SetDefaultExt(s.Text("DefaultExt").c_str());
+    } else if (auto* item = dynamic_cast<TDdeServerItem*>(component)) {
+        item->SetServerConv(FindAs<TDdeServerConv>(form, s.Text("ServerConv")));
     } else if (auto* list = dynamic_cast<TImageList*>(component)) {
         list->SetWidth(row.Width);
         list->SetHeight(row.Height);
@@ -399,6 +404,8 @@ bool IsLayoutKind(const TComponent* c, TLayoutKind kind)
     case K::SavePictureDialog: return dynamic_cast<const TSavePictureDialog*>(c);
     case K::PrintDialog: return dynamic_cast<const TPrintDialog*>(c);
     case K::ImageList: return dynamic_cast<const TImageList*>(c);
+    case K::DdeServerConv: return dynamic_cast<const TDdeServerConv*>(c);
+    case K::DdeServerItem: return dynamic_cast<const TDdeServerItem*>(c);
     }
     return false;
 }

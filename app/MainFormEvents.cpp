@@ -21,6 +21,9 @@ constexpr TEventBinding Bindings[] = {
     {"timerLive", E::Timer, "timerLiveTimer"},
     {"JoyStickTimer", E::Timer, "JoyStickTimerTimer"},
     {"PedalTm", E::Timer, "PedalTmTimer"},
+    // the companion program's DDE conversation
+    {"DdeServerConv1", E::Open, "DdeServerConv1Open"},
+    {"DdeServerConv1", E::Close, "DdeServerConv1Close"},
     // File
     CLICK(New), CLICK(Open), CLICK(Save), CLICK(SaveNewFile), CLICK(UISetup), CLICK(DXFINPUT), CLICK(LoadBmp),
     CLICK(ShowImageBox1), CLICK(ExportTxt), CLICK(DXF), CLICK(Word1), CLICK(Excel1), CLICK(Exit),
@@ -245,7 +248,12 @@ void Bind(TMainForm& form, TComponent* c, const TEventBinding& b, const THandler
         Control<TForm>(c, b)->OnCloseQuery = [f, q](TObject* s, bool& can) { q(*f, s, can); };
         break;
     }
+    case E::Open: Control<TDdeServerConv>(c, b)->OnOpen = notify(); break;
     case E::Close: {
+        if (auto* conv = dynamic_cast<TDdeServerConv*>(c)) {
+            conv->OnClose = notify();
+            break;
+        }
         R::Close cl = As<R::Close>(h, b);
         Control<TForm>(c, b)->OnClose = [f, cl](TObject* s, TCloseAction& action) { cl(*f, s, action); };
         break;
@@ -289,6 +297,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProbePointHandlers(handlers);
     RegisterDxfCommandHandlers(handlers);
     RegisterSetupCommandHandlers(handlers);
+    RegisterHelpHandlers(handlers);
+    RegisterCompanionHandlers(handlers);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class TMainForm;
 
 enum class TFormEvent {
     Click, DblClick, Resize, MouseDown, MouseMove, MouseUp, Change, KeyDown, SelectCell, DrawCell, Timer,
-    Create, Show, CloseQuery, Close, Scroll,
+    Create, Show, CloseQuery, Close, Scroll, Open,
 };
 
 struct TEventBinding {
@@ -99,6 +99,9 @@ void RegisterProbePointHandlers(THandlerRegistry& handlers);
 void RegisterDxfCommandHandlers(THandlerRegistry& handlers);
 // The Setup menu behind the operator password and its commands.
 void RegisterSetupCommandHandlers(THandlerRegistry& handlers);
+// The Help menu and the about box; the companion program and its DDE link.
+void RegisterHelpHandlers(THandlerRegistry& handlers);
+void RegisterCompanionHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

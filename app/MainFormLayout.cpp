@@ -75,6 +75,8 @@ constexpr TLayoutRow Components[] = {
     N("timerLive", K::Timer, "live image", D, "Interval=80"),
     N("JoyStickTimer", K::Timer, "joystick", D, "Interval=200"),
     N("PedalTm", K::Timer, "foot switch", D, "Interval=250"),
+    N("DdeServerConv1", K::DdeServerConv, "companion program's conversation"),
+    N("DdeServerItem1", K::DdeServerItem, "companion program's item", 0, "ServerConv=DdeServerConv1"),
     N("OpenDialog1", K::OpenDialog, "open project", 0, "Filter=Project File(*.vmf)|*.vmf|All Files(*.*)|*.*"),
     N("SaveDialog1", K::SaveDialog, "save project", 0, "Filter=Project File(*.vmf)|*.vmf|All Files(*.*)|*.*"),
     N("SaveDialog2", K::SaveDialog, "export DXF", 0, "Filter=DXF File(*.dxf)|*.dxf|All Files(*.*)|*.*"),

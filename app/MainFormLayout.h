@@ -15,7 +15,7 @@ enum class TLayoutKind {
     Panel, StatusBar, SpeedButton, Button, Edit, UpDown, TrackBar, RadioGroup, RadioButton, CheckBox, GroupBox,
     Label, ComboBox, ListBox, ScrollBar, ScrollBox, TreeView, XTreeView, StringGrid, Image, PageControl, TabSheet,
     ToolBar, ToolButton, MainMenu, PopupMenu, MenuItem, Timer, OpenDialog, SaveDialog, OpenPictureDialog,
-    SavePictureDialog, PrintDialog, ImageList,
+    SavePictureDialog, PrintDialog, ImageList, DdeServerConv, DdeServerItem,
 };
 
 // Design states.

@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/StartFm.h"
 #include "commands/ChangePasswordForm.h"
@@ -47,7 +48,7 @@ constexpr TProgramFormRow FormTable[] = {
     {"TUISetupForm", [] { Make(UISetupForm); }},
     {"TGearFm", nullptr},
     {"TStartForm", [] { Make(EntrySplash); }},
-    {"TAboutBox", nullptr},
+    {"TAboutBox", [] { Make(AboutBox); }},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},
     {"TPlaneCabForm", [] { Make(PlaneCabForm); }},
     {"TSetupPasswordForm", [] { Make(SetupPasswordForm); }},

@@ -388,7 +388,7 @@ void TControl::SetCursor(TCursor cursor)
 void TControl::ApplyFont()
 {
     const FontShown now{font_->Name(), font_->Height(), font_->Color(), font_->Style().Contains(fsBold),
-                        font_->Style().Contains(fsItalic)};
+                        font_->Style().Contains(fsItalic), font_->Style().Contains(fsUnderline)};
     if (now == fontShown_)
         return;
     fontShown_ = now;
@@ -400,6 +400,7 @@ void TControl::ApplyFont()
         font.setPixelSize(pixels);
     font.setBold(now.Bold);
     font.setItalic(now.Italic);
+    font.setUnderline(now.Underline);
     widget_->setFont(font);
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::WindowText, QColorFromColor(now.Color));

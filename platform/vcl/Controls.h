@@ -309,6 +309,7 @@ private:
         TColor Color = 0;
         bool Bold = false;
         bool Italic = false;
+        bool Underline = false;
         friend bool operator==(const FontShown&, const FontShown&) = default;
     } fontShown_;
 };

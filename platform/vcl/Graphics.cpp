@@ -693,6 +693,7 @@ QFont QtFont(const TFont& f)
     q.setHintingPreference(QFont::PreferFullHinting);
     q.setBold(f.Style().Contains(fsBold));
     q.setItalic(f.Style().Contains(fsItalic));
+    q.setUnderline(f.Style().Contains(fsUnderline));
     int px = 13;
     if (f.Height() < 0) {
         px = -f.Height();
@@ -736,6 +737,7 @@ HFONT TFont::Handle()
         lf.lfOrientation = orientation_;
         lf.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = style_.Contains(fsItalic) ? 1 : 0;
+        lf.lfUnderline = style_.Contains(fsUnderline) ? 1 : 0;
         lf.lfCharSet = static_cast<BYTE>(charset_);
         std::strncpy(lf.lfFaceName, name_.c_str(), sizeof(lf.lfFaceName) - 1);
         handle_ = CreateFontIndirectA(&lf);
@@ -756,6 +758,7 @@ void TFont::SetHandle(HFONT font)
         style_ = TFontStyles();
         if (lf.lfWeight >= FW_BOLD) style_ << fsBold;
         if (lf.lfItalic) style_ << fsItalic;
+        if (lf.lfUnderline) style_ << fsUnderline;
     }
     DropHandle();
     handle_ = font;

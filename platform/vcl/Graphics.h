@@ -45,7 +45,7 @@ public:
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode : uint8_t { pmNot = 3, pmCopy = 4, pmXor = 14, pmNotXor = 15 };
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
-enum TFontStyle : uint8_t { fsBold, fsItalic };
+enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline };
 enum TFillStyle : uint8_t { fsSurface, fsBorder };
 
 // A set of font styles: TFontStyles() << fsBold.

@@ -1,8 +1,11 @@
 // Opening a document with the program the desktop registers for its type.
 // ShellExecuteA and the office stand-in's release both go through one
 // opener, which never runs a shell and never passes parameters to a program.
+// ShellExecuteA also starts a program file (a name ending in ".exe", as
+// Windows runs one) without arguments, in the file's own folder, and hands
+// an http or https address to the desktop's browser.
 // While opened documents are recorded (tests), nothing is started and the
-// paths are kept instead.
+// paths, addresses and program starts are kept instead.
 #pragma once
 
 #include "platform/vcl/AnsiString.h"
@@ -20,10 +23,13 @@ inline constexpr int SE_ERR_ACCESSDENIED = 5;
 inline constexpr int SE_ERR_NOASSOC = 31;
 
 // Opens the file with the default verb (verb null or "open"). Only an
-// existing file and no parameters are taken. The result is above 32 on
-// success, SE_ERR_FNF (2) for a missing file, SE_ERR_NOASSOC for another verb
-// or when the desktop has no program for the file, SE_ERR_ACCESSDENIED when
-// parameters are given. The folder and the show flag play no part.
+// existing file, or an address beginning with "http://" or "https://", and
+// no parameters are taken. A file whose name ends in ".exe" (any case) is
+// started as a program when the user may run it, never through a shell.
+// The result is above 32 on success, SE_ERR_FNF (2) for a missing file or a
+// folder, SE_ERR_NOASSOC for another verb or when the desktop has no program
+// for the file, SE_ERR_ACCESSDENIED when parameters are given or the
+// program may not be run. The folder and the show flag play no part.
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                         int nShowCmd);
 
@@ -31,7 +37,22 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
 // could be started.
 bool OpenDocumentOnDesktop(const AnsiString& path);
 
-// Recording instead of opening.
+// The desktop's browser for an http or https address. False for any other
+// address or when nothing could be started.
+bool OpenAddressOnDesktop(const AnsiString& address);
+// Starts the program file detached, with no arguments and its own folder as
+// the working folder. False when it could not be started.
+bool StartProgramDetached(const AnsiString& path);
+
+// A program start as recorded: the program file and the working folder.
+struct TStartedProgram {
+    AnsiString Program;
+    AnsiString WorkingFolder;
+};
+
+// Recording instead of opening: documents and addresses in one list, the
+// programs started in another.
 void SetOpenedDocumentRecording(bool on);
 std::vector<AnsiString> RecordedOpenedDocuments();
+std::vector<TStartedProgram> RecordedStartedPrograms();
 void ClearRecordedOpenedDocuments();

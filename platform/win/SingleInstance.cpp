@@ -2,10 +2,13 @@
 
 #include "platform/vcl/FindControl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/ShellApi.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -23,12 +26,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Names come from the program, yet a name never reaches outside the folder.
+std::string FileSafeName(const char* name)
+{
+    std::string safe;
+    for (const char* p = name; *p; ++p) {
+        const char c = *p;
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.';
+        safe += plain ? c : '_';
+    }
+    if (safe.empty() || safe == "." || safe == "..")
+        safe = "_" + safe;
+    return safe;
+}
+
+// The user's own lock folder, made when missing; empty (with the reason)
+// when there is none to trust.
+std::string UserRuntimeFolder(std::string& why)
+{
+    std::string folder;
+    if (const char* own = std::getenv("DRAVO_RUNTIME_DIR"); own && *own)
+        folder = own;
+    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folder = std::string(runtime) + "/dravo";
+    else
+        folder = QDir::tempPath().toStdString() + "/dravo-" + std::to_string(::geteuid());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        why = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    if (S_ISLNK(st.st_mode)) {
+        why = folder + " is a symbolic link";
+        return {};
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = folder + " is not a folder";
+        return {};
+    }
+    if (st.st_uid != ::geteuid()) {
+        why = folder + " belongs to another user";
+        return {};
+    }
+    return folder;
+}
+
 namespace {
 
 // Longest wait for the running instance to answer one request.
-constexpr int PeerTimeoutMs = 1000;
+constexpr int PeerTimeoutMs = SocketAnswerTimeoutMs;
 // Longest request line the holder reads.
-constexpr qint64 MaxRequestBytes = 4096;
+constexpr qint64 MaxRequestBytes = MaxSocketRequestBytes;
+// Longest answer line taken from another program: a number.
+constexpr qint64 MaxAnswerBytes = 64;
 
 // One named mutex as this process has it; every handle of the name in the
 // process shares it.
@@ -83,55 +140,8 @@ HANDLE NewHandle(MutexTable& t, const std::shared_ptr<NamedMutex>& m)
     return reinterpret_cast<HANDLE>(key);
 }
 
-// Names come from the program, yet a name never reaches outside the folder.
-std::string FileSafe(const char* name)
-{
-    std::string safe;
-    for (const char* p = name; *p; ++p) {
-        const char c = *p;
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-' || c == '.';
-        safe += plain ? c : '_';
-    }
-    if (safe.empty() || safe == "." || safe == "..")
-        safe = "_" + safe;
-    return safe;
-}
-
-// The user's own lock folder, made when missing; empty (with the reason)
-// when there is none to trust.
-std::string LockFolder(std::string& why)
-{
-    std::string folder;
-    if (const char* own = std::getenv("DRAVO_RUNTIME_DIR"); own && *own)
-        folder = own;
-    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folder = std::string(runtime) + "/dravo";
-    else
-        folder = QDir::tempPath().toStdString() + "/dravo-" + std::to_string(::geteuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = folder + ": " + std::strerror(errno);
-        return {};
-    }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        why = folder + ": " + std::strerror(errno);
-        return {};
-    }
-    if (S_ISLNK(st.st_mode)) {
-        why = folder + " is a symbolic link";
-        return {};
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        why = folder + " is not a folder";
-        return {};
-    }
-    if (st.st_uid != ::geteuid()) {
-        why = folder + " belongs to another user";
-        return {};
-    }
-    return folder;
-}
+std::string FileSafe(const char* name) { return FileSafeName(name); }
+std::string LockFolder(std::string& why) { return UserRuntimeFolder(why); }
 
 // The lock file, opened without following a link and only when it is a
 // regular file of this user; -1 otherwise.
@@ -283,23 +293,46 @@ void Listen(NamedMutex& m)
 
 // --- The other side: asking the running instance ---------------------------------------
 
+// One request, and its answer within PeerTimeoutMs all told: a number, 0
+// for no answer, a late one, a line too long or anything else.
 quint64 Ask(const std::string& socketPath, const QByteArray& request)
 {
+    QDeadlineTimer deadline(PeerTimeoutMs);
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath));
-    if (!socket.waitForConnected(PeerTimeoutMs))
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return 0;
     socket.write(request + '\n');
-    if (!socket.waitForBytesWritten(PeerTimeoutMs))
+    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return 0;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(PeerTimeoutMs))
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > MaxAnswerBytes || deadline.hasExpired())
             return 0;
-    QByteArray line = socket.readLine(64);
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return 0;
+    }
+    QByteArray line = socket.readLine(MaxAnswerBytes + 1);
+    if (!line.endsWith('\n'))
+        return 0;
     line.chop(1);
     bool ok = false;
     const quint64 value = line.toULongLong(&ok);
     return ok ? value : 0;
+}
+
+// One line to the socket without waiting for an answer; false when it could
+// not be handed over within PeerTimeoutMs.
+bool Tell(const std::string& socketPath, const QByteArray& line)
+{
+    QDeadlineTimer deadline(PeerTimeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(socketPath));
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+        return false;
+    socket.write(line + '\n');
+    const bool written = socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    socket.disconnectFromServer();
+    return written;
 }
 
 const PeerWindow* PeerOf(HWND window)
@@ -338,6 +371,24 @@ std::vector<std::string> PeerSockets()
 }
 
 // A mutex is one lock file: the same name in another folder is another mutex.
+// The socket on which another program offers its window of the caption;
+// empty without a runtime folder.
+std::string WindowSocket(const std::string& caption)
+{
+    std::string why;
+    const std::string folder = LockFolder(why);
+    return folder.empty() ? std::string() : folder + "/" + FileSafe(caption.c_str()) + ".window";
+}
+
+// Whether the window is one that another program offers on its own socket
+// (not a running instance of this program, which answers on its mutex's).
+bool OfferedWindow(const PeerWindow& peer)
+{
+    const std::string suffix = ".window";
+    return peer.SocketPath.size() > suffix.size() &&
+           peer.SocketPath.compare(peer.SocketPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 std::string Key(const std::string& folder, const std::string& safeName)
 {
     return folder.empty() ? safeName : folder + "/" + safeName + ".lock";
@@ -481,8 +532,12 @@ HWND FindWindowA(LPCSTR, LPCSTR windowName)
         return local;
     if (caption.find('\n') != std::string::npos || caption.size() > MaxRequestBytes / 2)
         return nullptr;
+    const QByteArray find = "FIND " + QByteArray::fromStdString(caption);
     for (const std::string& socket : PeerSockets())
-        if (const quint64 id = Ask(socket, "FIND " + QByteArray::fromStdString(caption)))
+        if (const quint64 id = Ask(socket, find))
+            return PeerHandle(socket, id);
+    if (const std::string socket = WindowSocket(caption); !socket.empty() && QFileInfo::exists(QString::fromStdString(socket)))
+        if (const quint64 id = Ask(socket, find))
             return PeerHandle(socket, id);
     return nullptr;
 }
@@ -507,6 +562,42 @@ BOOL SetForegroundWindow(HWND window)
     if (const PeerWindow* peer = PeerOf(window))
         return Ask(peer->SocketPath, "RAISE " + QByteArray::number(peer->Id)) == 1 ? TRUE : FALSE;
     return LocalRaise(window) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    if (const PeerWindow* peer = PeerOf(window)) {
+        if (!OfferedWindow(*peer))
+            return FALSE;
+        const std::string socket = peer->SocketPath;
+        return Ask(socket, "SHOW " + QByteArray::number(peer->Id) + ' ' + QByteArray::number(command)) == 1 ? TRUE
+                                                                                                             : FALSE;
+    }
+    TWinControl* control = FindControl(window);
+    if (!control)
+        return FALSE;
+    QWidget* top = control->Widget()->window();
+    const BOOL wasVisible = top->isVisible() ? TRUE : FALSE;
+    if (command == SW_HIDE)
+        top->hide();
+    else if (command == SW_SHOWNORMAL)
+        top->showNormal();
+    else
+        top->show();
+    return wasVisible;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const PeerWindow* peer = PeerOf(window);
+    if (!peer || !OfferedWindow(*peer))
+        return FALSE;
+    const std::string socket = peer->SocketPath;
+    return Tell(socket, "POST " + QByteArray::number(peer->Id) + ' ' + QByteArray::number(message) + ' ' +
+                            QByteArray::number(static_cast<qulonglong>(wParam)) + ' ' +
+                            QByteArray::number(static_cast<qlonglong>(lParam)))
+               ? TRUE
+               : FALSE;
 }
 
 HWND GetForegroundWindow()

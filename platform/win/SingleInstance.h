@@ -16,11 +16,19 @@
 // FindWindowA looks at the windows of this process, then at those of the
 // holder, and GetWindow and SetForegroundWindow on such a window are asked
 // of the holder, which answers only for windows it has.
+//
+// Another program of the same user offers its top-level window on the
+// socket "<caption>.window" in the same folder (the caption file-safe as
+// the mutex names are). FindWindowA asks it last ("FIND caption", a number
+// above 0 is the window); ShowWindow ("SHOW id command") and PostMessageA
+// ("POST id message wParam lParam", not waiting for an answer) go to it.
+// No answer within 1 s counts as none.
 #pragma once
 
 #include "platform/win/WinError.h"
 #include "platform/win/WinTypes.h"
 
+#include <string>
 #include <vector>
 
 struct SECURITY_ATTRIBUTES;
@@ -61,6 +69,27 @@ HWND GetWindow(HWND window, UINT command);
 BOOL SetForegroundWindow(HWND window);
 // The active top-level window of this process, null when none is active.
 HWND GetForegroundWindow();
+
+// Shows a window of this process (SW_SHOWNORMAL restores it, SW_HIDE hides
+// it, other commands show it) or asks the program that offers it; TRUE when
+// it was shown before, as Windows answers.
+BOOL ShowWindow(HWND window, int command);
+// Posts the message to a window that another program offers and returns at
+// once; FALSE for a window of this process (no message queue here) or a
+// handle that is no window.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The user's own runtime folder of the sockets and lock files (see above),
+// made when missing; empty, with the reason in why, when there is none to
+// trust.
+std::string UserRuntimeFolder(std::string& why);
+// The name with every character other than letters, digits, '_', '-' and
+// '.' replaced by '_', never "." or "..": a name that stays inside a folder.
+std::string FileSafeName(const char* name);
+// The longest request line a socket of the runtime folder reads.
+inline constexpr long long MaxSocketRequestBytes = 4096;
+// The longest wait for one answer over such a socket, in milliseconds.
+inline constexpr int SocketAnswerTimeoutMs = 1000;
 
 // The top-level windows that SetForegroundWindow raised in this process
 // (also when asked by the next start), oldest first, the newest 64: the

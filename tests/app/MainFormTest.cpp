@@ -89,7 +89,7 @@ TEST(MainFormHandlers, ARegisteredHandlerIsBoundAndTheOthersStayUnbound)
     form.Btn_OpenProject->Click();
     form.Btn_OpenPicture->Click();
     EXPECT_EQ(ran, (std::vector<std::string>{"Btn_OpenProject", "Btn_OpenPicture"}));
-    EXPECT_FALSE(form.Cardew1->OnClick);
+    EXPECT_FALSE(form.C_FunctionSet->OnClick);
     EXPECT_FALSE(form.SpeedButton7->OnClick);
     EXPECT_FALSE(form.sbFocusSection->OnChange);
 }

@@ -1,7 +1,8 @@
 // When and how the office stand-in writes its files: at the release of the
 // last reference, only when visible, never over an earlier report, with a
 // message box instead of an exception when the file cannot be written; and
-// the desktop opener behind ShellExecuteA.
+// the desktop opener behind ShellExecuteA, which also starts programs and
+// hands web addresses to the browser.
 #include "support/OfficeFileProbe.h"
 #include "support/OfficeReports.h"
 
@@ -270,6 +271,51 @@ TEST(ShellExecute, OpensOnlyExistingFilesWithTheDefaultVerb)
         ASSERT_EQ(RecordedOpenedDocuments().size(), expectedOpened);
     }
     EXPECT_EQ(RecordedOpenedDocuments()[0].str(), file);
+}
+
+// A ".exe" the user may run is started in its own folder without a shell,
+// an http or https address goes to the browser; nothing else of the kind.
+TEST(ShellExecute, StartsRunnableProgramsAndHandsOnWebAddresses)
+{
+    OfficeReportsFolder folder;
+    const std::string program = folder.TextFile("CARDEW.exe", "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string upper = folder.TextFile("TOOL.EXE", "#!/bin/sh\n");
+    std::filesystem::permissions(upper, std::filesystem::perms::owner_all);
+    const std::string notRunnable = folder.TextFile("locked.exe", "#!/bin/sh\n");
+    std::filesystem::permissions(notRunnable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    struct Case {
+        std::string File;
+        const char* Parameters;
+        intptr_t Result;  // 0: success (above 32)
+    };
+    const std::vector<Case> cases = {
+        {program, nullptr, 0},
+        {upper, nullptr, 0},
+        {program, "--evil", SE_ERR_ACCESSDENIED},
+        {notRunnable, nullptr, SE_ERR_ACCESSDENIED},
+        {folder.Home() + "absent.exe", nullptr, SE_ERR_FNF},
+        {"https://example.org/", nullptr, 0},
+        {"http://example.org/a?b=c", nullptr, 0},
+        {"javascript:x", nullptr, SE_ERR_FNF},
+        {"file:///etc/passwd", nullptr, SE_ERR_FNF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const intptr_t r = reinterpret_cast<intptr_t>(
+            ShellExecuteA(nullptr, nullptr, c.File.c_str(), c.Parameters, nullptr, SW_SHOW));
+        if (c.Result == 0)
+            EXPECT_GT(r, 32);
+        else
+            EXPECT_EQ(r, c.Result);
+    }
+    const std::vector<TStartedProgram> started = RecordedStartedPrograms();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].Program.str(), program);
+    EXPECT_EQ(started[0].WorkingFolder.str() + "/", folder.Home());
+    EXPECT_EQ(started[1].Program.str(), upper);
+    EXPECT_EQ(RecordedOpenedDocuments(),
+              (std::vector<AnsiString>{"https://example.org/", "http://example.org/a?b=c"}));
 }
 
 }  // namespace
