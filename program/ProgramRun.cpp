@@ -336,7 +336,10 @@ void TAutoInspection::FundamentalPauseTick(int32_t index)
         Paused = 0;
         ArrowShown = 0;
         CollectClickedPoints = false;
+        return;
     }
+    // The way and the guidance of the next pick at once.
+    FundamentalPauseTick(ExecStepIndex);
 }
 
 void TAutoInspection::RunTick()

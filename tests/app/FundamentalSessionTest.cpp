@@ -64,7 +64,11 @@ protected:
         op::Click(Live(), At(centre.X, centre.Y), Qt::RightButton);
         ASSERT_EQ(f.ListBox1->Items()->Count(), 4);
         EXPECT_EQ(Line(2), "3 : [Define Fundamental X Axis : the second Fundamental point]");
-        EXPECT_NEAR(Program().Steps[1].FundamentalDirection, 0.49935, 1e-4);
+        // Without the home search the scales count down from the start
+        // position: the readings' axes run against the stage's, so the
+        // direction from the hole to the centre hole is the stage's 0.49935
+        // turned by half a turn.
+        EXPECT_NEAR(Program().Steps[1].FundamentalDirection, 0.49935 + M_PI, 1e-4);
         EXPECT_EQ(Texts().back(), "Finished!");
         EXPECT_EQ(Line(3), "4 : [Coordinate Transform] <No.1>  <1, 2>");
         EXPECT_EQ(Program().FundamentalMode, 0);
@@ -147,13 +151,15 @@ TEST_F(FundamentalSession, TaughtThenRepickedOnAPartLaidOff)
 
     ASSERT_EQ(Elements().size(), 3u);
     const auto& repicked = dynamic_cast<const TCircle&>(*Elements()[0]);
-    EXPECT_NEAR(repicked.GetCenter().GetX() - taughtHole.GetX(), 0.071, 0.003);
-    EXPECT_NEAR(repicked.GetCenter().GetY() - taughtHole.GetY(), -0.008, 0.003);
+    // The hole moved (0.071, -0.008) on the stage; the readings count
+    // against the stage's axes (no home search).
+    EXPECT_NEAR(repicked.GetCenter().GetX() - taughtHole.GetX(), -0.071, 0.003);
+    EXPECT_NEAR(repicked.GetCenter().GetY() - taughtHole.GetY(), 0.008, 0.003);
     const auto [hx, hy] = Laid(hole.X, hole.Y);
     EXPECT_NEAR(Program().Steps[1].PointX, repicked.GetCenter().GetX(), 1e-9);
     EXPECT_NEAR(Program().Steps[1].PointY, repicked.GetCenter().GetY(), 1e-9);
-    EXPECT_NEAR(Program().Steps[1].StageX, hx, 0.002);
-    EXPECT_NEAR(Program().Steps[1].StageY, hy, 0.002);
+    EXPECT_NEAR(Program().Steps[1].StageX, SimMachine::StartPosition.X - hx, 0.002);
+    EXPECT_NEAR(Program().Steps[1].StageY, SimMachine::StartPosition.Y - hy, 0.002);
 
     const auto& found = dynamic_cast<const TCircle&>(*Elements()[2]);
     EXPECT_NEAR(found.Center.LocalX, 39.984, 0.003);
@@ -261,7 +267,7 @@ TEST_F(FundamentalSession, TeachingRouteEdgeCases)
     EXPECT_EQ(Texts()[boxes + 1], "Please Re-Input Point Set Circle");
     EXPECT_EQ(Program().Steps.size(), 1u);
     EXPECT_EQ(f.FundamentalTeachPick, 0);
-    op::Click(Live(), At(hole.X + hole.Radius, hole.Y));
+    op::Click(Live(), At(hole.X - hole.Radius, hole.Y));
     ASSERT_EQ(f.MeasureUI.Measure.AutoPoints.size(), 3u);
     op::Click(Live(), At(hole.X, hole.Y), Qt::RightButton);
     ASSERT_EQ(Program().Steps.size(), 2u);
