@@ -334,4 +334,154 @@ TEST_F(FundamentalSession, RefusedCommandsAndBrokenHead)
     EXPECT_EQ(Program().RunMode, 0);
 }
 
+// The re-pick route's edge cases on the started window, the program paused
+// by its flags alone (learning, so that no run's tick takes the steps), the
+// picks as right clicks on the live image.
+TEST_F(FundamentalSession, RepickRouteEdgeCases)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    auto pause = [&](bool on) {
+        Program().LearningMode = on;
+        Program().Paused = on;
+        Program().StepDone = 0;
+    };
+    auto rightClickAt = [&](double x, double y) {
+        MoveStage(x, y);
+        op::Click(Live(), At(x, y), Qt::RightButton);
+    };
+
+    // The cross line: only the zero point's step changes; nothing is measured.
+    ClickLearn();
+    DefineFundamental(0, true);
+    rightClickAt(hole.X, hole.Y);
+    ClickLearn();
+    ASSERT_EQ(Program().Steps.size(), 2u);
+    const double headerX = Program().Steps[0].StageX;
+    pause(true);
+    rightClickAt(centre.X, centre.Y);
+    EXPECT_EQ(Program().StepDone, 1);
+    EXPECT_DOUBLE_EQ(Program().Steps[1].PointX, f.PositionValues[0]);
+    EXPECT_DOUBLE_EQ(Program().Steps[1].PointY, f.PositionValues[1]);
+    EXPECT_DOUBLE_EQ(Program().Steps[1].StageX, f.CounterCard->Readout(0));
+    EXPECT_DOUBLE_EQ(Program().Steps[0].StageX, headerX);
+    EXPECT_TRUE(Elements().empty());
+    pause(false);
+
+    // Two automatic circles.
+    Program().ClearProgram();
+    ClickLearn();
+    DefineFundamental(1, true);
+    rightClickAt(hole.X, hole.Y);
+    rightClickAt(centre.X, centre.Y);
+    ClickLearn();
+    ASSERT_EQ(Program().Steps.size(), 3u);
+    ASSERT_TRUE(Program().Steps[1].Copy1);
+    Diameter(*Program().Steps[1].Copy1).Nominal = 2.99;
+    Diameter(*Program().Steps[1].Copy1).HasNominal = true;
+    // A copy of another class carries nothing and gives no number.
+    auto other = std::make_shared<TLine>();
+    other->Number = 7;
+    Program().Steps[2].Copy1 = other;
+    Elements().clear();
+    pause(true);
+    f.FundamentalRunPick = 0;
+    // Empty glass: the re-input box; the pick is repeated.
+    Responder().Answer(IDOK);
+    rightClickAt(110, 70);
+    EXPECT_EQ(Texts().back(), "Please Re-Input Point Set Circle");
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(f.FundamentalRunPick, 0);
+    EXPECT_EQ(Program().StepDone, 0);
+
+    rightClickAt(hole.X, hole.Y);
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(Elements()[0]->Number, 1);
+    EXPECT_DOUBLE_EQ(Diameter(*Elements()[0]).Nominal, 2.99);
+    EXPECT_DOUBLE_EQ(Program().Steps[1].PointX, dynamic_cast<TCircle&>(*Elements()[0]).GetCenter().GetX());
+    EXPECT_EQ(f.FundamentalRunPick, 1);
+    EXPECT_EQ(Program().StepDone, 1);
+    const size_t boxes = Responder().Shown().size();
+    rightClickAt(centre.X, centre.Y);
+    EXPECT_EQ(Responder().Shown().size(), boxes);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_NE(Elements()[1]->Number, 7);
+    EXPECT_DOUBLE_EQ(Program().Steps[2].PointX, dynamic_cast<TCircle&>(*Elements()[1]).GetCenter().GetX());
+    EXPECT_DOUBLE_EQ(Program().Steps[2].StageX, f.CounterCard->Readout(0));
+    EXPECT_EQ(f.FundamentalRunPick, 0);
+    pause(false);
+}
+
+// The circle-line kind with a clicked line: edge points for the circle,
+// clicked pixels for the line, the part system from the circle and the
+// distance line; the steps count what the document holds.
+TEST_F(FundamentalSession, CircleAndClickedLineCountTheirTwoElements)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ClickLearn();
+    DefineFundamental(4, false);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    EXPECT_EQ(Program().Steps[0].FundamentalOption, 1);
+    MoveStage(hole.X, hole.Y);
+    for (double degrees : {0.0, 120.0, 240.0}) {
+        const double a = degrees * M_PI / 180;
+        op::Click(Live(), At(hole.X + hole.Radius * std::cos(a), hole.Y + hole.Radius * std::sin(a)));
+    }
+    op::Click(Live(), At(hole.X, hole.Y), Qt::RightButton);
+    ASSERT_EQ(Program().Steps.size(), 2u);
+    EXPECT_EQ(Program().Steps[1].OpCode, OpFundamentalCircleLine2Circle);
+    EXPECT_TRUE(Program().CollectClickedPoints);
+    EXPECT_EQ(f.FundamentalTeachPick, 1);
+
+    // The plate's left edge: clicked pixels, no edge points.
+    const double edge = SimTestPartLayout::PlateLeft;
+    MoveStage(edge + 2, hole.Y);
+    f.MeasureUI.ClickedPoints.clear();
+    const size_t edgePoints = f.MeasureUI.Measure.AutoPoints.size();
+    op::Click(Live(), At(edge, hole.Y - 1));
+    op::Click(Live(), At(edge, hole.Y + 1));
+    EXPECT_EQ(f.MeasureUI.ClickedPoints.size(), 2u);
+    EXPECT_EQ(f.MeasureUI.Measure.AutoPoints.size(), edgePoints);
+    Responder().AnswerWith([](const TDialogRequest& request) {
+        auto* dialog = dynamic_cast<TCoorSetupFm*>(request.Form);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) op::Click(dialog->Btn_OK->Widget());
+        return TDialogAnswer{};
+    });
+    Responder().Answer(IDOK);
+    op::Click(Live(), At(edge + 2, hole.Y), Qt::RightButton);
+    ASSERT_EQ(Program().Steps.size(), 4u);
+    EXPECT_EQ(Program().Steps[2].OpCode, OpFundamentalCircleLine2Line);
+    EXPECT_EQ(Program().Steps[3].OpCode, OpLinePointCross2);
+    EXPECT_EQ(Texts().back(), "Finished!");
+    EXPECT_FALSE(Program().CollectClickedPoints);
+    EXPECT_EQ(Program().FundamentalMode, 0);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(Program().CountStepElements(3, 0), 2);
+    ClickLearn();
+
+    // A line through too few clicked points: the box, the clicked pixels
+    // no longer collected, the pick counter still at the line.
+    Program().ClearProgram();
+    Elements().clear();
+    ClickLearn();
+    DefineFundamental(4, true);
+    MoveStage(hole.X, hole.Y);
+    for (double degrees : {0.0, 120.0, 240.0}) {
+        const double a = degrees * M_PI / 180;
+        op::Click(Live(), At(hole.X + hole.Radius * std::cos(a), hole.Y + hole.Radius * std::sin(a)));
+    }
+    op::Click(Live(), At(hole.X, hole.Y), Qt::RightButton);
+    ASSERT_TRUE(Program().CollectClickedPoints);
+    f.MeasureUI.ClickedPoints.clear();
+    Responder().Answer(IDOK);
+    op::Click(Live(), At(hole.X, hole.Y), Qt::RightButton);
+    EXPECT_EQ(Texts().back(), "Re input point set");
+    EXPECT_FALSE(Program().CollectClickedPoints);
+    EXPECT_EQ(f.FundamentalTeachPick, 1);
+    EXPECT_EQ(Program().Steps.size(), 2u);
+    EXPECT_EQ(Program().FundamentalMode, 1);
+}
+
 }  // namespace
