@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class FundamentalSession : public TeachAndRunSession {
@@ -374,6 +376,10 @@ TEST_F(FundamentalSession, RepickRouteEdgeCases)
     DefineFundamental(1, true);
     rightClickAt(hole.X, hole.Y);
     rightClickAt(centre.X, centre.Y);
+    // In a fixture the part system is not built: the direction only.
+    EXPECT_EQ(Program().FundamentalMode, 0);
+    EXPECT_NEAR(Program().Steps[1].FundamentalDirection, 0.49935 + M_PI, 1e-4);
+    EXPECT_NE(f.GeometricSet.ToolKind, Tool2PointsFormXCode);
     ClickLearn();
     ASSERT_EQ(Program().Steps.size(), 3u);
     ASSERT_TRUE(Program().Steps[1].Copy1);
@@ -482,6 +488,73 @@ TEST_F(FundamentalSession, CircleAndClickedLineCountTheirTwoElements)
     EXPECT_EQ(f.FundamentalTeachPick, 1);
     EXPECT_EQ(Program().Steps.size(), 2u);
     EXPECT_EQ(Program().FundamentalMode, 1);
+}
+
+// Two lines from edge points: the two-line crossing command fed with both
+// ends of both lines; its setup box cancelled, no pick is fed.
+TEST_F(FundamentalSession, TwoLinesBuildTheCrossingOrNothingWhenCancelled)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    const double left = SimTestPartLayout::PlateLeft;
+    const double bottom = SimTestPartLayout::PlateBottom;
+    auto teach = [&](bool accept) {
+        Program().ClearProgram();
+        Elements().clear();
+        ClickLearn();
+        DefineFundamental(3, false);
+        ASSERT_EQ(Program().Steps.size(), 1u);
+        MoveStage(left, 92);
+        op::Click(Live(), At(left, 91));
+        op::Click(Live(), At(left, 93));
+        op::Click(Live(), At(left, 92), Qt::RightButton);
+        ASSERT_EQ(Program().Steps.size(), 2u);
+        EXPECT_EQ(Program().Steps[1].OpCode, OpFundamentalLineLineFirst);
+        MoveStage(132, bottom);
+        op::Click(Live(), At(131, bottom));
+        op::Click(Live(), At(133, bottom));
+        Responder().AnswerWith([accept](const TDialogRequest& request) {
+            auto* dialog = dynamic_cast<TCoorSetupFm*>(request.Form);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) op::Click(accept ? dialog->Btn_OK->Widget() : dialog->Btn_Cancel->Widget());
+            return TDialogAnswer{};
+        });
+        if (accept) Responder().Answer(IDOK);
+        op::Click(Live(), At(132, bottom), Qt::RightButton);
+        ASSERT_GE(Program().Steps.size(), 3u);
+        EXPECT_EQ(Program().Steps[2].OpCode, OpFundamentalLineLineSecond);
+        EXPECT_EQ(Program().FundamentalMode, 0);
+        ASSERT_EQ(Elements().size(), 2u);
+    };
+
+    teach(true);
+    ASSERT_EQ(Program().Steps.size(), 4u);
+    const TAutoMethodInspection& crossing = Program().Steps[3];
+    EXPECT_EQ(crossing.OpCode, OpTwoLinesIntersection);
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    ASSERT_EQ(crossing.ReferencedPoints.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(crossing.ReferencedPoints[i].ElementIndex, expected[i].first) << i;
+        EXPECT_EQ(crossing.ReferencedPoints[i].PointSelector, expected[i].second) << i;
+    }
+    EXPECT_EQ(Texts().back(), "Finished!");
+    EXPECT_TRUE(f.GeometricSet.Grid.TranslatedAndRotated);
+    // The plate's corner is the part's origin, the left edge its X axis.
+    const auto& first = dynamic_cast<const TLine&>(*Elements()[0]);
+    // (Two edge points a line: within a few hundredths.)
+    EXPECT_NEAR(first.Start.LocalY, 0.0, 0.03);
+    EXPECT_NEAR(std::fabs(first.Start.LocalX), std::fabs(first.Start.GetY() - (SimMachine::StartPosition.Y - bottom)),
+                0.03);
+    ClickLearn();
+
+    const std::vector<std::string> before = Texts();
+    const auto finished = static_cast<size_t>(std::count(before.begin(), before.end(), "Finished!"));
+    teach(false);
+    EXPECT_EQ(Program().Steps.size(), 3u);
+    EXPECT_NE(f.GeometricSet.ToolKind, ToolTwoLinesIntersectionCode);
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(static_cast<size_t>(std::count(texts.begin(), texts.end(), "Finished!")), finished);
+    ClickLearn();
 }
 
 }  // namespace
