@@ -102,6 +102,8 @@ void TMainForm::PickForRelation(int32_t index, const TImgPoint& pick, int x, int
 
 void TMainForm::RadioGroupCallClick(TObject*)
 {
+    if (RefuseWhileDefiningFundamental())
+        return;
     if (CombineImageElement.Count() == 1) {
         switch (RadioGroupCall->ItemIndex()) {
         case 0:
