@@ -770,6 +770,13 @@ public:
     // The zoom step bar: the fourth axis to the position + 50, then to the position.
     void sbFocusSectionScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
 
+    // ---- The depth and gear wizards (commands/DepthFm.cpp, commands/GearFm.cpp):
+    // the Image menu's "Depth Measuring" and the special-tools menu's "gear
+    // analysis" show their wizard without waiting; neither does anything
+    // while a program runs.
+    void P_DepthMeasuringClick(TObject* Sender);
+    void N2Click(TObject* Sender);
+
 protected:
     // PanelMain fills the client area above the status bar.
     void Resized() override;

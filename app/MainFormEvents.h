@@ -96,6 +96,9 @@ void RegisterLightHandlers(THandlerRegistry& handlers);
 // The foot-switch buttons and the pedal timer; the probe's point-to-point mode.
 void RegisterFootSwitchHandlers(THandlerRegistry& handlers);
 void RegisterProbePointHandlers(THandlerRegistry& handlers);
+// The Image menu's depth wizard and the special-tools menu's gear wizard.
+void RegisterDepthWizardHandlers(THandlerRegistry& handlers);
+void RegisterGearWizardHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

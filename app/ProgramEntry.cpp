@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/StartFm.h"
+#include "commands/DepthFm.h"
+#include "commands/GearFm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -40,9 +42,9 @@ void Make(T*& reference)
 constexpr TProgramFormRow FormTable[] = {
     {"TMainForm", [] { Make(MainForm); }},
     {"TAcquisitionDeviceForm", [] { Make(AcquisitionDeviceForm); }},
-    {"TDepthFm", nullptr},
+    {"TDepthFm", [] { Make(DepthFm); }},
     {"TUISetupForm", nullptr},
-    {"TGearFm", nullptr},
+    {"TGearFm", [] { Make(GearFm); }},
     {"TStartForm", [] { Make(EntrySplash); }},
     {"TAboutBox", nullptr},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},

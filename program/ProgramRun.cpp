@@ -12,6 +12,7 @@
 #include "document/GeometricSet.h"
 #include "geometry/Calibrate.h"
 #include "geometry/Circle.h"
+#include "geometry/Depth.h"
 #include "geometry/Line.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/SetWhile.h"
@@ -67,6 +68,10 @@ void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSe
         auto& circle = static_cast<TCircle&>(element);
         circle.CopyTolerances(static_cast<const TCircle&>(copy));
         circle.EvaluateTolerances(document.Elements);
+    } else if (type == "Depth") {
+        auto& depth = static_cast<TDepth&>(element);
+        depth.CopyTolerance(static_cast<const TDepth&>(copy));
+        depth.DepthTolerance.Evaluate(depth.Depth);
     }
 }
 
@@ -117,7 +122,7 @@ bool TAutoInspection::IsImageSideStep(uint16_t op)
     return (op >= OpRectSelectPoint && op <= OpObjectEllipse) ||
            (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
            (op >= OpFundamentalCrossLine && op <= OpFundamentalCircleLine2Line) || op == OpMatchCircle ||
-           op == OpMatchRectangle;
+           op == OpMatchRectangle || op == OpHeight;
 }
 
 bool TAutoInspection::LightDiffers(const TAutoMethodInspection& step) const

@@ -9,6 +9,8 @@
 #include "app/MainFormEvents.h"
 #include "app/ProgramEntry.h"
 #include "app/StartFm.h"
+#include "commands/DepthFm.h"
+#include "commands/GearFm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -125,15 +127,18 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
     std::vector<std::string> made;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         made.push_back(typeid(*Application->Components(i)).name());
-    const std::vector<std::string> expected = {typeid(TMainForm).name(), typeid(TAcquisitionDeviceForm).name(),
-                                               typeid(TStartForm).name(), typeid(TOpticalSetUpFm).name(),
+    const std::vector<std::string> expected = {typeid(TMainForm).name(),      typeid(TAcquisitionDeviceForm).name(),
+                                               typeid(TDepthFm).name(),       typeid(TGearFm).name(),
+                                               typeid(TStartForm).name(),     typeid(TOpticalSetUpFm).name(),
                                                typeid(TPlaneCabForm).name()};
     EXPECT_EQ(made, expected) << "the splash made by the table is the entry's own, not the first one";
     EXPECT_EQ(Application->Components(1), static_cast<TComponent*>(AcquisitionDeviceForm));
-    EXPECT_EQ(Application->Components(3), static_cast<TComponent*>(OpticalSetUpFm));
-    EXPECT_EQ(Application->Components(4), static_cast<TComponent*>(PlaneCabForm));
+    EXPECT_EQ(Application->Components(2), static_cast<TComponent*>(DepthFm));
+    EXPECT_EQ(Application->Components(3), static_cast<TComponent*>(GearFm));
+    EXPECT_EQ(Application->Components(5), static_cast<TComponent*>(OpticalSetUpFm));
+    EXPECT_EQ(Application->Components(6), static_cast<TComponent*>(PlaneCabForm));
     EXPECT_EQ(StartForm, nullptr);
-    auto* entrySplash = static_cast<TStartForm*>(Application->Components(2));
+    auto* entrySplash = static_cast<TStartForm*>(Application->Components(4));
     AdvanceVirtualClock(3 * TStartForm::SplashMs);
     EXPECT_FALSE(entrySplash->Visible()) << "its repeating timer closes a form that was never shown";
 
