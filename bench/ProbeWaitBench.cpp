@@ -69,6 +69,7 @@ TMainForm& StartedWindow()
     static TMainForm* form = [] {
         SimMachine::Instance().Reset();
         Responder().Reset();
+        Responder().SetScripted(true);
         Responder().SetHandler([](const TDialogRequest&) -> std::optional<TDialogAnswer> {
             TDialogAnswer answer;
             answer.Result = IDNO;

@@ -7,7 +7,7 @@
 #include "app/MainFormEvents.h"
 #include "app/ProgramEntry.h"
 #include "commands/CalibrationFiles.h"
-#include "machine/MachineMessage.h"
+#include "commands/CounterCardCheck.h"
 #include "machine/OpticalCalFm.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -20,25 +20,14 @@
 
 namespace {
 
-constexpr int NoCounterCardText = 4;  // MessageBoxTexts: "Please check if scale ruler in correctly connected"
-constexpr int PlaneQuestion = 106;    // StatusTexts: "Execute plane calibration??"
+constexpr int PlaneQuestion = 106;   // StatusTexts: "Execute plane calibration??"
 constexpr int PlaneFirstText = 109;   // StatusTexts: "Please Execute Plane Calibration First"
-
-// True with a counter card; without one the scale message is shown, as the
-// start-up shows it, and the command changes nothing.
-bool CounterCardPresent(const TMainForm& form)
-{
-    if (form.CounterCard)
-        return true;
-    ShowMachineMessage(VmMessage->MessageBoxTexts[NoCounterCardText]);
-    return false;
-}
 
 }  // namespace
 
 void TMainForm::OpticalCalibrationClick(TObject*)
 {
-    if (!CounterCardPresent(*this))
+    if (!HaveCounterCard(*this))
         return;
     bool accepted = false;
     bool loaded = false;
@@ -64,7 +53,7 @@ void TMainForm::OpticalCalibrationClick(TObject*)
 
 void TMainForm::OpenOpticalfileMItClick(TObject*)
 {
-    if (!CounterCardPresent(*this))
+    if (!HaveCounterCard(*this))
         return;
     if (!OpticalCpOpenDlg->Execute())
         return;
@@ -78,7 +67,7 @@ void TMainForm::OpenOpticalfileMItClick(TObject*)
 
 void TMainForm::SaveOpticalFileMItClick(TObject*)
 {
-    if (!CounterCardPresent(*this))
+    if (!HaveCounterCard(*this))
         return;
     if (!OpticalCpSaveDlg->Execute())
         return;
@@ -105,7 +94,7 @@ void TMainForm::C_PlaneCalibrationClick(TObject*)
             PlaneCabForm->Close();
         return;
     }
-    if (!CounterCardPresent(*this))
+    if (!HaveCounterCard(*this))
         return;
     if (Application->MessageBox(VmMessage->StatusTexts[PlaneQuestion], VmMessage->EditionCaption, MB_YESNO) !=
         IDYES) {

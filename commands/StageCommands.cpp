@@ -4,22 +4,11 @@
 // joystick jog.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
+#include "commands/CounterCardCheck.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
 namespace {
-
-constexpr int NoCounterCardText = 4;  // MessageBoxTexts: "Please check if scale ruler in correctly connected"
-
-// Without a counter card there is no scale to search a mark on: the card's
-// connection message, nothing else.
-bool HaveCounterCard(TMainForm& form)
-{
-    if (form.CounterCard)
-        return true;
-    Application->MessageBox(VmMessage->MessageBoxTexts[NoCounterCardText], VmMessage->EditionCaption, MB_OK);
-    return false;
-}
 
 // The stage position from the counter card into the calibration, so that
 // the image origin set next refers to the position the stage stands at.

@@ -78,7 +78,9 @@ void TMeasureUI::AutoToolClick(int x, int y, TShiftState shift, TMouseButton, TI
     const int kind = Measure.ToolKind;
     const size_t needed = AutoPointsNeeded(kind);
 
-    if (shift.Contains(ssLeft)) {
+    // A foot-switch press carries no button in its shift state (so that it
+    // starts no drag); for an automatic tool it is the left press it stands for.
+    if (shift.Contains(ssLeft) || bFootSwitchClick) {
         if (kind == AutoPointKind) {
             if (!Measure.AutoMeasurePoint()) {
                 if (Document)

@@ -3,28 +3,26 @@
 // on the simulated machine (its first-start settings file, no machine
 // parameter file: the lamp controller answers, the pedal is on COM2), the
 // operator's hands on the stage window.
-#include "StartedMainWindow.h"
+#include "TeachAndRunSession.h"
 
-#include "app/ProgramEntry.h"
-#include "machine/OpticalSetUpFm.h"
-#include "machine/PlaneCabForm.h"
+#include "geometry/Circle.h"
+#include "geometry/Depth.h"
+#include "geometry/Point2D.h"
 #include "platform/sim/SimStageWindow.h"
 #include "support/Operator.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
 
-class LightsPedalProbeDay : public StartedMainWindow {
+class LightsPedalProbeDay : public TeachAndRunSession {
 protected:
-    ~LightsPedalProbeDay() override
-    {
-        OpticalSetUpFm = nullptr;
-        PlaneCabForm = nullptr;
-    }
     static std::string FirstStartSettings()
     {
         std::ifstream in(DRAVO_FIRST_START_SETTINGS, std::ios::binary);
@@ -32,33 +30,16 @@ protected:
     }
     // The machine parameter file of the program folder.
     void Parameters(const std::string& text) { TempFolder::Write(home / "DravoPAR.ini", text); }
-    // The forms of the entry that this session uses, made in the entry's
-    // order after the main window, then the main window shown.
-    TMainForm& Start()
-    {
-        TempFolder::Write(ProgramSettingsFileName().str(), FirstStartSettings());
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        Application->CreateForm(OpticalSetUpFm);
-        Application->CreateForm(PlaneCabForm);
-        MainForm->Show();
-        return *MainForm;
-    }
-    // The start-up's ticks with the home question answered No.
-    void PassStartUp()
-    {
-        Responder().Answer(IDNO);
-        for (int i = 0; i < 4; ++i) Tick();
-        ASSERT_FALSE(Texts().empty());
-        EXPECT_EQ(Texts().back(), " Search Home!!");
-    }
-    // The mean grey of a 40 x 40 patch in the middle of the live frame.
-    double PatchGrey()
+    // Started with the settings file scripts/run gives a first start.
+    TMainForm& Start() { return CreateAndShow(FirstStartSettings()); }
+    // The mean grey of a 40 x 40 patch of the live frame, by default in its
+    // middle.
+    double PatchGrey(int left = W / 2 - 20, int top = H / 2 - 20)
     {
         const QevImageC24& frame = Form().ColourImage;
         double sum = 0.0;
-        for (int v = H / 2 - 20; v < H / 2 + 20; ++v)
-            for (int u = W / 2 - 20; u < W / 2 + 20; ++u) {
+        for (int v = top; v < top + 40; ++v)
+            for (int u = left; u < left + 40; ++u) {
                 const unsigned char* p = frame.PixelAddress(u, v);
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }
@@ -68,6 +49,13 @@ protected:
     static double Reading(TPanel* panel) { return std::stod(panel->Caption().str()); }
     // Clicks on a control as the operator's mouse makes them.
     static void Press(TControl* control) { op::Click(control->Widget()); }
+    // A quick press of the stage window's foot switch, and the time the
+    // pedal timer needs to see it (the live timer ticks meanwhile).
+    void PressPedal(SimStageWindow& stage)
+    {
+        op::Click(stage.InputButton(SimInput::FootSwitch), QPoint(5, 5));
+        AdvanceVirtualClock(SimStageWindow::MinimumPressMs);
+    }
 };
 
 // Nothing but the plate's face under the camera here.
@@ -114,6 +102,23 @@ TEST_F(LightsPedalProbeDay, TheOperatorsSession)
     EXPECT_LT(PatchGrey(), 5.0);
     EXPECT_TRUE(f.LED40->Visible());
 
+    // 5: the pedal on through the geometry tool bar, the point tool, and a
+    // press of the stage window's foot switch: a point where the crosshair
+    // stands, as the position display shows it.
+    ASSERT_TRUE(f.Btn_PCIFoot->Visible());
+    Press(f.Btn_PCIFoot);
+    EXPECT_TRUE(f.Btn_PCIFoot->Down());
+    f.Btn_Point->Click();
+    MoveStage(150.5, 99.3);
+    PressPedal(stage);
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto* point = dynamic_cast<const TPoint2D*>(Elements()[0].get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetX(), Reading(f.Xdimension), 0.001);
+    EXPECT_NEAR(point->GetY(), Reading(f.Ydimension), 0.001);
+    Press(f.Btn_PCIFoot);
+    EXPECT_FALSE(f.PedalTm->Enabled());
+
     // 7: the plane calibration from the machine setup menu, four points at
     // one Z, then "Ok". The camera is first raised 10 mm to the part's face:
     // the plane is fitted as a X + b Y + c Z = 1, which no plane through the
@@ -158,7 +163,7 @@ TEST_F(LightsPedalProbeDay, TheLedControllersLightAfterASecondStart)
     const double powerUpLight = machine.LightLevel();
     TMainForm& f = Start();
     EXPECT_FALSE(f.RbAutoLamp->Visible());
-    PassStartUp();
+    PassStartUp(IDNO);
     ASSERT_FALSE(HasFatalFailure());
     MoveStage(PlateX, PlateY);
     EXPECT_LT(PatchGrey(), 5.0);
@@ -171,6 +176,130 @@ TEST_F(LightsPedalProbeDay, TheLedControllersLightAfterASecondStart)
     machine.SetLightLevel(powerUpLight);
     Tick();
     EXPECT_NEAR(lit / PatchGrey(), 1.0, 0.03);
+}
+
+// A machine with the PCI counter card, whose first input is the probe:
+// "PointToPontDist", two hits of the stage window's probe 2.5 mm apart in
+// Z, then the command again to end the mode.
+TEST_F(LightsPedalProbeDay, TheProbeMeasuresAHeightAfterAThirdStart)
+{
+    Parameters("[KERNEL]\nCounterCardType=1\n");
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(f.CounterCard, nullptr);
+    EXPECT_EQ(f.PointToPontDist1->Caption(), "PointToPontDist");
+    EXPECT_TRUE(f.PointToPontDist1->Visible());
+    SimStageWindow stage(machine);
+    // The operator's hands while the mode waits: a hit, Z down 2.5 mm, a
+    // second hit, then the menu item again; each at its time after the
+    // command (the platform clock), done from the program's own wait.
+    const DWORD start = GetTickCount();
+    struct Action {
+        DWORD At;
+        std::function<void()> Do;
+    };
+    auto hit = [&] { op::Click(stage.InputButton(SimInput::Probe), QPoint(5, 5)); };
+    const Action script[] = {
+        {200, hit},
+        {1200, [&] { machine.MoveBy(SimAxis::Z, -2.5); }},
+        {1400, hit},
+        {2600, [&] { QMetaObject::invokeMethod(qApp, [&] { f.PointToPontDist1->Click(); }, Qt::QueuedConnection); }},
+    };
+    size_t next = 0;
+    bool acting = false;
+    machine.OnDeviceRequest = [&] {
+        if (acting) return;
+        acting = true;
+        while (next < std::size(script) && GetTickCount() - start >= script[next].At) script[next++].Do();
+        if (GetTickCount() - start > 60000 && f.PointPointMode) {
+            ADD_FAILURE() << "the probe mode did not end";
+            f.PointPointMode = false;
+        }
+        acting = false;
+    };
+    f.PointToPontDist1->Click();
+    machine.OnDeviceRequest = nullptr;
+
+    EXPECT_FALSE(f.PointPointMode);
+    EXPECT_EQ(next, std::size(script));
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto* depth = dynamic_cast<const TDepth*>(Elements()[0].get());
+    ASSERT_NE(depth, nullptr);
+    EXPECT_NEAR(depth->Depth, 2.5, 1e-3);
+    EXPECT_EQ(f.GeometricSet.TreeNodes.size(), 1u);
+    bool inGrid = false;
+    for (int row = 1; row < f.ObjectStringGrid->RowCount(); ++row)
+        for (int col = 0; col < f.ObjectStringGrid->ColCount(); ++col)
+            inGrid = inGrid || f.ObjectStringGrid->Cells(col, row).str().find("2.500") != std::string::npos;
+    EXPECT_TRUE(inGrid);
+}
+
+// Teaching with the pedal, the lamp in Auto: three presses of the automatic
+// circle tool on the edge of "Centre hole R1", a right press that makes the
+// circle; the bar moved afterwards; the run puts the taught light back
+// before its first step and measures the same circle.
+TEST_F(LightsPedalProbeDay, TeachingWithThePedalAndRunningUnderTheTaughtLight)
+{
+    TMainForm& f = CreateAndShow(settings);
+    PassStartUp(IDNO);
+    ASSERT_FALSE(HasFatalFailure());
+    SimStageWindow stage(machine);
+    Press(f.RbAutoLamp);
+    f.tbLEDLight->SetPosition(100);
+    Press(f.Btn_PCIFoot);
+    f.Btn_ToolOfCircleAutoMeasuring->Click();
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 1);
+    const SimFeature& hole = Feature("Centre hole R1");
+    const double presses[][2] = {{hole.X + 1, hole.Y}, {hole.X - 1, hole.Y}, {hole.X, hole.Y + 1}};
+    for (const auto& p : presses) {
+        MoveStage(p[0], p[1]);
+        PressPedal(stage);
+    }
+    op::Click(Live(), QPoint(W / 2, H / 2), Qt::RightButton);
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 0);
+    const uint16_t ops[] = {21, 21, 21, 24};
+    ASSERT_EQ(Program().Steps.size(), std::size(ops));
+    for (size_t i = 0; i < std::size(ops); ++i) {
+        SCOPED_TRACE(i);
+        const TAutoMethodInspection& step = Program().Steps[i];
+        EXPECT_EQ(step.OpCode, ops[i]);
+        EXPECT_EQ(step.LampMode, 1);
+        EXPECT_EQ(step.LampPosition, 100);
+        EXPECT_EQ(step.LampLevels[0], 160);
+        EXPECT_EQ((std::vector<bool>(step.LampOn, step.LampOn + 5)), std::vector<bool>(5, true));
+    }
+    ASSERT_EQ(Elements().size(), 1u);
+
+    // The bar to 240 after teaching: the frame darkens.
+    const double taughtGrey = PatchGrey(20, 20);
+    f.tbLEDLight->SetPosition(240);
+    Tick();
+    EXPECT_LT(PatchGrey(20, 20), taughtGrey * 0.3);
+
+    Responder().Answer(IDYES);
+    f.Btn_AIRun->Click();
+    ASSERT_EQ(Program().RunMode, 1);
+    ASSERT_TRUE(Elements().empty());
+    // At the first step's position: this tick puts the light back, the
+    // next one measures under it.
+    MoveStage(presses[0][0], presses[0][1]);
+    EXPECT_EQ(f.tbLEDLight->Position(), 100);
+    EXPECT_EQ(Program().ExecStepIndex, 0);
+    Tick();
+    EXPECT_EQ(Program().ExecStepIndex, 1);
+    EXPECT_NEAR(PatchGrey(20, 20), taughtGrey, taughtGrey * 0.03);
+    MoveStage(presses[1][0], presses[1][1]);
+    MoveStage(presses[2][0], presses[2][1]);
+    Tick();
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 1u);
+    const auto* circle = dynamic_cast<const TCircle*>(Elements()[0].get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 1.0, 0.005);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 
 #include "app/LiveImage.h"
 #include "app/MainForm.h"
+#include "app/ProgramEntry.h"
 #include "geometry/ViewSettings.h"
 #include "machine/Acquisitiondevice.h"
+#include "machine/OpticalSetUpFm.h"
+#include "machine/PlaneCabForm.h"
 #include "platform/sim/SimCamera.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimTestPart.h"
@@ -64,6 +67,8 @@ protected:
         Application->ResetForTest();
         MainForm = nullptr;
         AcquisitionDeviceForm = nullptr;
+        OpticalSetUpFm = nullptr;
+        PlaneCabForm = nullptr;
         UseVirtualClock(false);
         ResetViewSettings();
         VmMessage = savedTable;
@@ -77,6 +82,8 @@ protected:
         if (!settings.empty()) TempFolder::Write(ProgramSettingsFileName().str(), settings);
         Application->CreateForm(MainForm);
         Application->CreateForm(AcquisitionDeviceForm);
+        Application->CreateForm(OpticalSetUpFm);
+        Application->CreateForm(PlaneCabForm);
         MainForm->Show();
         return *MainForm;
     }

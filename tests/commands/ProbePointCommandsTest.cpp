@@ -251,7 +251,9 @@ TEST_F(ProbePointTest, TheModeStaysOffDuringARunWhileTeachingAndWithoutACard)
         EXPECT_FALSE(form->Btn_CMMPointPoint->Down());
         EXPECT_FALSE(ProbeLatchEnabled());
         EXPECT_EQ(Texts(), c.Boxes);
-        if (!c.Boxes.empty()) EXPECT_EQ(boxes[0].Caption, "Dravo");
+        if (!c.Boxes.empty()) {
+            EXPECT_EQ(boxes[0].Caption, "Dravo");
+        }
     }
 }
 

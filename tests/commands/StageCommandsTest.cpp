@@ -5,6 +5,7 @@
 #include "machine/SimOperator.h"
 
 #include "app/LiveImage.h"
+#include "machine/CorvaneMotionCard.h"
 
 #include <functional>
 
@@ -136,6 +137,34 @@ TEST_F(StageCommandsTest, GatePanAndJoystickMoveNothingWithTheMotorisedModeOff)
     EXPECT_EQ(after.Y, before.Y);
     EXPECT_EQ(after.Z, before.Z);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StageCommandsTest, TheZoomStepBarMovesTheZoomPastThePositionAndBack)
+{
+    UseVirtualClock(true);
+    ResetVirtualClock();
+    StartCounterCard();
+    form->MotionCard = std::make_unique<TCorvaneMotionCard>();
+    form->CNC.MotionCard = form->MotionCard.get();
+    form->CNC.CardType = 1;
+    // The motion card of a motorised zoom, opened as a motorised start-up opens it.
+    form->CNC.Motorised = true;
+    ASSERT_TRUE(form->CNC.Open());
+    form->CNC.Motorised = false;
+    double furthest = 0.0;
+    machine.OnDeviceRequest = [&] { furthest = std::max(furthest, machine.ZoomMotorPosition()); };
+    int position = 400;
+    form->sbFocusSection->OnScroll(form->sbFocusSection, scPosition, position);
+    machine.OnDeviceRequest = nullptr;
+    EXPECT_EQ(form->CNC.FourthAxisPosition, 400);
+    EXPECT_EQ(machine.ZoomMotorPosition(), 400.0);
+    EXPECT_EQ(furthest, 450.0);
+    // The bar stays as laid out: hidden, disabled, its change unbound.
+    EXPECT_FALSE(form->sbFocusSection->Visible());
+    EXPECT_FALSE(form->sbFocusSection->Enabled());
+    EXPECT_FALSE(form->sbFocusSection->OnChange);
+    form->CNC.MotionCard = nullptr;
+    UseVirtualClock(false);
 }
 
 }  // namespace

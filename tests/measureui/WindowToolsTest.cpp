@@ -254,7 +254,10 @@ TEST_F(WindowToolsTest, AutomaticCircleFitsThreePointsAndTheEllipseWantsFive)
     EXPECT_EQ(doc.Elements.size(), 1u);
 }
 
-TEST_F(WindowToolsTest, MiddleClickAndFootSwitchOnlyTakeTheFrameAndMoveTheDragPoint)
+// A middle click only takes the frame and moves the drag point; a
+// foot-switch press (no button in its shift state) collects the edge point
+// as the left click it stands for.
+TEST_F(WindowToolsTest, MiddleClickOnlyTakesTheFrameAndAFootSwitchPressCollectsAPoint)
 {
     View(120.0, 100.0);
     ui.SelectToolOfLineAuto();
@@ -268,8 +271,9 @@ TEST_F(WindowToolsTest, MiddleClickAndFootSwitchOnlyTakeTheFrameAndMoveTheDragPo
     ui.ExecuteCurrentTool(p.x() + 1, p.y(), TShiftState(), mbLeft);
     ui.bFootSwitchClick = false;
     EXPECT_EQ(ui.Measure.DragPoint, TPoint(p.x() + 1, p.y()));
-    EXPECT_TRUE(ui.Measure.AutoPoints.empty());
-    EXPECT_TRUE(Tones().empty());
+    ASSERT_EQ(ui.Measure.AutoPoints.size(), 1u);
+    EXPECT_NEAR(ui.Measure.AutoPoints[0].X, 120.0, 0.01);
+    EXPECT_FALSE(ui.bMouseDown) << "the press starts no drag";
     EXPECT_TRUE(doc.Elements.empty());
 }
 
