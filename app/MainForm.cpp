@@ -81,6 +81,12 @@ TMainForm::TMainForm(TComponent* AOwner)
         CoordinateStepRun(index, step);
     };
     AutoInspection.OnRestoreLight = [this](const TAutoMethodInspection& step) { return RestoreLight(step); };
+    FundamentalPickRoutes = MakeFundamentalPickRoutes();
+    AutoInspection.OnFundamentalPause = [this] {
+        FundamentalRunPick = 0;
+        MeasureUI.ClickedPoints.clear();
+        MeasureUI.Measure.AutoPoints.clear();
+    };
     GeometricSet.LoadExportFlags();
     LoadCustomCursors();
     // The acquisition dialog sets up the grabber of the main window in use.

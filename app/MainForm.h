@@ -134,6 +134,7 @@ class TVmMessage;
     X(TSpeedButton, Btn_AINew) X(TSpeedButton, Btn_AIOpen) X(TSpeedButton, Btn_AISave) \
     X(TSpeedButton, Btn_CNCAutoLearn) X(TSpeedButton, Btn_AIRun) X(TSpeedButton, Btn_AIRunRepeat) \
     X(TSpeedButton, Btn_AIStop) X(TSpeedButton, InsertSbtn) X(TSpeedButton, Btn_AIDelete) \
+    X(TSpeedButton, Btn_AIFundamental) \
     X(TSpeedButton, Btn_CloneCopy) X(TSpeedButton, Btn_RotateCopy) X(TSpeedButton, Btn_CNCHome) \
     X(TSpeedButton, Btn_CNCStop) \
     X(TTabSheet, tsCNC_AutoScan) X(TGroupBox, GroupBox1) X(TGroupBox, GroupBox_ManualInputScanRange) \
@@ -776,6 +777,24 @@ public:
     // while a program runs.
     void P_DepthMeasuringClick(TObject* Sender);
     void N2Click(TObject* Sender);
+
+    // ---- The workpiece fundamental of a measuring program
+    // (commands/FundamentalSetupFm.cpp, commands/FundamentalPicks.cpp)
+    // The Inspection page's "Define Fundamental": the method and fixture
+    // from the dialog, the program's first step recorded, then the picks
+    // taught by right clicks on the live image. Only while Learn is down on
+    // an empty program, Insert up.
+    void Btn_AIFundamentalClick(TObject* Sender);
+    // Pick 0 or 1 of a two-pick fundamental being taught, and being
+    // re-picked during a run.
+    int32_t FundamentalTeachPick = 0;
+    int32_t FundamentalRunPick = 0;
+    // A definition waits for its picks: nothing else may record a step
+    // between the first step and its picks. Refused with the teaching
+    // refusal's box when true.
+    bool RefuseWhileDefiningFundamental();
+    // Learn up ends a definition still waiting for its picks.
+    void EndFundamentalDefinition();
 
 protected:
     // PanelMain fills the client area above the status bar.

@@ -28,6 +28,8 @@ void RemoveLastPickStep(TAutoInspection& program)
 
 void TMainForm::RadioGroupCallClick(TObject*)
 {
+    if (RefuseWhileDefiningFundamental())
+        return;
     if (CombineImageElement.Count() == 1) {
         switch (RadioGroupCall->ItemIndex()) {
         case 0:

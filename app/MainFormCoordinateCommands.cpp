@@ -93,6 +93,8 @@ void TMainForm::PrepareLocalOrigin()
 
 void TMainForm::Btn_MachineOriginClick(TObject* Sender)
 {
+    if (RefuseWhileDefiningFundamental())
+        return;
     ShowStatus(*this, TextMachineOrigin);
     EnableCoordinateCommands(true);
     GeometricSet.ToolKind = ToolNoneAfterSystem;

@@ -110,6 +110,7 @@ constexpr TEventBinding Bindings[] = {
     CLICK(Btn_PanAfterRotate1),
     // the Inspection page
     CLICK(Btn_AINew), CLICK(Btn_CNCAutoLearn), CLICK(InsertSbtn), CLICK(Btn_AIRun), CLICK(Btn_AIStop),
+    CLICK(Btn_AIFundamental),
     // other control events
     {"imageRawImage", E::MouseDown, "imageRawImageMouseDown"},
     {"imageRawImage", E::MouseMove, "imageRawImageMouseMove"},
@@ -285,6 +286,7 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterProgramTeachingHandlers(handlers);
     RegisterProgramInsertHandlers(handlers);
     RegisterProgramRunHandlers(handlers);
+    RegisterFundamentalHandlers(handlers);
     RegisterSpcHandlers(handlers);
     RegisterLightHandlers(handlers);
     RegisterFootSwitchHandlers(handlers);

@@ -91,6 +91,7 @@ void RegisterDigitSetupHandlers(THandlerRegistry& handlers);
 void RegisterProgramTeachingHandlers(THandlerRegistry& handlers);
 void RegisterProgramInsertHandlers(THandlerRegistry& handlers);
 void RegisterProgramRunHandlers(THandlerRegistry& handlers);
+void RegisterFundamentalHandlers(THandlerRegistry& handlers);
 void RegisterSpcHandlers(THandlerRegistry& handlers);
 void RegisterLightHandlers(THandlerRegistry& handlers);
 // The foot-switch buttons and the pedal timer; the probe's point-to-point mode.

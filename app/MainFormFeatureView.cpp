@@ -52,7 +52,9 @@ void TMainForm::InspectImgMouseDown(TObject*, TMouseButton Button, TShiftState, 
             return;
         }
     }
-    if (program.LearningMode || program.RunMode)
+    // A definition waiting for its picks takes no press either: its picks
+    // must follow its first step directly.
+    if (program.LearningMode || program.RunMode || program.FundamentalMode)
         return;
 
     if (CNC.Motorised && Button == mbMiddle && MotionCard) {
@@ -98,6 +100,10 @@ void TMainForm::InspectImgMouseUp(TObject*, TMouseButton Button, TShiftState Shi
     // Its press was ignored; the selection would re-apply a coordinate step
     // in the middle of the run.
     if (AutoInspection.RunMode && !AutoInspection.Paused)
+        return;
+    // Nor while the fundamental's picks are awaited: the selection would
+    // reach the tools and the step list.
+    if (AutoInspection.AwaitingFundamentalPicks())
         return;
     const THourGlass busy;
     GeometricSet.EndSelectBox(Button, Shift, X, Y);

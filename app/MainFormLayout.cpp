@@ -576,6 +576,8 @@ constexpr TLayoutRow HiddenParts[] = {
     C("Btn_AIRunRepeat", K::SpeedButton, "tsCNC_AutoInspection", 144, 4, 28, 28, "", "run repeatedly",
       0, 0, "Glyph=RunRepeat"),
     C("Btn_AIStop", K::SpeedButton, "tsCNC_AutoInspection", 172, 4, 28, 28, "", "stop", 0, 0, "Glyph=Stop"),
+    C("Btn_AIFundamental", K::SpeedButton, "tsCNC_AutoInspection", 200, 4, 28, 28, "", "define fundamental", 0, 0,
+      "Glyph=Fundamental;Hint=Define Fundamental"),
     C("InsertSbtn", K::SpeedButton, "tsCNC_AutoInspection", 4, 36, 28, 28, "", "insert",
       lsAllowAllUp, 42, "Glyph=Insert"),
     C("Btn_AIDelete", K::SpeedButton, "tsCNC_AutoInspection", 32, 36, 28, 28, "", "delete", 0, 0, "Glyph=DeleteStep"),

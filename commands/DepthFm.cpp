@@ -131,10 +131,8 @@ void TDepthFm::NextSbtnClick(TObject*)
     }
     // A depth while the fundamental is being taught would be an element of
     // no step.
-    if (Step >= 1 && window.AutoInspection.FundamentalMode) {
-        Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
+    if (Step >= 1 && window.RefuseWhileDefiningFundamental())
         return;
-    }
     ++Step;
     window.sbFocusIndicatorResetClick(window.sbFocusIndicatorReset);
     const bool motorised = window.CNC.Motorised;

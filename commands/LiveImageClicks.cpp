@@ -76,7 +76,8 @@ void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TSh
     const bool active = ProgramTaughtOrRun(program);
     const bool hasSteps = !program.Steps.empty();
 
-    // 1. Points collected for a later fit.
+    // 1. Points collected for a later fit. The collecting click goes to
+    // the picks instead of the current tool: it ends here.
     if (hasSteps && button == mbLeft) {
         const bool manualPoints = program.CurrentStep.FundamentalOption || program.Steps.front().FundamentalOption;
         if (program.FundamentalMode || (program.Paused && active && manualPoints)) {
@@ -84,6 +85,7 @@ void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TSh
                 form.AddClickedPoint(x, y);
             else
                 form.AddEdgePointAtClick(x, y);
+            return;
         }
     }
     // 2. Teaching the workpiece fundamental.
@@ -99,6 +101,10 @@ void ToolClickDispatcher(TMainForm& form, int x, int y, TMouseButton button, TSh
             form.FundamentalPickRoutes->RepickFundamentalFeature(form, x, y);
         return;
     }
+    // While the fundamental's picks are awaited no other press reaches a
+    // tool: an element without a step would break the program's counts.
+    if (program.AwaitingFundamentalPicks())
+        return;
     // 4. and 5. The program's manual input.
     if (button == mbLeft && active) {
         switch (program.ManualInputOp) {
@@ -185,7 +191,7 @@ void TMainForm::imageRawImageMouseMove(TObject*, TShiftState Shift, int X, int Y
     }
     if (!middle)
         imageRawImage->SetCursor(crCross);
-    if (HasImage(*this) && !RunUnderWay(AutoInspection))
+    if (HasImage(*this) && !RunUnderWay(AutoInspection) && !AutoInspection.AwaitingFundamentalPicks())
         MeasureUI.RawImageMouseMove(X, Y, Shift);
 }
 
@@ -209,7 +215,7 @@ void TMainForm::imageRawImageMouseUp(TObject*, TMouseButton Button, TShiftState 
     }
     if (CNC.Motorised && MotionCard && !MotionCard->AreAxesIdle())
         return;
-    if (HasImage(*this) && !RunUnderWay(AutoInspection))
+    if (HasImage(*this) && !RunUnderWay(AutoInspection) && !AutoInspection.AwaitingFundamentalPicks())
         MeasureUI.RawImageMouseUp(X, Y, Shift, Button);
 }
 

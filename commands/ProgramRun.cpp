@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int CaptionDeleteAll = 107;  // MainMenuCaptions: "Delete All"
+constexpr int TextCallOutSequence = 30;  // MessageBoxTexts: "Object Call out Sequence error"
 
 }  // namespace
 
@@ -45,6 +46,11 @@ void TMainForm::Btn_AIRunClick(TObject*)
     }
     if (program.RunMode || program.Steps.empty())
         return;
+    // A program headed by a fundamental runs only with its picks behind it.
+    if (TAutoInspection::IsFundamentalHeader(program.Steps[0].OpCode) && !program.FundamentalHeadComplete()) {
+        Application->MessageBox(VmMessage->MessageBoxTexts[TextCallOutSequence], VmMessage->EditionCaption, MB_OK);
+        return;
+    }
     if (!GeometricSet.Elements.empty() && !program.DeleteMethod &&
         Application->MessageBox(AnsiString(VmMessage->MainMenuCaptions[CaptionDeleteAll]) + "?",
                                 VmMessage->EditionCaption, MB_YESNO) != IDYES)

@@ -48,6 +48,7 @@ void TMainForm::Btn_CNCAutoLearnClick(TObject*)
 {
     TAutoInspection& program = AutoInspection;
     if (!Btn_CNCAutoLearn->Down()) {
+        EndFundamentalDefinition();
         program.RecordingOn = 0;
         program.RecordMode = 0;
         program.InsertMode = 0;

@@ -5,6 +5,8 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <memory>
+
 class TMainForm;
 
 // The two program routes that pick the workpiece fundamental: teaching its
@@ -16,6 +18,9 @@ public:
     virtual void TeachFundamentalPick(TMainForm& form, int x, int y) = 0;
     virtual void RepickFundamentalFeature(TMainForm& form, int x, int y) = 0;
 };
+
+// The routes of this program, which the main window installs when it is built.
+std::unique_ptr<TFundamentalPickRoutes> MakeFundamentalPickRoutes();
 
 // Registers the screen cursors 1 to 8: arrows pointing up, then clockwise
 // in steps of 45 degrees, drawn here; the jog by mouse shows them.

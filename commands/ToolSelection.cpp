@@ -343,6 +343,8 @@ void TMainForm::Btn_DepthClick(TObject*)
 // open only ends the open state.
 void TMainForm::Btn_InputCoordinatesClick(TObject*)
 {
+    if (RefuseWhileDefiningFundamental())
+        return;
     ShowPrompt(*this, InputCoordinatesPrompt);
     ResetImageToolButtons();
     ResetGeometryToolButtons();

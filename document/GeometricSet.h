@@ -317,6 +317,23 @@ public:
     void ToolTwoLinesIntersection(int x, int y);
     void Tool2PointsFormX(int x, int y);
     void Tool2PointsFormY(int x, int y);
+    // The picks of the tools 1006, 1007 and 1008 taken from the element at
+    // PickedElementIndex whole, with no hit test, as a measuring program's
+    // fundamental feeds them: a circle gives its centre, a point itself, a
+    // line or regression line its start on the first of two consecutive
+    // picks of it and its end on the second. Counted and finished as the
+    // tool's press does; (x, y) is not read.
+    void CoordStepPick1006(int x, int y);
+    void CoordStepPick1007(int x, int y);
+    void CoordStepPick1008(int x, int y);
+    // The picks of the part-system tools come from whole elements (while
+    // one of the three above runs).
+    bool WholeElementPicks = false;
+    // The line whose start the last whole pick took: the next whole pick of
+    // it takes its end. -1 when none.
+    int WholePickLineStart = -1;
+    // The work circle a fundamental's circle of clicked points is fitted into.
+    TImgCircle ImgCircle;
 
     // --- Report rows ---------------------------------------------------------------------------
 

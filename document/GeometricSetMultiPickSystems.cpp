@@ -8,6 +8,7 @@
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
 #include "geometry/PointLineDis.h"
+#include "geometry/SetWhile.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
 #include "machine/PolarAngle.h"
@@ -26,9 +27,57 @@ constexpr double QuarterTurn = 1.57079632675;
 // One pick of a part-system tool of this family. A circle's centre is taken
 // whole when told, wherever the press was. On a miss the count falls back
 // by one and the result is false.
+// The pick taken from the highlighted element whole (a fundamental's
+// picks): no hit test; false for an index outside the list or an element
+// without such a point.
+static bool TakeWholeElementPick(TGeometricSet& doc, TPoint2D& pick)
+{
+    const int index = PickedElementIndex;
+    // A tool's first pick starts afresh, whatever an unfinished one left.
+    const int previous = CoordPickCount <= 1 ? -1 : doc.WholePickLineStart;
+    doc.WholePickLineStart = -1;
+    if (index < 0 || index >= static_cast<int>(doc.Elements.size()))
+        return false;
+    TElement* element = doc.Elements[static_cast<size_t>(index)].get();
+    const AnsiString type = element->GetTypeName();
+    if (type == "Circle") {
+        if (auto* circle = dynamic_cast<TCircle*>(element)) {
+            pick = circle->Center;
+            pick.PointIndex = 0;
+            return true;
+        }
+    } else if (type == "Point2D") {
+        if (auto* point = dynamic_cast<TPoint2D*>(element)) {
+            pick = *point;
+            pick.PointIndex = 0;
+            return true;
+        }
+    } else if (type == "Line" || type == "RegressionLine") {
+        // A regression line is a line with its points.
+        if (auto* line = dynamic_cast<TLine*>(element)) {
+            const bool end = previous == index;
+            pick = end ? line->GetEnd() : line->GetStart();
+            pick.PointIndex = end ? 1 : 0;
+            if (!end)
+                doc.WholePickLineStart = index;
+            return true;
+        }
+    }
+    return false;
+}
+
 static bool TakeCoordPick(TGeometricSet& doc, int x, int y, bool circleWhole, TPoint2D& pick)
 {
     const int number = CoordPickCount;
+    if (doc.WholeElementPicks) {
+        if (TakeWholeElementPick(doc, pick)) {
+            doc.NoteCoordinatePick(number, pick);
+            return true;
+        }
+        doc.CoordinatePickMissed = true;
+        --CoordPickCount;
+        return false;
+    }
     if (circleWhole && PickedElementIndex >= 0 && PickedElementIndex < static_cast<int>(doc.Elements.size())) {
         if (auto* circle = dynamic_cast<TCircle*>(doc.Elements[static_cast<size_t>(PickedElementIndex)].get());
             circle && circle->GetTypeName() == "Circle") {
@@ -182,4 +231,22 @@ void TGeometricSet::Tool2PointsFormX(int x, int y)
 void TGeometricSet::Tool2PointsFormY(int x, int y)
 {
     TwoPickSystem(*this, x, y, false, false, QuarterTurn, OpTwoPointsFormY);
+}
+
+void TGeometricSet::CoordStepPick1006(int x, int y)
+{
+    const TSetWhile whole(WholeElementPicks);
+    ToolPointLineTransform2(x, y);
+}
+
+void TGeometricSet::CoordStepPick1007(int x, int y)
+{
+    const TSetWhile whole(WholeElementPicks);
+    ToolTwoLinesIntersection(x, y);
+}
+
+void TGeometricSet::CoordStepPick1008(int x, int y)
+{
+    const TSetWhile whole(WholeElementPicks);
+    Tool2PointsFormX(x, y);
 }

@@ -140,7 +140,9 @@ void TTrigger::PollTrigger()
     // A press while a run is under way is used up and runs nothing: its
     // element would have no step, and the run's later steps would name the
     // wrong elements. The level is kept, so a held pedal does not fire later.
-    if (MeasureUI && MeasureUI->AutoInspection && MeasureUI->AutoInspection->RunMode)
+    // The same while a fundamental waits for its picks.
+    if (MeasureUI && MeasureUI->AutoInspection &&
+        (MeasureUI->AutoInspection->RunMode || MeasureUI->AutoInspection->FundamentalMode))
         return;
     if (kind->ReadLatched)
         kind->ReadLatched(*this);

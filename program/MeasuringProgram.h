@@ -257,8 +257,31 @@ public:
     static int DirectionArrowIndex(double dx, double dy);
     // The arrow of DirectionVector, centred on the live image.
     void DrawDirectionArrow();
-    // A step recorded on the live image, at a stage position.
+    // A step recorded on the live image, at a stage position. The
+    // fundamental's steps are not: the pause handles them.
     static bool IsImageSideStep(uint16_t op);
+
+    // --- The workpiece fundamental that heads a program ------------------------------
+    // One of the five kinds that head a program (1001, 1003, 1006, 1009, 1012).
+    static bool IsFundamentalHeader(uint16_t op);
+    // The op code of pick 0 or 1 of a kind; OpNone for none.
+    static uint16_t FundamentalPickOp(uint16_t header, int pick);
+    // Step 0 is a kind followed by its picks (one for 1001, two else).
+    bool FundamentalHeadComplete() const;
+    // The status bar's guidance for pick 0 or 1 of the kind, its line
+    // breaks as blanks.
+    static AnsiString FundamentalGuidance(uint16_t header, int pick);
+    // The operator's picks of the fundamental are awaited: a definition
+    // being taught, or a run paused at its fundamental. Only those picks
+    // reach the program then; the tools get no press, move or release.
+    bool AwaitingFundamentalPicks() const
+    {
+        return FundamentalMode || ((LearningMode || RunMode) && Paused && !Steps.empty() &&
+                                   IsFundamentalHeader(Steps.front().OpCode));
+    }
+    // Told when a run pauses at its fundamental: the main window empties
+    // the collected points and starts its re-pick counter at 0.
+    std::function<void()> OnFundamentalPause;
     // Where the main window's position display shows the crosshair with the
     // stage at (stageX, stageY); without it, the stage position itself.
     std::function<void(double stageX, double stageY, double& x, double& y)> DisplayedPosition;
@@ -278,6 +301,17 @@ private:
     void MovePixelsToStage(TAutoMethodInspection& work, const TImgPoint& present) const;
     // Ends the run with the step's line and "Measuring Failed".
     void FailRun(int32_t index);
+    // Numbers the elements before..after-1 with the step and carries the
+    // tolerances of its copies onto them.
+    void TakeStepElements(int32_t index, int before, int after);
+    // The run pauses at the fundamental: Paused, the points emptied, the
+    // element count remembered.
+    void BeginFundamentalPause();
+    // One tick paused at pick step index: the guidance until the re-pick
+    // route has done the step, then its elements checked and taken.
+    void FundamentalPauseTick(int32_t index);
+    // The document's element count when the pick at hand began.
+    int PickStartCount = 0;
     AnsiString StepLine(int32_t index) const;
 
     // Copies the produced elements into the record by the copy rule and
@@ -286,6 +320,11 @@ private:
                     std::vector<int32_t>& numbered);
     void AddLine(const AnsiString& line);
 };
+
+// The tolerance records of the step's copy onto the new element, then
+// evaluated, for the classes that have both; nothing (and no cast) when
+// the two are of different type names.
+void CarryStepTolerances(TElement& element, const TElement& copy, const TGeometricSet& document);
 
 // Applies a coordinate-system step (ops 52 to 61) with the worker of its op
 // code and returns true; any other step changes nothing and gives false.

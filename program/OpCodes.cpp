@@ -7,9 +7,9 @@
 namespace {
 
 // Ordered by op code. The match steps (OpMatchCircle, OpMatchRectangle)
-// produce the element the match tool adds to the document; the second step
-// of the second circle-line fundamental (OpFundamentalCircleLine2Line) adds
-// none.
+// produce the element the match tool adds to the document; the line step
+// of the second circle-line fundamental (OpFundamentalCircleLine2Line)
+// produces the distance line its pick builds from the clicked points.
 constexpr std::array<TOpCodeRow, 92> OpCodeTable{{
     {OpRectSelectPoint, TStepForm::B, 0, "", 1},
     {OpRectSelectLine, TStepForm::B, 1, "", 1},
@@ -93,7 +93,7 @@ constexpr std::array<TOpCodeRow, 92> OpCodeTable{{
     {OpFundamentalLineLineSecond, TStepForm::A, 134, "", 1},
     {OpFundamentalCircleLine2, TStepForm::A, 129, "", 0},
     {OpFundamentalCircleLine2Circle, TStepForm::A, 130, "", 1},
-    {OpFundamentalCircleLine2Line, TStepForm::A, 131, "", 0},
+    {OpFundamentalCircleLine2Line, TStepForm::A, 131, "", 1},
     {OpOutputItem, TStepForm::OutputItem, -1, "", 0},
     {OpAutoFocus, TStepForm::A, 110, "", 0},
     {OpHeight, TStepForm::B, 109, "", 1},

@@ -36,6 +36,11 @@ namespace {
 
 constexpr int TextFinished = 7;        // ElementErrorTexts: "Single Trip Finished!!"
 constexpr int TextMeasuringFailed = 2;  // LearningSetupTexts: "Measuring Failed"
+// MessageBoxTexts: the operator's guidance at the fundamental's picks.
+constexpr int TextAimCrossLine = 16;
+constexpr int TextPressRight = 17;
+constexpr int TextFirstPoint = 18;
+constexpr int TextSecondPoint = 19;
 constexpr int MoveTries = 3;
 constexpr double MoveTolerance = 0.005;
 constexpr int ArrowSize = 32;
@@ -43,36 +48,6 @@ constexpr int ArrowSize = 32;
 int ElementCount(const TGeometricSet* document)
 {
     return document ? static_cast<int>(document->Elements.size()) : 0;
-}
-
-// The tolerance records of the step's copy onto the new element, then
-// evaluated, for the classes that have both.
-void CarryTolerances(TElement& element, const TElement& copy, const TGeometricSet& document)
-{
-    const AnsiString type = element.GetTypeName();
-    if (type != copy.GetTypeName())
-        return;
-    if (type == "Point2D") {
-        auto& point = static_cast<TPoint2D&>(element);
-        point.CopyTolerances(static_cast<const TPoint2D&>(copy));
-        point.EvaluateTolerances();
-    } else if (type == "Line") {
-        auto& line = static_cast<TLine&>(element);
-        line.CopyTolerances(static_cast<const TLine&>(copy));
-        line.EvaluateTolerances(document.Elements);
-    } else if (type == "RegressionLine") {
-        auto& line = static_cast<TRegressionLine&>(element);
-        line.CopyTolerances(static_cast<const TRegressionLine&>(copy));
-        line.EvaluateTolerances(document.Elements);
-    } else if (type == "Circle") {
-        auto& circle = static_cast<TCircle&>(element);
-        circle.CopyTolerances(static_cast<const TCircle&>(copy));
-        circle.EvaluateTolerances(document.Elements);
-    } else if (type == "Depth") {
-        auto& depth = static_cast<TDepth&>(element);
-        depth.CopyTolerance(static_cast<const TDepth&>(copy));
-        depth.DepthTolerance.Evaluate(depth.Depth);
-    }
 }
 
 // Where a regression line's ends fall along the edge depends on which of
@@ -117,11 +92,38 @@ bool KeepTaughtEnds(TElement& element, const TElement& copy, const TGeometricSet
 
 }  // namespace
 
+void CarryStepTolerances(TElement& element, const TElement& copy, const TGeometricSet& document)
+{
+    const AnsiString type = element.GetTypeName();
+    if (type != copy.GetTypeName())
+        return;
+    if (type == "Point2D") {
+        auto& point = static_cast<TPoint2D&>(element);
+        point.CopyTolerances(static_cast<const TPoint2D&>(copy));
+        point.EvaluateTolerances();
+    } else if (type == "Line") {
+        auto& line = static_cast<TLine&>(element);
+        line.CopyTolerances(static_cast<const TLine&>(copy));
+        line.EvaluateTolerances(document.Elements);
+    } else if (type == "RegressionLine") {
+        auto& line = static_cast<TRegressionLine&>(element);
+        line.CopyTolerances(static_cast<const TRegressionLine&>(copy));
+        line.EvaluateTolerances(document.Elements);
+    } else if (type == "Circle") {
+        auto& circle = static_cast<TCircle&>(element);
+        circle.CopyTolerances(static_cast<const TCircle&>(copy));
+        circle.EvaluateTolerances(document.Elements);
+    } else if (type == "Depth") {
+        auto& depth = static_cast<TDepth&>(element);
+        depth.CopyTolerance(static_cast<const TDepth&>(copy));
+        depth.DepthTolerance.Evaluate(depth.Depth);
+    }
+}
+
 bool TAutoInspection::IsImageSideStep(uint16_t op)
 {
     return (op >= OpRectSelectPoint && op <= OpObjectEllipse) ||
-           (op >= OpImageManualPoint && op <= OpImageManualEllipse2) ||
-           (op >= OpFundamentalCrossLine && op <= OpFundamentalCircleLine2Line) || op == OpMatchCircle ||
+           (op >= OpImageManualPoint && op <= OpImageManualEllipse2) || op == OpMatchCircle ||
            op == OpMatchRectangle || op == OpHeight;
 }
 
@@ -159,6 +161,9 @@ void TAutoInspection::StopRun()
 {
     RunMode = 0;
     ArrowShown = 0;
+    // A run stopped at its fundamental leaves no pick waiting.
+    Paused = 0;
+    CollectClickedPoints = false;
 }
 
 AnsiString TAutoInspection::StepLine(int32_t index) const
@@ -217,6 +222,12 @@ bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection&
     const int after = ElementCount(Document);
     if (!done || after - before != CountStepElements(index, index))
         return false;
+    TakeStepElements(index, before, after);
+    return true;
+}
+
+void TAutoInspection::TakeStepElements(int32_t index, int before, int after)
+{
     const TAutoMethodInspection& step = Steps[static_cast<size_t>(index)];
     bool moved = false;
     for (int i = before; i < after; ++i) {
@@ -228,13 +239,112 @@ bool TAutoInspection::ExecuteRunStep(int32_t index, const TAutoMethodInspection&
         if (copy && KeepTaughtEnds(element, *copy, *Document))
             moved = true;
         if (copy)
-            CarryTolerances(element, *copy, *Document);
+            CarryStepTolerances(element, *copy, *Document);
     }
     if (moved)
         Document->RedrawAll();
     if (after > before)
         Document->ShowCurrentElement();
+}
+
+bool TAutoInspection::IsFundamentalHeader(uint16_t op)
+{
+    return op == OpFundamentalCrossLine || op == OpFundamentalXAxis || op == OpFundamentalCircleLine ||
+           op == OpFundamentalLineLine || op == OpFundamentalCircleLine2;
+}
+
+uint16_t TAutoInspection::FundamentalPickOp(uint16_t header, int pick)
+{
+    switch (header) {
+    case OpFundamentalCrossLine: return pick == 0 ? OpFundamentalZeroPoint : OpNone;
+    case OpFundamentalXAxis: return pick == 0 ? OpFundamentalXAxisFirst : OpFundamentalXAxisSecond;
+    case OpFundamentalCircleLine: return pick == 0 ? OpFundamentalCircleLineCircle : OpFundamentalCircleLineLine;
+    case OpFundamentalLineLine: return pick == 0 ? OpFundamentalLineLineFirst : OpFundamentalLineLineSecond;
+    case OpFundamentalCircleLine2:
+        return pick == 0 ? OpFundamentalCircleLine2Circle : OpFundamentalCircleLine2Line;
+    default: return OpNone;
+    }
+}
+
+bool TAutoInspection::FundamentalHeadComplete() const
+{
+    if (Steps.empty() || !IsFundamentalHeader(Steps[0].OpCode))
+        return false;
+    const uint16_t header = Steps[0].OpCode;
+    const int picks = header == OpFundamentalCrossLine ? 1 : 2;
+    if (static_cast<int>(Steps.size()) < 1 + picks)
+        return false;
+    for (int i = 0; i < picks; ++i)
+        if (Steps[static_cast<size_t>(1 + i)].OpCode != FundamentalPickOp(header, i))
+            return false;
     return true;
+}
+
+AnsiString TAutoInspection::FundamentalGuidance(uint16_t header, int pick)
+{
+    auto text = [](int slot) {
+        std::string t = VmMessage->MessageBoxTexts[slot];
+        for (char& c : t)
+            if (c == '\n')
+                c = ' ';
+        return AnsiString(t);
+    };
+    if (header == OpFundamentalCrossLine)
+        return text(TextAimCrossLine) + " " + text(TextPressRight);
+    return text(pick == 0 ? TextFirstPoint : TextSecondPoint);
+}
+
+void TAutoInspection::BeginFundamentalPause()
+{
+    Paused = 1;
+    if (OnFundamentalPause)
+        OnFundamentalPause();
+    CollectClickedPoints = false;
+    StepDone = 0;
+    PickStartCount = ElementCount(Document);
+}
+
+void TAutoInspection::FundamentalPauseTick(int32_t index)
+{
+    const TAutoMethodInspection& step = Steps[static_cast<size_t>(index)];
+    if (!StepDone) {
+        // The part at hand may lie elsewhere: the way to the taught
+        // position is shown, not waited for; the operator's right click
+        // re-picks the feature where it lies.
+        TImgPoint present;
+        if (CounterCard)
+            CounterCard->ReadStagePosition(present);
+        double tx = step.StageX, ty = step.StageY, px = present.X, py = present.Y;
+        if (DisplayedPosition) {
+            DisplayedPosition(step.StageX, step.StageY, tx, ty);
+            DisplayedPosition(present.X, present.Y, px, py);
+        }
+        DirectionVector[0] = tx - px;
+        DirectionVector[1] = ty - py;
+        ArrowShown = 1;
+        if (StatusBar)
+            StatusBar->SetSimpleText(StepLine(index) + "  " + FundamentalGuidance(Steps[0].OpCode, index - 1));
+        return;
+    }
+    StepDone = 0;
+    const int before = PickStartCount;
+    const int after = ElementCount(Document);
+    if (after - before != CountStepElements(index, index)) {
+        FailRun(index);
+        return;
+    }
+    TakeStepElements(index, before, after);
+    PickStartCount = after;
+    ++ExecStepIndex;
+    const int picks = Steps[0].OpCode == OpFundamentalCrossLine ? 1 : 2;
+    if (index >= picks) {
+        Paused = 0;
+        ArrowShown = 0;
+        CollectClickedPoints = false;
+        return;
+    }
+    // The way and the guidance of the next pick at once.
+    FundamentalPauseTick(ExecStepIndex);
 }
 
 void TAutoInspection::RunTick()
@@ -259,6 +369,12 @@ void TAutoInspection::RunTick()
         const int32_t index = ExecStepIndex;
         if (StepList && StepList->ItemIndex() != index)
             StepList->SetItemIndex(index);
+        // Waiting for the operator's re-pick of the fundamental; after its
+        // last pick the run goes on on the next tick.
+        if (Paused) {
+            FundamentalPauseTick(index);
+            return;
+        }
         // Later steps find their references by index: a document changed
         // behind the run's back would have them measure the wrong elements.
         if (ElementCount(Document) != RunBaseCount + CountStepElements(index - 1, 0)) {
@@ -266,6 +382,13 @@ void TAutoInspection::RunTick()
             return;
         }
         TAutoMethodInspection work = Steps[static_cast<size_t>(index)];
+        // The fundamental that heads the program: the run pauses for its
+        // picks at once, wherever the stage stands.
+        if (index == 0 && IsFundamentalHeader(work.OpCode)) {
+            BeginFundamentalPause();
+            ++ExecStepIndex;
+            continue;
+        }
         if (!FindStepRunner(work.OpCode)) {
             FailRun(index);
             return;

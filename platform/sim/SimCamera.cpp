@@ -530,15 +530,34 @@ void RenderPart(const SimCameraView& view, const std::array<std::array<float, 3>
         xs[i] = view.Stage.X + (i - centre.U) * p;
         cellXs[i] = static_cast<int>(std::floor((xs[i] - scene.X0) / CellSize));
     }
+    // A part laid down elsewhere: each pixel's machine point taken back
+    // into the part's own layout (the turn undone about the pivot).
+    const SimPartPlacement& part = view.Part;
+    const bool placed = part.Dx != 0.0 || part.Dy != 0.0 || part.Degrees != 0.0;
+    const double turn = part.Degrees * Pi / 180.0;
+    const double cosT = std::cos(turn);
+    const double sinT = std::sin(turn);
+    const double pivotX = SimMachine::StartPosition.X;
+    const double pivotY = SimMachine::StartPosition.Y;
     const auto& glass = colours[GlassMaterial];
     for (int j = 0; j < height; ++j) {
-        const double y = view.Stage.Y - (j - centre.V) * p;
-        const int cy = static_cast<int>(std::floor((y - scene.Y0) / CellSize));
+        const double rowY = view.Stage.Y - (j - centre.V) * p;
+        const int rowCy = static_cast<int>(std::floor((rowY - scene.Y0) / CellSize));
         float* out = frame.data() + static_cast<size_t>(j) * width * C;
-        const bool rowInside = cy >= 0 && cy < scene.Ny;
         for (int i = 0; i < width; ++i, out += C) {
-            const int cx = cellXs[i];
-            if (!rowInside || cx < 0 || cx >= scene.Nx) {
+            double x = xs[i];
+            double y = rowY;
+            int cx = cellXs[i];
+            int cy = rowCy;
+            if (placed) {
+                const double qx = xs[i] - part.Dx - pivotX;
+                const double qy = rowY - part.Dy - pivotY;
+                x = pivotX + cosT * qx + sinT * qy;
+                y = pivotY - sinT * qx + cosT * qy;
+                cx = static_cast<int>(std::floor((x - scene.X0) / CellSize));
+                cy = static_cast<int>(std::floor((y - scene.Y0) / CellSize));
+            }
+            if (cy < 0 || cy >= scene.Ny || cx < 0 || cx >= scene.Nx) {
                 for (int c = 0; c < C; ++c)
                     out[c] = glass[c];
                 continue;
@@ -551,7 +570,7 @@ void RenderPart(const SimCameraView& view, const std::array<std::array<float, 3>
             for (uint32_t e = scene.Start[cell]; e < scene.Start[cell + 1]; ++e) {
                 const Primitive& prim = scene.Primitives[scene.Edges[e]];
                 double nx, ny;
-                const double d = SignedDistance(prim, xs[i], y, nx, ny);
+                const double d = SignedDistance(prim, x, y, nx, ny);
                 const float a = static_cast<float>(Coverage(d, nx, ny, p));
                 if (a <= 0.0f)
                     continue;
@@ -750,7 +769,7 @@ uint64_t SimCamera::NextFrameSeed()
 
 SimCameraView SimCamera::CurrentView() const
 {
-    return {machine_.Position(), machine_.Zoom(), machine_.LightLevel()};
+    return {machine_.Position(), machine_.Zoom(), machine_.LightLevel(), machine_.PartPlacement()};
 }
 
 void SimCamera::Shoot(const SimPictureLevels& levels, const SimFrameLayout& layout, uint8_t* pixels)

@@ -60,10 +60,19 @@ struct SimPictureLevels {
 };
 
 // What the camera looks at, besides the part.
+// Where the part lies on the stage: moved by (Dx, Dy) mm and turned by
+// Degrees (counter-clockwise) about the stage's power-up position.
+struct SimPartPlacement {
+    double Dx = 0.0;
+    double Dy = 0.0;
+    double Degrees = 0.0;
+};
+
 struct SimCameraView {
     SimPosition Stage;
     double Zoom = 0.0;
     double Light = 0.8;
+    SimPartPlacement Part;
 };
 
 // A point of a frame in image coordinates.

@@ -170,6 +170,7 @@ void SimMachine::Reset()
     inputs_[0] = inputs_[1] = false;
     light_ = DefaultLightLevel;
     zoom_ = 0.0;
+    part_ = {};
     zoomMotor_ = 0.0;
     clock_ = GetTickCount();
     LoadMotorSettings();
@@ -308,6 +309,18 @@ double SimMachine::Zoom() const
     std::lock_guard lock(mutex_);
     const_cast<SimMachine*>(this)->CatchUpLocked();
     return zoom_;
+}
+
+void SimMachine::SetPartPlacement(double dx, double dy, double degrees)
+{
+    std::lock_guard lock(mutex_);
+    part_ = {dx, dy, degrees};
+}
+
+SimPartPlacement SimMachine::PartPlacement() const
+{
+    std::lock_guard lock(mutex_);
+    return part_;
 }
 
 void SimMachine::Attach(std::shared_ptr<SimDevice> device)

@@ -192,6 +192,12 @@ public:
     // magnification) to SimCamera::MaxZoom, clamped.
     void SetZoom(double position);
     double Zoom() const;
+    // Where the part lies: (0, 0, 0) at power-up, so that the features lie
+    // where the test part's table has them; otherwise the camera sees every
+    // feature moved by (dx, dy) mm and turned by degrees (counter-clockwise)
+    // about StartPosition, as a part laid down a little off.
+    void SetPartPlacement(double dx, double dy, double degrees);
+    SimPartPlacement PartPlacement() const;
 
     // --- devices -------------------------------------------------------
     // Creates a device with (machine, args...) and plugs it in; the
@@ -263,6 +269,7 @@ private:
     bool inputs_[2] = {false, false};
     double light_ = DefaultLightLevel;
     double zoom_ = 0.0;
+    SimPartPlacement part_;
     SimCamera camera_{*this};
     std::vector<std::shared_ptr<SimDevice>> devices_;
     MotorSettings motors_;

@@ -525,8 +525,14 @@ const RouteCase RouteCases[] = {
     {"paused run, fundamental step, right", false, true, false, true, 0, 1003, false, mbRight, 0, 0, false,
      "repick 30,40"},
     {"paused run, step 1002, right", false, true, false, true, 0, 1002, false, mbRight, 1, -2, false, ""},
-    {"paused run, manual points, left collects then 63", false, true, false, true, 63, 1002, true, mbLeft, 0, 2,
+    // A collecting click goes to the picks instead of the tool: it ends
+    // after the collection, so 63 adds no second point.
+    {"paused run, manual points, left collects only", false, true, false, true, 63, 1002, true, mbLeft, 0, 1,
      false, ""},
+    // While a run waits for its fundamental's picks, a press the collection
+    // and the re-pick do not take reaches no tool.
+    {"paused run, fundamental step, left without manual points", false, true, false, true, 0, 1003, false, mbLeft,
+     0, 0, false, ""},
     {"fundamental pending, right", false, false, true, false, 0, 1001, false, mbRight, 0, 0, false, "teach 30,40"},
     {"fundamental pending alone, left collects only", false, false, true, false, 0, 1001, false, mbLeft, 0, 1,
      false, ""},

@@ -109,3 +109,70 @@ TEST_F(MultiPickSystemTest, MissAsksAgainAndParallelLinesLeaveTheSystem)
     EXPECT_DOUBLE_EQ(doc.Grid.RotOrigin.GetAngle(), 0.25);
     EXPECT_FALSE(doc.Grid.RotOriginPending);
 }
+
+// The fundamental's picks: the element at PickedElementIndex taken whole,
+// wherever (x, y) is; a line's start on the first of two picks of it and its
+// end on the second. Each finishes as the tool's presses do.
+TEST_F(MultiPickSystemTest, WholeElementPicksTakeCentresPointsAndBothEndsOfLines)
+{
+    const double quarter = std::acos(0.0);
+    struct TWholeCase {
+        const char* What;
+        int16_t Code;
+        void (TGeometricSet::*Pick)(int, int);
+        std::vector<int> Picks;                   // the element indexes, in order
+        double Angle;                              // the grid's angle afterwards
+        std::array<double, 2> Probe, Local;       // a machine point and its part coordinates
+        std::vector<TObjectPointTable> References;  // what the picks referred to
+    };
+    const TWholeCase cases[] = {
+        {"two lines crossing", ToolTwoLinesIntersectionCode, &TGeometricSet::CoordStepPick1007, {0, 0, 1, 1}, 0.0,
+         {5, 0}, {2, 0}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+        {"circle and a line", ToolPointLineTransform2Code, &TGeometricSet::CoordStepPick1006, {0, 1, 1}, -quarter,
+         {4, 6}, {2, 0}, {{0, 0}, {1, 0}, {1, 1}}},
+        {"two circle centres", Tool2PointsFormXCode, &TGeometricSet::CoordStepPick1008, {0, 1}, -quarter, {4, 6},
+         {2, 0}, {{0, 0}, {1, 0}}},
+    };
+    for (const TWholeCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        doc.Clear();
+        doc.Grid.RotOrigin.SetAngle(0.0);
+        if (c.Code == ToolTwoLinesIntersectionCode) {
+            AddLine(0, 0, 10, 0);
+            AddLine(3, -2, 3, 8);
+        } else if (c.Code == ToolPointLineTransform2Code) {
+            AddCircle(4, 4, 1);
+            AddLine(4, 0, 4, 10);
+        } else {
+            AddCircle(4, 4, 1);
+            AddCircle(4, 10, 1);
+        }
+        TPoint2D& probe = AddPoint(c.Probe[0], c.Probe[1]);
+        Command(c.Code);
+        doc.CoordReferences.clear();
+        Responder().Answer(TDialogKind::ShowMessage, IDOK);
+        for (int index : c.Picks) {
+            PickedElementIndex = index;
+            (doc.*c.Pick)(-1, -1);
+        }
+        ASSERT_NE(Responder().Last(), nullptr);
+        EXPECT_EQ(Responder().Last()->Request.Text, "Finished!");
+        EXPECT_EQ(CoordPickCount, 0);
+        EXPECT_EQ(doc.ToolKind, ToolNoneAfterSystem);
+        EXPECT_NEAR(doc.Grid.RotOrigin.GetAngle(), c.Angle, 1e-7);
+        EXPECT_NEAR(probe.LocalX, c.Local[0], 1e-6);
+        EXPECT_NEAR(probe.LocalY, c.Local[1], 1e-6);
+        ASSERT_EQ(doc.CoordReferences.size(), c.References.size());
+        for (size_t i = 0; i < c.References.size(); ++i) {
+            EXPECT_EQ(doc.CoordReferences[i].ElementIndex, c.References[i].ElementIndex) << i;
+            EXPECT_EQ(doc.CoordReferences[i].PointSelector, c.References[i].PointSelector) << i;
+        }
+    }
+    // An index outside the list is a miss: the count stays.
+    doc.Clear();
+    Command(Tool2PointsFormXCode);
+    PickedElementIndex = 3;
+    doc.CoordStepPick1008(0, 0);
+    EXPECT_EQ(CoordPickCount, 0);
+    EXPECT_EQ(doc.ToolKind, Tool2PointsFormXCode);
+}

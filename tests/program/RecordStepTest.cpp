@@ -91,7 +91,7 @@ TEST_F(ProgramFormTest, StepsWithoutElementsTakeNoCopyAndNameNoElement)
         bool copied;
     } cases[] = {
         {1021, 0, false}, {1021, 1, false}, {1021, 2, true}, {52, 0, false},
-        {1014, 0, false}, {1015, 0, false}, {1022, 0, true}, {21, 0, false},
+        {1015, 0, false}, {1022, 0, true}, {21, 0, false},
     };
     for (const Case& c : cases) {
         TAutoMethodInspection record = Step(c.op, 7);  // an index left from an earlier use
@@ -228,10 +228,10 @@ TEST(OpCodeTable, ElementCountsFollowTheTwoLists)
         const bool two = row.OpCode == 42 || row.OpCode == 43 || row.OpCode == 45 || row.OpCode == 51;
         EXPECT_EQ(row.Elements == 2, two) << row.OpCode;
     }
-    // The 64 op codes of the single-element list, without 1014, with the two
-    // match steps.
-    EXPECT_EQ(single, 65);
-    EXPECT_EQ(FindOpCode(1014)->Elements, 0);
+    // The 65 op codes of the single-element list, 1014 among them (its pick
+    // builds the distance line), with the two match steps.
+    EXPECT_EQ(single, 66);
+    EXPECT_EQ(FindOpCode(1014)->Elements, 1);
     for (uint16_t none : {0, 69, 999, 1024}) EXPECT_EQ(FindOpCode(none), nullptr) << none;
 }
 

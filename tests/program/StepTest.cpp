@@ -118,7 +118,8 @@ TEST(ProgramStep, CountStepElementsOverRanges)
 
     TAutoInspection others;
     for (uint16_t op : {21, 63, 1014, 1015, 1001, 1002}) others.Steps.push_back(Step(op));
-    EXPECT_EQ(others.CountStepElements(5, 0), 0);
+    // The line pick of the second circle-line fundamental makes its distance line.
+    EXPECT_EQ(others.CountStepElements(5, 0), 1);
 }
 
 TEST(ProgramStep, ShiftsRaiseIndicesAtAndAfterTheInsertedElement)
