@@ -47,7 +47,8 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
         const double r = std::sqrt(dx * dx + dy * dy);
         tip = std::max(tip, r);
         root = std::min(root, r);
-        const auto bin = static_cast<size_t>(std::clamp(static_cast<int>(PolarAngle(dx, dy) / turn * Bins), 0, Bins - 1));
+        const int direction = static_cast<int>(PolarAngle(dx, dy) / turn * Bins);
+        const auto bin = static_cast<size_t>(std::clamp(direction, 0, Bins - 1));
         if (r > bins[bin]) {
             bins[bin] = r;
             farthest[bin] = i;
@@ -59,10 +60,13 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
     const double middle = (tip + root) / 2.0;
     const double high = middle + BandShare * (tip - root);
     const double low = middle - BandShare * (tip - root);
+    // The walk starts at the bin with the smallest value.
     int start = -1;
-    for (int b = 0; b < Bins; ++b)
-        if (bins[static_cast<size_t>(b)] >= 0.0 && (start < 0 || bins[static_cast<size_t>(b)] < bins[static_cast<size_t>(start)]))
+    for (int b = 0; b < Bins; ++b) {
+        const double v = bins[static_cast<size_t>(b)];
+        if (v >= 0.0 && (start < 0 || v < bins[static_cast<size_t>(start)]))
             start = b;
+    }
 
     // Once round from the lowest bin: the teeth with the middles of their
     // high runs (in bins from the start), and the longest gap of empty bins.

@@ -22,9 +22,10 @@ struct Outline {
 // A gear's outline with radial flanks, each tooth half a pitch wide, the
 // first one centred at turnDeg: one point every `step` millimetres along the
 // tip arcs, the flanks and the root arcs. Only the directions from fromDeg
-// up to toDeg (about the centre) are kept.
+// up to toDeg (about the centre) are kept; the tooth `missing` (counted from
+// the first) is left out, its place a root arc.
 Outline GearOutline(int teeth, double tip, double root, double turnDeg, double cx, double cy, double fromDeg = 0.0,
-                    double toDeg = 360.0, double step = 0.005)
+                    double toDeg = 360.0, int missing = -1, double step = 0.005)
 {
     Outline o;
     const double pitch = 2.0 * Pi / teeth;
@@ -44,10 +45,14 @@ Outline GearOutline(int teeth, double tip, double root, double turnDeg, double c
     };
     for (int k = 0; k < teeth; ++k) {
         const double c = turnDeg * Pi / 180.0 + k * pitch;
-        arc(tip, c - pitch / 4, c + pitch / 4);
-        flank(c + pitch / 4, tip, root);
+        if (k == missing) {
+            arc(root, c - pitch / 4, c + pitch / 4);
+        } else {
+            arc(tip, c - pitch / 4, c + pitch / 4);
+            flank(c + pitch / 4, tip, root);
+        }
         arc(root, c + pitch / 4, c + 3 * pitch / 4);
-        flank(c + 3 * pitch / 4, root, tip);
+        if ((k + 1) % teeth != missing) flank(c + 3 * pitch / 4, root, tip);
     }
     return o;
 }
@@ -116,6 +121,7 @@ TEST_F(GearWizardTest, AnalysisOfSyntheticClouds)
         {"a circle of radius 1", circle, true, false, 0, 0},
         {"half the gear", GearOutline(12, 1.75, 1.3125, 0.0, 151.0, 88.0, 0.0, 180.0), true, false, 0, 0},
         {"a two-tooth profile", GearOutline(2, 1.75, 1.3125, 0.0, 0.0, 0.0), true, false, 0, 0},
+        {"uneven teeth (one missing)", GearOutline(12, 1.75, 1.3125, 0.0, 0.0, 0.0, 0.0, 360.0, 4), true, false, 0, 0},
         {"20 points", twenty, true, false, 0, 0},
         {"no point cloud", {}, false, false, 0, 0},
     };
