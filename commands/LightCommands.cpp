@@ -216,6 +216,7 @@ bool TMainForm::RestoreLight(const TAutoMethodInspection& step)
     if (step.LampPosition == 0)
         return false;
     bool changed = false;
+    bool lampDark = false;  // "Auto" has just switched both lamp channels off
     // 1: the control type, through its radio button's command; the radio
     // is checked quietly so that the command runs exactly once.
     if (LampMode != step.LampMode) {
@@ -228,14 +229,19 @@ bool TMainForm::RestoreLight(const TAutoMethodInspection& step)
             RbAutoLampClick(radio);
         else
             RbHandLampClick(radio);
+        lampDark = step.LampMode == AutoControl;
         changed = true;
     }
-    // 2: the on buttons as recorded.
+    // 2: the on buttons as recorded. In "Auto" the bar sends only to the
+    // lamp channels that are on: a channel switched off here goes dark as
+    // its "Off" makes it.
     for (int i = 0; i < SegmentCount; ++i) {
         if (IsOn(*this, Lights[i]) == step.LampOn[i])
             continue;
         ShowOn(*this, Lights[i], step.LampOn[i]);
         changed = true;
+        if (LampMode == AutoControl && !lampDark && !step.LampOn[i] && (i == 0 || i == FifthLight))
+            _ConForLamp(AutoControl, 0, i == 0 ? RingChannel : FifthChannel, 0);
     }
     // 3, 4: the bar, quietly, then one brightness change with it all.
     if (tbLEDLight->Position() != step.LampPosition) {

@@ -5,6 +5,7 @@
 // operator's hands on the stage window.
 #include "TeachAndRunSession.h"
 
+#include "commands/FootSwitchCommands.h"
 #include "geometry/Circle.h"
 #include "geometry/Depth.h"
 #include "geometry/Point2D.h"
@@ -23,6 +24,8 @@ namespace {
 
 class LightsPedalProbeDay : public TeachAndRunSession {
 protected:
+    // The foot switch's program-wide state as the next start finds it.
+    ~LightsPedalProbeDay() override { RS232FootInputOn = PciFootInputOn = FootInputOn = false; }
     static std::string FirstStartSettings()
     {
         std::ifstream in(DRAVO_FIRST_START_SETTINGS, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -206,12 +207,50 @@ TEST_F(LightCommands, RestoringARecordedLight)
     EXPECT_TRUE(form->RestoreLight(step));
     EXPECT_EQ(LampProCalls(), (Calls{"_ConForLamp 1 0 24 80 = 0"}));
 
+    // The ring's channel on now, the step taught without it: it goes dark
+    // before the bar's level goes to the fifth light.
+    form->LED00->Click();
+    form->tbLEDLight->SetPosition(180);
+    ASSERT_NEAR(machine.LightLevel(), 80.0 / 210.0, 1e-9);
+    form->tbLEDLight->SetPosition(90);
+    ClearCalls();
+    EXPECT_TRUE(form->RestoreLight(step));
+    EXPECT_EQ(LampProCalls(), (Calls{"_ConForLamp 1 0 0 0 = 0", "_ConForLamp 1 0 24 80 = 0"}));
+    EXPECT_NEAR(machine.LightLevel(), 80.0 / 210.0, 1e-9);
+
     TAutoMethodInspection handMade;
     EXPECT_FALSE(program.LightDiffers(handMade));
     ClearCalls();
     EXPECT_FALSE(form->RestoreLight(handMade));
     EXPECT_TRUE(LampProCalls().empty());
     EXPECT_EQ(form->tbLEDLight->Position(), 180);
+}
+
+// An on button looks lit and its off button does not: the on pictures have
+// a warm yellow the off pictures lack.
+TEST_F(LightCommands, OnButtonsLookLitAndOffButtonsDark)
+{
+    auto yellowPixels = [](TSpeedButton* button) {
+        TBitmap* glyph = button->Glyph();
+        int count = 0;
+        for (int y = 0; y < glyph->Height(); ++y)
+            for (int x = 0; x < glyph->Width(); ++x) {
+                const TColor c = glyph->Canvas()->Pixels(x, y);
+                const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                count += r > 200 && g > 170 && b < 100;
+            }
+        return count;
+    };
+    const std::pair<TSpeedButton*, TSpeedButton*> lights[] = {
+        {form->LED00, form->LED01}, {form->LED10, form->LED11}, {form->LED20, form->LED21},
+        {form->LED30, form->LED31}, {form->LED40, form->LED41}};
+    for (const auto& [off, on] : lights) {
+        SCOPED_TRACE(on->Name().c_str());
+        ASSERT_NE(off->Glyph(), nullptr);
+        ASSERT_NE(on->Glyph(), nullptr);
+        EXPECT_EQ(yellowPixels(off), 0);
+        EXPECT_GT(yellowPixels(on), on->Glyph()->Width() * on->Glyph()->Height() / 5);
+    }
 }
 
 }  // namespace
