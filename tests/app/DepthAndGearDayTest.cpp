@@ -144,7 +144,9 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     const std::string node = f.GeometricSet.TreeNodes[0]->Text().str();
     EXPECT_EQ(node.substr(node.size() - 7), " Height") << node;
 
-    // 2: taught, with the tolerance typed on the depth.
+    // 2: taught under half light, with the tolerance typed on the depth.
+    f.tbLEDLight->SetPosition(155);
+    Tick();
     Responder().Answer(IDNO);
     ClickLearn();
     ASSERT_EQ(Program().RecordingOn, 1);
@@ -166,6 +168,7 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     // 3: Z moved and the stage away; the run guides back to the first point
     // and shows the wizard modally there.
     MoveZ(stage, -20.0);
+    f.tbLEDLight->SetPosition(50);
     MoveStage(taughtX + 2.0, taughtY);
     bool sawModal = false;
     int stepDuringModal = -1;
@@ -198,11 +201,14 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     EXPECT_TRUE(Elements().empty());
     Tick();
     EXPECT_EQ(Program().ArrowShown, 1);
+    EXPECT_EQ(f.StatusBar1->SimpleText().str().rfind("1 : [Geometric Height Measuring]", 0), 0u)
+        << f.StatusBar1->SimpleText().str();
     EXPECT_TRUE(Elements().empty());
     Responder().AnswerWith(operatorAtTheWizard(false));
     MoveStage(taughtX, taughtY);
     Tick();
     EXPECT_TRUE(sawModal);
+    EXPECT_EQ(f.tbLEDLight->Position(), 155) << "the taught light is back";
     EXPECT_EQ(stepDuringModal, 0);
     EXPECT_EQ(Program().RunMode, 0);
     EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
