@@ -110,25 +110,19 @@ void TDepthFm::ShowFirstPage()
     Step = 0;
 }
 
-bool TDepthFm::ReadCounter(TImgPoint& reading)
+bool TDepthFm::CounterMissing()
 {
-    TMainForm& window = MainWindow();
-    if (!window.CounterCard) {
-        Application->MessageBox(VmMessage->MessageBoxTexts[TextNoCounter], VmMessage->EditionCaption, MB_OK);
+    if (MainWindow().CounterCard)
         return false;
-    }
-    window.CounterCard->ReadStagePosition(reading);
+    Application->MessageBox(VmMessage->MessageBoxTexts[TextNoCounter], VmMessage->EditionCaption, MB_OK);
     return true;
 }
 
 void TDepthFm::NextSbtnClick(TObject*)
 {
     TMainForm& window = MainWindow();
-    if (!window.CounterCard) {
-        TImgPoint none;
-        ReadCounter(none);
+    if (CounterMissing())
         return;
-    }
     // A depth while the fundamental is being taught would be an element of
     // no step.
     if (Step >= 1 && window.RefuseWhileDefiningFundamental())
@@ -145,7 +139,7 @@ void TDepthFm::NextSbtnClick(TObject*)
             window.cbAFShowArea->SetChecked(true);
             window.sbAFStartClick(window.sbAFStart);
         }
-        ReadCounter(FirstReading);
+        window.CounterCard->ReadStagePosition(FirstReading);
         return;
     }
     if (Step != 2)
@@ -153,7 +147,7 @@ void TDepthFm::NextSbtnClick(TObject*)
     if (motorised)
         window.sbAFStartClick(window.sbAFStart);
     TImgPoint second;
-    ReadCounter(second);
+    window.CounterCard->ReadStagePosition(second);
     TPoint2D start;
     start.SetX(FirstReading.X);
     start.SetY(FirstReading.Y);

@@ -59,6 +59,6 @@ public:
 
 private:
     TMainForm& MainWindow() const;
-    // False, after the box that says so, without a counter card.
-    bool ReadCounter(TImgPoint& reading);
+    // True, after the box that says so, without a counter card.
+    bool CounterMissing();
 };
