@@ -151,11 +151,16 @@ void BM_RepickClickOnTheCentreHole(benchmark::State& state)
         Fail(state, "no circle at the centre hole");
         return;
     }
-    taught->Tolerances[TCircle::DiameterTolerance].Nominal = 2.0;
-    taught->Tolerances[TCircle::DiameterTolerance].UpperTolerance = 0.01;
+    TStandardValue_Tolerance& diameter = taught->Tolerances[TCircle::DiameterTolerance];
+    diameter.Nominal = 2.0;
+    diameter.HasNominal = true;
+    diameter.UpperTolerance = 0.01;
+    diameter.HasUpperTolerance = true;
     program.Steps[1].Copy1 = CopyElement(*taught);
     program.Steps[1].Copy1Valid = 1;
     elements.clear();
+    f.FundamentalRunPick = 0;
+    program.StepDone = 0;
     long long picks = 0;
     for (auto _ : state) {
         f.FundamentalPickRoutes->RepickFundamentalFeature(f, x, y);
