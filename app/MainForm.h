@@ -837,6 +837,13 @@ public:
     // The zoom step bar: the fourth axis to the position + 50, then to the position.
     void sbFocusSectionScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
 
+    // ---- The depth and gear wizards (commands/DepthFm.cpp, commands/GearFm.cpp):
+    // the Image menu's "Depth Measuring" and the special-tools menu's "gear
+    // analysis" show their wizard without waiting; neither does anything
+    // while a program runs.
+    void P_DepthMeasuringClick(TObject* Sender);
+    void N2Click(TObject* Sender);
+
     // ---- The workpiece fundamental of a measuring program
     // (commands/FundamentalSetupFm.cpp, commands/FundamentalPicks.cpp)
     // The Inspection page's "Define Fundamental": the method and fixture

@@ -38,7 +38,7 @@ constexpr TEventBinding Bindings[] = {
     CLICK(P_ToolOfPointMeasuring), CLICK(P_ToolOfLineMeasuring), CLICK(P_ToolOfCircleMeasuring),
     CLICK(P_LockRegressionObject), CLICK(P_BlackWhiteExchange), CLICK(P_ImageProcessConfiguration),
     CLICK(P_ClearImage), CLICK(P_ShowRuler), CLICK(P_ShowMagnification), CLICK(P_DataDelete),
-    CLICK(P_CallSwitch), CLICK(P_PlotRealObject),
+    CLICK(P_CallSwitch), CLICK(P_PlotRealObject), CLICK(P_DepthMeasuring),
     // Geometric
     CLICK(G_Point), CLICK(G_Line), CLICK(G_Circle), CLICK(G_Arc), CLICK(G_Ellipse),
     CLICK(P_ToolOfPointAutoMeasuring), CLICK(P_ToolOfLineAutoMeasuring), CLICK(P_ToolOfCircleAutoMeasuring),
@@ -74,6 +74,8 @@ constexpr TEventBinding Bindings[] = {
     CLICK(ImageProcessConfiguration1), CLICK(EnglishE1), CLICK(TraditionalChineseT1), CLICK(SimplifiedChinese1),
     CLICK(SetPassword1), CLICK(L_TriditionalChinese), CLICK(L_English), CLICK(L_SimplifiedChinese),
     CLICK(H_Dravo25Help), CLICK(H_AboutQuellor), CLICK(H_AboutDravo25), CLICK(AutoAction),
+    // special tools
+    CLICK(N2),
     // pop-up menus
     CLICK(PopmenuDeleteNode), CLICK(PopmenuDeleteAll), CLICK(rResourceReturn), CLICK(CallInput),
     CLICK(PopmenuDetail), CLICK(Btn_MachineOrigin), CLICK(Btn_TranslateCoordinate), CLICK(Btn_2PointsFormX),
@@ -301,6 +303,8 @@ void RegisterBuiltHandlers(THandlerRegistry& handlers)
     RegisterSetupCommandHandlers(handlers);
     RegisterHelpHandlers(handlers);
     RegisterCompanionHandlers(handlers);
+    RegisterDepthWizardHandlers(handlers);
+    RegisterGearWizardHandlers(handlers);
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ void RegisterSetupCommandHandlers(THandlerRegistry& handlers);
 // The Help menu and the about box; the companion program and its DDE link.
 void RegisterHelpHandlers(THandlerRegistry& handlers);
 void RegisterCompanionHandlers(THandlerRegistry& handlers);
+// The Image menu's depth wizard and the special-tools menu's gear wizard.
+void RegisterDepthWizardHandlers(THandlerRegistry& handlers);
+void RegisterGearWizardHandlers(THandlerRegistry& handlers);
 
 // Binds every binding of the list whose handler the registry holds; throws
 // std::logic_error for a binding to a component that does not exist, or a

@@ -155,7 +155,11 @@ void TMainForm::FormCreate(TObject*)
     // 12, 13
     SetupEdition(*this);
     PanelXYAF->SetVisible(false);
-    P_DepthMeasuring->SetVisible(false);
+    // The depth wizard's command and the special tools stay reachable.
+    P_DepthMeasuring->SetVisible(true);
+    P_DepthMeasuring->SetEnabled(true);
+    S1->SetVisible(true);
+    S1->SetEnabled(true);
     Btn_PanXY->SetVisible(false);
     Btn_PanZ->SetVisible(false);
     Btn_Focus->SetVisible(false);

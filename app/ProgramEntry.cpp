@@ -6,6 +6,8 @@
 #include "commands/ChangePasswordForm.h"
 #include "commands/SetupPasswordForm.h"
 #include "commands/UISetupForm.h"
+#include "commands/DepthFm.h"
+#include "commands/GearFm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -44,9 +46,9 @@ void Make(T*& reference)
 constexpr TProgramFormRow FormTable[] = {
     {"TMainForm", [] { Make(MainForm); }},
     {"TAcquisitionDeviceForm", [] { Make(AcquisitionDeviceForm); }},
-    {"TDepthFm", nullptr},
+    {"TDepthFm", [] { Make(DepthFm); }},
     {"TUISetupForm", [] { Make(UISetupForm); }},
-    {"TGearFm", nullptr},
+    {"TGearFm", [] { Make(GearFm); }},
     {"TStartForm", [] { Make(EntrySplash); }},
     {"TAboutBox", [] { Make(AboutBox); }},
     {"TOpticalSetUpFm", [] { Make(OpticalSetUpFm); }},

@@ -12,6 +12,7 @@
 #include "document/GeometricSet.h"
 #include "geometry/Calibrate.h"
 #include "geometry/Circle.h"
+#include "geometry/Depth.h"
 #include "geometry/Line.h"
 #include "geometry/RegressionLine.h"
 #include "geometry/SetWhile.h"
@@ -112,6 +113,10 @@ void CarryStepTolerances(TElement& element, const TElement& copy, const TGeometr
         auto& circle = static_cast<TCircle&>(element);
         circle.CopyTolerances(static_cast<const TCircle&>(copy));
         circle.EvaluateTolerances(document.Elements);
+    } else if (type == "Depth") {
+        auto& depth = static_cast<TDepth&>(element);
+        depth.CopyTolerance(static_cast<const TDepth&>(copy));
+        depth.DepthTolerance.Evaluate(depth.Depth);
     }
 }
 
@@ -119,7 +124,7 @@ bool TAutoInspection::IsImageSideStep(uint16_t op)
 {
     return (op >= OpRectSelectPoint && op <= OpObjectEllipse) ||
            (op >= OpImageManualPoint && op <= OpImageManualEllipse2) || op == OpMatchCircle ||
-           op == OpMatchRectangle;
+           op == OpMatchRectangle || op == OpHeight;
 }
 
 bool TAutoInspection::LightDiffers(const TAutoMethodInspection& step) const

@@ -46,6 +46,9 @@ struct Primitive {
     double Hx, Hy;          // half sizes (rectangle), semi-axes (ellipse)
     double Radius;          // corner, circle or slot radius
     double Dx, Dy, Length2;  // slot: second end minus first, its squared length
+    double Inner;           // gear: root radius
+    double Pitch;           // gear: the angle from one tooth to the next
+    double CosH, SinH;      // gear: of half a tooth's angle
 };
 
 struct SceneIndex {
@@ -84,6 +87,13 @@ Primitive MakePrimitive(const SimFeature& f)
         break;
     case SimShape::Circle:
         break;
+    case SimShape::Gear: {
+        p.Inner = f.Width;
+        p.Pitch = 2.0 * Pi / (f.Teeth > 0 ? f.Teeth : 1);
+        p.CosH = std::cos(p.Pitch / 4.0);
+        p.SinH = std::sin(p.Pitch / 4.0);
+        break;
+    }
     }
     return p;
 }
@@ -144,6 +154,59 @@ inline void ToLocal(const Primitive& p, double x, double y, double& lx, double& 
     const double dy = y - p.Cy;
     lx = dx * p.Cos + dy * p.Sin;
     ly = -dx * p.Sin + dy * p.Cos;
+}
+
+// A gear: the union of the root disc and the nearest tooth, a sector of the
+// tip radius. The point is taken into that tooth's axes (u along its middle,
+// v across it, folded onto the upper half), where the sector's distance is
+// that of its arc or of its flank, whichever lies farther out. The union's
+// distance is exact outside and never deeper than the true one inside.
+inline double GearDistance(const Primitive& p, double x, double y, double& nx, double& ny)
+{
+    double lx, ly;
+    ToLocal(p, x, y, lx, ly);
+    const double r = std::sqrt(lx * lx + ly * ly);
+    const double k = std::round(std::atan2(ly, lx) / p.Pitch);
+    const double phi = std::atan2(ly, lx) - k * p.Pitch;
+    const double u = r * std::cos(phi);
+    const double vs = r * std::sin(phi);
+    const double v = std::fabs(vs);
+    double ru = 1.0, rv = 0.0;  // radial direction
+    if (r > 1e-12) {
+        ru = u / r;
+        rv = v / r;
+    }
+    double d = r - p.Inner;
+    double nu = ru, nv = rv;
+    const double arc = r - p.Radius;
+    const double t = std::clamp(u * p.CosH + v * p.SinH, 0.0, p.Radius);
+    const double mx = u - t * p.CosH;
+    const double my = v - t * p.SinH;
+    const double m = std::sqrt(mx * mx + my * my);
+    const bool besideFlank = v * p.CosH - u * p.SinH > 0.0;
+    const double flank = besideFlank ? m : -m;
+    const double tooth = std::max(arc, flank);
+    if (tooth < d) {
+        d = tooth;
+        if (arc >= flank) {
+            nu = ru;
+            nv = rv;
+        } else if (besideFlank && m > 1e-12) {
+            nu = mx / m;
+            nv = my / m;
+        } else {
+            nu = -p.SinH;
+            nv = p.CosH;
+        }
+    }
+    if (vs < 0.0)
+        nv = -nv;
+    const double c = std::cos(k * p.Pitch), s = std::sin(k * p.Pitch);
+    const double lnx = nu * c - nv * s;
+    const double lny = nu * s + nv * c;
+    nx = lnx * p.Cos - lny * p.Sin;
+    ny = lnx * p.Sin + lny * p.Cos;
+    return d;
 }
 
 // Signed distance (negative inside) and the outward normal at (x, y). Exact
@@ -226,6 +289,8 @@ inline double SignedDistance(const Primitive& p, double x, double y, double& nx,
         ny = mx * p.Sin + my * p.Cos;
         return (k - 1.0) / g;
     }
+    case SimShape::Gear:
+        return GearDistance(p, x, y, nx, ny);
     }
     return 1e9;
 }

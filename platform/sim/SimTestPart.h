@@ -25,7 +25,10 @@
 //   - slots: "Slot" (horizontal) and "Slot 45" (at 45 degrees), each the
 //     set of points within Radius of the segment between its two ends;
 //   - the ellipse "Ellipse": semi-axes 2.0 and 1.2 mm, major axis at 30
-//     degrees.
+//     degrees;
+//   - the gear "Gear": an opening of 12 teeth at (151, 88), tip radius
+//     1.75 mm, root radius 1.3125 mm (module 0.25), radial flanks, each
+//     tooth 15 degrees wide, the first centred on +X.
 // At the stage's power-up position (150, 100) the camera looks at the centre
 // hole.
 #pragma once
@@ -52,6 +55,10 @@ enum class SimShape {
     Ellipse,
     // The points within Radius of the segment (X, Y) to (X2, Y2).
     Slot,
+    // Centre (X, Y): the disc of the root radius Width and Teeth teeth out
+    // to the tip radius Radius, each tooth half a pitch wide with radial
+    // flanks, the first one centred on the direction AngleDeg.
+    Gear,
 };
 
 struct SimFeature {
@@ -66,6 +73,7 @@ struct SimFeature {
     double AngleDeg = 0.0;
     double X2 = 0.0;
     double Y2 = 0.0;
+    int Teeth = 0;  // of a gear
 };
 
 // The layout, in millimetres of the machine.
@@ -86,7 +94,7 @@ namespace SimTestPartDetail {
 using namespace SimTestPartLayout;
 
 constexpr int DotCount = DotGridSide * DotGridSide;
-constexpr int BaseCount = 14;
+constexpr int BaseCount = 15;
 
 constexpr std::array<SimFeature, BaseCount + DotCount> Table()
 {
@@ -108,6 +116,7 @@ constexpr std::array<SimFeature, BaseCount + DotCount> Table()
         // A cross of two thin bars beside the dots, for locating by eye.
         {"Cross bar X", SimShape::Rectangle, SimMaterial::Ink, L + 40.0, B + 21.0, 2.0, 0.1},
         {"Cross bar Y", SimShape::Rectangle, SimMaterial::Ink, L + 40.0, B + 21.0, 0.1, 2.0},
+        {"Gear", SimShape::Gear, SimMaterial::Glass, L + 31.0, B + 8.0, 1.3125, 0, 1.75, 0, 0, 0, 12},
     }};
     int k = BaseCount;
     for (int row = 0; row < DotGridSide; ++row)

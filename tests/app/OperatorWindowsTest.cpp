@@ -121,7 +121,7 @@ TEST_F(OperatorWindows, TheMenuBarHoldsItsMenusInEveryLanguage)
             ++shown;
             EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(a))) << a->text().toStdString();
         }
-        EXPECT_EQ(shown, 8);
+        EXPECT_EQ(shown, 9);  // with the special tools of the gear wizard
         for (QWidget* child : bar->findChildren<QWidget*>("qt_menubar_ext_button"))
             EXPECT_FALSE(child->isVisible()) << "the overflow mark shows";
         // The client area starts below the bar.

@@ -13,6 +13,8 @@
 #include "commands/ChangePasswordForm.h"
 #include "commands/SetupPasswordForm.h"
 #include "commands/UISetupForm.h"
+#include "commands/DepthFm.h"
+#include "commands/GearFm.h"
 #include "machine/Acquisitiondevice.h"
 #include "machine/OpticalSetUpFm.h"
 #include "machine/PlaneCabForm.h"
@@ -129,21 +131,24 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
     std::vector<std::string> made;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         made.push_back(typeid(*Application->Components(i)).name());
-    const std::vector<std::string> expected = {typeid(TMainForm).name(), typeid(TAcquisitionDeviceForm).name(),
-                                               typeid(TUISetupForm).name(), typeid(TStartForm).name(), typeid(TAboutBox).name(),
-                                               typeid(TOpticalSetUpFm).name(), typeid(TPlaneCabForm).name(),
-                                               typeid(TSetupPasswordForm).name(), typeid(TChangePasswordForm).name()};
+    const std::vector<std::string> expected = {
+        typeid(TMainForm).name(),          typeid(TAcquisitionDeviceForm).name(), typeid(TDepthFm).name(),
+        typeid(TUISetupForm).name(),       typeid(TGearFm).name(),                typeid(TStartForm).name(),
+        typeid(TAboutBox).name(),          typeid(TOpticalSetUpFm).name(),        typeid(TPlaneCabForm).name(),
+        typeid(TSetupPasswordForm).name(), typeid(TChangePasswordForm).name()};
     EXPECT_EQ(made, expected) << "the splash made by the table is the entry's own, not the first one";
     EXPECT_EQ(Application->Components(1), static_cast<TComponent*>(AcquisitionDeviceForm));
-    EXPECT_EQ(Application->Components(2), static_cast<TComponent*>(UISetupForm));
-    EXPECT_EQ(Application->Components(4), static_cast<TComponent*>(AboutBox));
+    EXPECT_EQ(Application->Components(2), static_cast<TComponent*>(DepthFm));
+    EXPECT_EQ(Application->Components(3), static_cast<TComponent*>(UISetupForm));
+    EXPECT_EQ(Application->Components(4), static_cast<TComponent*>(GearFm));
+    EXPECT_EQ(Application->Components(6), static_cast<TComponent*>(AboutBox));
     EXPECT_FALSE(AboutBox->Visible()) << "made, never shown by the about command";
-    EXPECT_EQ(Application->Components(5), static_cast<TComponent*>(OpticalSetUpFm));
-    EXPECT_EQ(Application->Components(6), static_cast<TComponent*>(PlaneCabForm));
-    EXPECT_EQ(Application->Components(7), static_cast<TComponent*>(SetupPasswordForm));
-    EXPECT_EQ(Application->Components(8), static_cast<TComponent*>(ChangePasswordForm));
+    EXPECT_EQ(Application->Components(7), static_cast<TComponent*>(OpticalSetUpFm));
+    EXPECT_EQ(Application->Components(8), static_cast<TComponent*>(PlaneCabForm));
+    EXPECT_EQ(Application->Components(9), static_cast<TComponent*>(SetupPasswordForm));
+    EXPECT_EQ(Application->Components(10), static_cast<TComponent*>(ChangePasswordForm));
     EXPECT_EQ(StartForm, nullptr);
-    auto* entrySplash = static_cast<TStartForm*>(Application->Components(3));
+    auto* entrySplash = static_cast<TStartForm*>(Application->Components(5));
     AdvanceVirtualClock(3 * TStartForm::SplashMs);
     EXPECT_FALSE(entrySplash->Visible()) << "its repeating timer closes a form that was never shown";
 

@@ -100,6 +100,8 @@ const EdgeCase EdgeCases[] = {
     {"calibration circle R2 on the insert", 168.5, 110.995, true, 111.0, 166.0, 169.0, 168.0},
     {"notch, the arc in the top side", 127.995, 117.5, false, 128.0, 116.0, 119.0, 117.5},
     {"corner arc at the bottom left", 121.0, 81.005, true, 81.0, 119.5, 122.5, 123.0 - std::sqrt(5.0)},
+    {"gear's tooth tip on +X", 152.0, 87.995, true, 88.0, 151.8, 154.0, 152.75},
+    {"gear's radial flank", 152.0, 88.195, true, 88.2, 152.36, 152.7, 151.0 + 0.2 / std::tan(Pi / 24)},
 };
 
 }  // namespace

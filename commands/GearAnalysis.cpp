@@ -1,0 +1,160 @@
+#include "commands/GearAnalysis.h"
+
+#include "geometry/Circle.h"
+#include "machine/PolarAngle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+constexpr int Bins = 720;
+constexpr double BinDegrees = 360.0 / Bins;
+constexpr double RoundShare = 0.02;     // tip - root below this share of the tip: round
+constexpr double BandShare = 0.2;       // high and low lie this share of tip - root off the middle
+constexpr double SpacingShare = 0.25;   // a tooth spacing this far off the pitch is uneven
+constexpr int LeastTeeth = 3;
+
+// The middle value (the upper one of an even count); the values are
+// reordered.
+double Median(std::vector<double>& values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One pass of the analysis about the centre (cx, cy): the bins, the walk
+// round them, and the tip and root radii as the middle values of the bins
+// above the high band and below the low band (the extremes of a traced
+// outline sit on single corner pixels). tipX and tipY get, for each bin
+// above the high band, its farthest point.
+bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, size_t n, double cx, double cy,
+                  TGearOutline& outline, std::vector<double>& tipX, std::vector<double>& tipY)
+{
+    // Each bin keeps the largest distance of its directions (-1: empty) and
+    // the point that has it.
+    std::vector<double> bins(Bins, -1.0);
+    std::vector<size_t> farthest(Bins, 0);
+    double tip = 0.0;
+    double root = std::numeric_limits<double>::infinity();
+    const double turn = 2.0 * PolarAnglePi;
+    for (size_t i = 0; i < n; ++i) {
+        const double dx = x[i] - cx;
+        const double dy = y[i] - cy;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        tip = std::max(tip, r);
+        root = std::min(root, r);
+        const int direction = static_cast<int>(PolarAngle(dx, dy) / turn * Bins);
+        const auto bin = static_cast<size_t>(std::clamp(direction, 0, Bins - 1));
+        if (r > bins[bin]) {
+            bins[bin] = r;
+            farthest[bin] = i;
+        }
+    }
+    if (!(tip > 0.0) || tip - root < RoundShare * tip)
+        return false;
+
+    const double middle = (tip + root) / 2.0;
+    const double high = middle + BandShare * (tip - root);
+    const double low = middle - BandShare * (tip - root);
+    // The walk starts at the bin with the smallest value.
+    int start = -1;
+    for (int b = 0; b < Bins; ++b) {
+        const double v = bins[static_cast<size_t>(b)];
+        if (v >= 0.0 && (start < 0 || v < bins[static_cast<size_t>(start)]))
+            start = b;
+    }
+
+    // Once round from the lowest bin: the teeth with the middles of their
+    // high runs (in bins from the start), and the longest gap of empty bins.
+    bool isHigh = false;
+    int teeth = 0;
+    std::vector<double> middles;
+    int runFirst = 0, runLast = 0;
+    int gap = 0, longestGap = 0;
+    std::vector<double> highs, lows;
+    tipX.clear();
+    tipY.clear();
+    for (int k = 0; k < Bins; ++k) {
+        const auto bin = static_cast<size_t>((start + k) % Bins);
+        const double v = bins[bin];
+        if (v < 0.0) {
+            longestGap = std::max(longestGap, ++gap);
+            continue;
+        }
+        gap = 0;
+        if (v > high) {
+            if (!isHigh) {
+                ++teeth;
+                isHigh = true;
+                runFirst = k;
+            }
+            runLast = k;
+            highs.push_back(v);
+            tipX.push_back(x[farthest[bin]]);
+            tipY.push_back(y[farthest[bin]]);
+        } else if (v < low) {
+            lows.push_back(v);
+            if (isHigh)
+                middles.push_back((runFirst + runLast) / 2.0);
+            isHigh = false;
+        }
+    }
+    if (isHigh)
+        middles.push_back((runFirst + runLast) / 2.0);
+    // The gap that runs on past the start bin ends the walk and begins it.
+    if (gap > 0) {
+        for (int k = 0; k < Bins && bins[static_cast<size_t>((start + k) % Bins)] < 0.0; ++k)
+            ++gap;
+        longestGap = std::max(longestGap, gap);
+    }
+    if (teeth < LeastTeeth)
+        return false;
+    const double pitchDegrees = 360.0 / teeth;
+    if (longestGap * BinDegrees >= pitchDegrees / 2.0)
+        return false;
+    for (size_t i = 0; i < middles.size(); ++i) {
+        const double next = i + 1 < middles.size() ? middles[i + 1] : middles.front() + Bins;
+        const double spacing = (next - middles[i]) * BinDegrees;
+        if (std::fabs(spacing - pitchDegrees) > SpacingShare * pitchDegrees)
+            return false;
+    }
+    outline.Teeth = teeth;
+    outline.CentreX = cx;
+    outline.CentreY = cy;
+    outline.TipRadius = Median(highs);
+    outline.RootRadius = Median(lows);
+    return true;
+}
+
+}  // namespace
+
+bool AnalyseGearOutline(const std::vector<double>& x, const std::vector<double>& y, TGearOutline& outline)
+{
+    const size_t n = std::min(x.size(), y.size());
+    if (n < static_cast<size_t>(GearLeastPoints))
+        return false;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    if (!FitCircleCentre(x, y, cx, cy, r2) || !std::isfinite(cx) || !std::isfinite(cy))
+        return false;
+    std::vector<double> tipX, tipY;
+    TGearOutline first;
+    if (!AnalyseAbout(x, y, n, cx, cy, first, tipX, tipY))
+        return false;
+    // A traced outline is not sampled evenly round the gear (its flanks and
+    // arcs take points by their direction on the pixel grid), which pulls the
+    // fit over all points off the centre by pixels. The farthest point of
+    // every tip bin lies on the tip circle, half a degree apart all round:
+    // the circle through them is the gear's centre, and the analysis runs
+    // again about it.
+    double tx = 0.0, ty = 0.0;
+    std::vector<double> unusedX, unusedY;
+    if (FitCircleCentre(tipX, tipY, tx, ty, r2) && std::isfinite(tx) && std::isfinite(ty) &&
+        AnalyseAbout(x, y, n, tx, ty, outline, unusedX, unusedY))
+        return true;
+    outline = first;
+    return true;
+}
