@@ -7,6 +7,8 @@
 #include "imaging/QevROI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 class QevCurveRegression;
 struct QevPeak;
@@ -61,6 +63,40 @@ void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
             }
         }
     }
+}
+
+// The pixels one step before the first and one step after the last of
+// WalkLine's walk from (x1, y1) to (x2, y2): the walk continued by a step at
+// each end, its cross coordinate by the same float sum of the slope (rounded
+// down, and not held between the end points). Nothing for a single point.
+inline bool WalkBeyond(int x1, int y1, int x2, int y2, int& bx, int& by, int& ax, int& ay)
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx == 0 && dy == 0) return false;
+    if (dx == 0 || dy == 0) {
+        const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+        bx = x1 - sx, by = y1 - sy, ax = x2 + sx, ay = y2 + sy;
+        return true;
+    }
+    const float s = static_cast<float>(dy) / static_cast<float>(dx);
+    const bool alongX = static_cast<int>(s) == 0;
+    const float step = alongX ? s : 1.0f / s;
+    const int steps = alongX ? std::abs(dx) : std::abs(dy);
+    float t = 0.0f;
+    for (int i = 0; i <= steps; ++i) t += step;
+    const auto cross = [](int from, int dir, float at) {
+        const float f = dir > 0 ? static_cast<float>(from) + at + 0.5f : static_cast<float>(from) - at + 0.5f;
+        return static_cast<int>(std::floor(f));
+    };
+    if (alongX) {
+        const int dir = dx > 0 ? 1 : -1;
+        bx = x1 - dir, by = cross(y1, dir, -step), ax = x2 + dir, ay = cross(y1, dir, t);
+    } else {
+        const int dir = dy > 0 ? 1 : -1;
+        bx = cross(x1, dir, -step), by = y1 - dir, ax = cross(x1, dir, t), ay = y2 + dir;
+    }
+    return true;
 }
 
 // QevImage::LineProfile; false where that returns -1.

@@ -300,7 +300,7 @@ bool MLArcMeasure::Detect()
 {
     if (!Bound() || !GrabGrey()) return false;
     const double step = CaliperStepDegrees * MLPi / 180.0;
-    Caliper.SetThreshold(MLEdgeThreshold);
+    ReadyBandCaliper();
     // The tool arc where it lies on the part now.
     Calib->ArcToImage(ToolArc);
     const double cx = ToolArc.Centre.PixelX, cy = ToolArc.Centre.PixelY, r = ToolArc.PixelRadius;

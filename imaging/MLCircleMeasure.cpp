@@ -210,7 +210,7 @@ bool MLCircleMeasure::Detect()
     EdgePoints.clear();
     KeptPoints.clear();
     if (!Bound() || !GrabGrey()) return false;
-    Caliper.SetThreshold(MLEdgeThreshold);
+    ReadyBandCaliper();
     AngleStep = CaliperStepDegrees * MLPi / 180.0;
     Calib->CircleToImage(ToolCircle);
     const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;

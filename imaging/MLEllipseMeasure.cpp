@@ -493,7 +493,7 @@ bool MLEllipseMeasure::MouseUp(int x, int y, BYTE button)
 bool MLEllipseMeasure::Detect()
 {
     if (!Bound()) return false;
-    Caliper.SetThreshold(MLEdgeThreshold);
+    ReadyBandCaliper();
     AngleStep = (1.0 / 180.0) * 6.0 * MLPi;
     ProjectToolEllipse();
     const double a = ToolEllipse.PixelSemiAxisA, b = ToolEllipse.PixelSemiAxisB;

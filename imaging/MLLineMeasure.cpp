@@ -200,7 +200,7 @@ void MLLineMeasure::Detect(int firstOffset)
 
         // The edge nearest the scan origin; the falling one wins at equal
         // distance. An edge cut off by the end of the profile adds no point.
-        Caliper.SetThreshold(MLEdgeThreshold);
+        ReadyBandCaliper();
         double px = 0.0, py = 0.0;
         if (!NearestEdge(ox, oy, fx, fy, EdgeFalling, px, py, true)) continue;
         TImgPoint edge(px, py);

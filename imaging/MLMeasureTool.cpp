@@ -264,8 +264,10 @@ void MLMeasureTool::ConvertGreyAlong(int x1, int y1, int x2, int y2)
         pixel::GreyFromBgr(Frame->PixelAddress(from, y), Grey.PixelAddress(from, y), to - from + 1);
     };
     const int half = std::clamp(Caliper.GetHalfWidth(), 0, (QevMeasure::MaxProfileLines - 1) / 2);
-    const int xMin = std::min(x1, x2), xMax = std::max(x1, x2);
-    const int yMin = std::min(y1, y2), yMax = std::max(y1, y2);
+    // A pixel more at each end: the sample beyond the window's end that a
+    // band caliper reads for its end samples' derivative.
+    const int xMin = std::min(x1, x2) - 1, xMax = std::max(x1, x2) + 1;
+    const int yMin = std::min(y1, y2) - 1, yMax = std::max(y1, y2) + 1;
     if (x1 == x2) {
         for (int y = yMin; y <= yMax; ++y) convert(y, x1 - half, x1 + half);
     } else if (y1 == y2) {
@@ -274,7 +276,7 @@ void MLMeasureTool::ConvertGreyAlong(int x1, int y1, int x2, int y2)
         // The caliper samples the pixel nearest the line in each column (or
         // row): within half a pixel of it, so the line's columns over the
         // rows y - 1 .. y + 1, one more on each side, hold every sample of
-        // row y.
+        // row y (the walk's step beyond each end included).
         const double slope = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
         for (int y = yMin; y <= yMax; ++y) {
             const double a = x1 + (y - 1.0 - y1) * slope;
@@ -352,11 +354,26 @@ bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
     // an end sample. The tail past a crossing, below the level, lies outside
     // the parabola's fit: a blurred edge keeps a small derivative of the
     // lobe's sign for pixels, and that does not make its lobe any less whole.
+    // At an end sample the band caliper takes the derivative with the pixel
+    // beyond the band (ReadyBandCaliper); the lobe must also close between
+    // the band's own pixels, so there the difference of the two end samples
+    // counts as well: either at or beyond the level keeps the lobe open.
+    const unsigned char* p = Caliper.GetAverageProfile().GetData();
+    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
     bool toStart = true;
-    for (int i = first; i >= 0 && toStart; --i) toStart = d[i] * sign >= level;
+    for (int i = first; i >= 0 && toStart; --i)
+        toStart = d[i] * sign >= level || (i == 0 && startPair * sign >= level);
     bool toEnd = true;
-    for (int i = last; i < count && toEnd; ++i) toEnd = d[i] * sign >= level;
+    for (int i = last; i < count && toEnd; ++i)
+        toEnd = d[i] * sign >= level || (i == count - 1 && endPair * sign >= level);
     return toStart || toEnd;
+}
+
+void MLMeasureTool::ReadyBandCaliper()
+{
+    Caliper.SetThreshold(MLEdgeThreshold);
+    Caliper.SetCentralEnds(true);
 }
 
 bool MLMeasureTool::NearestEdge(double fromX, double fromY, double toX, double toY, int tieWinner, double& x,

@@ -203,8 +203,8 @@ protected:
     bool GrabGrey();
     // Converts into Grey the pixels of Frame that a caliper measurement of
     // the window (x1, y1)-(x2, y2) samples: the clipped window's line with a
-    // pixel of margin on each side, and the parallel lines of a horizontal
-    // or vertical window with a half-width.
+    // pixel of margin on each side and one beyond each end, and the parallel
+    // lines of a horizontal or vertical window with a half-width.
     void ConvertGreyAlong(int x1, int y1, int x2, int y2);
     // A dragged position held 4 pixels inside the view (ClampToView).
     void ClampToViewMargin(int& x, int& y) const;
@@ -228,8 +228,15 @@ protected:
     // last profile sample: from the lobe's samples the derivative stays at
     // or beyond the caliper's edge threshold, on the lobe's side, all the
     // way to either end of the profile. A tail below the threshold that
-    // keeps the lobe's sign to the end does not count.
+    // keeps the lobe's sign to the end does not count. At an end sample the
+    // difference of the two end samples counts as well as the derivative.
     bool IsTruncated(const QevPeak& peak, int polarity) const;
+    // Readies Caliper for the tools that fit a figure to the edges across a
+    // band and leave out those the band's end cuts off: the edge threshold,
+    // and the derivative at the band's first and last samples taken with the
+    // pixel beyond them, as at every other sample, so that a lobe ending near
+    // the band's end is placed as one in its middle is.
+    void ReadyBandCaliper();
 
     // For the tools whose handles are the two ends of a segment: the ends
     // have two distinct pixel positions ...

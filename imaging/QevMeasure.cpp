@@ -184,9 +184,15 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
         SumBand(source, half);
     }
     const int n = static_cast<int>(AverageProfile.GetCount());
+    const bool band = !(half == 0 || !(IsVertical() || IsHorizontal()));
+    int before = -1, after = -1;
+    if (CentralEnds && Smoothing == 0 && n >= 2) SampleBeyond(source, half, band, before, after);
 
     calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
     calipersteps::Differentiate(AverageProfile, DerivativeValues);
+    const unsigned char* p = AverageProfile.GetData();
+    if (before >= 0) DerivativeValues[0] = (static_cast<float>(p[1]) - static_cast<float>(before)) * 0.5f;
+    if (after >= 0) DerivativeValues[n - 1] = (static_cast<float>(after) - static_cast<float>(p[n - 2])) * 0.5f;
     calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
                             Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
 }
@@ -261,6 +267,31 @@ void QevMeasure::SumBand(const Source& source, int half)
     }
     AverageProfile.SetCount(static_cast<uint32_t>(n));
     pixel::RoundedMeans(ProfileSums, n, ProfileLineCount, AverageProfile.GetData());
+}
+
+template <typename Source>
+void QevMeasure::SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const
+{
+    before = after = -1;
+    int bx = 0, by = 0, ax = 0, ay = 0;
+    if (!calipersteps::WalkBeyond(X1, Y1, X2, Y2, bx, by, ax, ay)) return;
+    const int w = source.Width, h = source.Height;
+    const auto grey = [&](int x, int y) { return Source::Grey(source.Origin + y * source.Line + x * source.Step); };
+    const auto at = [&](int x, int y) {
+        if (x < 0 || x >= w || y < 0 || y >= h) return -1;
+        if (!band) return static_cast<int>(grey(x, y));
+        // The same lines as the profile's, and the same rounded mean.
+        int32_t sum = 0;
+        if (IsHorizontal())
+            for (int yy = std::max(Y1 - half, 0); yy <= std::min(Y1 + half, h - 1); ++yy) sum += grey(x, yy);
+        else
+            for (int xx = std::max(X1 - half, 0); xx <= std::min(X1 + half, w - 1); ++xx) sum += grey(xx, y);
+        unsigned char mean = 0;
+        pixel::RoundedMeans(&sum, 1, ProfileLineCount, &mean);
+        return static_cast<int>(mean);
+    };
+    before = at(bx, by);
+    after = at(ax, ay);
 }
 
 int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)

@@ -67,6 +67,15 @@ public:
     int GetMinHeight() const { return MinHeight; }
     int GetMinArea() const { return MinArea; }
     int GetSmoothing() const { return Smoothing; }
+    // Off by default: the derivative at the profile's first and last samples
+    // is the one-sided difference of the end pair, which belongs half a
+    // sample inside. On, and without smoothing, each is the central
+    // difference with one more sample beyond that end of the window, read as
+    // the window's samples are (the same lines, the walk's next step), where
+    // the image holds it; the profile, its samples and the edges' positions
+    // stay those of the window.
+    void SetCentralEnds(bool on) { CentralEnds = on; }
+    bool GetCentralEnds() const { return CentralEnds; }
 
     // Measures the window in a grey image or region; the flags choose the
     // polarities searched. Nothing happens for a null image. A window that
@@ -132,6 +141,11 @@ private:
     // into AverageProfile; ProfileLineCount becomes their number.
     template <typename Source>
     void SumBand(const Source& source, int half);
+    // The grey levels of the samples one step before the window's first and
+    // after its last, as the profile reads them with lines of half on each
+    // side; -1 for a sample outside the image.
+    template <typename Source>
+    void SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const;
     QevPeak* Select(int polarity, int mode, int index);
 
     int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;
@@ -144,6 +158,7 @@ private:
     uint32_t ElapsedMs = 0;
     int SelectedRising = -1, SelectedFalling = -1;
     int Smoothing = 0;
+    bool CentralEnds = false;
     QevPeak RisingPeaks[MaxPeaks];
     QevPeak FallingPeaks[MaxPeaks];
     QevPeak PairPeak;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -204,6 +205,70 @@ TEST_F(Caliper, ParallelLinesStopAtTheImageBorder)
             EXPECT_EQ(*gauge->GetAverageProfile().At(3), c.average) << c.x1 << "," << c.y1;
         }
     }
+}
+
+TEST_F(Caliper, CentralEndsTakeTheEndSamplesDerivativeWithThePixelBeyondTheWindow)
+{
+    // Grey curving along both axes, so that a central and a one-sided
+    // difference differ everywhere.
+    EXPECT_FALSE(gauge->GetCentralEnds());
+    const auto grey = [](int x, int y) { return x * x / 20 + y * y / 20; };
+    Paint(image, 60, 40, grey);
+    // The mean of a band's pixels as the caliper rounds it, half up.
+    const auto mean = [](int sum, int lines) { return (2 * sum + lines) / (2 * lines); };
+    struct Case {
+        int x1, y1, x2, y2, half;
+        // The pixel (or, with a half-width, the band's centre pixel) one
+        // step beyond each end, x -1 where the image ends there.
+        int bx, by, ax, ay;
+    };
+    const Case cases[] = {
+        {10, 5, 30, 5, 0, 9, 5, 31, 5},       // along a row
+        {30, 5, 10, 5, 0, 31, 5, 9, 5},       // the same, reversed
+        {20, 4, 20, 30, 2, 20, 3, 20, 31},    // down a column, five columns wide
+        {10, 10, 30, 20, 0, 9, 10, 31, 21},   // oblique: the walk's next step at each end
+        {12, 30, 18, 10, 0, 12, 31, 18, 9},   // oblique, steep and upward
+        {0, 8, 25, 8, 0, -1, 0, 26, 8},       // at the image's left border
+        {15, 36, 15, 39, 1, 15, 35, -1, 0},   // at the bottom border, three columns wide
+    };
+    for (const Case& c : cases) {
+        gauge->SetHalfWidth(c.half);
+        gauge->SetWindow(c.x1, c.y1, c.x2, c.y2);
+        gauge->SetCentralEnds(false);
+        gauge->Measure(&image, true, true);
+        const int n = static_cast<int>(gauge->GetAverageProfile().GetCount());
+        ASSERT_GE(n, 3);
+        const std::vector<float> oneSided(gauge->GetDerivative(), gauge->GetDerivative() + n);
+        const unsigned char* p = gauge->GetAverageProfile().GetData();
+        EXPECT_EQ(oneSided[0], static_cast<float>(p[1] - p[0])) << c.x1 << "," << c.y1;
+
+        gauge->SetCentralEnds(true);
+        gauge->Measure(&image, true, true);
+        ASSERT_EQ(static_cast<int>(gauge->GetAverageProfile().GetCount()), n);
+        const float* d = gauge->GetDerivative();
+        const auto beyond = [&](int x, int y) {
+            if (c.half == 0) return grey(x, y);
+            int sum = 0;
+            for (int k = -c.half; k <= c.half; ++k) sum += c.x1 == c.x2 ? grey(x + k, y) : grey(x, y + k);
+            return mean(sum, 2 * c.half + 1);
+        };
+        const float first = c.bx < 0 ? oneSided[0] : (p[1] - beyond(c.bx, c.by)) * 0.5f;
+        const float last = c.ax < 0 ? oneSided[n - 1] : (beyond(c.ax, c.ay) - p[n - 2]) * 0.5f;
+        EXPECT_EQ(d[0], first) << c.x1 << "," << c.y1;
+        EXPECT_EQ(d[n - 1], last) << c.x1 << "," << c.y1;
+        // The profile and the samples between the ends stay as they were.
+        for (int i = 1; i + 1 < n; ++i) EXPECT_EQ(d[i], oneSided[i]) << c.x1 << "," << c.y1 << " at " << i;
+    }
+
+    // With smoothing the ends keep the one-sided difference.
+    gauge->SetHalfWidth(0);
+    gauge->SetSmoothing(1);
+    gauge->SetWindow(10, 5, 30, 5);
+    gauge->SetCentralEnds(true);
+    gauge->Measure(&image, true, true);
+    const unsigned char* p = gauge->GetAverageProfile().GetData();
+    EXPECT_EQ(gauge->GetDerivative()[0], static_cast<float>(p[1] - p[0]));
+    EXPECT_EQ(gauge->GetDerivative()[20], static_cast<float>(p[20] - p[19]));
 }
 
 TEST_F(Caliper, SmoothingAveragesTheProfileOnlyWhenItIsLongEnough)

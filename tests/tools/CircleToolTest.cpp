@@ -377,8 +377,16 @@ TEST_F(CircleTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
     // without noise, a little off the tool circle's centre, its edge at
     // offsets from the tool circle of radius 50 inside the default band of 7
     // pixels each way: the calipers find it wherever its lobe ends inside
-    // the band, and the circle comes out where the disc is.
-    for (double offset : {-4.0, -3.5, -3.0, -2.5, -2.0, -1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5}) {
+    // the band, and the circle comes out where the disc is. The oblique
+    // calipers step up to 1.4 pixels a sample: near the band's ends some of
+    // them hold the edge too close to their end (2 pixels from the outer
+    // end, half of them); the rest place it as in the band's middle, their
+    // end samples' derivative taken with the pixel beyond the band.
+    struct Case { double offset; size_t atLeast; };
+    const Case cases[] = {{-4.75, 40}, {-4.5, 50}, {-4.0, 66}, {-3.5, 66}, {-3.0, 66}, {-2.5, 66}, {-2.0, 66}, {-1.5, 66},
+                          {-1.0, 66}, {-0.5, 66}, {0.0, 66},  {0.5, 66},  {1.0, 66},  {1.5, 66},  {2.0, 66},
+                          {2.5, 66},  {3.0, 66},  {3.5, 66},  {4.5, 50},  {5.0, 30}};
+    for (const auto& [offset, atLeast] : cases) {
         const double r = 50.0 + offset;
         PaintBlurred(Frame, Disc(320.3, 240.2, r), 0.7);
         tool.Select();
@@ -386,9 +394,7 @@ TEST_F(CircleTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
         LeftClick(tool, 270, 240);
         LeftClick(tool, 320, 190);
         ASSERT_TRUE(tool.Detect()) << offset;
-        // The oblique calipers step up to 1.4 pixels a sample: near the
-        // band's ends a few of them hold the edge too close to their end.
-        EXPECT_GE(tool.EdgePoints.size(), 66u) << offset;
+        EXPECT_GE(tool.EdgePoints.size(), atLeast) << offset;
         ExpectCircle(320.3, 240.2, r, 0.05);
         tool.MouseDown(5, 5, mbLeft);
         tool.MouseUp(5, 5, mbLeft);

@@ -390,27 +390,24 @@ TEST_F(LineTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
     // pixels), without noise, at offsets from the segment across the band
     // of rows 94 to 106. Its derivative never quite reaches 0, but its lobe
     // beyond the edge threshold is whole wherever it ends inside the band:
-    // every caliper finds it. Up to 2.5 pixels from the band's ends the edge
-    // is where it is to the grey levels' rounding (the quarter-pixel places
-    // here; other places round to up to 0.06 pixels, in the band's middle as
-    // well); at 2 pixels the lobe's closing crossing takes in the last
-    // sample's one-sided difference, a hundredth or two more.
-    struct Case { double offset, slack; };
-    const Case found[] = {{-4.0, 0.065}, {-3.5, 0.05}, {-2.75, 0.05}, {-2.0, 0.05}, {-1.25, 0.05}, {-0.5, 0.05},
-                          {0.0, 0.05},   {0.75, 0.05}, {1.5, 0.05},   {2.25, 0.05}, {3.0, 0.05},   {3.5, 0.05}};
-    for (const Case& c : found) {
-        const double row = 100.0 + c.offset;
+    // every caliper finds it, out to 2 pixels from either end, where it is to
+    // the grey levels' rounding (none at the half-pixel places, up to 0.04
+    // pixels at the quarters) as in the band's middle: the band's end
+    // samples take their derivative as central differences, with the pixel
+    // beyond the band, like every other sample.
+    for (double offset : {-4.0, -3.75, -3.5, -2.75, -2.0, -1.25, -0.5, 0.0, 0.75, 1.5, 2.25, 3.0, 3.5, 3.75, 4.0}) {
+        const double row = 100.0 + offset;
         PaintBlurred(Frame, [row](double, double y) { return row - y; }, 0.7);
         tool.Select();
         PlaceSegment(100, 100, 200, 100);
         tool.Detect(2);
-        ASSERT_EQ(tool.EdgePoints.size(), 49u) << c.offset;
-        for (const TImgPoint& p : tool.EdgePoints) EXPECT_NEAR(p.PixelY, row, c.slack) << c.offset;
+        ASSERT_EQ(tool.EdgePoints.size(), 49u) << offset;
+        for (const TImgPoint& p : tool.EdgePoints) EXPECT_NEAR(p.PixelY, row, 0.05) << offset;
         ClearRecordedBeeps();
-        ASSERT_TRUE(tool.MouseUp(200, 100, mbRight)) << c.offset;
+        ASSERT_TRUE(tool.MouseUp(200, 100, mbRight)) << offset;
         EXPECT_EQ(BeepTones(), Tones({1000}));
-        EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(row), c.slack * MmPerPixel) << c.offset;
-        EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(row), c.slack * MmPerPixel) << c.offset;
+        EXPECT_NEAR(tool.ResultLine.Start.Y, MachineY(row), 0.05 * MmPerPixel) << offset;
+        EXPECT_NEAR(tool.ResultLine.End.Y, MachineY(row), 0.05 * MmPerPixel) << offset;
         tool.MouseDown(5, 5, mbLeft);
         tool.MouseUp(5, 5, mbLeft);
     }
