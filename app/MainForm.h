@@ -719,6 +719,9 @@ public:
     // cross axis and the delay count ImageProcessCount, made and freed here.
     void P_ImageProcessConfigurationClick(TObject* Sender);
     void P_ShowRulerClick(TObject* Sender);
+    // Whether the live overlay draws the document's elements at all; the
+    // item's tick follows.
+    void P_PlotRealObjectClick(TObject* Sender);
     void ShowImageBox1Click(TObject* Sender);
     void Panel1Resize(TObject* Sender);
     void Panel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -96,6 +96,12 @@ void TMainForm::P_ShowRulerClick(TObject*)
                                          static_cast<int>(PlotImage->Height() * 0.5));
 }
 
+void TMainForm::P_PlotRealObjectClick(TObject*)
+{
+    MeasureUI.bPlotRealObject = !MeasureUI.bPlotRealObject;
+    P_PlotRealObject->SetChecked(MeasureUI.bPlotRealObject);
+}
+
 void TMainForm::ShowImageBox1Click(TObject*)
 {
     Panel1->SetParent(Panel3);

@@ -353,6 +353,7 @@ void RegisterLiveImageHandlers(THandlerRegistry& handlers)
     handlers.Add("P_BlackWhiteExchangeClick", &TMainForm::P_BlackWhiteExchangeClick);
     handlers.Add("P_ImageProcessConfigurationClick", &TMainForm::P_ImageProcessConfigurationClick);
     handlers.Add("P_ShowRulerClick", &TMainForm::P_ShowRulerClick);
+    handlers.Add("P_PlotRealObjectClick", &TMainForm::P_PlotRealObjectClick);
     handlers.Add("ShowImageBox1Click", &TMainForm::ShowImageBox1Click);
     handlers.Add("Panel1Resize", &TMainForm::Panel1Resize);
     handlers.Add("Panel1MouseMove", &TMainForm::Panel1MouseMove);

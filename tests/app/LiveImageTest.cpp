@@ -202,6 +202,21 @@ TEST_F(LiveImageTest, AGreyCameraDrawsTheGreyFrame)
     EXPECT_EQ(std::vector<int>({c[0], c[1], c[2]}), std::vector<int>({g, g, g}));
 }
 
+TEST_F(LiveImageTest, PlotRealObjectSwitchesTheDocumentsOverlayOffAndOn)
+{
+    // What the overlay leaves out without the flag is the overlay's own test;
+    // here the Image menu's item, through its bound click, turns the flag and
+    // its tick together.
+    ASSERT_TRUE(form->MeasureUI.bPlotRealObject);
+    ASSERT_TRUE(form->P_PlotRealObject->Checked());
+    form->P_PlotRealObject->Click();
+    EXPECT_FALSE(form->MeasureUI.bPlotRealObject);
+    EXPECT_FALSE(form->P_PlotRealObject->Checked());
+    form->P_PlotRealObject->Click();
+    EXPECT_TRUE(form->MeasureUI.bPlotRealObject);
+    EXPECT_TRUE(form->P_PlotRealObject->Checked());
+}
+
 TEST_F(LiveImageTest, AStageMoveListsEveryElementAndMovesThePartAxes)
 {
     UseCounterCard();
