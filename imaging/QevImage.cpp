@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -288,15 +289,14 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
     };
 
-    // The derivative meets or crosses a level between samples i and i + 1
-    // only where one of the two lies at or beyond +T or -T: the samples
-    // strictly between the levels lie below the rising level and above the
-    // falling one. Those samples are flagged once for both polarities, and
-    // the search visits only the places next to a flagged sample, found
-    // eight flags at a time.
+    // The derivative meets or crosses the rising level between samples i
+    // and i + 1 only where one of the two lies at or above +T, and the
+    // falling level only where one lies at or below -T. Those samples are
+    // flagged for each polarity in turn, and the search visits only the
+    // places next to a flagged sample, found eight flags at a time.
     unsigned char near[MaxCrossings + 1 + 8];
-    pixel::OutsideBand(d, count, static_cast<float>(-T), static_cast<float>(T), near);
     std::memset(near + count, 0, 8);
+    constexpr float unbounded = std::numeric_limits<float>::infinity();
 
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
@@ -310,6 +310,10 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         // The level is a whole number, so the float comparisons decide as
         // the double ones would.
         const float levelF = static_cast<float>(level);
+        if (rising)
+            pixel::OutsideBand(d, count, -unbounded, levelF, near);
+        else
+            pixel::OutsideBand(d, count, levelF, unbounded, near);
         auto side = [&](int i) { return (d[i] > levelF) - (d[i] < levelF); };
         auto beyond = [&](double v) { return rising ? v > T : v < -T; };
 
@@ -355,7 +359,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // Beyond the level on the lobe's side of it: above +T rising,
             // below -T falling.
             const int lobeSide = rising ? 1 : -1;
-            // Such a sample lies at or beyond the level, so it is flagged:
+            // Such a sample lies beyond the level, so it is flagged:
             // the stretch is read eight flags at a time and only flagged
             // samples are compared.
             bool lobe = false;
