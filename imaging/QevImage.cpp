@@ -349,6 +349,31 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
 
         QevPeak* peaks = rising ? risingPeaks : fallingPeaks;
         int& found = rising ? risingCount : fallingCount;
+        // The edge of a lobe from its parabola, kept when high and large
+        // enough.
+        const auto record = [&](double s, double width, const double* c) {
+            if (c[2] == 0.0) return;
+            const double u = -c[1] / (2.0 * c[2]);
+            const double height = c[0] + c[1] * u + c[2] * u * u;
+            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
+            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
+            if (!keep) return;
+
+            QevPeak& p = peaks[found++];
+            p.Start = static_cast<float>(s);
+            p.Width = static_cast<float>(width);
+            p.Height = static_cast<float>(std::fabs(height));
+            p.Position = static_cast<float>(s + u);
+            p.Area = static_cast<float>(std::fabs(area));
+            p.X = along(x1, x2, p.Position);
+            p.Y = along(y1, y2, p.Position);
+        };
+        // The parabolas are solved two lobes at a time: a lobe waits here for
+        // the next one, and the last alone is solved by itself. The edges
+        // keep the lobes' order.
+        bool pending = false;
+        QevParabolaSums pendingSums;
+        double pendingStart = 0.0, pendingWidth = 0.0;
         for (int k = first; k + 1 < n; ++k) {
             const double s = crossings[k];
             const double e = crossings[k + 1];
@@ -382,31 +407,30 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // parabola as absolute positions without the loss of precision
             // that powers of large positions bring into the normal matrix.
             const double width = e - s;
-            double c[3];
             if (plainParabola) {
                 QevParabolaSums sums;
                 sums.Add(0.0, 0.0);
                 for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
                 sums.Add(width, 0.0);
-                sums.Solve(c);
+                if (!pending) {
+                    pending = true, pendingSums = sums, pendingStart = s, pendingWidth = width;
+                    continue;
+                }
+                double cp[3], c[3];
+                QevParabolaSums::SolvePair(pendingSums, sums, cp, c);
+                pending = false;
+                record(pendingStart, pendingWidth, cp);
+                record(s, width, c);
             } else {
+                double c[3];
                 FitLobe(parabola, d, s, lo, hi, width, c);
+                record(s, width, c);
             }
-            if (c[2] == 0.0) continue;
-            const double u = -c[1] / (2.0 * c[2]);
-            const double height = c[0] + c[1] * u + c[2] * u * u;
-            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
-            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
-            if (!keep) continue;
-
-            QevPeak& p = peaks[found++];
-            p.Start = static_cast<float>(s);
-            p.Width = static_cast<float>(width);
-            p.Height = static_cast<float>(std::fabs(height));
-            p.Position = static_cast<float>(s + u);
-            p.Area = static_cast<float>(std::fabs(area));
-            p.X = along(x1, x2, p.Position);
-            p.Y = along(y1, y2, p.Position);
+        }
+        if (pending) {
+            double c[3];
+            pendingSums.Solve(c);
+            record(pendingStart, pendingWidth, c);
         }
     }
 }
