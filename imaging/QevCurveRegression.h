@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The parabola (order 2) by its sums: points are added one by one and the
 // normal equations solved on fixed arrays, in the order of operations of the
 // general fit, so the coefficients agree with it to the last bit. The caliper
@@ -85,6 +89,85 @@ struct QevParabolaSums {
         c1 += e10 * R0, c1 += e11 * R1, c1 += e12 * R2;
         c2 += e20 * R0, c2 += e21 * R1, c2 += e22 * R2;
         c[0] = c0, c[1] = c1, c[2] = c2;
+    }
+
+    // Solve of two sets of sums at once: each pair of lanes goes through the
+    // same operations in the same order as Solve, so both give Solve's
+    // coefficients to the last bit. Where a pivot is 0 or a factor is not
+    // finite in either, both are solved one by one.
+    static void SolvePair(const QevParabolaSums& p, const QevParabolaSums& q, double* cp, double* cq)
+    {
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), sign = _mm_set1_pd(-0.0);
+        const auto pair = [](double a, double b) { return _mm_set_pd(b, a); };
+        const auto none = [zero](__m128d v) { return _mm_movemask_pd(_mm_cmpeq_pd(v, zero)) == 0; };
+        const auto neg = [sign](__m128d v) { return _mm_xor_pd(v, sign); };
+        const auto add = [](__m128d& a0, __m128d& a1, __m128d& a2, __m128d b0, __m128d b1, __m128d b2, __m128d f) {
+            a0 = _mm_add_pd(a0, _mm_mul_pd(b0, f));
+            a1 = _mm_add_pd(a1, _mm_mul_pd(b1, f));
+            a2 = _mm_add_pd(a2, _mm_mul_pd(b2, f));
+        };
+        __m128d a00 = pair(p.S0, q.S0), a01 = pair(p.S1, q.S1), a02 = pair(p.S2, q.S2);
+        __m128d a10 = pair(p.S1, q.S1), a11 = pair(p.S2, q.S2), a12 = pair(p.S3, q.S3);
+        __m128d a20 = pair(p.S2, q.S2), a21 = pair(p.S3, q.S3), a22 = pair(p.S4, q.S4);
+        bool plain = none(a00);
+        if (plain) {
+            const __m128d f1 = _mm_div_pd(neg(a10), a00);
+            add(a10, a11, a12, a00, a01, a02, f1);
+            const __m128d f2 = _mm_div_pd(neg(a20), a00);
+            add(a20, a21, a22, a00, a01, a02, f2);
+            plain = none(a11);
+            if (plain) {
+                const __m128d f3 = _mm_div_pd(neg(a01), a11);
+                add(a00, a01, a02, a10, a11, a12, f3);
+                const __m128d f4 = _mm_div_pd(neg(a21), a11);
+                add(a20, a21, a22, a10, a11, a12, f4);
+                plain = none(a22);
+                if (plain) {
+                    const __m128d f5 = _mm_div_pd(neg(a02), a22);
+                    add(a00, a01, a02, a20, a21, a22, f5);
+                    const __m128d f6 = _mm_div_pd(neg(a12), a22);
+                    add(a10, a11, a12, a20, a21, a22, f6);
+                    // x - x is 0 exactly for a finite x, NaN otherwise.
+                    const auto finite = [zero](__m128d f) {
+                        return _mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(f, f), zero)) == 3;
+                    };
+                    plain = finite(f1) && finite(f2) && finite(f3) && finite(f4) && finite(f5) && finite(f6);
+                    if (plain) {
+                        const __m128d e10a = _mm_add_pd(zero, f1);
+                        const __m128d e20a = _mm_add_pd(zero, f2);
+                        const __m128d e00b = _mm_add_pd(one, _mm_mul_pd(e10a, f3));
+                        const __m128d e01b = _mm_add_pd(zero, f3);
+                        const __m128d e20b = _mm_add_pd(e20a, _mm_mul_pd(e10a, f4));
+                        const __m128d e21b = _mm_add_pd(zero, f4);
+                        const __m128d e00 = _mm_div_pd(_mm_add_pd(e00b, _mm_mul_pd(e20b, f5)), a00);
+                        const __m128d e01 = _mm_div_pd(_mm_add_pd(e01b, _mm_mul_pd(e21b, f5)), a00);
+                        const __m128d e02 = _mm_div_pd(_mm_add_pd(zero, f5), a00);
+                        const __m128d e10 = _mm_div_pd(_mm_add_pd(e10a, _mm_mul_pd(e20b, f6)), a11);
+                        const __m128d e11 = _mm_div_pd(_mm_add_pd(one, _mm_mul_pd(e21b, f6)), a11);
+                        const __m128d e12 = _mm_div_pd(_mm_add_pd(zero, f6), a11);
+                        const __m128d e20 = _mm_div_pd(e20b, a22), e21 = _mm_div_pd(e21b, a22);
+                        const __m128d e22 = _mm_div_pd(one, a22);
+                        const __m128d R0 = pair(p.R0, q.R0), R1 = pair(p.R1, q.R1), R2 = pair(p.R2, q.R2);
+                        const auto row = [&](__m128d g0, __m128d g1, __m128d g2) {
+                            __m128d r = zero;
+                            r = _mm_add_pd(r, _mm_mul_pd(g0, R0));
+                            r = _mm_add_pd(r, _mm_mul_pd(g1, R1));
+                            r = _mm_add_pd(r, _mm_mul_pd(g2, R2));
+                            return r;
+                        };
+                        const __m128d c0 = row(e00, e01, e02), c1 = row(e10, e11, e12), c2 = row(e20, e21, e22);
+                        _mm_storel_pd(cp, c0), _mm_storeh_pd(cq, c0);
+                        _mm_storel_pd(cp + 1, c1), _mm_storeh_pd(cq + 1, c1);
+                        _mm_storel_pd(cp + 2, c2), _mm_storeh_pd(cq + 2, c2);
+                        return;
+                    }
+                }
+            }
+        }
+#endif
+        p.Solve(cp);
+        q.Solve(cq);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -288,15 +289,14 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
     };
 
-    // The derivative meets or crosses a level between samples i and i + 1
-    // only where one of the two lies at or beyond +T or -T: the samples
-    // strictly between the levels lie below the rising level and above the
-    // falling one. Those samples are flagged once for both polarities, and
-    // the search visits only the places next to a flagged sample, found
-    // eight flags at a time.
+    // The derivative meets or crosses the rising level between samples i
+    // and i + 1 only where one of the two lies at or above +T, and the
+    // falling level only where one lies at or below -T. Those samples are
+    // flagged for each polarity in turn, and the search visits only the
+    // places next to a flagged sample, found eight flags at a time.
     unsigned char near[MaxCrossings + 1 + 8];
-    pixel::OutsideBand(d, count, static_cast<float>(-T), static_cast<float>(T), near);
     std::memset(near + count, 0, 8);
+    constexpr float unbounded = std::numeric_limits<float>::infinity();
 
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
@@ -310,6 +310,10 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         // The level is a whole number, so the float comparisons decide as
         // the double ones would.
         const float levelF = static_cast<float>(level);
+        if (rising)
+            pixel::OutsideBand(d, count, -unbounded, levelF, near);
+        else
+            pixel::OutsideBand(d, count, levelF, unbounded, near);
         auto side = [&](int i) { return (d[i] > levelF) - (d[i] < levelF); };
         auto beyond = [&](double v) { return rising ? v > T : v < -T; };
 
@@ -345,6 +349,31 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
 
         QevPeak* peaks = rising ? risingPeaks : fallingPeaks;
         int& found = rising ? risingCount : fallingCount;
+        // The edge of a lobe from its parabola, kept when high and large
+        // enough.
+        const auto record = [&](double s, double width, const double* c) {
+            if (c[2] == 0.0) return;
+            const double u = -c[1] / (2.0 * c[2]);
+            const double height = c[0] + c[1] * u + c[2] * u * u;
+            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
+            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
+            if (!keep) return;
+
+            QevPeak& p = peaks[found++];
+            p.Start = static_cast<float>(s);
+            p.Width = static_cast<float>(width);
+            p.Height = static_cast<float>(std::fabs(height));
+            p.Position = static_cast<float>(s + u);
+            p.Area = static_cast<float>(std::fabs(area));
+            p.X = along(x1, x2, p.Position);
+            p.Y = along(y1, y2, p.Position);
+        };
+        // The parabolas are solved two lobes at a time: a lobe waits here for
+        // the next one, and the last alone is solved by itself. The edges
+        // keep the lobes' order.
+        bool pending = false;
+        QevParabolaSums pendingSums;
+        double pendingStart = 0.0, pendingWidth = 0.0;
         for (int k = first; k + 1 < n; ++k) {
             const double s = crossings[k];
             const double e = crossings[k + 1];
@@ -355,7 +384,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // Beyond the level on the lobe's side of it: above +T rising,
             // below -T falling.
             const int lobeSide = rising ? 1 : -1;
-            // Such a sample lies at or beyond the level, so it is flagged:
+            // Such a sample lies beyond the level, so it is flagged:
             // the stretch is read eight flags at a time and only flagged
             // samples are compared.
             bool lobe = false;
@@ -378,31 +407,30 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // parabola as absolute positions without the loss of precision
             // that powers of large positions bring into the normal matrix.
             const double width = e - s;
-            double c[3];
             if (plainParabola) {
                 QevParabolaSums sums;
                 sums.Add(0.0, 0.0);
                 for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
                 sums.Add(width, 0.0);
-                sums.Solve(c);
+                if (!pending) {
+                    pending = true, pendingSums = sums, pendingStart = s, pendingWidth = width;
+                    continue;
+                }
+                double cp[3], c[3];
+                QevParabolaSums::SolvePair(pendingSums, sums, cp, c);
+                pending = false;
+                record(pendingStart, pendingWidth, cp);
+                record(s, width, c);
             } else {
+                double c[3];
                 FitLobe(parabola, d, s, lo, hi, width, c);
+                record(s, width, c);
             }
-            if (c[2] == 0.0) continue;
-            const double u = -c[1] / (2.0 * c[2]);
-            const double height = c[0] + c[1] * u + c[2] * u * u;
-            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
-            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
-            if (!keep) continue;
-
-            QevPeak& p = peaks[found++];
-            p.Start = static_cast<float>(s);
-            p.Width = static_cast<float>(width);
-            p.Height = static_cast<float>(std::fabs(height));
-            p.Position = static_cast<float>(s + u);
-            p.Area = static_cast<float>(std::fabs(area));
-            p.X = along(x1, x2, p.Position);
-            p.Y = along(y1, y2, p.Position);
+        }
+        if (pending) {
+            double c[3];
+            pendingSums.Solve(c);
+            record(pendingStart, pendingWidth, c);
         }
     }
 }

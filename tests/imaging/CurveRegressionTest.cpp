@@ -3,6 +3,7 @@
 #include "imaging/QevMatrix.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -151,5 +152,44 @@ TEST(QevParabolaSums, SolvesAsTheNormalMatrixInverseToTheLastBit)
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(std::signbit(c[i]), std::signbit(coef[i][0])) << "trial " << trial << " c" << i;
         for (int i = 0; i < 3; ++i) ASSERT_EQ(c[i], coef[i][0]) << "trial " << trial << " c" << i;
+    }
+}
+
+// Two lobes solved at once give each lobe's own solve to the last bit and
+// sign, also where one of them has a zero pivot or a factor that is not
+// finite (then both are solved one by one).
+TEST(QevParabolaSums, SolvesTwoLobesAtOnceAsEachAlone)
+{
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    auto lobe = [&next](int trial) {
+        QevParabolaSums sums;
+        switch (trial % 7) {
+        case 5: return sums;  // no points: the first pivot is 0
+        case 6:               // one abscissa twice: a later pivot is 0 or tiny
+            sums.Add(0.0, 0.0), sums.Add(0.0, 0.0), sums.Add(1.0, 3.0);
+            return sums;
+        default: break;
+        }
+        const int samples = 1 + trial % 12;
+        const double start = next();
+        sums.Add(0.0, 0.0);
+        for (int i = 1; i <= samples; ++i) sums.Add(i - start, static_cast<float>((next() - 0.3) * 200.0));
+        sums.Add(samples + next(), 0.0);
+        return sums;
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const QevParabolaSums p = lobe(trial), q = lobe(trial / 3 + 1);
+        double cp[3], cq[3], ep[3], eq[3];
+        QevParabolaSums::SolvePair(p, q, cp, cq);
+        p.Solve(ep);
+        q.Solve(eq);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(std::memcmp(&cp[i], &ep[i], sizeof(double)), 0) << "trial " << trial << " first c" << i;
+            ASSERT_EQ(std::memcmp(&cq[i], &eq[i], sizeof(double)), 0) << "trial " << trial << " second c" << i;
+        }
     }
 }
