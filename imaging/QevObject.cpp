@@ -271,9 +271,9 @@ void QevObject::BuildBlobs()
         blobOfLabel[l] = Parents[l] < 0 ? static_cast<int32_t>(blobs++) : blobOfLabel[static_cast<size_t>(Parents[l])];
     BlobCount = blobs;
     while (BlobTable.size() < blobs) BlobTable.emplace_back(&RunTable);
-    // Each blob is reset but for its pixel list, which is sized and written
-    // whole below: the points it still holds are overwritten, not cleared
-    // first.
+    // Each blob is reset but for its pixel list, which is written whole when
+    // it is first read: the points it still holds are overwritten then, not
+    // cleared first.
     for (uint32_t b = 0; b < blobs; ++b) {
         QevBlob& blob = BlobTable[b];
         blob.RunIndices.clear();
@@ -292,38 +292,62 @@ void QevObject::BuildBlobs()
         ++blob.RunCount;
         blob.PixelCount += RunTable[i].Length;
     }
+    // The grey values are kept run by run so that each pixel list, written
+    // when first read, holds the values this analysis saw.
+    RunGreyStart.resize(RunTable.size());
+    size_t total = 0;
+    for (size_t i = 0; i < RunTable.size(); ++i) {
+        RunGreyStart[i] = static_cast<uint32_t>(total);
+        total += RunTable[i].Length;
+    }
+    RunGrey.resize(total);
+    for (size_t i = 0; i < RunTable.size(); ++i)
+        std::memcpy(RunGrey.data() + RunGreyStart[i], RunTable[i].Pixels, RunTable[i].Length);
     for (uint32_t b = 0; b < blobs; ++b) {
-        QevBlob& blob = BlobTable[b];
-        blob.PixelList.resize(blob.PixelCount);
-        BlobPoint* out = blob.PixelList.data();
-        for (uint32_t idx : blob.RunIndices) {
-            const QevRun& r = RunTable[idx];
-            const float y = static_cast<float>(r.Y);
-            // Columns are whole numbers far below 2^24: counting up in float
-            // gives each one exactly.
-            float x = static_cast<float>(r.StartX);
-            const unsigned char* pixels = r.Pixels;
-            for (uint32_t c = 0; c < r.Length; ++c, x += 1.0f) {
-                // The grey value three times and the mark 0 in one word, the
-                // column beside it.
-                const uint32_t g = pixels[c];
-                const uint32_t head = g | g << 8 | g << 16;
-                static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3);
-                uint32_t bytes = 0;
-                if constexpr (std::endian::native == std::endian::little) {
-                    bytes = head;
-                } else {
-                    bytes = head << 8;
-                }
-                uint32_t xBits = 0;
-                std::memcpy(&xBits, &x, 4);
-                const uint64_t pair = std::endian::native == std::endian::little
-                                          ? bytes | static_cast<uint64_t>(xBits) << 32
-                                          : static_cast<uint64_t>(bytes) << 32 | xBits;
-                std::memcpy(static_cast<void*>(out), &pair, 8);
-                out->Y = y;
-                ++out;
+        QevPixelList& list = BlobTable[b].PixelList;
+        list.Written = false;
+        list.Blob = &BlobTable[b];
+        list.Owner = this;
+    }
+}
+
+void QevPixelList::Write() const
+{
+    Written = true;
+    if (!Blob || !Owner) {
+        List.clear();
+        return;
+    }
+    const std::vector<QevRun>& runs = Owner->RunTable;
+    List.resize(Blob->PixelCount);
+    BlobPoint* out = List.data();
+    for (uint32_t idx : Blob->RunIndices) {
+        const QevRun& r = runs[idx];
+        const float y = static_cast<float>(r.Y);
+        // Columns are whole numbers far below 2^24: counting up in float
+        // gives each one exactly.
+        float x = static_cast<float>(r.StartX);
+        const unsigned char* pixels = Owner->RunGrey.data() + Owner->RunGreyStart[idx];
+        for (uint32_t c = 0; c < r.Length; ++c, x += 1.0f) {
+            // The grey value three times and the mark 0 in one word, the
+            // column beside it.
+            const uint32_t g = pixels[c];
+            const uint32_t head = g | g << 8 | g << 16;
+            static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3);
+            uint32_t bytes = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                bytes = head;
+            } else {
+                bytes = head << 8;
             }
+            uint32_t xBits = 0;
+            std::memcpy(&xBits, &x, 4);
+            const uint64_t pair = std::endian::native == std::endian::little
+                                      ? bytes | static_cast<uint64_t>(xBits) << 32
+                                      : static_cast<uint64_t>(bytes) << 32 | xBits;
+            std::memcpy(static_cast<void*>(out), &pair, 8);
+            out->Y = y;
+            ++out;
         }
     }
 }
@@ -401,50 +425,58 @@ void QevObject::ExtractContour(uint32_t i)
         return;
     }
     auto at = [&](int x, int y) { return origin[static_cast<ptrdiff_t>(y) * stride + x]; };
-    // The plain test of one pixel list point.
-    auto addIfContour = [&](const BlobPoint& p) {
-        const int x = static_cast<int>(p.X);
-        const int y = static_cast<int>(p.Y);
+    // The point of the pixel list at column x of a run, appended to the
+    // contour with the mark 255. Written in place: a copy marked on the stack
+    // first is read back wider than its mark was written, which stalls.
+    // The grey value three times and the mark in one word, as the pixel
+    // list writes it, so the point is stored in three whole words.
+    static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3 && offsetof(BlobPoint, X) == 4 &&
+                  offsetof(BlobPoint, Y) == 8 && sizeof(BlobPoint) == 12);
+    auto append = [&](const QevRun& r, const unsigned char* grey, int x) {
+        const uint32_t g = grey[x - static_cast<int>(r.StartX)];
+        const uint32_t head = std::endian::native == std::endian::little ? (g | g << 8 | g << 16 | 0xFF000000u)
+                                                                         : (g << 24 | g << 16 | g << 8 | 0xFFu);
+        const float words[2] = {static_cast<float>(x), static_cast<float>(r.Y)};
+        unsigned char bytes[12];
+        std::memcpy(bytes, &head, 4);
+        std::memcpy(bytes + 4, words, 8);
+        std::memcpy(static_cast<void*>(&blob->Contour.emplace_back()), bytes, 12);
+    };
+    // The plain test of one pixel of a run.
+    auto addIfContour = [&](const QevRun& r, const unsigned char* grey, int x) {
+        const int y = static_cast<int>(r.Y);
         // A pixel the image no longer holds cannot be tested.
         if (x >= w || y >= h) return;
         bool contour = x == 0 || y == 0 || x == w - 1 || y == h - 1;
         for (int dy = -1; dy <= 1 && !contour; ++dy)
             for (int dx = -1; dx <= 1 && !contour; ++dx)
                 if ((dx != 0 || dy != 0) && at(x + dx, y + dy) == 0) contour = true;
-        if (!contour) return;
-        // Copied in place and then marked: a copy marked on the stack first
-        // is read back wider than its mark was written, which stalls.
-        blob->Contour.push_back(p);
-        blob->Contour.back().Mark = 255;
+        if (contour) append(r, grey, x);
     };
 
-    // The pixel list holds the blob's runs one after the other, so each run
-    // is tested as a stretch of one row: the pixels of its inner part at
-    // once (a neighbour of eight at 0 or none), its ends and border pixels
-    // one by one. Pixels come out in pixel-list order, as the plain test gives
-    // them. A list that no longer matches the runs is tested point by point.
-    const std::vector<BlobPoint>& list = blob->PixelList;
+    // The contour is the pixel list filtered, in its order: the blob's runs
+    // one after the other, each tested as a stretch of one row, the pixels
+    // of its inner part at once (a neighbour of eight at 0 or none), its ends
+    // and border pixels one by one. The points come from the runs and the
+    // grey values of the analysis, as the pixel list holds them, so the
+    // list itself need not be written.
     std::vector<unsigned char>& edge = EdgeMask;
-    size_t k = 0;
     for (uint32_t ri = 0; ri < blob->RunCount && ri < blob->RunIndices.size(); ++ri) {
-        const QevRun& r = RunTable[blob->RunIndices[ri]];
-        const size_t n = r.Length;
-        if (k + n > list.size() || list[k].X != static_cast<float>(r.StartX) ||
-            list[k].Y != static_cast<float>(r.Y) || list[k + n - 1].X != static_cast<float>(r.EndX) ||
-            list[k + n - 1].Y != static_cast<float>(r.Y))
-            break;
+        const uint32_t idx = blob->RunIndices[ri];
+        const QevRun& r = RunTable[idx];
+        const unsigned char* grey = RunGrey.data() + RunGreyStart[idx];
         const int y = static_cast<int>(r.Y);
         const int x0 = static_cast<int>(r.StartX);
+        const int x1 = static_cast<int>(r.EndX);
         // The columns of the run that have all eight neighbours inside the
         // image are flagged together; the others take the plain test.
         const int lo = std::max(x0, 1);
-        const int hi = std::min(static_cast<int>(r.EndX), w - 2);
+        const int hi = std::min(x1, w - 2);
         if (y < 1 || y > h - 2 || lo > hi) {
-            for (size_t i = 0; i < n; ++i) addIfContour(list[k + i]);
-            k += n;
+            for (int x = x0; x <= x1; ++x) addIfContour(r, grey, x);
             continue;
         }
-        for (int x = x0; x < lo; ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
+        for (int x = x0; x < lo; ++x) addIfContour(r, grey, x);
         // The flags of the inner columns at once, eight of them passed over
         // at a time while none is set.
         const unsigned char* row = origin + static_cast<ptrdiff_t>(y) * stride;
@@ -458,13 +490,10 @@ void QevObject::ExtractContour(uint32_t i)
             while (word != 0) {
                 const int x = lo + base + std::countr_zero(word) / 8;
                 word &= word - 1;
-                blob->Contour.push_back(list[k + static_cast<size_t>(x - x0)]);
-                blob->Contour.back().Mark = 255;
+                append(r, grey, x);
             }
         }
-        for (int x = hi + 1; x <= static_cast<int>(r.EndX); ++x) addIfContour(list[k + static_cast<size_t>(x - x0)]);
-        k += n;
+        for (int x = hi + 1; x <= x1; ++x) addIfContour(r, grey, x);
     }
-    for (; k < list.size(); ++k) addIfContour(list[k]);
     ElapsedMs = Since(start);
 }

@@ -9,6 +9,7 @@
 
 #include "imaging/QevROI.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,47 @@ inline constexpr uint16_t QevMinY = 64;
 inline constexpr uint16_t QevWidth = 128;
 inline constexpr uint16_t QevHeight = 256;
 
+class QevBlob;
+class QevObject;
+
+// The pixel list of one blob: every pixel, run by run, left to right, with
+// its grey value as the analysis read it. It is written on its first reading
+// from the runs and the grey values the analysis kept, so an analysis whose
+// pixel lists nobody reads does not pay for them. Reading is not safe from
+// two threads at once.
+class QevPixelList {
+public:
+    const BlobPoint& operator[](size_t i) const { return Points()[i]; }
+    const BlobPoint& front() const { return Points().front(); }
+    const BlobPoint& back() const { return Points().back(); }
+    std::vector<BlobPoint>::const_iterator begin() const { return Points().begin(); }
+    std::vector<BlobPoint>::const_iterator end() const { return Points().end(); }
+    const BlobPoint* data() const { return Points().data(); }
+    size_t size() const { return Points().size(); }
+    bool empty() const { return Points().empty(); }
+    void clear()
+    {
+        List.clear();
+        Owner = nullptr;
+        Written = true;
+    }
+
+private:
+    friend class QevBlob;
+    friend class QevObject;
+    const std::vector<BlobPoint>& Points() const
+    {
+        if (!Written) Write();
+        return List;
+    }
+    void Write() const;
+
+    mutable std::vector<BlobPoint> List;
+    mutable bool Written = true;
+    const QevBlob* Blob = nullptr;     // the blob the list belongs to
+    const QevObject* Owner = nullptr;  // the analyser whose grey values it reads
+};
+
 // One connected component of the last analysis.
 class QevBlob {
 public:
@@ -59,7 +101,7 @@ public:
     std::vector<uint32_t> RunIndices;  // the component's runs in row order
     uint32_t RunCount = 0;
     uint32_t PixelCount = 0;
-    std::vector<BlobPoint> PixelList;  // every pixel, run by run, left to right
+    QevPixelList PixelList;  // every pixel, run by run, left to right
     std::vector<BlobPoint> Contour;    // appended to by QevObject::ExtractContour
     // Area, CentroidX, CentroidY, GreyCentroidX, GreyCentroidY, MinX, MinY,
     // Width, Height.
@@ -113,6 +155,7 @@ public:
     const std::vector<QevRun>& GetRuns() const { return RunTable; }
 
 private:
+    friend class QevPixelList;
     void ExtractRuns();
     void LabelRuns();
     void BuildBlobs();
@@ -134,6 +177,10 @@ private:
     std::vector<int32_t> BlobOfLabel;
     std::vector<unsigned char> RowMask;   // the object pixels of one row, 1 and 0
     std::vector<unsigned char> EdgeMask;  // the contour flags of one run's inner columns
+    // The grey values of every run's pixels as the analysis read them, run
+    // after run, and where each run's values start.
+    std::vector<unsigned char> RunGrey;
+    std::vector<uint32_t> RunGreyStart;
     std::vector<QevBlob> BlobTable;
     std::vector<uint32_t> CurrentList;
     std::vector<uint32_t> AllList;
