@@ -51,7 +51,7 @@ constexpr TSpcButtonPicture SpcButtonPictures[] = {
     {&TSpcFm::SpcXSSBtn, "SpcXS"},
     {&TSpcFm::Btn_SPChistogram, "SpcHistogram"},
     {&TSpcFm::Btn_MicroVUSPC, "Text"},
-    {&TSpcFm::Btn_GC, "SpcInspectionReport"},
+    {&TSpcFm::Btn_GC, "SpcSurveySheet"},
 };
 // The glyph leaves a margin of three pixels in the button on each side.
 constexpr int GlyphMargin = 6;

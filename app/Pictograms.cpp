@@ -166,7 +166,7 @@ constexpr TPictogram Pictograms[] = {
     {"StageStop", "K c00000;G 30 8 70 8 92 30 92 70 70 92 30 92 8 70 8 30;K ffffff;W 8;L 30 50 70 50"},
     // the SPC window's tool bar: the chart kinds (the X chart above, the
     // letter of the chart below it), the histogram, the data deletes and the
-    // inspection report
+    // survey data sheet
     {"SpcXR", SPC_CHART_AXES "K c00000;P 14 32 32 16 50 34 68 18 90 28;K 0000c0;T 42 54 38 R"},
     {"SpcXmR", SPC_CHART_AXES "K 008000;W 1;L 12 24 92 24;W 3;K c00000;P 14 32 32 16 50 34 68 18 90 28;K 0000c0;T 42 54 38 R"},
     {"SpcXRm", SPC_CHART_AXES "K c00000;F 16 32 4;F 34 16 4;F 52 34 4;F 70 18 4;F 88 28 4;K 0000c0;T 28 54 38 Rm"},
@@ -176,7 +176,7 @@ constexpr TPictogram Pictograms[] = {
                      "K c00000;W 3;P 6 84 24 62 52 12 78 58 94 86"},
     {"SpcDeleteRow", SPC_DATA_SHEET "K c00000;W 6;L 16 66 84 88;L 16 88 84 66"},
     {"SpcDeleteValue", SPC_DATA_SHEET "K c00000;W 6;L 68 66 90 88;L 68 88 90 66"},
-    {"SpcInspectionReport", "K 404040;W 2;R 16 6 84 94;L 28 22 72 22;L 28 38 72 38;L 28 54 56 54;"
+    {"SpcSurveySheet", "K 404040;W 2;R 16 6 84 94;L 28 22 72 22;L 28 38 72 38;L 28 54 56 54;"
                             "K 008000;W 6;P 42 74 54 86 78 60"},
 };
 

@@ -1,6 +1,6 @@
 // The reports of the SPC window, from the call to the file written: the
 // current item to Excel and to Word (one item of 2047 subgroups of 5), the
-// inspection sheet and the inspection report (2048 items of 25 values each)
+// value sheet and the survey data sheet (2048 items of 25 values each)
 // and the text file of every value (2048 items of 100 values each). The
 // window is made as the program makes it (its constructor runs FormCreate)
 // in a program folder of its own, its items defined and fed as the main
@@ -91,7 +91,7 @@ void BM_WriteSpcInspectionSheet(benchmark::State& state)
                     [](TSpcFm& w) { w.WriteSpcInspectionSheet(); });
 }
 
-void BM_SpcInspectionReport(benchmark::State& state)
+void BM_SpcSurveySheet(benchmark::State& state)
 {
     RunOfficeReport(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false,
                     [](TSpcFm& w) { w.Btn_GCClick(w.Btn_GC); });
@@ -114,7 +114,7 @@ BENCHMARK(BM_ExportSpcToExcel)->Arg(2047)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSpcToWord)->Arg(2047)->Unit(benchmark::kMillisecond);
 // Items, values per item.
 BENCHMARK(BM_WriteSpcInspectionSheet)->Args({2048, 25})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpcInspectionReport)->Args({2048, 25})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpcSurveySheet)->Args({2048, 25})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSpcTextFile)->Args({2048, 100})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -232,7 +232,7 @@ TSpcFm::TSpcFm(TComponent* AOwner) : TForm(AOwner)
     BindEditingCommands();
     BindItemExports();
     BindValueReports();
-    BindInspectionReport();
+    BindSurveySheet();
     SetLanguageTexts(0);
     AfterConstruction();
 }

@@ -308,7 +308,7 @@ private:
     // The report buttons bound; each report's file binds its own.
     void BindItemExports();
     void BindValueReports();
-    void BindInspectionReport();
+    void BindSurveySheet();
 };
 
 extern TSpcFm* SpcFm;

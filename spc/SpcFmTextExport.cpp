@@ -1,6 +1,6 @@
 // The value reports of the SPC window and their buttons: every value of
 // every item as a tab-separated text file for an outside SPC program (here),
-// the inspection sheet (SpcFmInspectionSheet.cpp) and the item check report
+// the value sheet (SpcFmValueSheet.cpp) and the item check report
 // (SpcFmCheckReport.cpp).
 //
 // The text file has one line per value, complete subgroups first, then the

@@ -1,6 +1,6 @@
 // SPC reports in the running program: the SPC window shown with F4, the
 // piston-ring project opened, the item sent to Excel and to Word and the
-// inspection report made, each through its button; the three files in
+// survey data sheet made, each through its button; the three files in
 // "Reports" read back with the item's figures, the chart picture beside the
 // program, and the window's grades as they were.
 #include "StartedMainWindow.h"
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(SpcReportsDay, ThePistonRingsToExcelToWordAndAsTheInspectionReport)
+TEST_F(SpcReportsDay, ThePistonRingsToExcelToWordAndAsTheSurveySheet)
 {
     FixWallClockForTest(1173096000000LL);  // 2007-03-05 12:00 UTC
     CreateAndShow("");

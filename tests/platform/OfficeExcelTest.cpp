@@ -139,10 +139,10 @@ TEST(ExcelStandIn, TextsThatLookLikeFormulasStayTextCells)
     }
 }
 
-// The inspection report's steps, shortened: a named sheet added, widths and
+// The survey data sheet's steps, shortened: a named sheet added, widths and
 // heights, a merged and bordered title in a font, a red verdict, and a cell
 // centred before its value.
-TEST(ExcelStandIn, InspectionReportSheetKeepsFormatsWhateverTheOrder)
+TEST(ExcelStandIn, SurveySheetKeepsFormatsWhateverTheOrder)
 {
     OfficeReportsFolder folder;
     const std::string name = "量測數據表";

@@ -95,7 +95,7 @@ TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
 }
 
 // At 00:30 in a zone eight hours east of universal time both value reports
-// (the check report and the inspection sheet) carry the operator's date,
+// (the check report and the value sheet) carry the operator's date,
 // not the previous day.
 TEST_F(SpcCheckReport, TheValueReportsCarryTheOperatorsLocalDate)
 {

@@ -31,7 +31,7 @@ const TReport Reports[] = {
     {"Excel export", &TSpcFm::SpcOutToExcelSBtn, "Excel.Application", false, nullptr, nullptr},
     {"Word export", &TSpcFm::SpcOutToWordSBtn, "Word.Application", false, nullptr, nullptr},
     {"text export", &TSpcFm::Btn_MicroVUSPC, nullptr, false, nullptr, nullptr},
-    {"inspection sheet", &TSpcFm::SpeedButton2, "Excel.Application", true, "A1", "A7"},
+    {"value sheet", &TSpcFm::SpeedButton2, "Excel.Application", true, "A1", "A7"},
     {"survey data sheet", &TSpcFm::Btn_GC, "Excel.Application", false, nullptr, nullptr},
     {"item check report", &TSpcFm::SpeedButton3, "Excel.Application", true, "A1", "A3"},
 };
@@ -127,7 +127,7 @@ TEST_F(SpcReportFailures, AutomationCallFailingPartWay)
 
 // "Chart.bmp" cannot be written: the two exports that write it end with the
 // file error before their office program starts (its first call would fail
-// otherwise); the inspection sheet, which inserts the last picture, fails
+// otherwise); the value sheet, which inserts the last picture, fails
 // after its rows; the others never touch it and are written whole.
 TEST_F(SpcReportFailures, ChartPictureBlockedByAFolder)
 {

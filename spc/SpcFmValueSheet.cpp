@@ -1,4 +1,4 @@
-// The inspection sheet: every SPC item in one row of a visible Excel sheet,
+// The value sheet: every SPC item in one row of a visible Excel sheet,
 // its number, nominal, limits and all its values (complete subgroups, then
 // the open ones), under a fixed bilingual header, with the last chart
 // picture at A1 over the header. The workbook stays open, unsaved.

@@ -1,4 +1,4 @@
-// The inspection sheet of the SPC window written into a real .xlsx and read
+// The value sheet of the SPC window written into a real .xlsx and read
 // back: the bilingual header, one row per item with every value, the cells
 // centred after each row's first, and the last chart picture at A1.
 #include "SpcReportFixture.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-class SpcInspectionSheet : public SpcReportFixture {
+class SpcValueSheet : public SpcReportFixture {
 public:
     // The sheet as the hidden button writes it, after an export left the picture.
     XlsxSheet Write()
@@ -49,7 +49,7 @@ using Cells = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(SpcInspectionSheet, HeaderRowsAreWrittenAsTheyStandWithTheirCentredCells)
+TEST_F(SpcValueSheet, HeaderRowsAreWrittenAsTheyStandWithTheirCentredCells)
 {
     const XlsxSheet s = Write();
     EXPECT_EQ(WrittenRow(s, 1), (Cells{"Name", "Inspector", "2007/3/5"}));
@@ -79,7 +79,7 @@ TEST_F(SpcInspectionSheet, HeaderRowsAreWrittenAsTheyStandWithTheirCentredCells)
     EXPECT_EQ(s.Drawings[0].Row, 0);
 }
 
-TEST_F(SpcInspectionSheet, PistonRingsFillOneRowWithAllTheirValues)
+TEST_F(SpcValueSheet, PistonRingsFillOneRowWithAllTheirValues)
 {
     OpenPistonRings();
     const XlsxSheet s = Write();
@@ -99,7 +99,7 @@ TEST_F(SpcInspectionSheet, PistonRingsFillOneRowWithAllTheirValues)
     EXPECT_EQ(s.Cell("A8"), nullptr);
 }
 
-TEST_F(SpcInspectionSheet, EachItemListsItsOwnSubgroupsThenItsOpenValues)
+TEST_F(SpcValueSheet, EachItemListsItsOwnSubgroupsThenItsOpenValues)
 {
     // Size 3 with two complete subgroups and one open value; sizes 2 and 5.
     Define(Item("Pin", 3, 10, 10.1, 9.9), {10.01, 10.02, 9.98, 9.97, 10.05, 10.0, 10.03});
@@ -121,7 +121,7 @@ TEST_F(SpcInspectionSheet, EachItemListsItsOwnSubgroupsThenItsOpenValues)
     EXPECT_EQ(Cells(tenths.begin(), tenths.begin() + 7), (Cells{"1", "10.0", "10.1", "9.9", "10.0", "10.0", "10.0"}));
 }
 
-TEST_F(SpcInspectionSheet, WithoutAChartPictureTheInsertionFailsAfterTheRows)
+TEST_F(SpcValueSheet, WithoutAChartPictureTheInsertionFailsAfterTheRows)
 {
     Define(Item("Slot", 2, 8, 8.05, 7.95), {8.01});
     ASSERT_FALSE(FileExists(W().ChartFile));

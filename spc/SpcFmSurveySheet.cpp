@@ -109,7 +109,7 @@ private:
 
 }  // namespace
 
-void TSpcFm::BindInspectionReport()
+void TSpcFm::BindSurveySheet()
 {
     Btn_GC->OnClick = [this](TObject* s) { Btn_GCClick(s); };
 }

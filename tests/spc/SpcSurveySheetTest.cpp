@@ -17,9 +17,9 @@
 
 namespace {
 
-class SpcInspectionReportTest : public SpcReportFixture {
+class SpcSurveySheetTest : public SpcReportFixture {
 public:
-    SpcInspectionReportTest()
+    SpcSurveySheetTest()
     {
         ClearRecordedBeeps();
         ClearRecordedOpenedDocuments();
@@ -58,7 +58,7 @@ const std::string None = "<none>";
 
 }  // namespace
 
-TEST_F(SpcInspectionReportTest, PistonRingSheetWithoutLogo)
+TEST_F(SpcSurveySheetTest, PistonRingSheetWithoutLogo)
 {
     OpenPistonRings();
     ClearRecordedBeeps();
@@ -147,7 +147,7 @@ TEST_F(SpcInspectionReportTest, PistonRingSheetWithoutLogo)
 // beyond 28 moves the remark, the footer and the body's lower border down by
 // one. Logo settings that are not taken leave the title in row 1; a
 // FileExt that would lead out of "Logo" never reaches a file.
-TEST_F(SpcInspectionReportTest, RowPlacesFollowTheLogoAndTheItemCount)
+TEST_F(SpcSurveySheetTest, RowPlacesFollowTheLogoAndTheItemCount)
 {
     namespace fs = std::filesystem;
     struct Case {
@@ -215,7 +215,7 @@ TEST_F(SpcInspectionReportTest, RowPlacesFollowTheLogoAndTheItemCount)
 
 // An enabled logo whose file is missing makes the insertion fail: the box,
 // and no workbook, since Excel is still hidden.
-TEST_F(SpcInspectionReportTest, MissingLogoFileEndsTheReport)
+TEST_F(SpcSurveySheetTest, MissingLogoFileEndsTheReport)
 {
     Settings("FileExt=.png\nBLogo=1\n");
     AddItems(1);
@@ -231,7 +231,7 @@ TEST_F(SpcInspectionReportTest, MissingLogoFileEndsTheReport)
 // Each item's latest value found with its own subgroup size and count; both
 // limits inside; the distance beyond a limit to four decimals; the verdict
 // on the value itself, not on its rounded form.
-TEST_F(SpcInspectionReportTest, LatestValueDistancesAndVerdictOfEachItem)
+TEST_F(SpcSurveySheetTest, LatestValueDistancesAndVerdictOfEachItem)
 {
     struct Case {
         const char* What;
@@ -276,7 +276,7 @@ TEST_F(SpcInspectionReportTest, LatestValueDistancesAndVerdictOfEachItem)
 
 // A value that is no number compares with neither limit: it fails, with no
 // distance, and the rows after it are written.
-TEST_F(SpcInspectionReportTest, ValueThatIsNoNumberFails)
+TEST_F(SpcSurveySheetTest, ValueThatIsNoNumberFails)
 {
     Define(Item("Lost", 5, 74.0, 74.05, 73.95), {std::nan("")});
     Define(Item("Next", 5, 74.0, 74.05, 73.95), {74.0});
@@ -287,7 +287,7 @@ TEST_F(SpcInspectionReportTest, ValueThatIsNoNumberFails)
 
 // The workpiece texts land in their cells; empty texts leave the same
 // merges and borders.
-TEST_F(SpcInspectionReportTest, WorkpieceTextsAndTheSameLayoutWithout)
+TEST_F(SpcSurveySheetTest, WorkpieceTextsAndTheSameLayoutWithout)
 {
     AddItems(2);
     Settings("Num=W-17\nName=Piston\nApparatus=Dravo 300\nDepartment=QA\nFooter=Form 12 rev. B\n");
@@ -314,7 +314,7 @@ TEST_F(SpcInspectionReportTest, WorkpieceTextsAndTheSameLayoutWithout)
 }
 
 // The display format writes C to E; F to H keep up to four decimals.
-TEST_F(SpcInspectionReportTest, DisplayFormatOfNoDecimalsLeavesTheMeasuredColumns)
+TEST_F(SpcSurveySheetTest, DisplayFormatOfNoDecimalsLeavesTheMeasuredColumns)
 {
     VmMessage->DroFormat = "0";
     Define(Item("Bore", 5, 12.0, 12.25, 11.75), {12.31234});
@@ -326,7 +326,7 @@ TEST_F(SpcInspectionReportTest, DisplayFormatOfNoDecimalsLeavesTheMeasuredColumn
 
 // The date and the time are the operator's, from one reading: at 23:30 and
 // at 00:30 eight hours east of universal time.
-TEST_F(SpcInspectionReportTest, DateAndTimeWhereTheOperatorIs)
+TEST_F(SpcSurveySheetTest, DateAndTimeWhereTheOperatorIs)
 {
     struct Case {
         long long Utc;
@@ -353,7 +353,7 @@ TEST_F(SpcInspectionReportTest, DateAndTimeWhereTheOperatorIs)
     ::tzset();
 }
 
-TEST_F(SpcInspectionReportTest, OpenpyxlReadsTheSheet)
+TEST_F(SpcSurveySheetTest, OpenpyxlReadsTheSheet)
 {
     OpenPistonRings();
     W().Btn_GC->Click();
