@@ -17,7 +17,10 @@
 #include "platform/win/WinApi.h"
 #include "program/MeasuringProgram.h"
 
+#include <QApplication>
 #include <QDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
@@ -120,3 +123,19 @@ struct TBenchRunningWindow {
         return all;
     }
 };
+
+// The body of main for the run benchmarks: an offscreen application, the
+// beep off, boxes answered by the window's handler (never shown), the
+// benchmarks asked for, then the application's forms freed.
+inline int RunWindowBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetBeepSound(false);
+    Responder().SetScripted(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Application->DestroyComponents();
+    return 0;
+}

@@ -2,7 +2,7 @@
 // its tool as presses on the feature view, the angle sector of a crossing
 // point, the distance method a step carries, the manually entered elements,
 // and the steps that fail or do nothing.
-#include "document/DocumentForm.h"
+#include "document/StepRunnerFixture.h"
 
 #include "commands/DistanceMethodFm.h"
 #include "geometry/TwoLineCrossPoint.h"
@@ -14,47 +14,22 @@
 #include <string>
 #include <vector>
 
-using docform::DocumentFormTest;
-
 namespace {
 
-class DocumentStepRunnersTest : public DocumentFormTest {
+class DocumentStepRunnersTest : public docform::StepRunnerFixture {
 protected:
-    DocumentStepRunnersTest()
-    {
-        program.Document = &doc;
-        doc.AutoInspection = &program;
-        DistanceMethodFm = new TDistanceMethodFm(nullptr);
-        Responder().Reset();
-    }
+    DocumentStepRunnersTest() { DistanceMethodFm = new TDistanceMethodFm(nullptr); }
     ~DocumentStepRunnersTest() override
     {
         delete DistanceMethodFm;
         DistanceMethodFm = nullptr;
-        Responder().Reset();
     }
 
-    static TAutoMethodInspection Step(uint16_t op, std::vector<TObjectPointTable> refs)
-    {
-        TAutoMethodInspection step;
-        step.OpCode = op;
-        step.ReferencedPoints = std::move(refs);
-        return step;
-    }
-    bool Run(const TAutoMethodInspection& step)
-    {
-        program.Steps.push_back(step);
-        TStepRunner runner = FindStepRunner(step.OpCode);
-        EXPECT_NE(runner, nullptr) << step.OpCode;
-        return runner && runner(program, static_cast<int32_t>(program.Steps.size() - 1), program.Steps.back());
-    }
     template <class T>
     T* Last()
     {
         return doc.Elements.empty() ? nullptr : dynamic_cast<T*>(doc.Elements.back().get());
     }
-
-    TAutoInspection program;
 };
 
 // One row per construction family: the references as the recorder stores

@@ -2,7 +2,7 @@
 // feature view: the two-circle tangents and crossings, the tangents from a
 // point, the central line and the point tools. Each step is filled as its
 // recorder fills it and run through the table of step runners.
-#include "DocumentForm.h"
+#include "StepRunnerFixture.h"
 
 #include "geometry/BSpline.h"
 #include "geometry/MachineImgPoint.h"
@@ -21,35 +21,11 @@
 #include <utility>
 #include <vector>
 
-using docform::DocumentFormTest;
-
 namespace {
 
-class ConstructionStepRunnersTest : public DocumentFormTest {
+class ConstructionStepRunnersTest : public docform::StepRunnerFixture {
 protected:
-    ConstructionStepRunnersTest()
-    {
-        program.Document = &doc;
-        doc.AutoInspection = &program;
-        Responder().Reset();
-    }
-    ~ConstructionStepRunnersTest() override { Responder().Reset(); }
 
-    static TAutoMethodInspection Step(uint16_t op, std::vector<TObjectPointTable> refs)
-    {
-        TAutoMethodInspection step;
-        step.OpCode = op;
-        step.ReferencedPoints = std::move(refs);
-        return step;
-    }
-    // The step through the table, as the run hands it over.
-    bool Run(const TAutoMethodInspection& step)
-    {
-        program.Steps.push_back(step);
-        TStepRunner runner = FindStepRunner(step.OpCode);
-        EXPECT_NE(runner, nullptr) << step.OpCode;
-        return runner && runner(program, static_cast<int32_t>(program.Steps.size() - 1), program.Steps.back());
-    }
     template <class T>
     T* At(size_t i)
     {
@@ -77,8 +53,6 @@ protected:
         EXPECT_EQ(PickCount, 0);
         EXPECT_FALSE(doc.ReplayingWholePicks);
     }
-
-    TAutoInspection program;
 };
 
 // One row per op: the references as its recorder stores them, the elements
