@@ -1,5 +1,9 @@
 #include "imaging/PixelKernels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Loops that gain from 32-byte vectors get an AVX2 build besides the
 // baseline one where the compiler can pick between them at load time.
 // Sanitizer builds keep the baseline only: the clones' resolvers run while
@@ -70,26 +74,124 @@ void ThresholdBetween(unsigned char* row, int width, int low, int high)
     BetweenBytes(row, width, static_cast<unsigned char>(low), static_cast<unsigned char>(high));
 }
 
-DRAVO_WIDE_VECTORS
-void MaskAbove(const unsigned char* __restrict row, int width, unsigned char high, unsigned char* __restrict mask)
+namespace {
+
+// Pixel 1 of the middle row (the rows given from the column to its left)
+// has a neighbour of eight at 0.
+inline bool EdgeOne(const unsigned char* a, const unsigned char* r, const unsigned char* b)
 {
-    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] > high);
+    return a[0] == 0 || a[1] == 0 || a[2] == 0 || r[0] == 0 || r[2] == 0 || b[0] == 0 || b[1] == 0 || b[2] == 0;
 }
 
-DRAVO_WIDE_VECTORS
-void MaskBelow(const unsigned char* __restrict row, int width, unsigned char low, unsigned char* __restrict mask)
-{
-    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] < low);
-}
+// The object and contour tests of the blob analysis, sixteen pixels at a
+// time: bit i of a test's result is the test of byte i. The SSE2 form and
+// the plain one give the same bits.
+#if defined(__SSE2__)
+using Bytes16 = __m128i;
+inline Bytes16 Load16(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// Bytes compared as signed after their top bit is turned: the unsigned order.
+inline Bytes16 Signed16(Bytes16 v) { return _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80))); }
+inline Bytes16 Level16(unsigned char level) { return _mm_set1_epi8(static_cast<char>(level ^ 0x80)); }
+inline uint32_t Bits16(Bytes16 v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
+#endif
 
-DRAVO_WIDE_VECTORS
-void MaskBetween(const unsigned char* __restrict row, int width, unsigned char low, unsigned char high,
-                 unsigned char* __restrict mask)
-{
-    for (int x = 0; x < width; ++x) {
-        const unsigned char v = row[x];
-        mask[x] = static_cast<unsigned char>((v > low) & (v < high));
+struct AboveTest {
+    unsigned char High;
+    bool One(unsigned char v) const { return v > High; }
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        return Bits16(_mm_cmpgt_epi8(Signed16(Load16(p)), Level16(High)));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
     }
+};
+
+struct BelowTest {
+    unsigned char Low;
+    bool One(unsigned char v) const { return v < Low; }
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        return Bits16(_mm_cmplt_epi8(Signed16(Load16(p)), Level16(Low)));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
+    }
+};
+
+struct BetweenTest {
+    unsigned char Low;
+    unsigned char High;
+    bool One(unsigned char v) const { return (v > Low) & (v < High); }
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        const Bytes16 v = Signed16(Load16(p));
+        return Bits16(_mm_and_si128(_mm_cmpgt_epi8(v, Level16(Low)), _mm_cmplt_epi8(v, Level16(High))));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
+    }
+};
+
+// The bits of a row, sixteen pixels at a time and the rest one by one.
+template <typename Test>
+void RowBits(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+{
+    int x = 0;
+    for (; x + 64 <= width; x += 64)
+        bits[x / 64] = static_cast<uint64_t>(test.Sixteen(row + x)) |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 16)) << 16 |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 32)) << 32 |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 48)) << 48;
+    if (x == width) return;
+    uint64_t word = 0;
+    int i = x;
+    for (; i + 16 <= width; i += 16) word |= static_cast<uint64_t>(test.Sixteen(row + i)) << (i - x);
+    for (; i < width; ++i) word |= static_cast<uint64_t>(test.One(row[i])) << (i - x);
+    bits[x / 64] = word;
+}
+
+// Bit i: pixel i of the middle row has a neighbour of eight at 0; the rows
+// are given one column to the left of pixel 0.
+inline uint32_t EdgeSixteen(const unsigned char* a, const unsigned char* r, const unsigned char* b)
+{
+#if defined(__SSE2__)
+    const Bytes16 top = _mm_min_epu8(_mm_min_epu8(Load16(a), Load16(a + 1)), Load16(a + 2));
+    const Bytes16 bottom = _mm_min_epu8(_mm_min_epu8(Load16(b), Load16(b + 1)), Load16(b + 2));
+    const Bytes16 side = _mm_min_epu8(Load16(r), Load16(r + 2));
+    const Bytes16 m = _mm_min_epu8(_mm_min_epu8(top, bottom), side);
+    return Bits16(_mm_cmpeq_epi8(m, _mm_setzero_si128()));
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(EdgeOne(a + i, r + i, b + i)) << i;
+    return bits;
+#endif
+}
+
+}  // namespace
+
+void MaskBitsAbove(const unsigned char* row, int width, unsigned char high, uint64_t* bits)
+{
+    RowBits(row, width, AboveTest{high}, bits);
+}
+
+void MaskBitsBelow(const unsigned char* row, int width, unsigned char low, uint64_t* bits)
+{
+    RowBits(row, width, BelowTest{low}, bits);
+}
+
+void MaskBitsBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, uint64_t* bits)
+{
+    RowBits(row, width, BetweenTest{low, high}, bits);
 }
 
 DRAVO_WIDE_VECTORS
@@ -114,23 +216,32 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
     for (; x < width; ++x) ++partial[0][row[x]];
 }
 
-DRAVO_WIDE_VECTORS
-void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
-               const unsigned char* __restrict below, int x0, int count, unsigned char* __restrict flags)
+void EdgeBits(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
+              uint64_t* bits)
 {
-    const unsigned char* a = above + x0;
-    const unsigned char* r = row + x0;
-    const unsigned char* b = below + x0;
-    for (int i = 0; i < count; ++i) {
-        const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
-        const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
-        const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];
-        const unsigned char bottomMin = bottom < b[i + 1] ? bottom : b[i + 1];
-        const unsigned char side = r[i - 1] < r[i + 1] ? r[i - 1] : r[i + 1];
-        const unsigned char m1 = topMin < bottomMin ? topMin : bottomMin;
-        const unsigned char m = m1 < side ? m1 : side;
-        flags[i] = static_cast<unsigned char>(m == 0);
+    const int words = (count + 63) / 64;
+    for (int k = 0; k < words; ++k) bits[k] = 0;
+    const unsigned char* a = above + x0 - 1;
+    const unsigned char* r = row + x0 - 1;
+    const unsigned char* b = below + x0 - 1;
+    // Sixteen columns from i into the bits, across a word's end where they
+    // reach over it.
+    auto put = [bits](int i, uint32_t sixteen) {
+        const int shift = i % 64;
+        bits[i / 64] |= static_cast<uint64_t>(sixteen) << shift;
+        if (shift > 48) bits[i / 64 + 1] |= static_cast<uint64_t>(sixteen) >> (64 - shift);
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) put(i, EdgeSixteen(a + i, r + i, b + i));
+    if (i == count) return;
+    // The last columns: the sixteen that end at the last one, where there
+    // are so many (the columns tested twice get the same bit twice), else
+    // one by one.
+    if (count >= 16) {
+        put(count - 16, EdgeSixteen(a + count - 16, r + count - 16, b + count - 16));
+        return;
     }
+    for (; i < count; ++i) bits[i / 64] |= static_cast<uint64_t>(EdgeOne(a + i, r + i, b + i)) << (i % 64);
 }
 
 void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)
