@@ -15,6 +15,17 @@
 #define DRAVO_WIDE_VECTORS
 #endif
 
+// The blob kernels that test pixels into bit masks have a 32-byte form
+// besides the 16-byte one, written for AVX2 and taken where the processor
+// has it (not in sanitizer builds, as above).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && defined(__SSE2__) && !defined(DRAVO_SANITIZED)
+#define DRAVO_AVX2_BITS 1
+#define DRAVO_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#else
+#define DRAVO_AVX2_BITS 0
+#endif
+
 namespace pixel {
 
 namespace {
@@ -95,9 +106,27 @@ inline Bytes16 Level16(unsigned char level) { return _mm_set1_epi8(static_cast<c
 inline uint32_t Bits16(Bytes16 v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
 #endif
 
+#if DRAVO_AVX2_BITS
+// Read once while the program is loaded; a kernel run before that takes
+// the 16-byte form, which gives the same bits.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+using Bytes32 = __m256i;
+DRAVO_AVX2 inline Bytes32 Load32(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+DRAVO_AVX2 inline Bytes32 Signed32(Bytes32 v) { return _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(0x80))); }
+DRAVO_AVX2 inline Bytes32 Level32(unsigned char level) { return _mm256_set1_epi8(static_cast<char>(level ^ 0x80)); }
+DRAVO_AVX2 inline uint32_t Bits32(Bytes32 v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+#endif
+
 struct AboveTest {
     unsigned char High;
     bool One(unsigned char v) const { return v > High; }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        return Bits32(_mm256_cmpgt_epi8(Signed32(Load32(p)), Level32(High)));
+    }
+#endif
     uint32_t Sixteen(const unsigned char* p) const
     {
 #if defined(__SSE2__)
@@ -113,6 +142,12 @@ struct AboveTest {
 struct BelowTest {
     unsigned char Low;
     bool One(unsigned char v) const { return v < Low; }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        return Bits32(_mm256_cmpgt_epi8(Level32(Low), Signed32(Load32(p))));
+    }
+#endif
     uint32_t Sixteen(const unsigned char* p) const
     {
 #if defined(__SSE2__)
@@ -129,6 +164,13 @@ struct BetweenTest {
     unsigned char Low;
     unsigned char High;
     bool One(unsigned char v) const { return (v > Low) & (v < High); }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        const Bytes32 v = Signed32(Load32(p));
+        return Bits32(_mm256_and_si256(_mm256_cmpgt_epi8(v, Level32(Low)), _mm256_cmpgt_epi8(Level32(High), v)));
+    }
+#endif
     uint32_t Sixteen(const unsigned char* p) const
     {
 #if defined(__SSE2__)
@@ -142,11 +184,11 @@ struct BetweenTest {
     }
 };
 
-// The bits of a row, sixteen pixels at a time and the rest one by one.
+// The bits of a row from column x on, sixteen pixels at a time and the rest
+// one by one.
 template <typename Test>
-void RowBits(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+void RowBits(const unsigned char* row, int width, int x, const Test& test, uint64_t* bits)
 {
-    int x = 0;
     for (; x + 64 <= width; x += 64)
         bits[x / 64] = static_cast<uint64_t>(test.Sixteen(row + x)) |
                        static_cast<uint64_t>(test.Sixteen(row + x + 16)) << 16 |
@@ -158,6 +200,30 @@ void RowBits(const unsigned char* row, int width, const Test& test, uint64_t* bi
     for (; i + 16 <= width; i += 16) word |= static_cast<uint64_t>(test.Sixteen(row + i)) << (i - x);
     for (; i < width; ++i) word |= static_cast<uint64_t>(test.One(row[i])) << (i - x);
     bits[x / 64] = word;
+}
+
+#if DRAVO_AVX2_BITS
+// The whole words of a row thirty-two pixels at a time; the column where
+// the rest begins.
+template <typename Test>
+DRAVO_AVX2 int RowBitsWide(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+{
+    int x = 0;
+    for (; x + 64 <= width; x += 64)
+        bits[x / 64] = static_cast<uint64_t>(test.ThirtyTwo(row + x)) |
+                       static_cast<uint64_t>(test.ThirtyTwo(row + x + 32)) << 32;
+    return x;
+}
+#endif
+
+template <typename Test>
+void MaskRow(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+{
+    int x = 0;
+#if DRAVO_AVX2_BITS
+    if (HasAvx2) x = RowBitsWide(row, width, test, bits);
+#endif
+    RowBits(row, width, x, test, bits);
 }
 
 // Bit i: pixel i of the middle row has a neighbour of eight at 0; the rows
@@ -177,21 +243,74 @@ inline uint32_t EdgeSixteen(const unsigned char* a, const unsigned char* r, cons
 #endif
 }
 
+// The contour bits of EdgeBits from tests of Lanes columns at a time, word
+// by word; the last test of a row ends at its last column where the row
+// has so many (the columns tested twice give the same bit twice), the rest
+// of a shorter row is tested column by column.
+template <int Lanes, typename Test>
+inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits,
+                    Test test)
+{
+    int base = 0;
+    for (; base + 64 <= count; base += 64) {
+        uint64_t word = 0;
+        for (int j = 0; j < 64; j += Lanes) word |= static_cast<uint64_t>(test(a + base + j, r + base + j, b + base + j)) << j;
+        bits[base / 64] = word;
+    }
+    if (base == count) return;
+    uint64_t word = 0;
+    int j = base;
+    for (; j + Lanes <= count; j += Lanes) word |= static_cast<uint64_t>(test(a + j, r + j, b + j)) << (j - base);
+    if (j < count && count >= Lanes) {
+        const int from = count - Lanes;
+        const uint64_t last = test(a + from, r + from, b + from);
+        word |= from >= base ? last << (from - base) : last >> (base - from);
+    } else {
+        for (; j < count; ++j) word |= static_cast<uint64_t>(EdgeOne(a + j, r + j, b + j)) << (j - base);
+    }
+    bits[base / 64] = word;
+}
+
+void EdgeRowNarrow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits)
+{
+    EdgeRow<16>(a, r, b, count, bits, EdgeSixteen);
+}
+
+#if DRAVO_AVX2_BITS
+DRAVO_AVX2 inline uint32_t EdgeThirtyTwo(const unsigned char* a, const unsigned char* r, const unsigned char* b)
+{
+    const Bytes32 top = _mm256_min_epu8(_mm256_min_epu8(Load32(a), Load32(a + 1)), Load32(a + 2));
+    const Bytes32 bottom = _mm256_min_epu8(_mm256_min_epu8(Load32(b), Load32(b + 1)), Load32(b + 2));
+    const Bytes32 side = _mm256_min_epu8(Load32(r), Load32(r + 2));
+    const Bytes32 m = _mm256_min_epu8(_mm256_min_epu8(top, bottom), side);
+    return Bits32(_mm256_cmpeq_epi8(m, _mm256_setzero_si256()));
+}
+
+DRAVO_AVX2 void EdgeRowWide(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count,
+                            uint64_t* bits)
+{
+    if (count < 32)
+        EdgeRow<16>(a, r, b, count, bits, EdgeSixteen);
+    else
+        EdgeRow<32>(a, r, b, count, bits, EdgeThirtyTwo);
+}
+#endif
+
 }  // namespace
 
 void MaskBitsAbove(const unsigned char* row, int width, unsigned char high, uint64_t* bits)
 {
-    RowBits(row, width, AboveTest{high}, bits);
+    MaskRow(row, width, AboveTest{high}, bits);
 }
 
 void MaskBitsBelow(const unsigned char* row, int width, unsigned char low, uint64_t* bits)
 {
-    RowBits(row, width, BelowTest{low}, bits);
+    MaskRow(row, width, BelowTest{low}, bits);
 }
 
 void MaskBitsBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, uint64_t* bits)
 {
-    RowBits(row, width, BetweenTest{low, high}, bits);
+    MaskRow(row, width, BetweenTest{low, high}, bits);
 }
 
 DRAVO_WIDE_VECTORS
@@ -219,29 +338,11 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
 void EdgeBits(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
               uint64_t* bits)
 {
-    const int words = (count + 63) / 64;
-    for (int k = 0; k < words; ++k) bits[k] = 0;
-    const unsigned char* a = above + x0 - 1;
-    const unsigned char* r = row + x0 - 1;
-    const unsigned char* b = below + x0 - 1;
-    // Sixteen columns from i into the bits, across a word's end where they
-    // reach over it.
-    auto put = [bits](int i, uint32_t sixteen) {
-        const int shift = i % 64;
-        bits[i / 64] |= static_cast<uint64_t>(sixteen) << shift;
-        if (shift > 48) bits[i / 64 + 1] |= static_cast<uint64_t>(sixteen) >> (64 - shift);
-    };
-    int i = 0;
-    for (; i + 16 <= count; i += 16) put(i, EdgeSixteen(a + i, r + i, b + i));
-    if (i == count) return;
-    // The last columns: the sixteen that end at the last one, where there
-    // are so many (the columns tested twice get the same bit twice), else
-    // one by one.
-    if (count >= 16) {
-        put(count - 16, EdgeSixteen(a + count - 16, r + count - 16, b + count - 16));
-        return;
-    }
-    for (; i < count; ++i) bits[i / 64] |= static_cast<uint64_t>(EdgeOne(a + i, r + i, b + i)) << (i % 64);
+    if (count <= 0) return;
+#if DRAVO_AVX2_BITS
+    if (HasAvx2) return EdgeRowWide(above + x0 - 1, row + x0 - 1, below + x0 - 1, count, bits);
+#endif
+    EdgeRowNarrow(above + x0 - 1, row + x0 - 1, below + x0 - 1, count, bits);
 }
 
 void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)
