@@ -248,7 +248,7 @@ inline uint32_t EdgeSixteen(const unsigned char* a, const unsigned char* r, cons
 // has so many (the columns tested twice give the same bit twice), the rest
 // of a shorter row is tested column by column.
 template <int Lanes, typename Test>
-inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits,
+[[gnu::always_inline]] inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits,
                     Test test)
 {
     int base = 0;
@@ -271,9 +271,16 @@ inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsign
     bits[base / 64] = word;
 }
 
+struct EdgeTest16 {
+    uint32_t operator()(const unsigned char* a, const unsigned char* r, const unsigned char* b) const
+    {
+        return EdgeSixteen(a, r, b);
+    }
+};
+
 void EdgeRowNarrow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits)
 {
-    EdgeRow<16>(a, r, b, count, bits, EdgeSixteen);
+    EdgeRow<16>(a, r, b, count, bits, EdgeTest16{});
 }
 
 #if DRAVO_AVX2_BITS
@@ -286,13 +293,20 @@ DRAVO_AVX2 inline uint32_t EdgeThirtyTwo(const unsigned char* a, const unsigned 
     return Bits32(_mm256_cmpeq_epi8(m, _mm256_setzero_si256()));
 }
 
+struct EdgeTest32 {
+    DRAVO_AVX2 uint32_t operator()(const unsigned char* a, const unsigned char* r, const unsigned char* b) const
+    {
+        return EdgeThirtyTwo(a, r, b);
+    }
+};
+
 DRAVO_AVX2 void EdgeRowWide(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count,
                             uint64_t* bits)
 {
     if (count < 32)
-        EdgeRow<16>(a, r, b, count, bits, EdgeSixteen);
+        EdgeRow<16>(a, r, b, count, bits, EdgeTest16{});
     else
-        EdgeRow<32>(a, r, b, count, bits, EdgeThirtyTwo);
+        EdgeRow<32>(a, r, b, count, bits, EdgeTest32{});
 }
 #endif
 
