@@ -45,6 +45,26 @@ void Join(std::vector<int32_t>& parents, int32_t a, int32_t b)
     parents[static_cast<size_t>(from)] = small;
 }
 
+// Copies n bytes, in pieces of 16 (the last ending at the last byte), 8 or
+// 4 where there are so many: the short copies of a run's pixels without a
+// call.
+void CopyBytes(unsigned char* to, const unsigned char* from, size_t n)
+{
+    if (n >= 16) {
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 }  // namespace
 
 // ---- QevBlob ----
@@ -285,7 +305,7 @@ void QevObject::BuildBlobs()
     }
     RunGrey.resize(total);
     for (size_t i = 0; i < RunTable.size(); ++i)
-        std::memcpy(RunGrey.data() + RunGreyStart[i], RunTable[i].Pixels, RunTable[i].Length);
+        CopyBytes(RunGrey.data() + RunGreyStart[i], RunTable[i].Pixels, RunTable[i].Length);
     for (uint32_t b = 0; b < blobs; ++b) {
         QevPixelList& list = BlobTable[b].PixelList;
         list.Written = false;
