@@ -112,7 +112,10 @@ inline uint32_t Bits16(Bytes16 v) { return static_cast<uint32_t>(_mm_movemask_ep
 const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 using Bytes32 = __m256i;
-DRAVO_AVX2 inline Bytes32 Load32(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+DRAVO_AVX2 inline Bytes32 Load32(const unsigned char* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 DRAVO_AVX2 inline Bytes32 Signed32(Bytes32 v) { return _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(0x80))); }
 DRAVO_AVX2 inline Bytes32 Level32(unsigned char level) { return _mm256_set1_epi8(static_cast<char>(level ^ 0x80)); }
 DRAVO_AVX2 inline uint32_t Bits32(Bytes32 v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
@@ -248,13 +251,14 @@ inline uint32_t EdgeSixteen(const unsigned char* a, const unsigned char* r, cons
 // has so many (the columns tested twice give the same bit twice), the rest
 // of a shorter row is tested column by column.
 template <int Lanes, typename Test>
-[[gnu::always_inline]] inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits,
-                    Test test)
+[[gnu::always_inline]] inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b,
+                                           int count, uint64_t* bits, Test test)
 {
     int base = 0;
     for (; base + 64 <= count; base += 64) {
         uint64_t word = 0;
-        for (int j = 0; j < 64; j += Lanes) word |= static_cast<uint64_t>(test(a + base + j, r + base + j, b + base + j)) << j;
+        for (int j = 0; j < 64; j += Lanes)
+            word |= static_cast<uint64_t>(test(a + base + j, r + base + j, b + base + j)) << j;
         bits[base / 64] = word;
     }
     if (base == count) return;

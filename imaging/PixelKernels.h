@@ -3,8 +3,10 @@
 // and target, no branches in the loop body) and are built with the
 // vectoriser's full cost model; where the processor has AVX2 the loops that
 // gain from wider vectors are also built for it and picked at load time.
-// Every loop gives exactly the result of the plain per-pixel rule it
-// replaces.
+// The blob analysis's kernels, which test pixels into bit masks, use SSE2
+// (and AVX2 where the processor has it) directly, as no loop the compiler
+// vectorises packs comparisons into bits. Every loop gives exactly the
+// result of the plain per-pixel rule it replaces.
 #pragma once
 
 #include <cstdint>

@@ -166,7 +166,8 @@ void QevObject::ExtractRuns()
     // runs are the stretches of 1, found from the bits where the mask
     // differs from the pixel to the left (0 left of the row's first pixel),
     // sixty-four pixels at a time. The bits past the row's end are 0, so a
-    // run that reaches the last column ends there, or at the row's end.
+    // run that reaches the last column ends within the last word, or, where
+    // the row fills its last word whole, is still open after it.
     const size_t words = (static_cast<size_t>(Width) + 63) / 64;
     RowBits.resize(words);
     uint64_t* bits = RowBits.data();
