@@ -1,5 +1,9 @@
 #include "imaging/PixelKernels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Loops that gain from 32-byte vectors get an AVX2 build besides the
 // baseline one where the compiler can pick between them at load time.
 // Sanitizer builds keep the baseline only: the clones' resolvers run while
@@ -9,6 +13,17 @@
 #define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define DRAVO_WIDE_VECTORS
+#endif
+
+// The blob kernels that test pixels into bit masks have a 32-byte form
+// besides the 16-byte one, written for AVX2 and taken where the processor
+// has it (not in sanitizer builds, as above).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && defined(__SSE2__) && !defined(DRAVO_SANITIZED)
+#define DRAVO_AVX2_BITS 1
+#define DRAVO_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#else
+#define DRAVO_AVX2_BITS 0
 #endif
 
 namespace pixel {
@@ -70,26 +85,250 @@ void ThresholdBetween(unsigned char* row, int width, int low, int high)
     BetweenBytes(row, width, static_cast<unsigned char>(low), static_cast<unsigned char>(high));
 }
 
-DRAVO_WIDE_VECTORS
-void MaskAbove(const unsigned char* __restrict row, int width, unsigned char high, unsigned char* __restrict mask)
+namespace {
+
+// Pixel 1 of the middle row (the rows given from the column to its left)
+// has a neighbour of eight at 0.
+inline bool EdgeOne(const unsigned char* a, const unsigned char* r, const unsigned char* b)
 {
-    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] > high);
+    return a[0] == 0 || a[1] == 0 || a[2] == 0 || r[0] == 0 || r[2] == 0 || b[0] == 0 || b[1] == 0 || b[2] == 0;
 }
 
-DRAVO_WIDE_VECTORS
-void MaskBelow(const unsigned char* __restrict row, int width, unsigned char low, unsigned char* __restrict mask)
-{
-    for (int x = 0; x < width; ++x) mask[x] = static_cast<unsigned char>(row[x] < low);
-}
+// The object and contour tests of the blob analysis, sixteen pixels at a
+// time: bit i of a test's result is the test of byte i. The SSE2 form and
+// the plain one give the same bits.
+#if defined(__SSE2__)
+using Bytes16 = __m128i;
+inline Bytes16 Load16(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// Bytes compared as signed after their top bit is turned: the unsigned order.
+inline Bytes16 Signed16(Bytes16 v) { return _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80))); }
+inline Bytes16 Level16(unsigned char level) { return _mm_set1_epi8(static_cast<char>(level ^ 0x80)); }
+inline uint32_t Bits16(Bytes16 v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
+#endif
 
-DRAVO_WIDE_VECTORS
-void MaskBetween(const unsigned char* __restrict row, int width, unsigned char low, unsigned char high,
-                 unsigned char* __restrict mask)
+#if DRAVO_AVX2_BITS
+// Read once while the program is loaded; a kernel run before that takes
+// the 16-byte form, which gives the same bits.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+using Bytes32 = __m256i;
+DRAVO_AVX2 inline Bytes32 Load32(const unsigned char* p)
 {
-    for (int x = 0; x < width; ++x) {
-        const unsigned char v = row[x];
-        mask[x] = static_cast<unsigned char>((v > low) & (v < high));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+DRAVO_AVX2 inline Bytes32 Signed32(Bytes32 v) { return _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(0x80))); }
+DRAVO_AVX2 inline Bytes32 Level32(unsigned char level) { return _mm256_set1_epi8(static_cast<char>(level ^ 0x80)); }
+DRAVO_AVX2 inline uint32_t Bits32(Bytes32 v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+#endif
+
+struct AboveTest {
+    unsigned char High;
+    bool One(unsigned char v) const { return v > High; }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        return Bits32(_mm256_cmpgt_epi8(Signed32(Load32(p)), Level32(High)));
     }
+#endif
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        return Bits16(_mm_cmpgt_epi8(Signed16(Load16(p)), Level16(High)));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
+    }
+};
+
+struct BelowTest {
+    unsigned char Low;
+    bool One(unsigned char v) const { return v < Low; }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        return Bits32(_mm256_cmpgt_epi8(Level32(Low), Signed32(Load32(p))));
+    }
+#endif
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        return Bits16(_mm_cmplt_epi8(Signed16(Load16(p)), Level16(Low)));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
+    }
+};
+
+struct BetweenTest {
+    unsigned char Low;
+    unsigned char High;
+    bool One(unsigned char v) const { return (v > Low) & (v < High); }
+#if DRAVO_AVX2_BITS
+    DRAVO_AVX2 uint32_t ThirtyTwo(const unsigned char* p) const
+    {
+        const Bytes32 v = Signed32(Load32(p));
+        return Bits32(_mm256_and_si256(_mm256_cmpgt_epi8(v, Level32(Low)), _mm256_cmpgt_epi8(Level32(High), v)));
+    }
+#endif
+    uint32_t Sixteen(const unsigned char* p) const
+    {
+#if defined(__SSE2__)
+        const Bytes16 v = Signed16(Load16(p));
+        return Bits16(_mm_and_si128(_mm_cmpgt_epi8(v, Level16(Low)), _mm_cmplt_epi8(v, Level16(High))));
+#else
+        uint32_t bits = 0;
+        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
+        return bits;
+#endif
+    }
+};
+
+// The bits of a row from column x on, sixteen pixels at a time and the rest
+// one by one.
+template <typename Test>
+void RowBits(const unsigned char* row, int width, int x, const Test& test, uint64_t* bits)
+{
+    for (; x + 64 <= width; x += 64)
+        bits[x / 64] = static_cast<uint64_t>(test.Sixteen(row + x)) |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 16)) << 16 |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 32)) << 32 |
+                       static_cast<uint64_t>(test.Sixteen(row + x + 48)) << 48;
+    if (x == width) return;
+    uint64_t word = 0;
+    int i = x;
+    for (; i + 16 <= width; i += 16) word |= static_cast<uint64_t>(test.Sixteen(row + i)) << (i - x);
+    for (; i < width; ++i) word |= static_cast<uint64_t>(test.One(row[i])) << (i - x);
+    bits[x / 64] = word;
+}
+
+#if DRAVO_AVX2_BITS
+// The whole words of a row thirty-two pixels at a time; the column where
+// the rest begins.
+template <typename Test>
+DRAVO_AVX2 int RowBitsWide(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+{
+    int x = 0;
+    for (; x + 64 <= width; x += 64)
+        bits[x / 64] = static_cast<uint64_t>(test.ThirtyTwo(row + x)) |
+                       static_cast<uint64_t>(test.ThirtyTwo(row + x + 32)) << 32;
+    return x;
+}
+#endif
+
+template <typename Test>
+void MaskRow(const unsigned char* row, int width, const Test& test, uint64_t* bits)
+{
+    int x = 0;
+#if DRAVO_AVX2_BITS
+    if (HasAvx2) x = RowBitsWide(row, width, test, bits);
+#endif
+    RowBits(row, width, x, test, bits);
+}
+
+// Bit i: pixel i of the middle row has a neighbour of eight at 0; the rows
+// are given one column to the left of pixel 0.
+inline uint32_t EdgeSixteen(const unsigned char* a, const unsigned char* r, const unsigned char* b)
+{
+#if defined(__SSE2__)
+    const Bytes16 top = _mm_min_epu8(_mm_min_epu8(Load16(a), Load16(a + 1)), Load16(a + 2));
+    const Bytes16 bottom = _mm_min_epu8(_mm_min_epu8(Load16(b), Load16(b + 1)), Load16(b + 2));
+    const Bytes16 side = _mm_min_epu8(Load16(r), Load16(r + 2));
+    const Bytes16 m = _mm_min_epu8(_mm_min_epu8(top, bottom), side);
+    return Bits16(_mm_cmpeq_epi8(m, _mm_setzero_si128()));
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(EdgeOne(a + i, r + i, b + i)) << i;
+    return bits;
+#endif
+}
+
+// The contour bits of EdgeBits from tests of Lanes columns at a time, word
+// by word; the last test of a row ends at its last column where the row
+// has so many (the columns tested twice give the same bit twice), the rest
+// of a shorter row is tested column by column.
+template <int Lanes, typename Test>
+[[gnu::always_inline]] inline void EdgeRow(const unsigned char* a, const unsigned char* r, const unsigned char* b,
+                                           int count, uint64_t* bits, Test test)
+{
+    int base = 0;
+    for (; base + 64 <= count; base += 64) {
+        uint64_t word = 0;
+        for (int j = 0; j < 64; j += Lanes)
+            word |= static_cast<uint64_t>(test(a + base + j, r + base + j, b + base + j)) << j;
+        bits[base / 64] = word;
+    }
+    if (base == count) return;
+    uint64_t word = 0;
+    int j = base;
+    for (; j + Lanes <= count; j += Lanes) word |= static_cast<uint64_t>(test(a + j, r + j, b + j)) << (j - base);
+    if (j < count && count >= Lanes) {
+        const int from = count - Lanes;
+        const uint64_t last = test(a + from, r + from, b + from);
+        word |= from >= base ? last << (from - base) : last >> (base - from);
+    } else {
+        for (; j < count; ++j) word |= static_cast<uint64_t>(EdgeOne(a + j, r + j, b + j)) << (j - base);
+    }
+    bits[base / 64] = word;
+}
+
+struct EdgeTest16 {
+    uint32_t operator()(const unsigned char* a, const unsigned char* r, const unsigned char* b) const
+    {
+        return EdgeSixteen(a, r, b);
+    }
+};
+
+void EdgeRowNarrow(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count, uint64_t* bits)
+{
+    EdgeRow<16>(a, r, b, count, bits, EdgeTest16{});
+}
+
+#if DRAVO_AVX2_BITS
+DRAVO_AVX2 inline uint32_t EdgeThirtyTwo(const unsigned char* a, const unsigned char* r, const unsigned char* b)
+{
+    const Bytes32 top = _mm256_min_epu8(_mm256_min_epu8(Load32(a), Load32(a + 1)), Load32(a + 2));
+    const Bytes32 bottom = _mm256_min_epu8(_mm256_min_epu8(Load32(b), Load32(b + 1)), Load32(b + 2));
+    const Bytes32 side = _mm256_min_epu8(Load32(r), Load32(r + 2));
+    const Bytes32 m = _mm256_min_epu8(_mm256_min_epu8(top, bottom), side);
+    return Bits32(_mm256_cmpeq_epi8(m, _mm256_setzero_si256()));
+}
+
+struct EdgeTest32 {
+    DRAVO_AVX2 uint32_t operator()(const unsigned char* a, const unsigned char* r, const unsigned char* b) const
+    {
+        return EdgeThirtyTwo(a, r, b);
+    }
+};
+
+DRAVO_AVX2 void EdgeRowWide(const unsigned char* a, const unsigned char* r, const unsigned char* b, int count,
+                            uint64_t* bits)
+{
+    if (count < 32)
+        EdgeRow<16>(a, r, b, count, bits, EdgeTest16{});
+    else
+        EdgeRow<32>(a, r, b, count, bits, EdgeTest32{});
+}
+#endif
+
+}  // namespace
+
+void MaskBitsAbove(const unsigned char* row, int width, unsigned char high, uint64_t* bits)
+{
+    MaskRow(row, width, AboveTest{high}, bits);
+}
+
+void MaskBitsBelow(const unsigned char* row, int width, unsigned char low, uint64_t* bits)
+{
+    MaskRow(row, width, BelowTest{low}, bits);
+}
+
+void MaskBitsBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, uint64_t* bits)
+{
+    MaskRow(row, width, BetweenTest{low, high}, bits);
 }
 
 DRAVO_WIDE_VECTORS
@@ -114,23 +353,14 @@ void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__re
     for (; x < width; ++x) ++partial[0][row[x]];
 }
 
-DRAVO_WIDE_VECTORS
-void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __restrict row,
-               const unsigned char* __restrict below, int x0, int count, unsigned char* __restrict flags)
+void EdgeBits(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
+              uint64_t* bits)
 {
-    const unsigned char* a = above + x0;
-    const unsigned char* r = row + x0;
-    const unsigned char* b = below + x0;
-    for (int i = 0; i < count; ++i) {
-        const unsigned char top = a[i - 1] < a[i] ? a[i - 1] : a[i];
-        const unsigned char topMin = top < a[i + 1] ? top : a[i + 1];
-        const unsigned char bottom = b[i - 1] < b[i] ? b[i - 1] : b[i];
-        const unsigned char bottomMin = bottom < b[i + 1] ? bottom : b[i + 1];
-        const unsigned char side = r[i - 1] < r[i + 1] ? r[i - 1] : r[i + 1];
-        const unsigned char m1 = topMin < bottomMin ? topMin : bottomMin;
-        const unsigned char m = m1 < side ? m1 : side;
-        flags[i] = static_cast<unsigned char>(m == 0);
-    }
+    if (count <= 0) return;
+#if DRAVO_AVX2_BITS
+    if (HasAvx2) return EdgeRowWide(above + x0 - 1, row + x0 - 1, below + x0 - 1, count, bits);
+#endif
+    EdgeRowNarrow(above + x0 - 1, row + x0 - 1, below + x0 - 1, count, bits);
 }
 
 void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)

@@ -3,8 +3,10 @@
 // and target, no branches in the loop body) and are built with the
 // vectoriser's full cost model; where the processor has AVX2 the loops that
 // gain from wider vectors are also built for it and picked at load time.
-// Every loop gives exactly the result of the plain per-pixel rule it
-// replaces.
+// The blob analysis's kernels, which test pixels into bit masks, use SSE2
+// (and AVX2 where the processor has it) directly, as no loop the compiler
+// vectorises packs comparisons into bits. Every loop gives exactly the
+// result of the plain per-pixel rule it replaces.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +26,21 @@ void GreyFromBgr(const unsigned char* bgr, unsigned char* grey, int width);
 // wait on each other); their sum is the row's histogram.
 void CountLevels(const unsigned char* row, int width, uint32_t (*partial)[256]);
 
-// mask[x] = 1 where the grey level is an object pixel's, 0 elsewhere: above
-// high (Above), below low (Below) or strictly between them (Between).
-void MaskAbove(const unsigned char* row, int width, unsigned char high, unsigned char* mask);
-void MaskBelow(const unsigned char* row, int width, unsigned char low, unsigned char* mask);
-void MaskBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, unsigned char* mask);
+// Bit x % 64 of bits[x / 64] = 1 where the grey level of pixel x is an
+// object pixel's, 0 elsewhere: above high (Above), below low (Below) or
+// strictly between them (Between); (width + 63) / 64 words are written, the
+// bits from width on 0.
+void MaskBitsAbove(const unsigned char* row, int width, unsigned char high, uint64_t* bits);
+void MaskBitsBelow(const unsigned char* row, int width, unsigned char low, uint64_t* bits);
+void MaskBitsBetween(const unsigned char* row, int width, unsigned char low, unsigned char high, uint64_t* bits);
 
-// flags[i] = 1 where one of the eight neighbours of pixel x0 + i in the
-// middle row is 0, 0 where none is, for i = 0 .. count - 1; the three rows
-// hold at least the columns x0 - 1 .. x0 + count.
-void EdgeFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
-               unsigned char* flags);
+// Bit i % 64 of bits[i / 64] = 1 where one of the eight neighbours of pixel
+// x0 + i in the middle row is 0, 0 where none is, for i = 0 .. count - 1;
+// (count + 63) / 64 words are written, the bits from count on 0. The three
+// rows hold at least the columns x0 - 1 .. x0 + count, and only those are
+// read.
+void EdgeBits(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
+              uint64_t* bits);
 
 // flags[i] = 1 where values[i] does not lie strictly between low and high
 // (at or beyond either, or comparing with neither), 0 where it does, for i

@@ -45,6 +45,26 @@ void Join(std::vector<int32_t>& parents, int32_t a, int32_t b)
     parents[static_cast<size_t>(from)] = small;
 }
 
+// Copies n bytes, in pieces of 16 (the last ending at the last byte), 8 or
+// 4 where there are so many: the short copies of a run's pixels without a
+// call.
+void CopyBytes(unsigned char* to, const unsigned char* from, size_t n)
+{
+    if (n >= 16) {
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 }  // namespace
 
 // ---- QevBlob ----
@@ -142,43 +162,32 @@ void QevObject::ExtractRuns()
     unsigned char* row = Image->PixelAddress(0, 0);
     if (!row || Width == 0) return;
     const int stride = Image->LineBytes();
-    // Each row is classified into a mask of 0 and 1 first; the runs are the
-    // stretches of 1, found eight mask bytes at a time: a word that holds
-    // only the state the walk is in (all 0 outside a run, all 1 inside)
-    // holds no run boundary. Eight bytes of 0 after the row close a run
-    // still open at its last column.
-    constexpr uint64_t Ones = 0x0101010101010101ull;
-    RowMask.resize(static_cast<size_t>(Width) + 8);
-    unsigned char* mask = RowMask.data();
-    std::memset(mask + Width, 0, 8);
+    // Each row is classified into a bit mask first, one bit a pixel; the
+    // runs are the stretches of 1, found from the bits where the mask
+    // differs from the pixel to the left (0 left of the row's first pixel),
+    // sixty-four pixels at a time. The bits past the row's end are 0, so a
+    // run that reaches the last column ends within the last word, or, where
+    // the row fills its last word whole, is still open after it.
+    const size_t words = (static_cast<size_t>(Width) + 63) / 64;
+    RowBits.resize(words);
+    uint64_t* bits = RowBits.data();
     for (int32_t y = 0; y < Height; ++y, row += stride) {
         switch (Mode) {
-        case TMode::Bright: pixel::MaskAbove(row, Width, Upper, mask); break;
-        case TMode::Band: pixel::MaskBetween(row, Width, Lower, Upper, mask); break;
-        case TMode::Dark: pixel::MaskBelow(row, Width, Lower, mask); break;
+        case TMode::Bright: pixel::MaskBitsAbove(row, Width, Upper, bits); break;
+        case TMode::Band: pixel::MaskBitsBetween(row, Width, Lower, Upper, bits); break;
+        case TMode::Dark: pixel::MaskBitsBelow(row, Width, Lower, bits); break;
         }
         const size_t first = RunTable.size();
         bool inside = false;
         int32_t begin = 0;
-        for (int32_t base = 0; base < Width; base += 8) {
-            uint64_t word = 0;
-            // Outside a run, 32 mask bytes of 0 are passed over at once.
-            if (!inside && base + 32 <= Width) {
-                uint64_t four[4];
-                std::memcpy(four, mask + base, 32);
-                if ((four[0] | four[1] | four[2] | four[3]) == 0) {
-                    base += 24;
-                    continue;
-                }
-            }
-            std::memcpy(&word, mask + base, 8);
-            // The bytes where the mask differs from the walk's state; each
-            // boundary found turns the state and the rest of the word is
-            // compared with the new one.
-            uint64_t change = word ^ (inside ? Ones : 0);
+        uint64_t carry = 0;  // the last pixel of the word before
+        for (size_t k = 0; k < words; ++k) {
+            const uint64_t word = bits[k];
+            uint64_t change = word ^ (word << 1 | carry);
+            carry = word >> 63;
             while (change != 0) {
-                const int k = std::countr_zero(change) / 8;
-                const int32_t x = base + k;
+                const int32_t x = static_cast<int32_t>(64 * k) + std::countr_zero(change);
+                change &= change - 1;
                 if (!inside) {
                     begin = x;
                 } else {
@@ -191,15 +200,10 @@ void QevObject::ExtractRuns()
                     RunTable.push_back(r);
                 }
                 inside = !inside;
-                // Bytes up to k are settled; those above it are compared
-                // with the new state.
-                const uint64_t above = k == 7 ? 0 : ~uint64_t{0} << (8 * (k + 1));
-                change = (word ^ (inside ? Ones : 0)) & above;
             }
         }
         if (inside) {
-            // The row's last mask word reached past the row's end only with
-            // 0 bytes, so a run open here ends at the last column.
+            // A run open past the last word reaches the last column.
             QevRun r;
             r.StartX = static_cast<uint32_t>(begin);
             r.EndX = static_cast<uint32_t>(Width - 1);
@@ -302,7 +306,7 @@ void QevObject::BuildBlobs()
     }
     RunGrey.resize(total);
     for (size_t i = 0; i < RunTable.size(); ++i)
-        std::memcpy(RunGrey.data() + RunGreyStart[i], RunTable[i].Pixels, RunTable[i].Length);
+        CopyBytes(RunGrey.data() + RunGreyStart[i], RunTable[i].Pixels, RunTable[i].Length);
     for (uint32_t b = 0; b < blobs; ++b) {
         QevPixelList& list = BlobTable[b].PixelList;
         list.Written = false;
@@ -432,15 +436,17 @@ void QevObject::ExtractContour(uint32_t i)
     // list writes it, so the point is stored in three whole words.
     static_assert(offsetof(BlobPoint, Grey) == 0 && offsetof(BlobPoint, Mark) == 3 && offsetof(BlobPoint, X) == 4 &&
                   offsetof(BlobPoint, Y) == 8 && sizeof(BlobPoint) == 12);
-    auto append = [&](const QevRun& r, const unsigned char* grey, int x) {
-        const uint32_t g = grey[x - static_cast<int>(r.StartX)];
+    auto write = [](BlobPoint* point, uint32_t g, int x, float y) {
         const uint32_t head = std::endian::native == std::endian::little ? (g | g << 8 | g << 16 | 0xFF000000u)
                                                                          : (g << 24 | g << 16 | g << 8 | 0xFFu);
-        const float words[2] = {static_cast<float>(x), static_cast<float>(r.Y)};
+        const float words[2] = {static_cast<float>(x), y};
         unsigned char bytes[12];
         std::memcpy(bytes, &head, 4);
         std::memcpy(bytes + 4, words, 8);
-        std::memcpy(static_cast<void*>(&blob->Contour.emplace_back()), bytes, 12);
+        std::memcpy(static_cast<void*>(point), bytes, 12);
+    };
+    auto append = [&](const QevRun& r, const unsigned char* grey, int x) {
+        write(&blob->Contour.emplace_back(), grey[x - static_cast<int>(r.StartX)], x, static_cast<float>(r.Y));
     };
     // The plain test of one pixel of a run.
     auto addIfContour = [&](const QevRun& r, const unsigned char* grey, int x) {
@@ -460,7 +466,7 @@ void QevObject::ExtractContour(uint32_t i)
     // and border pixels one by one. The points come from the runs and the
     // grey values of the analysis, as the pixel list holds them, so the
     // list itself need not be written.
-    std::vector<unsigned char>& edge = EdgeMask;
+    std::vector<uint64_t>& edge = EdgeWords;
     for (uint32_t ri = 0; ri < blob->RunCount && ri < blob->RunIndices.size(); ++ri) {
         const uint32_t idx = blob->RunIndices[ri];
         const QevRun& r = RunTable[idx];
@@ -469,7 +475,7 @@ void QevObject::ExtractContour(uint32_t i)
         const int x0 = static_cast<int>(r.StartX);
         const int x1 = static_cast<int>(r.EndX);
         // The columns of the run that have all eight neighbours inside the
-        // image are flagged together; the others take the plain test.
+        // image are tested together; the others take the plain test.
         const int lo = std::max(x0, 1);
         const int hi = std::min(x1, w - 2);
         if (y < 1 || y > h - 2 || lo > hi) {
@@ -477,20 +483,20 @@ void QevObject::ExtractContour(uint32_t i)
             continue;
         }
         for (int x = x0; x < lo; ++x) addIfContour(r, grey, x);
-        // The flags of the inner columns at once, eight of them passed over
-        // at a time while none is set.
+        // The contour bits of the inner columns at once, in column order.
         const unsigned char* row = origin + static_cast<ptrdiff_t>(y) * stride;
         const int count = hi - lo + 1;
-        if (edge.size() < static_cast<size_t>(count) + 8) edge.resize(static_cast<size_t>(count) + 8);
-        pixel::EdgeFlags(row - stride, row, row + stride, lo, count, edge.data());
-        std::memset(edge.data() + count, 0, 8);
-        for (int base = 0; base < count; base += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, edge.data() + base, 8);
+        const size_t words = (static_cast<size_t>(count) + 63) / 64;
+        if (edge.size() < words) edge.resize(words);
+        pixel::EdgeBits(row - stride, row, row + stride, lo, count, edge.data());
+        const unsigned char* greyAt = grey - x0;
+        const float fy = static_cast<float>(y);
+        for (size_t k = 0; k < words; ++k) {
+            uint64_t word = edge[k];
             while (word != 0) {
-                const int x = lo + base + std::countr_zero(word) / 8;
+                const int x = lo + static_cast<int>(64 * k) + std::countr_zero(word);
                 word &= word - 1;
-                append(r, grey, x);
+                write(&blob->Contour.emplace_back(), greyAt[x], x, fy);
             }
         }
         for (int x = hi + 1; x <= x1; ++x) addIfContour(r, grey, x);

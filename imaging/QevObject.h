@@ -175,8 +175,8 @@ private:
     std::vector<uint32_t> RowRuns;
     std::vector<int32_t> Parents;  // union-find over the provisional labels
     std::vector<int32_t> BlobOfLabel;
-    std::vector<unsigned char> RowMask;   // the object pixels of one row, 1 and 0
-    std::vector<unsigned char> EdgeMask;  // the contour flags of one run's inner columns
+    std::vector<uint64_t> RowBits;    // the object pixels of one row, a bit each
+    std::vector<uint64_t> EdgeWords;  // the contour bits of one run's inner columns
     // The grey values of every run's pixels as the analysis read them, run
     // after run, and where each run's values start.
     std::vector<unsigned char> RunGrey;

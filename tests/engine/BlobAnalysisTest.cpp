@@ -312,9 +312,13 @@ TEST(BlobAnalysis, ContourOfEveryBlobHoldsThePixelsWithAZeroNeighbourInListOrder
     // Random blobs of grey levels 0, 40, 200 and 255 on images wide and
     // narrow, with runs short and long and blobs on the border: in dark mode
     // (object pixels may be 0 themselves) and bright mode, every blob's
-    // contour is its pixel list filtered by the eight-neighbour rule.
-    struct Case { int width, height, mode, lower, upper; };
-    const Case cases[] = {{97, 31, 1, 0, 100}, {97, 31, 2, 100, 0}, {17, 12, 1, 0, 100}, {300, 7, 1, 0, 100}};
+    // contour is its pixel list filtered by the eight-neighbour rule. The
+    // bright bands repeat every period columns: runs of a few columns up to
+    // runs whose inner columns are tested in more than two 64-column words.
+    struct Case { int width, height, mode, lower, upper, period; };
+    const Case cases[] = {{97, 31, 1, 0, 100, 40},  {97, 31, 2, 100, 0, 40},  {17, 12, 1, 0, 100, 40},
+                          {300, 7, 1, 0, 100, 40},  {400, 9, 1, 0, 100, 150}, {260, 9, 2, 100, 0, 70},
+                          {300, 9, 1, 0, 100, 19}};
     const int levels[] = {0, 40, 200, 255};
     uint32_t seed = 7;
     for (const Case& c : cases) {
@@ -323,7 +327,8 @@ TEST(BlobAnalysis, ContourOfEveryBlobHoldsThePixelsWithAZeroNeighbourInListOrder
             seed = seed * 1664525u + 1013904223u;
             // Long bright bands crossed by random pixels.
             const int r = static_cast<int>(seed >> 29);
-            return (y % 5 == 2 && x % 40 < 35) || r < 3 ? levels[2 + (seed >> 20) % 2] : levels[(seed >> 20) % 2];
+            return (y % 5 == 2 && x % c.period < c.period - 5) || r < 3 ? levels[2 + (seed >> 20) % 2]
+                                                                         : levels[(seed >> 20) % 2];
         });
         QevObject blobs;
         blobs.SetLower(static_cast<unsigned char>(c.lower));
@@ -357,14 +362,17 @@ TEST(BlobAnalysis, ContourOfEveryBlobHoldsThePixelsWithAZeroNeighbourInListOrder
 
 TEST(BlobAnalysis, RunsOfEveryRowAreThoseOfThePlainPixelRule)
 {
-    // Rows are cut into runs from a mask walked eight and 32 bytes at a
-    // time: widths around those steps, runs that end on a word's last byte
-    // or the row's last column, long empty and long full stretches, in the
-    // three modes; the runs must be those of testing pixel by pixel.
+    // Rows are cut into runs from a bit mask made 16 and 32 pixels at a
+    // time and walked 64 at a time: widths around those steps, runs that
+    // end on a word's last bit or the row's last column, long empty and
+    // long full stretches, in the three modes; the runs must be those of
+    // testing pixel by pixel.
     struct Case { int width, height, mode, lower, upper; };
-    const Case cases[] = {{1, 3, 1, 0, 100},   {7, 5, 1, 0, 100},   {8, 4, 2, 100, 0},  {9, 6, 3, 50, 180},
-                          {31, 9, 1, 0, 100},  {32, 9, 2, 100, 0},  {33, 9, 3, 50, 180}, {64, 5, 1, 0, 100},
-                          {65, 7, 2, 100, 0},  {257, 6, 3, 50, 180}, {640, 4, 1, 0, 100}};
+    const Case cases[] = {{1, 3, 1, 0, 100},    {7, 5, 1, 0, 100},    {8, 4, 2, 100, 0},   {9, 6, 3, 50, 180},
+                          {15, 5, 1, 0, 100},   {16, 5, 2, 100, 0},   {17, 5, 3, 50, 180}, {31, 9, 1, 0, 100},
+                          {32, 9, 2, 100, 0},   {33, 9, 3, 50, 180},  {48, 5, 1, 0, 100},  {63, 5, 2, 100, 0},
+                          {64, 5, 1, 0, 100},   {65, 7, 2, 100, 0},   {127, 5, 3, 50, 180}, {128, 5, 1, 0, 100},
+                          {129, 5, 2, 100, 0},  {257, 6, 3, 50, 180}, {640, 4, 1, 0, 100}};
     uint32_t seed = 5;
     for (const Case& c : cases) {
         QevImageBW8 image;
@@ -376,7 +384,7 @@ TEST(BlobAnalysis, RunsOfEveryRowAreThoseOfThePlainPixelRule)
             switch (kind) {
             case 0: return r;                                   // every level, runs of a few pixels
             case 1: return (x / 37) % 2 ? 255 : 0;              // long stretches of one state
-            case 2: return x % 8 == 7 || x == c.width - 1 ? 255 : 0;  // ends on word boundaries
+            case 2: return x % 8 == 7 || x % 64 == 0 || x == c.width - 1 ? 255 : 0;  // ends on word boundaries
             default: return r < 8 ? 255 : 20;                   // sparse single pixels
             }
         });
