@@ -296,34 +296,34 @@ void QevMeasure::SampleBeyond(const Source& source, int half, bool band, int& be
 
 int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
 {
-    bool have[2] = {false, false};
+    int nearest[2] = {-1, -1};
     double best[2] = {0.0, 0.0};
-    QevPeak nearest[2];
     // A single edge of both lists together is the nearest without a
     // distance.
-    const bool compare = GetPeakCount(0) + GetPeakCount(1) > 1;
+    const bool compare = RisingCount + FallingCount > 1;
     for (int polarity : {0, 1}) {
-        const int count = GetPeakCount(polarity);
+        const QevPeak* peaks = polarity == 0 ? RisingPeaks : FallingPeaks;
+        const int count = polarity == 0 ? RisingCount : FallingCount;
         for (int i = 0; i < count; ++i) {
-            const QevPeak* p = GetPeak(polarity, 2, i);
-            if (!p) continue;
-            const double d = compare ? std::hypot(p->X - fromX, p->Y - fromY) : 0.0;
-            if (!have[polarity] || d <= best[polarity]) {
-                have[polarity] = true;
+            const double d = compare ? std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY) : 0.0;
+            if (nearest[polarity] < 0 || d <= best[polarity]) {
+                nearest[polarity] = i;
                 best[polarity] = d;
-                nearest[polarity] = *p;
             }
         }
+        // Each edge queried in turn leaves the last one selected.
+        if (count > 0) (polarity == 0 ? SelectedRising : SelectedFalling) = count - 1;
     }
     const int other = tieWinner == 0 ? 1 : 0;
+    const bool haveTie = nearest[tieWinner] >= 0, haveOther = nearest[other] >= 0;
     int pick = -1;
-    if (have[tieWinner] && have[other])
+    if (haveTie && haveOther)
         pick = best[tieWinner] <= best[other] ? tieWinner : other;
-    else if (have[tieWinner])
+    else if (haveTie)
         pick = tieWinner;
-    else if (have[other])
+    else if (haveOther)
         pick = other;
-    if (pick >= 0) peak = nearest[pick];
+    if (pick >= 0) peak = (pick == 0 ? RisingPeaks : FallingPeaks)[nearest[pick]];
     return pick;
 }
 
