@@ -15,87 +15,84 @@ struct QevPeak;
 
 namespace calipersteps {
 
+// The pixels one step before the first and one step after the last of a
+// walk along a segment.
+struct TWalkEnds {
+    int BeforeX = 0, BeforeY = 0;
+    int AfterX = 0, AfterY = 0;
+};
+
 // Calls sample (x, y) for every pixel LineProfile takes along the segment
 // from (x1, y1) to (x2, y2), in order: one per step along the longer axis,
 // both ends included. The cross coordinate of an oblique segment follows a
 // float sum of the slope, rounded by adding 0.5 and truncating; it is held
 // between the end points so that rounding can never step outside the image.
+// With ends, the walk continued by a step at each end is written there: its
+// cross coordinate by the same float sum of the slope (rounded down, and not
+// held between the end points). False, ends untouched, for a single point.
 template <typename Sample>
-void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
+bool WalkLine(int x1, int y1, int x2, int y2, Sample&& sample, TWalkEnds* ends)
 {
     const int dx = x2 - x1;
     const int dy = y2 - y1;
     if (dx == 0 && dy == 0) {
         sample(x1, y1);
-    } else if (dx == 0) {
-        const int dir = dy > 0 ? 1 : -1;
-        for (int y = y1;; y += dir) {
-            sample(x1, y);
-            if (y == y2) break;
-        }
-    } else if (dy == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        for (int x = x1;; x += dir) {
-            sample(x, y1);
-            if (x == x2) break;
-        }
-    } else {
-        const float s = static_cast<float>(dy) / static_cast<float>(dx);
-        float t = 0.0f;
-        if (static_cast<int>(s) == 0) {
-            const int dir = dx > 0 ? 1 : -1;
-            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-            for (int x = x1;; x += dir) {
-                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
-                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
-                if (x == x2) break;
-                t += s;
-            }
-        } else {
-            const int dir = dy > 0 ? 1 : -1;
-            const float inv = 1.0f / s;
-            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-            for (int y = y1;; y += dir) {
-                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
-                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
-                if (y == y2) break;
-                t += inv;
-            }
-        }
+        return false;
     }
-}
-
-// The pixels one step before the first and one step after the last of
-// WalkLine's walk from (x1, y1) to (x2, y2): the walk continued by a step at
-// each end, its cross coordinate by the same float sum of the slope (rounded
-// down, and not held between the end points). Nothing for a single point.
-inline bool WalkBeyond(int x1, int y1, int x2, int y2, int& bx, int& by, int& ax, int& ay)
-{
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    if (dx == 0 && dy == 0) return false;
     if (dx == 0 || dy == 0) {
         const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-        bx = x1 - sx, by = y1 - sy, ax = x2 + sx, ay = y2 + sy;
+        for (int x = x1, y = y1;; x += sx, y += sy) {
+            sample(x, y);
+            if (x == x2 && y == y2) break;
+        }
+        if (ends) *ends = {x1 - sx, y1 - sy, x2 + sx, y2 + sy};
         return true;
     }
-    const float s = static_cast<float>(dy) / static_cast<float>(dx);
-    const bool alongX = static_cast<int>(s) == 0;
-    const float step = alongX ? s : 1.0f / s;
-    const int steps = alongX ? std::abs(dx) : std::abs(dy);
-    float t = 0.0f;
-    for (int i = 0; i <= steps; ++i) t += step;
     const auto cross = [](int from, int dir, float at) {
         const float f = dir > 0 ? static_cast<float>(from) + at + 0.5f : static_cast<float>(from) - at + 0.5f;
         return static_cast<int>(std::floor(f));
     };
-    if (alongX) {
+    const float s = static_cast<float>(dy) / static_cast<float>(dx);
+    float t = 0.0f;
+    if (static_cast<int>(s) == 0) {
         const int dir = dx > 0 ? 1 : -1;
-        bx = x1 - dir, by = cross(y1, dir, -step), ax = x2 + dir, ay = cross(y1, dir, t);
+        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        for (int x = x1;; x += dir) {
+            const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
+            sample(x, std::clamp(static_cast<int>(yf), lo, hi));
+            if (x == x2) break;
+            t += s;
+        }
+        if (ends) *ends = {x1 - dir, cross(y1, dir, -s), x2 + dir, cross(y1, dir, t + s)};
     } else {
         const int dir = dy > 0 ? 1 : -1;
-        bx = cross(x1, dir, -step), by = y1 - dir, ax = cross(x1, dir, t), ay = y2 + dir;
+        const float inv = 1.0f / s;
+        const int lo = std::min(x1, x2), hi = std::max(x1, x2);
+        for (int y = y1;; y += dir) {
+            const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
+            sample(std::clamp(static_cast<int>(xf), lo, hi), y);
+            if (y == y2) break;
+            t += inv;
+        }
+        if (ends) *ends = {cross(x1, dir, -inv), y1 - dir, cross(x1, dir, t + inv), y2 + dir};
     }
+    return true;
+}
+
+template <typename Sample>
+void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
+{
+    WalkLine(x1, y1, x2, y2, sample, nullptr);
+}
+
+// The pixels one step before the first and one step after the last of
+// WalkLine's walk from (x1, y1) to (x2, y2), without sampling. Nothing for a
+// single point.
+inline bool WalkBeyond(int x1, int y1, int x2, int y2, int& bx, int& by, int& ax, int& ay)
+{
+    TWalkEnds ends;
+    if (!WalkLine(x1, y1, x2, y2, [](int, int) {}, &ends)) return false;
+    bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     return true;
 }
 

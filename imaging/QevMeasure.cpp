@@ -167,26 +167,38 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
     // Parallel lines beside horizontal and vertical windows, as far as the
     // image reaches; at most 511 on each side fit the profile table.
     const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
+    // The derivative at the end samples takes the pixels one step beyond
+    // the window's ends.
+    const bool wantEnds = CentralEnds && Smoothing == 0;
+    calipersteps::TWalkEnds ends;
+    bool haveEnds = false;
     if (half == 0 || !(IsVertical() || IsHorizontal())) {
         // One line: its mean is the line itself, sampled straight into the
         // average profile.
         const int count = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
         AverageProfile.SetCount(static_cast<uint32_t>(count));
         unsigned char* out = AverageProfile.GetData();
-        if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1)
+        if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1) {
             std::memcpy(out, source.Origin + Y1 * source.Line + X1, static_cast<size_t>(count));
-        else
-            calipersteps::WalkLine(X1, Y1, X2, Y2, [&](int x, int y) {
-                *out++ = Source::Grey(source.Origin + y * source.Line + x * source.Step);
-            });
+            haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
+                                                           ends.AfterY);
+        } else {
+            // The walk gives the pixels beyond its ends as it goes.
+            haveEnds = calipersteps::WalkLine(
+                X1, Y1, X2, Y2,
+                [&](int x, int y) { *out++ = Source::Grey(source.Origin + y * source.Line + x * source.Step); },
+                wantEnds ? &ends : nullptr);
+        }
         ProfileLineCount = 1;
     } else {
         SumBand(source, half);
+        haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
+                                                       ends.AfterY);
     }
     const int n = static_cast<int>(AverageProfile.GetCount());
     const bool band = !(half == 0 || !(IsVertical() || IsHorizontal()));
     int before = -1, after = -1;
-    if (CentralEnds && Smoothing == 0 && n >= 2) SampleBeyond(source, half, band, before, after);
+    if (wantEnds && n >= 2 && haveEnds) SampleBeyond(source, half, band, ends, before, after);
 
     calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
     calipersteps::Differentiate(AverageProfile, DerivativeValues);
@@ -270,11 +282,10 @@ void QevMeasure::SumBand(const Source& source, int half)
 }
 
 template <typename Source>
-void QevMeasure::SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const
+void QevMeasure::SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends,
+                              int& before, int& after) const
 {
-    before = after = -1;
-    int bx = 0, by = 0, ax = 0, ay = 0;
-    if (!calipersteps::WalkBeyond(X1, Y1, X2, Y2, bx, by, ax, ay)) return;
+    const int bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     const int w = source.Width, h = source.Height;
     const auto grey = [&](int x, int y) { return Source::Grey(source.Origin + y * source.Line + x * source.Step); };
     const auto at = [&](int x, int y) {

@@ -14,6 +14,9 @@
 #include "imaging/QevROI.h"
 
 class QevImageC24;
+namespace calipersteps {
+struct TWalkEnds;
+}
 
 #include <cstdint>
 
@@ -142,10 +145,11 @@ private:
     template <typename Source>
     void SumBand(const Source& source, int half);
     // The grey levels of the samples one step before the window's first and
-    // after its last, as the profile reads them with lines of half on each
-    // side; -1 for a sample outside the image.
+    // after its last (the pixels of ends), as the profile reads them with
+    // lines of half on each side; -1 for a sample outside the image.
     template <typename Source>
-    void SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const;
+    void SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends, int& before,
+                      int& after) const;
     QevPeak* Select(int polarity, int mode, int index);
 
     int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;
