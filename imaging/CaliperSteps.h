@@ -48,33 +48,47 @@ bool WalkLine(int x1, int y1, int x2, int y2, Sample&& sample, TWalkEnds* ends)
         if (ends) *ends = {x1 - sx, y1 - sy, x2 + sx, y2 + sy};
         return true;
     }
-    const auto cross = [](int from, int dir, float at) {
-        const float f = dir > 0 ? static_cast<float>(from) + at + 0.5f : static_cast<float>(from) - at + 0.5f;
-        return static_cast<int>(std::floor(f));
+    const auto cross = [](float from, float at) {
+        const float f = from + at + 0.5f;
+        // Rounded down: within the int range the truncation, one less for a
+        // negative value with a fraction.
+        if (!(f > -2147483648.0f && f < 2147483648.0f)) return static_cast<int>(std::floor(f));
+        const int i = static_cast<int>(f);
+        return static_cast<float>(i) > f ? i - 1 : i;
     };
+    // The sum runs with the walk's sign: for a walk toward lower values the
+    // cross coordinate takes the sum subtracted, which is the negated sum
+    // added (rounding to nearest is the same for a sum and its negation).
     const float s = static_cast<float>(dy) / static_cast<float>(dx);
-    float t = 0.0f;
     if (static_cast<int>(s) == 0) {
         const int dir = dx > 0 ? 1 : -1;
+        const float step = dir > 0 ? s : -s;
+        const float from = static_cast<float>(y1);
         const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        for (int x = x1;; x += dir) {
-            const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
-            sample(x, std::clamp(static_cast<int>(yf), lo, hi));
-            if (x == x2) break;
-            t += s;
+        const int steps = dx > 0 ? dx : -dx;
+        float t = 0.0f;
+        int x = x1;
+        for (int i = 0;; ++i, x += dir) {
+            sample(x, std::clamp(static_cast<int>(from + t + 0.5f), lo, hi));
+            if (i == steps) break;
+            t += step;
         }
-        if (ends) *ends = {x1 - dir, cross(y1, dir, -s), x2 + dir, cross(y1, dir, t + s)};
+        if (ends) *ends = {x1 - dir, cross(from, -step), x2 + dir, cross(from, t + step)};
     } else {
         const int dir = dy > 0 ? 1 : -1;
         const float inv = 1.0f / s;
+        const float step = dir > 0 ? inv : -inv;
+        const float from = static_cast<float>(x1);
         const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-        for (int y = y1;; y += dir) {
-            const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
-            sample(std::clamp(static_cast<int>(xf), lo, hi), y);
-            if (y == y2) break;
-            t += inv;
+        const int steps = dy > 0 ? dy : -dy;
+        float t = 0.0f;
+        int y = y1;
+        for (int i = 0;; ++i, y += dir) {
+            sample(std::clamp(static_cast<int>(from + t + 0.5f), lo, hi), y);
+            if (i == steps) break;
+            t += step;
         }
-        if (ends) *ends = {cross(x1, dir, -inv), y1 - dir, cross(x1, dir, t + inv), y2 + dir};
+        if (ends) *ends = {cross(from, -step), y1 - dir, cross(from, t + step), y2 + dir};
     }
     return true;
 }

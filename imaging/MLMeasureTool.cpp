@@ -349,7 +349,16 @@ bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
     const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
-    const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, 0, count - 1);
+    // Rounded up: within the int range the truncation, one more for a
+    // positive value with a fraction.
+    int endUp = 0;
+    if (end > -2147483648.0 && end < 2147483647.0) {
+        endUp = static_cast<int>(end);
+        if (static_cast<double>(endUp) < end) ++endUp;
+    } else {
+        endUp = static_cast<int>(std::ceil(end));
+    }
+    const int last = std::clamp(endUp - 1, 0, count - 1);
     // Cut off only when the derivative stays at or beyond the level out to
     // an end sample. The tail past a crossing, below the level, lies outside
     // the parabola's fit: a blurred edge keeps a small derivative of the

@@ -148,6 +148,19 @@ Source SourceOf(QevGenericROI* image)
     return s;
 }
 
+// A colour frame is a whole image of its own class: its geometry is read
+// without the virtual calls a region needs.
+template <typename Source>
+Source SourceOf(QevImageC24* frame)
+{
+    Source s;
+    s.Width = frame->QevGenericROI::GetWidth();
+    s.Height = frame->QevGenericROI::GetHeight();
+    s.Line = frame->QevROI<QevC24>::LineBytes();
+    s.Step = frame->QevROI<QevC24>::PixelStep();
+    return s;
+}
+
 }  // namespace
 
 template <typename Source>
@@ -155,9 +168,15 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
 {
     RisingCount = 0;
     FallingCount = 0;
-    int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-    if (!ClipToImage(x1, y1, x2, y2, source.Width, source.Height)) return;
-    SetWindow(x1, y1, x2, y2);
+    // A window with both ends inside the image is its own clipped window:
+    // the line then leaves the image on both sides of its ends, and the cut
+    // moves only ends outside. Only a window reaching outside is cut.
+    const int w = source.Width, h = source.Height;
+    if (!(X1 >= 0 && X1 < w && Y1 >= 0 && Y1 < h && X2 >= 0 && X2 < w && Y2 >= 0 && Y2 < h)) {
+        int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+        if (!ClipToImage(x1, y1, x2, y2, w, h)) return;
+        SetWindow(x1, y1, x2, y2);
+    }
     if (X1 == X2 && Y1 == Y2) return;
     // Longer windows than the tables are refused, not cut short.
     if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return;
@@ -184,9 +203,13 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
                                                            ends.AfterY);
         } else {
             // The walk gives the pixels beyond its ends as it goes.
+            // The image's geometry is copied into the sampler: its stores
+            // into the profile could otherwise be taken as changing it.
             haveEnds = calipersteps::WalkLine(
                 X1, Y1, X2, Y2,
-                [&](int x, int y) { *out++ = Source::Grey(source.Origin + y * source.Line + x * source.Step); },
+                [out, origin = source.Origin, line = source.Line, step = source.Step](int x, int y) mutable {
+                    *out++ = Source::Grey(origin + y * line + x * step);
+                },
                 wantEnds ? &ends : nullptr);
         }
         ProfileLineCount = 1;
@@ -282,16 +305,14 @@ void QevMeasure::SumBand(const Source& source, int half)
 }
 
 template <typename Source>
-void QevMeasure::SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends,
+[[gnu::always_inline]] inline void QevMeasure::SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends,
                               int& before, int& after) const
 {
     const int bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     const int w = source.Width, h = source.Height;
     const auto grey = [&](int x, int y) { return Source::Grey(source.Origin + y * source.Line + x * source.Step); };
-    const auto at = [&](int x, int y) {
-        if (x < 0 || x >= w || y < 0 || y >= h) return -1;
-        if (!band) return static_cast<int>(grey(x, y));
-        // The same lines as the profile's, and the same rounded mean.
+    // The same lines as the profile's, and the same rounded mean.
+    const auto bandMean = [&](int x, int y) {
         int32_t sum = 0;
         if (IsHorizontal())
             for (int yy = std::max(Y1 - half, 0); yy <= std::min(Y1 + half, h - 1); ++yy) sum += grey(x, yy);
@@ -300,6 +321,10 @@ void QevMeasure::SampleBeyond(const Source& source, int half, bool band, const c
         unsigned char mean = 0;
         pixel::RoundedMeans(&sum, 1, ProfileLineCount, &mean);
         return static_cast<int>(mean);
+    };
+    const auto at = [&](int x, int y) {
+        if (x < 0 || x >= w || y < 0 || y >= h) return -1;
+        return band ? bandMean(x, y) : static_cast<int>(grey(x, y));
     };
     before = at(bx, by);
     after = at(ax, ay);
