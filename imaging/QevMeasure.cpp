@@ -94,16 +94,6 @@ bool QevMeasure::ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int h
     return ClipToImage(x1, y1, x2, y2, width, height);
 }
 
-void QevMeasure::SetWindow(int x1, int y1, int x2, int y2)
-{
-    X1 = x1;
-    Y1 = y1;
-    X2 = x2;
-    Y2 = y2;
-    CentreX = static_cast<int>((X1 + X2) * 0.5 + 0.5);
-    CentreY = static_cast<int>((Y1 + Y2) * 0.5 + 0.5);
-}
-
 void QevMeasure::GetWindow(int& x1, int& y1, int& x2, int& y2) const
 {
     x1 = X1;
@@ -223,7 +213,7 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
     int before = -1, after = -1;
     if (wantEnds && n >= 2 && haveEnds) SampleBeyond(source, half, band, ends, before, after);
 
-    calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
+    if (Smoothing > 0) calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
     calipersteps::Differentiate(AverageProfile, DerivativeValues);
     const unsigned char* p = AverageProfile.GetData();
     if (before >= 0) DerivativeValues[0] = (static_cast<float>(p[1]) - static_cast<float>(before)) * 0.5f;
@@ -328,39 +318,6 @@ template <typename Source>
     };
     before = at(bx, by);
     after = at(ax, ay);
-}
-
-int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
-{
-    int nearest[2] = {-1, -1};
-    double best[2] = {0.0, 0.0};
-    // A single edge of both lists together is the nearest without a
-    // distance.
-    const bool compare = RisingCount + FallingCount > 1;
-    for (int polarity : {0, 1}) {
-        const QevPeak* peaks = polarity == 0 ? RisingPeaks : FallingPeaks;
-        const int count = polarity == 0 ? RisingCount : FallingCount;
-        for (int i = 0; i < count; ++i) {
-            const double d = compare ? std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY) : 0.0;
-            if (nearest[polarity] < 0 || d <= best[polarity]) {
-                nearest[polarity] = i;
-                best[polarity] = d;
-            }
-        }
-        // Each edge queried in turn leaves the last one selected.
-        if (count > 0) (polarity == 0 ? SelectedRising : SelectedFalling) = count - 1;
-    }
-    const int other = tieWinner == 0 ? 1 : 0;
-    const bool haveTie = nearest[tieWinner] >= 0, haveOther = nearest[other] >= 0;
-    int pick = -1;
-    if (haveTie && haveOther)
-        pick = best[tieWinner] <= best[other] ? tieWinner : other;
-    else if (haveTie)
-        pick = tieWinner;
-    else if (haveOther)
-        pick = other;
-    if (pick >= 0) peak = (pick == 0 ? RisingPeaks : FallingPeaks)[nearest[pick]];
-    return pick;
 }
 
 int QevMeasure::GetPeakCount(int polarity) const
