@@ -118,13 +118,20 @@ struct TGreySource {
     static unsigned char Grey(const unsigned char* p) { return *p; }
 };
 
+// The integer third of every sum of three bytes.
+struct TThirds {
+    unsigned char Of[3 * 255 + 1];
+    constexpr TThirds() : Of()
+    {
+        for (int sum = 0; sum <= 3 * 255; ++sum) Of[sum] = static_cast<unsigned char>(sum / 3);
+    }
+};
+constexpr TThirds Thirds{};
+
 // A colour frame read as its grey copy would be: the sum of the pixel's
 // three bytes divided by 3, the remainder dropped.
 struct TColourSource : TGreySource {
-    static unsigned char Grey(const unsigned char* p)
-    {
-        return static_cast<unsigned char>(static_cast<uint16_t>(p[0] + p[1] + p[2]) / 3);
-    }
+    static unsigned char Grey(const unsigned char* p) { return Thirds.Of[p[0] + p[1] + p[2]]; }
 };
 
 template <typename Source>
