@@ -199,9 +199,9 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
             haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
                                                            ends.AfterY);
         } else {
-            // The walk gives the pixels beyond its ends as it goes.
-            // The image's geometry is copied into the sampler: its stores
-            // into the profile could otherwise be taken as changing it.
+            // The walk gives the pixels beyond its ends as it goes. The
+            // image's geometry is copied into the sampler: its stores into
+            // the profile could otherwise be taken as changing it.
             haveEnds = calipersteps::WalkLine(
                 X1, Y1, X2, Y2,
                 [out, origin = source.Origin, line = source.Line, step = source.Step](int x, int y) mutable {
@@ -302,8 +302,9 @@ void QevMeasure::SumBand(const Source& source, int half)
 }
 
 template <typename Source>
-[[gnu::always_inline]] inline void QevMeasure::SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends,
-                              int& before, int& after) const
+[[gnu::always_inline]] inline void QevMeasure::SampleBeyond(const Source& source, int half, bool band,
+                                                             const calipersteps::TWalkEnds& ends, int& before,
+                                                             int& after) const
 {
     const int bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     const int w = source.Width, h = source.Height;
