@@ -70,7 +70,7 @@ namespace {
 
 // TCalibrate::MapPixel, for a calibration's model: a function of this file,
 // so that the loops over many points take it inline.
-bool MapWithModel(const TCalibrate& c, double u, double v, double& x, double& y)
+[[gnu::always_inline]] inline bool MapWithModel(const TCalibrate& c, double u, double v, double& x, double& y)
 {
     switch (c.Method) {
     case TCalibrate::MethodLinear: {
