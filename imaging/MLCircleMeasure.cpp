@@ -48,9 +48,10 @@ TCursor CursorForSector(double phi)
 
 // The calipers' directions: the angle runs from 0 by the step while below
 // one full turn, each direction's cosine and sine worked once for all
-// searches (the step never changes).
+// searches with that step.
 struct TCaliperDirections {
     static constexpr int MaxCount = 128;
+    double Step = 0.0;
     int Count = 0;
     double Cos[MaxCount] = {};
     double Sin[MaxCount] = {};
@@ -59,6 +60,7 @@ struct TCaliperDirections {
 [[gnu::noinline]] TCaliperDirections MakeCaliperDirections(double step)
 {
     TCaliperDirections d;
+    d.Step = step;
     for (double theta = 0.0; theta < FullTurn && d.Count < TCaliperDirections::MaxCount; theta += step) {
         d.Cos[d.Count] = std::cos(theta);
         d.Sin[d.Count] = std::sin(theta);
@@ -69,7 +71,9 @@ struct TCaliperDirections {
 
 const TCaliperDirections& CaliperDirections(double step)
 {
-    static const TCaliperDirections directions = MakeCaliperDirections(step);
+    // The tools run on the main thread only.
+    static TCaliperDirections directions = MakeCaliperDirections(step);
+    if (directions.Step != step) directions = MakeCaliperDirections(step);
     return directions;
 }
 
