@@ -66,28 +66,32 @@ void TCalibrate::RemoveZoomCorrection(double& u, double& v) const
     v = LenCenter.PixelY + (v - LenCenter.PixelY) * r / Rc;
 }
 
-bool TCalibrate::MapPixel(double u, double v, double& x, double& y) const
+namespace {
+
+// TCalibrate::MapPixel, for a calibration's model: a function of this file,
+// so that the loops over many points take it inline.
+[[gnu::always_inline]] inline bool MapWithModel(const TCalibrate& c, double u, double v, double& x, double& y)
 {
-    switch (Method) {
-    case MethodLinear: {
-        const double* a = CoeffLinear.Data;
+    switch (c.Method) {
+    case TCalibrate::MethodLinear: {
+        const double* a = c.CoeffLinear.Data;
         x = a[0] * u + a[1] * v + a[2];
         y = a[3] * u + a[4] * v + a[5];
         return true;
     }
-    case MethodMatrix: {
-        const double* m = CoeffLinearMatrix.Data;
+    case TCalibrate::MethodMatrix: {
+        const double* m = c.CoeffLinearMatrix.Data;
         const double w = m[6] * u + m[7] * v + 1.0;
         if (w == 0.0) return false;
         x = (m[0] * u + m[1] * v + m[2]) / w;
         y = (m[3] * u + m[4] * v + m[5]) / w;
         return true;
     }
-    case MethodNonLinear: {
-        const double* c = CoeffNonLinear.Data;
+    case TCalibrate::MethodNonLinear: {
+        const double* k = c.CoeffNonLinear.Data;
         const double uu = u * u, uv = u * v, vv = v * v;
-        x = c[0] * uu + c[1] * uv + c[2] * vv + c[3] * u + c[4] * v + c[5];
-        y = c[6] * uu + c[7] * uv + c[8] * vv + c[9] * u + c[10] * v + c[11];
+        x = k[0] * uu + k[1] * uv + k[2] * vv + k[3] * u + k[4] * v + k[5];
+        y = k[6] * uu + k[7] * uv + k[8] * vv + k[9] * u + k[10] * v + k[11];
         return true;
     }
     default:
@@ -96,20 +100,37 @@ bool TCalibrate::MapPixel(double u, double v, double& x, double& y) const
     }
 }
 
+}  // namespace
+
+bool TCalibrate::MapPixel(double u, double v, double& x, double& y) const { return MapWithModel(*this, u, v, x, y); }
+
 void TCalibrate::ImageToMachine(TImgPoint& point) const
 {
     double u = point.PixelX;
     double v = point.PixelY;
     if (ZoomCorrectionApplies()) ApplyZoomCorrection(u, v);
     double x = 0.0, y = 0.0;
-    if (!MapPixel(u, v, x, y)) return;
+    if (!MapWithModel(*this, u, v, x, y)) return;
     point.X = x + (StagePosition.X - InitialPoint.X);
     point.Y = y + (StagePosition.Y - InitialPoint.Y);
 }
 
 void TCalibrate::PointsToMachine(PointVector& points) const
 {
-    for (TImgPoint& p : points) ImageToMachine(p);
+    // ImageToMachine point by point, with the zoom test and the stage
+    // offset, which no point changes, taken once.
+    const bool zoom = ZoomCorrectionApplies();
+    const double offsetX = StagePosition.X - InitialPoint.X;
+    const double offsetY = StagePosition.Y - InitialPoint.Y;
+    for (TImgPoint& p : points) {
+        double u = p.PixelX;
+        double v = p.PixelY;
+        if (zoom) ApplyZoomCorrection(u, v);
+        double x = 0.0, y = 0.0;
+        if (!MapWithModel(*this, u, v, x, y)) continue;
+        p.X = x + offsetX;
+        p.Y = y + offsetY;
+    }
 }
 
 void TCalibrate::MachineToImage(TImgPoint& point) const

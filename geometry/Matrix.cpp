@@ -138,53 +138,51 @@ double Matrix::Determinant(int n) const
     return 0.0;
 }
 
-Matrix Matrix::Inverse() const
+bool Matrix::InvertRows(double* const* a, double* const* r, int n)
 {
     const double eps = 1e-8;
-    const int n = Rows;
-    Matrix a(*this);
-    a.InverseStopped = false;
-    Matrix r(n, n);
-    r.Identity();
-
     auto addRow = [&](int target, int source, double f) {
         for (int c = 0; c < n; ++c) {
-            a.RowPtr[target][c] += f * a.RowPtr[source][c];
-            r.RowPtr[target][c] += f * r.RowPtr[source][c];
+            a[target][c] += f * a[source][c];
+            r[target][c] += f * r[source][c];
         }
     };
 
     for (int k = 0; k < n; ++k) {
         for (int i = k; i < n; ++i) {
             if (i == k) {
-                if (std::fabs(a.RowPtr[k][k]) >= eps) continue;
+                if (std::fabs(a[k][k]) >= eps) continue;
                 int best = -1;
                 double bestValue = 0.0;
                 for (int j = k + 1; j < n; ++j)
-                    if (std::fabs(a.RowPtr[j][k]) > bestValue) {
-                        bestValue = std::fabs(a.RowPtr[j][k]);
+                    if (std::fabs(a[j][k]) > bestValue) {
+                        bestValue = std::fabs(a[j][k]);
                         best = j;
                     }
-                if (best < 0) {
-                    r.InverseStopped = true;
-                    return r;
-                }
+                if (best < 0) return false;
                 addRow(k, best, 1.0);
-            } else if (std::fabs(a.RowPtr[k][k]) >= eps && std::fabs(a.RowPtr[i][k]) >= eps) {
-                addRow(i, k, -a.RowPtr[i][k] / a.RowPtr[k][k]);
+            } else if (std::fabs(a[k][k]) >= eps && std::fabs(a[i][k]) >= eps) {
+                addRow(i, k, -a[i][k] / a[k][k]);
             }
         }
     }
     for (int k = 0; k < n; ++k)
         for (int j = k + 1; j < n; ++j)
-            if (std::fabs(a.RowPtr[k][j]) >= eps) addRow(k, j, -a.RowPtr[k][j] / a.RowPtr[j][j]);
+            if (std::fabs(a[k][j]) >= eps) addRow(k, j, -a[k][j] / a[j][j]);
     for (int k = 0; k < n; ++k) {
-        const double pivot = a.RowPtr[k][k];
-        if (!(std::fabs(pivot) > eps)) {
-            r.InverseStopped = true;
-            return r;
-        }
-        for (int c = 0; c < n; ++c) r.RowPtr[k][c] /= pivot;
+        const double pivot = a[k][k];
+        if (!(std::fabs(pivot) > eps)) return false;
+        for (int c = 0; c < n; ++c) r[k][c] /= pivot;
     }
+    return true;
+}
+
+Matrix Matrix::Inverse() const
+{
+    Matrix a(*this);
+    a.InverseStopped = false;
+    Matrix r(Rows, Rows);
+    r.Identity();
+    r.InverseStopped = !InvertRows(a.RowPtr, r.RowPtr, Rows);
     return r;
 }

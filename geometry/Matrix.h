@@ -20,6 +20,11 @@ public:
     // partly reduced result is returned as it stands; InverseFailed() of the
     // returned matrix then reports true.
     Matrix Inverse() const;
+    // The elimination of Inverse on n rows of n values held by the caller:
+    // a is reduced in place and r, the identity on entry, becomes the
+    // inverse. False where Inverse stops; a and r then hold the partly
+    // reduced rows.
+    static bool InvertRows(double* const* a, double* const* r, int n);
     // True on a matrix returned by Inverse() whose elimination stopped early.
     bool InverseFailed() const { return InverseStopped; }
 

@@ -15,87 +15,98 @@ struct QevPeak;
 
 namespace calipersteps {
 
+// The pixels one step before the first and one step after the last of a
+// walk along a segment.
+struct TWalkEnds {
+    int BeforeX = 0, BeforeY = 0;
+    int AfterX = 0, AfterY = 0;
+};
+
 // Calls sample (x, y) for every pixel LineProfile takes along the segment
 // from (x1, y1) to (x2, y2), in order: one per step along the longer axis,
 // both ends included. The cross coordinate of an oblique segment follows a
 // float sum of the slope, rounded by adding 0.5 and truncating; it is held
 // between the end points so that rounding can never step outside the image.
+// With ends, the walk continued by a step at each end is written there: its
+// cross coordinate by the same float sum of the slope (rounded down, and not
+// held between the end points). False, ends untouched, for a single point.
 template <typename Sample>
-void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
+bool WalkLine(int x1, int y1, int x2, int y2, Sample&& sample, TWalkEnds* ends)
 {
     const int dx = x2 - x1;
     const int dy = y2 - y1;
     if (dx == 0 && dy == 0) {
         sample(x1, y1);
-    } else if (dx == 0) {
-        const int dir = dy > 0 ? 1 : -1;
-        for (int y = y1;; y += dir) {
-            sample(x1, y);
-            if (y == y2) break;
-        }
-    } else if (dy == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        for (int x = x1;; x += dir) {
-            sample(x, y1);
-            if (x == x2) break;
-        }
-    } else {
-        const float s = static_cast<float>(dy) / static_cast<float>(dx);
-        float t = 0.0f;
-        if (static_cast<int>(s) == 0) {
-            const int dir = dx > 0 ? 1 : -1;
-            const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-            for (int x = x1;; x += dir) {
-                const float yf = dir > 0 ? static_cast<float>(y1) + t + 0.5f : static_cast<float>(y1) - t + 0.5f;
-                sample(x, std::clamp(static_cast<int>(yf), lo, hi));
-                if (x == x2) break;
-                t += s;
-            }
-        } else {
-            const int dir = dy > 0 ? 1 : -1;
-            const float inv = 1.0f / s;
-            const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-            for (int y = y1;; y += dir) {
-                const float xf = dir > 0 ? static_cast<float>(x1) + t + 0.5f : static_cast<float>(x1) - t + 0.5f;
-                sample(std::clamp(static_cast<int>(xf), lo, hi), y);
-                if (y == y2) break;
-                t += inv;
-            }
-        }
+        return false;
     }
+    if (dx == 0 || dy == 0) {
+        const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+        for (int x = x1, y = y1;; x += sx, y += sy) {
+            sample(x, y);
+            if (x == x2 && y == y2) break;
+        }
+        if (ends) *ends = {x1 - sx, y1 - sy, x2 + sx, y2 + sy};
+        return true;
+    }
+    const auto cross = [](float from, float at) {
+        const float f = from + at + 0.5f;
+        // Rounded down: within the int range the truncation, one less for a
+        // negative value with a fraction.
+        if (!(f > -2147483648.0f && f < 2147483648.0f)) return static_cast<int>(std::floor(f));
+        const int i = static_cast<int>(f);
+        return static_cast<float>(i) > f ? i - 1 : i;
+    };
+    // The sum runs with the walk's sign: for a walk toward lower values the
+    // cross coordinate takes the sum subtracted, which is the negated sum
+    // added (rounding to nearest is the same for a sum and its negation).
+    const float s = static_cast<float>(dy) / static_cast<float>(dx);
+    if (static_cast<int>(s) == 0) {
+        const int dir = dx > 0 ? 1 : -1;
+        const float step = dir > 0 ? s : -s;
+        const float from = static_cast<float>(y1);
+        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        const int steps = dx > 0 ? dx : -dx;
+        float t = 0.0f;
+        int x = x1;
+        for (int i = 0;; ++i, x += dir) {
+            sample(x, std::clamp(static_cast<int>(from + t + 0.5f), lo, hi));
+            if (i == steps) break;
+            t += step;
+        }
+        if (ends) *ends = {x1 - dir, cross(from, -step), x2 + dir, cross(from, t + step)};
+    } else {
+        const int dir = dy > 0 ? 1 : -1;
+        const float inv = 1.0f / s;
+        const float step = dir > 0 ? inv : -inv;
+        const float from = static_cast<float>(x1);
+        const int lo = std::min(x1, x2), hi = std::max(x1, x2);
+        const int steps = dy > 0 ? dy : -dy;
+        float t = 0.0f;
+        int y = y1;
+        for (int i = 0;; ++i, y += dir) {
+            sample(std::clamp(static_cast<int>(from + t + 0.5f), lo, hi), y);
+            if (i == steps) break;
+            t += step;
+        }
+        if (ends) *ends = {cross(from, -step), y1 - dir, cross(from, t + step), y2 + dir};
+    }
+    return true;
+}
+
+template <typename Sample>
+void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
+{
+    WalkLine(x1, y1, x2, y2, sample, nullptr);
 }
 
 // The pixels one step before the first and one step after the last of
-// WalkLine's walk from (x1, y1) to (x2, y2): the walk continued by a step at
-// each end, its cross coordinate by the same float sum of the slope (rounded
-// down, and not held between the end points). Nothing for a single point.
+// WalkLine's walk from (x1, y1) to (x2, y2), without sampling. Nothing for a
+// single point.
 inline bool WalkBeyond(int x1, int y1, int x2, int y2, int& bx, int& by, int& ax, int& ay)
 {
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    if (dx == 0 && dy == 0) return false;
-    if (dx == 0 || dy == 0) {
-        const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-        bx = x1 - sx, by = y1 - sy, ax = x2 + sx, ay = y2 + sy;
-        return true;
-    }
-    const float s = static_cast<float>(dy) / static_cast<float>(dx);
-    const bool alongX = static_cast<int>(s) == 0;
-    const float step = alongX ? s : 1.0f / s;
-    const int steps = alongX ? std::abs(dx) : std::abs(dy);
-    float t = 0.0f;
-    for (int i = 0; i <= steps; ++i) t += step;
-    const auto cross = [](int from, int dir, float at) {
-        const float f = dir > 0 ? static_cast<float>(from) + at + 0.5f : static_cast<float>(from) - at + 0.5f;
-        return static_cast<int>(std::floor(f));
-    };
-    if (alongX) {
-        const int dir = dx > 0 ? 1 : -1;
-        bx = x1 - dir, by = cross(y1, dir, -step), ax = x2 + dir, ay = cross(y1, dir, t);
-    } else {
-        const int dir = dy > 0 ? 1 : -1;
-        bx = cross(x1, dir, -step), by = y1 - dir, ax = cross(x1, dir, t), ay = y2 + dir;
-    }
+    TWalkEnds ends;
+    if (!WalkLine(x1, y1, x2, y2, [](int, int) {}, &ends)) return false;
+    bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     return true;
 }
 

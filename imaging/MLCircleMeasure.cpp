@@ -46,6 +46,80 @@ TCursor CursorForSector(double phi)
     return crSizeWE;
 }
 
+// The calipers' directions: the angle runs from 0 by the step while below
+// one full turn, each direction's cosine and sine worked once for all
+// searches with that step.
+struct TCaliperDirections {
+    static constexpr int MaxCount = 128;
+    double Step = 0.0;
+    int Count = 0;
+    double Cos[MaxCount] = {};
+    double Sin[MaxCount] = {};
+};
+
+[[gnu::noinline]] TCaliperDirections MakeCaliperDirections(double step)
+{
+    TCaliperDirections d;
+    d.Step = step;
+    for (double theta = 0.0; theta < FullTurn && d.Count < TCaliperDirections::MaxCount; theta += step) {
+        d.Cos[d.Count] = std::cos(theta);
+        d.Sin[d.Count] = std::sin(theta);
+        ++d.Count;
+    }
+    return d;
+}
+
+const TCaliperDirections& CaliperDirections(double step)
+{
+    // The tools run on the main thread only.
+    static TCaliperDirections directions = MakeCaliperDirections(step);
+    if (directions.Step != step) directions = MakeCaliperDirections(step);
+    return directions;
+}
+
+// Whether the point (dx, dy) from the centre lies within limit of the
+// radius: |hypot (dx, dy) - radius| <= limit. The square root of the sum of
+// squares differs from hypot by a few units in the last place, so it
+// decides wherever it lies clearly inside or outside; hypot decides the rest.
+bool WithinOfRadius(double dx, double dy, double radius, double limit)
+{
+    const double s = std::sqrt(dx * dx + dy * dy);
+    const double off = std::fabs(s - radius);
+    const double margin = 1e-9 * (s + std::fabs(radius) + std::fabs(limit)) + 1e-150;
+    if (off <= limit - margin) return true;
+    if (off > limit + margin) return false;
+    return std::fabs(std::hypot(dx, dy) - radius) <= limit;
+}
+
+// The largest and smallest hypot distance of the points' machine positions
+// from (cx, cy), folded into largest and smallest as std::max and std::min
+// would fold them. Only the points whose sum of squares lies near the
+// largest or the smallest can give either, so only those take hypot.
+void DistanceRange(const PointVector& points, double cx, double cy, double& largest, double& smallest)
+{
+    const auto squared = [&](const TImgPoint& p) {
+        const double dx = p.X - cx, dy = p.Y - cy;
+        return dx * dx + dy * dy;
+    };
+    double high = 0.0, low = 0.0;
+    bool finite = true;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double q = squared(points[i]);
+        finite = finite && std::isfinite(q);
+        if (i == 0 || q > high) high = q;
+        if (i == 0 || q < low) low = q;
+    }
+    const double highFrom = high * (1.0 - 1e-8);
+    const double lowTo = low * (1.0 + 1e-8) + 1e-300;
+    for (const TImgPoint& p : points) {
+        const double q = squared(p);
+        if (finite && q < highFrom && q > lowTo) continue;
+        const double d = std::hypot(p.X - cx, p.Y - cy);
+        if (!finite || q >= highFrom) largest = std::max(largest, d);
+        if (!finite || q <= lowTo) smallest = std::min(smallest, d);
+    }
+}
+
 }  // namespace
 
 void MLCircleMeasure::Init(QevImageC24* frame, TImage* view, TCalibrate* calib, TScreen* cursor)
@@ -216,8 +290,10 @@ bool MLCircleMeasure::Detect()
     const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;
 
     // 73 directions: 0 to 355 degrees and once more within rounding of 360.
-    for (double theta = 0.0; theta < FullTurn; theta += AngleStep) {
-        const double c = std::cos(theta), s = std::sin(theta);
+    const TCaliperDirections& directions = CaliperDirections(AngleStep);
+    EdgePoints.reserve(static_cast<size_t>(directions.Count));
+    for (int k = 0; k < directions.Count; ++k) {
+        const double c = directions.Cos[k], s = directions.Sin[k];
         const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
         const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
@@ -230,29 +306,25 @@ bool MLCircleMeasure::Detect()
         QevPeak peak;
         const int polarity = Caliper.NearestPeak(sx, sy, EdgeRising, peak);
         if (polarity < 0 || IsTruncated(peak, polarity)) continue;
-        TImgPoint edge(peak.X, peak.Y);
-        Calib->ImageToMachine(edge);
-        EdgePoints.push_back(edge);
+        EdgePoints.emplace_back(peak.X, peak.Y);
     }
+    Calib->PointsToMachine(EdgePoints);
 
     if (!FitCircleInMachine(EdgePoints, ResultCircle)) return false;
     Calib->CircleToImage(ResultCircle);
     const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
-    for (const TImgPoint& p : EdgePoints) {
-        const double d = std::hypot(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY);
-        if (std::fabs(d - ResultCircle.PixelRadius) <= limit) KeptPoints.push_back(p);
-    }
+    KeptPoints.reserve(EdgePoints.size());
+    for (const TImgPoint& p : EdgePoints)
+        if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
+                           ResultCircle.PixelRadius, limit))
+            KeptPoints.push_back(p);
     if (!FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 
     const double radius = ResultCircle.Radius;
     ResultCircle.Diameter = 2.0 * radius;
     ResultCircle.Area = radius * radius * MLPi;
     double largest = 0.0, smallest = 999999.0;
-    for (const TImgPoint& p : KeptPoints) {
-        const double d = std::hypot(p.X - ResultCircle.Centre.X, p.Y - ResultCircle.Centre.Y);
-        largest = std::max(largest, d);
-        smallest = std::min(smallest, d);
-    }
+    DistanceRange(KeptPoints, ResultCircle.Centre.X, ResultCircle.Centre.Y, largest, smallest);
     ResultCircle.MaxDistance = largest;
     ResultCircle.MinDistance = smallest;
     ResultCircle.Deviation = largest - smallest;

@@ -8,14 +8,6 @@
 #include <cmath>
 #include <initializer_list>
 
-int MLTrunc(double v)
-{
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 double MLArrowAngle(double dx, double dy) { return 90.0 - std::atan2(dy, dx) * 180.0 / MLPi; }
 
 void ConvertC24ToBW8(QevImageC24& source, QevImageBW8& target)
@@ -60,7 +52,6 @@ bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, d
         u -= mu;
         v -= mv;
     };
-    Matrix normal(3, 3);
     double suu = 0.0, suv = 0.0, su1 = 0.0, svv = 0.0, sv1 = 0.0, s11 = 0.0;
     for (int i = 0; i < n; ++i) {
         double u = 0.0, v = 0.0;
@@ -72,15 +63,16 @@ bool FitCircleCoefficients(const PointVector& points, Coord coord, double& cx, d
         sv1 += v * 1.0;
         s11 += 1.0 * 1.0;
     }
-    double** m = normal.RowPtr;
-    m[0][0] = suu, m[0][1] = suv, m[0][2] = su1;
-    m[1][0] = suv, m[1][1] = svv, m[1][2] = sv1;
-    m[2][0] = su1, m[2][1] = sv1, m[2][2] = s11;
-    const Matrix inverse = normal.Inverse();
-    if (inverse.InverseFailed()) return false;
-    const double* q0 = inverse.RowPtr[0];
-    const double* q1 = inverse.RowPtr[1];
-    const double* q2 = inverse.RowPtr[2];
+    // The normal matrix inverted as Matrix::Inverse does it, in rows on the
+    // stack.
+    double m[3][3] = {{suu, suv, su1}, {suv, svv, sv1}, {su1, sv1, s11}};
+    double q[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    double* const mRows[3] = {m[0], m[1], m[2]};
+    double* const qRows[3] = {q[0], q[1], q[2]};
+    if (!Matrix::InvertRows(mRows, qRows, 3)) return false;
+    const double* q0 = q[0];
+    const double* q1 = q[1];
+    const double* q2 = q[2];
     double p0 = 0.0, p1 = 0.0, p2 = 0.0;
     for (int i = 0; i < n; ++i) {
         double u = 0.0, v = 0.0;
@@ -335,39 +327,6 @@ void MLMeasureTool::ClearEventFlags()
 void MLMeasureTool::ClampToViewMargin(int& x, int& y) const
 {
     ClampToView(x, y, (View ? View->Width() : 0) - 4, (View ? View->Height() : 0) - 4);
-}
-
-bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
-{
-    const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
-    const float* d = Caliper.GetDerivative();
-    if (count < 2) return true;
-    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
-    // The level that defines a lobe: the caliper's edge threshold.
-    const float level = static_cast<float>(Caliper.GetThreshold());
-    // The samples just inside the lobe's two level crossings.
-    const double start = peak.Start;
-    const double end = start + static_cast<double>(peak.Width);
-    const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
-    const int last = std::clamp(static_cast<int>(std::ceil(end)) - 1, 0, count - 1);
-    // Cut off only when the derivative stays at or beyond the level out to
-    // an end sample. The tail past a crossing, below the level, lies outside
-    // the parabola's fit: a blurred edge keeps a small derivative of the
-    // lobe's sign for pixels, and that does not make its lobe any less whole.
-    // At an end sample the band caliper takes the derivative with the pixel
-    // beyond the band (ReadyBandCaliper); the lobe must also close between
-    // the band's own pixels, so there the difference of the two end samples
-    // counts as well: either at or beyond the level keeps the lobe open.
-    const unsigned char* p = Caliper.GetAverageProfile().GetData();
-    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
-    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
-    bool toStart = true;
-    for (int i = first; i >= 0 && toStart; --i)
-        toStart = d[i] * sign >= level || (i == 0 && startPair * sign >= level);
-    bool toEnd = true;
-    for (int i = last; i < count && toEnd; ++i)
-        toEnd = d[i] * sign >= level || (i == count - 1 && endPair * sign >= level);
-    return toStart || toEnd;
 }
 
 void MLMeasureTool::ReadyBandCaliper()

@@ -39,7 +39,10 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/WinTypes.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 // Derivative level every tool but the line tool gives its caliper before a
@@ -58,7 +61,13 @@ inline constexpr double MLPi = 3.1415926;
 // zero), as the tools place marks and caliper windows. Values beyond the
 // int range are held at its ends and NaN gives 0, so a degenerate figure
 // never makes an undefined conversion.
-int MLTrunc(double v);
+inline int MLTrunc(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 inline int MLRound(double v) { return MLTrunc(v + 0.5); }
 
 // The angle DrawArrowAt takes for an arrow pointing along (dx, dy) in pixels.
@@ -384,3 +393,46 @@ protected:
     const int OuterGrab;
     const int InnerGrab;
 };
+
+// Inline: the fitting tools ask it of every caliper of a search.
+inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
+{
+    const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+    const float* d = Caliper.GetDerivative();
+    if (count < 2) return true;
+    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    // The level that defines a lobe: the caliper's edge threshold.
+    const float level = static_cast<float>(Caliper.GetThreshold());
+    // The samples just inside the lobe's two level crossings.
+    const double start = peak.Start;
+    const double end = start + static_cast<double>(peak.Width);
+    const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
+    // Rounded up: within the int range the truncation, one more for a
+    // positive value with a fraction.
+    int endUp = 0;
+    if (end > -2147483648.0 && end < 2147483647.0) {
+        endUp = static_cast<int>(end);
+        if (static_cast<double>(endUp) < end) ++endUp;
+    } else {
+        endUp = static_cast<int>(std::ceil(end));
+    }
+    const int last = std::clamp(endUp - 1, 0, count - 1);
+    // Cut off only when the derivative stays at or beyond the level out to
+    // an end sample. The tail past a crossing, below the level, lies outside
+    // the parabola's fit: a blurred edge keeps a small derivative of the
+    // lobe's sign for pixels, and that does not make its lobe any less whole.
+    // At an end sample the band caliper takes the derivative with the pixel
+    // beyond the band (ReadyBandCaliper); the lobe must also close between
+    // the band's own pixels, so there the difference of the two end samples
+    // counts as well: either at or beyond the level keeps the lobe open.
+    const unsigned char* p = Caliper.GetAverageProfile().GetData();
+    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
+    bool toStart = true;
+    for (int i = first; i >= 0 && toStart; --i)
+        toStart = d[i] * sign >= level || (i == 0 && startPair * sign >= level);
+    bool toEnd = true;
+    for (int i = last; i < count && toEnd; ++i)
+        toEnd = d[i] * sign >= level || (i == count - 1 && endPair * sign >= level);
+    return toStart || toEnd;
+}

@@ -94,16 +94,6 @@ bool QevMeasure::ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int h
     return ClipToImage(x1, y1, x2, y2, width, height);
 }
 
-void QevMeasure::SetWindow(int x1, int y1, int x2, int y2)
-{
-    X1 = x1;
-    Y1 = y1;
-    X2 = x2;
-    Y2 = y2;
-    CentreX = static_cast<int>((X1 + X2) * 0.5 + 0.5);
-    CentreY = static_cast<int>((Y1 + Y2) * 0.5 + 0.5);
-}
-
 void QevMeasure::GetWindow(int& x1, int& y1, int& x2, int& y2) const
 {
     x1 = X1;
@@ -128,13 +118,20 @@ struct TGreySource {
     static unsigned char Grey(const unsigned char* p) { return *p; }
 };
 
+// The integer third of every sum of three bytes.
+struct TThirds {
+    unsigned char Of[3 * 255 + 1];
+    constexpr TThirds() : Of()
+    {
+        for (int sum = 0; sum <= 3 * 255; ++sum) Of[sum] = static_cast<unsigned char>(sum / 3);
+    }
+};
+constexpr TThirds Thirds{};
+
 // A colour frame read as its grey copy would be: the sum of the pixel's
 // three bytes divided by 3, the remainder dropped.
 struct TColourSource : TGreySource {
-    static unsigned char Grey(const unsigned char* p)
-    {
-        return static_cast<unsigned char>(static_cast<uint16_t>(p[0] + p[1] + p[2]) / 3);
-    }
+    static unsigned char Grey(const unsigned char* p) { return Thirds.Of[p[0] + p[1] + p[2]]; }
 };
 
 template <typename Source>
@@ -148,6 +145,19 @@ Source SourceOf(QevGenericROI* image)
     return s;
 }
 
+// A colour frame is a whole image of its own class: its geometry is read
+// without the virtual calls a region needs.
+template <typename Source>
+Source SourceOf(QevImageC24* frame)
+{
+    Source s;
+    s.Width = frame->QevGenericROI::GetWidth();
+    s.Height = frame->QevGenericROI::GetHeight();
+    s.Line = frame->QevROI<QevC24>::LineBytes();
+    s.Step = frame->QevROI<QevC24>::PixelStep();
+    return s;
+}
+
 }  // namespace
 
 template <typename Source>
@@ -155,9 +165,15 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
 {
     RisingCount = 0;
     FallingCount = 0;
-    int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-    if (!ClipToImage(x1, y1, x2, y2, source.Width, source.Height)) return;
-    SetWindow(x1, y1, x2, y2);
+    // A window with both ends inside the image is its own clipped window:
+    // the line then leaves the image on both sides of its ends, and the cut
+    // moves only ends outside. Only a window reaching outside is cut.
+    const int w = source.Width, h = source.Height;
+    if (!(X1 >= 0 && X1 < w && Y1 >= 0 && Y1 < h && X2 >= 0 && X2 < w && Y2 >= 0 && Y2 < h)) {
+        int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+        if (!ClipToImage(x1, y1, x2, y2, w, h)) return;
+        SetWindow(x1, y1, x2, y2);
+    }
     if (X1 == X2 && Y1 == Y2) return;
     // Longer windows than the tables are refused, not cut short.
     if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return;
@@ -167,28 +183,44 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
     // Parallel lines beside horizontal and vertical windows, as far as the
     // image reaches; at most 511 on each side fit the profile table.
     const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
+    // The derivative at the end samples takes the pixels one step beyond
+    // the window's ends.
+    const bool wantEnds = CentralEnds && Smoothing == 0;
+    calipersteps::TWalkEnds ends;
+    bool haveEnds = false;
     if (half == 0 || !(IsVertical() || IsHorizontal())) {
         // One line: its mean is the line itself, sampled straight into the
         // average profile.
         const int count = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
         AverageProfile.SetCount(static_cast<uint32_t>(count));
         unsigned char* out = AverageProfile.GetData();
-        if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1)
+        if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1) {
             std::memcpy(out, source.Origin + Y1 * source.Line + X1, static_cast<size_t>(count));
-        else
-            calipersteps::WalkLine(X1, Y1, X2, Y2, [&](int x, int y) {
-                *out++ = Source::Grey(source.Origin + y * source.Line + x * source.Step);
-            });
+            haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
+                                                           ends.AfterY);
+        } else {
+            // The walk gives the pixels beyond its ends as it goes. The
+            // image's geometry is copied into the sampler: its stores into
+            // the profile could otherwise be taken as changing it.
+            haveEnds = calipersteps::WalkLine(
+                X1, Y1, X2, Y2,
+                [out, origin = source.Origin, line = source.Line, step = source.Step](int x, int y) mutable {
+                    *out++ = Source::Grey(origin + y * line + x * step);
+                },
+                wantEnds ? &ends : nullptr);
+        }
         ProfileLineCount = 1;
     } else {
         SumBand(source, half);
+        haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
+                                                       ends.AfterY);
     }
     const int n = static_cast<int>(AverageProfile.GetCount());
     const bool band = !(half == 0 || !(IsVertical() || IsHorizontal()));
     int before = -1, after = -1;
-    if (CentralEnds && Smoothing == 0 && n >= 2) SampleBeyond(source, half, band, before, after);
+    if (wantEnds && n >= 2 && haveEnds) SampleBeyond(source, half, band, ends, before, after);
 
-    calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
+    if (Smoothing > 0) calipersteps::Smooth(AverageProfile, AverageProfile, Smoothing);
     calipersteps::Differentiate(AverageProfile, DerivativeValues);
     const unsigned char* p = AverageProfile.GetData();
     if (before >= 0) DerivativeValues[0] = (static_cast<float>(p[1]) - static_cast<float>(before)) * 0.5f;
@@ -270,17 +302,15 @@ void QevMeasure::SumBand(const Source& source, int half)
 }
 
 template <typename Source>
-void QevMeasure::SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const
+[[gnu::always_inline]] inline void QevMeasure::SampleBeyond(const Source& source, int half, bool band,
+                                                             const calipersteps::TWalkEnds& ends, int& before,
+                                                             int& after) const
 {
-    before = after = -1;
-    int bx = 0, by = 0, ax = 0, ay = 0;
-    if (!calipersteps::WalkBeyond(X1, Y1, X2, Y2, bx, by, ax, ay)) return;
+    const int bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
     const int w = source.Width, h = source.Height;
     const auto grey = [&](int x, int y) { return Source::Grey(source.Origin + y * source.Line + x * source.Step); };
-    const auto at = [&](int x, int y) {
-        if (x < 0 || x >= w || y < 0 || y >= h) return -1;
-        if (!band) return static_cast<int>(grey(x, y));
-        // The same lines as the profile's, and the same rounded mean.
+    // The same lines as the profile's, and the same rounded mean.
+    const auto bandMean = [&](int x, int y) {
         int32_t sum = 0;
         if (IsHorizontal())
             for (int yy = std::max(Y1 - half, 0); yy <= std::min(Y1 + half, h - 1); ++yy) sum += grey(x, yy);
@@ -290,41 +320,12 @@ void QevMeasure::SampleBeyond(const Source& source, int half, bool band, int& be
         pixel::RoundedMeans(&sum, 1, ProfileLineCount, &mean);
         return static_cast<int>(mean);
     };
+    const auto at = [&](int x, int y) {
+        if (x < 0 || x >= w || y < 0 || y >= h) return -1;
+        return band ? bandMean(x, y) : static_cast<int>(grey(x, y));
+    };
     before = at(bx, by);
     after = at(ax, ay);
-}
-
-int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
-{
-    bool have[2] = {false, false};
-    double best[2] = {0.0, 0.0};
-    QevPeak nearest[2];
-    // A single edge of both lists together is the nearest without a
-    // distance.
-    const bool compare = GetPeakCount(0) + GetPeakCount(1) > 1;
-    for (int polarity : {0, 1}) {
-        const int count = GetPeakCount(polarity);
-        for (int i = 0; i < count; ++i) {
-            const QevPeak* p = GetPeak(polarity, 2, i);
-            if (!p) continue;
-            const double d = compare ? std::hypot(p->X - fromX, p->Y - fromY) : 0.0;
-            if (!have[polarity] || d <= best[polarity]) {
-                have[polarity] = true;
-                best[polarity] = d;
-                nearest[polarity] = *p;
-            }
-        }
-    }
-    const int other = tieWinner == 0 ? 1 : 0;
-    int pick = -1;
-    if (have[tieWinner] && have[other])
-        pick = best[tieWinner] <= best[other] ? tieWinner : other;
-    else if (have[tieWinner])
-        pick = tieWinner;
-    else if (have[other])
-        pick = other;
-    if (pick >= 0) peak = nearest[pick];
-    return pick;
 }
 
 int QevMeasure::GetPeakCount(int polarity) const

@@ -14,8 +14,13 @@
 #include "imaging/QevROI.h"
 
 class QevImageC24;
+namespace calipersteps {
+struct TWalkEnds;
+}
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 // One edge along a caliper line.
 struct QevPeak {
@@ -46,7 +51,15 @@ public:
     static bool ClipWindow(int& x1, int& y1, int& x2, int& y2, int width, int height);
     QevMeasure& operator=(const QevMeasure&) = delete;
 
-    void SetWindow(int x1, int y1, int x2, int y2);
+    void SetWindow(int x1, int y1, int x2, int y2)
+    {
+        X1 = x1;
+        Y1 = y1;
+        X2 = x2;
+        Y2 = y2;
+        CentreX = static_cast<int>((X1 + X2) * 0.5 + 0.5);
+        CentreY = static_cast<int>((Y1 + Y2) * 0.5 + 0.5);
+    }
     // The stored window; after a Measure, the window as clipped to the image.
     void GetWindow(int& x1, int& y1, int& x2, int& y2) const;
     bool IsHorizontal() const { return Y1 == Y2; }
@@ -142,10 +155,11 @@ private:
     template <typename Source>
     void SumBand(const Source& source, int half);
     // The grey levels of the samples one step before the window's first and
-    // after its last, as the profile reads them with lines of half on each
-    // side; -1 for a sample outside the image.
+    // after its last (the pixels of ends), as the profile reads them with
+    // lines of half on each side; -1 for a sample outside the image.
     template <typename Source>
-    void SampleBeyond(const Source& source, int half, bool band, int& before, int& after) const;
+    void SampleBeyond(const Source& source, int half, bool band, const calipersteps::TWalkEnds& ends, int& before,
+                      int& after) const;
     QevPeak* Select(int polarity, int mode, int index);
 
     int X1 = 20, Y1 = 20, X2 = 40, Y2 = 20;
@@ -170,3 +184,37 @@ private:
     int ProfileSums[MaxSamples] = {};
     int ProfileLineCount = 0;
 };
+
+// Inline: a search asks it of every caliper it lays.
+inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
+{
+    int nearest[2] = {-1, -1};
+    double best[2] = {0.0, 0.0};
+    // A single edge of both lists together is the nearest without a
+    // distance.
+    const bool compare = RisingCount + FallingCount > 1;
+    for (int polarity : {0, 1}) {
+        const QevPeak* peaks = polarity == 0 ? RisingPeaks : FallingPeaks;
+        const int count = polarity == 0 ? RisingCount : FallingCount;
+        for (int i = 0; i < count; ++i) {
+            const double d = compare ? std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY) : 0.0;
+            if (nearest[polarity] < 0 || d <= best[polarity]) {
+                nearest[polarity] = i;
+                best[polarity] = d;
+            }
+        }
+        // Each edge queried in turn leaves the last one selected.
+        if (count > 0) (polarity == 0 ? SelectedRising : SelectedFalling) = count - 1;
+    }
+    const int other = tieWinner == 0 ? 1 : 0;
+    const bool haveTie = nearest[tieWinner] >= 0, haveOther = nearest[other] >= 0;
+    int pick = -1;
+    if (haveTie && haveOther)
+        pick = best[tieWinner] <= best[other] ? tieWinner : other;
+    else if (haveTie)
+        pick = tieWinner;
+    else if (haveOther)
+        pick = other;
+    if (pick >= 0) peak = (pick == 0 ? RisingPeaks : FallingPeaks)[nearest[pick]];
+    return pick;
+}

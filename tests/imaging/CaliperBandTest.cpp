@@ -199,3 +199,37 @@ TEST(CaliperBand, NearestPeakTakesTheEdgeNearestTheStartAndTheTieWinner)
     EXPECT_EQ(gauge->NearestPeak(60.0, 10.0, 0, peak), -1);
     EXPECT_EQ(peak.X, -1.0f);
 }
+
+// A measurement cuts its window with the image only when an end lies
+// outside: a window inside must be one the cut leaves as it is. Every window
+// of the small images, and windows between border pixels of a camera frame.
+TEST(CaliperBand, ClipLeavesEveryWindowInsideTheImageAsItIs)
+{
+    const auto expectKept = [](int x1, int y1, int x2, int y2, int w, int h) {
+        int a = x1, b = y1, c = x2, d = y2;
+        const bool kept = QevMeasure::ClipWindow(a, b, c, d, w, h);
+        // Coinciding ends are no line; the measurement refuses them either way.
+        EXPECT_EQ(kept, x1 != x2 || y1 != y2) << w << "x" << h << ": " << x1 << "," << y1 << " " << x2 << "," << y2;
+        EXPECT_TRUE(a == x1 && b == y1 && c == x2 && d == y2)
+            << w << "x" << h << ": " << x1 << "," << y1 << " " << x2 << "," << y2;
+    };
+    for (int w = 1; w <= 9; ++w)
+        for (int h = 1; h <= 9; ++h)
+            for (int p = 0; p < w * h; ++p)
+                for (int q = 0; q < w * h; ++q) expectKept(p % w, p / w, q % w, q / w, w, h);
+    // From every pixel of the border to the corners and the middles of the
+    // sides of a 640 x 480 frame.
+    const int w = 640, h = 480;
+    const int ends[][2] = {{0, 0},         {w - 1, 0},     {0, h - 1},         {w - 1, h - 1},
+                           {w / 2, 0},     {0, h / 2},     {w - 1, h / 2},     {w / 2, h - 1}};
+    for (const auto& e : ends) {
+        for (int x = 0; x < w; ++x) {
+            expectKept(x, 0, e[0], e[1], w, h);
+            expectKept(x, h - 1, e[0], e[1], w, h);
+        }
+        for (int y = 0; y < h; ++y) {
+            expectKept(0, y, e[0], e[1], w, h);
+            expectKept(w - 1, y, e[0], e[1], w, h);
+        }
+    }
+}
