@@ -166,6 +166,7 @@ public:
     bool Rgb32() const { return kind_ == Kind::Rgb32; }
 
     const uchar* RowIn(int y) const { return constBits_ + static_cast<size_t>(y) * bytesPerLine_; }
+    size_t BytesPerLine() const { return bytesPerLine_; }
     uchar* RowOut(int y)
     {
         if (!bits_) {
@@ -448,6 +449,40 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
     }
 }
 
+// The pixels of the line from (x0, y0) to (x1, y1), its end left out, set to
+// the 32-bit value: ForLinePixels' pixels in its order. A line that lies on
+// the picture walks its pixels by address, without testing each.
+void SolidLine32(Surface& s, int x0, int y0, int x1, int y1, QRgb value)
+{
+    if (!(s.Inside(x0, y0) && s.Inside(x1, y1))) {
+        ForLinePixels(x0, y0, x1, y1, false, s.Bounds(),
+                      [&](long long, int px, int py) { reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value; });
+        return;
+    }
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0) return;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(s.BytesPerLine() / sizeof(QRgb));
+    const ptrdiff_t xs = dx < 0 ? -1 : 1, ys = dy < 0 ? -stride : stride;
+    const ptrdiff_t majorStep = xMajor ? xs : ys, minorStep = xMajor ? ys : xs;
+    QRgb* p = reinterpret_cast<QRgb*>(s.RowOut(y0)) + x0;
+    // The minor offset of step i is (2 i minor + major) / (2 major), rounded
+    // down, carried along by its remainder as ForLinePixels carries it.
+    const int twoMajor = 2 * major, twoMinor = 2 * minor;
+    int rem = major;
+    for (int i = 0; i < major; ++i) {
+        *p = value;
+        p += majorStep;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+            rem -= twoMajor;
+            p += minorStep;
+        }
+    }
+}
+
 // A wide pen's stroke: every pixel whose centre lies within half the width
 // of the segment (round ends and joins). The stroke is convex, so each row
 // holds one run of it: the run is bounded from the disc at each end and the
@@ -553,6 +588,58 @@ const std::vector<WideRun>* WideRunsOf(long long dx, long long dy, int width)
     WideSegmentSpans(Grown(Normalized(0, 0, x1, y1), width + 1), 0, 0, x1, y1, width,
                      [&](int y, int l, int r) { shape.push_back({y, l, r}); });
     return &runs->emplace(key, std::move(shape)).first->second;
+}
+
+// The pixels of wide strokes drawn one after the other, as runs relative to
+// the first stroke's start: row by row from the top, each row's runs apart
+// and from the left. A traced outline with its marks repeats a few such
+// figures frame after frame, so the union is made once per figure and width
+// and each of its pixels is then written once. Only figures of a few dozen
+// strokes near their start are kept; the list is emptied when it grows
+// beyond a few thousand figures. Null when a stroke's runs are not kept.
+const std::vector<WideRun>* StrokeUnionOf(std::span<const std::array<int, 4>> segments, int width)
+{
+    constexpr size_t MaxStrokes = 64;
+    constexpr long long MaxOffset = 256;
+    if (segments.empty() || segments.size() > MaxStrokes) return nullptr;
+    struct KeyHash {
+        size_t operator()(const std::vector<int>& key) const
+        {
+            uint64_t h = 1469598103934665603ull;
+            for (const int v : key) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    static thread_local auto* figures = new std::unordered_map<std::vector<int>, std::vector<WideRun>, KeyHash>();
+    static thread_local std::vector<int> key;
+    const long long bx = segments.front()[0], by = segments.front()[1];
+    key.clear();
+    key.push_back(width);
+    for (const std::array<int, 4>& segment : segments)
+        for (size_t i = 0; i < 4; ++i) {
+            const long long v = segment[i] - (i % 2 == 0 ? bx : by);
+            if (v < -MaxOffset || v > MaxOffset) return nullptr;
+            key.push_back(static_cast<int>(v));
+        }
+    if (auto it = figures->find(key); it != figures->end()) return &it->second;
+    std::vector<WideRun> runs;
+    for (size_t k = 1; k < key.size(); k += 4) {
+        const std::vector<WideRun>* stroke = WideRunsOf(key[k + 2] - key[k], key[k + 3] - key[k + 1], width);
+        if (!stroke) return nullptr;
+        for (const WideRun& run : *stroke)
+            runs.push_back({run.Row + key[k + 1], run.Left + key[k], run.Right + key[k]});
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const WideRun& a, const WideRun& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
+    std::vector<WideRun> joined;
+    for (const WideRun& run : runs) {
+        if (!joined.empty() && joined.back().Row == run.Row && run.Left <= joined.back().Right + 1)
+            joined.back().Right = std::max(joined.back().Right, run.Right);
+        else
+            joined.push_back(run);
+    }
+    if (figures->size() >= 4096) figures->clear();
+    return &figures->emplace(key, std::move(joined)).first->second;
 }
 
 void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
@@ -856,10 +943,7 @@ void TCanvas::LineTo(int x, int y)
         const uint32_t gap = s.Native(brush_.Color());
         if (shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy && s.Rgb32()) {
             // A solid copying pen on 32-bit pixels: every step is ink, written as is.
-            const QRgb value = 0xFF000000u | ink;
-            ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long, int px, int py) {
-                reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value;
-            });
+            SolidLine32(s, penPos_.x, penPos_.y, x, y, 0xFF000000u | ink);
         } else if (shape.Width() == 1) {
             // One pixel wide, each pixel once: straight onto the picture.
             ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long i, int px, int py) {
@@ -967,6 +1051,23 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
 {
     Surface s(image_);
     const PenShape shape(pen_);
+    if (s.Valid() && shape.Visible() && shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy &&
+        s.Rgb32()) {
+        // A solid one-pixel copying pen on 32-bit pixels: every step of every
+        // stroke is the one ink, written as it comes (LineTo's own path).
+        const QRgb value = 0xFF000000u | s.Native(pen_.Color());
+        const bool logging = CallLogging();
+        for (const std::array<int, 4>& segment : segments) {
+            if (logging) {
+                Log("MoveTo", {segment[0], segment[1]});
+                Log("LineTo", {segment[2], segment[3]});
+            }
+            SolidLine32(s, segment[0], segment[1], segment[2], segment[3], value);
+        }
+        if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
+        for (size_t i = 0; i < segments.size(); ++i) Changed();
+        return;
+    }
     if (!s.Valid() || !shape.Visible() || shape.Width() == 1 || pen_.Mode() != pmCopy) {
         for (const std::array<int, 4>& segment : segments) {
             MoveTo(segment[0], segment[1]);
@@ -1003,11 +1104,29 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
         }
     };
     if (s.Rgb32()) {
-        // On 32-bit pixels a run is a few stores: written as it comes, a
-        // shared pixel written again with the same value, which costs less
-        // than sorting the runs to find the union.
+        // On 32-bit pixels a figure kept whole has each pixel written once;
+        // any other has its runs written as they come, a shared pixel written
+        // again with the same value, which costs less than sorting the runs
+        // to find the union.
         const QRgb pixel = 0xFF000000u | ink;
-        eachRun([&](int row, int l, int r) { FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel); });
+        if (const std::vector<WideRun>* figure = StrokeUnionOf(segments, shape.Width())) {
+            if (logging)
+                for (const std::array<int, 4>& segment : segments) {
+                    Log("MoveTo", {segment[0], segment[1]});
+                    Log("LineTo", {segment[2], segment[3]});
+                }
+            const long long x0 = segments.front()[0], y0 = segments.front()[1];
+            for (const WideRun& run : *figure) {
+                const long long row = y0 + run.Row;
+                if (row < 0 || row >= h) continue;
+                const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
+                if (l <= r)
+                    FillRow32(reinterpret_cast<QRgb*>(s.RowOut(static_cast<int>(row))), static_cast<int>(l),
+                              static_cast<int>(r + 1), pixel);
+            }
+        } else {
+            eachRun([&](int row, int l, int r) { FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel); });
+        }
         if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
         for (size_t i = 0; i < segments.size(); ++i) Changed();
         return;
@@ -1971,6 +2090,7 @@ TPicture::~TPicture() = default;
 void TPicture::Take(std::unique_ptr<TGraphic> graphic)
 {
     graphic_ = std::move(graphic);
+    bitmap_ = dynamic_cast<TBitmap*>(graphic_.get());
     if (graphic_)
         graphic_->OnChange = [this] {
             if (OnChange) OnChange();
@@ -1994,9 +2114,9 @@ void TPicture::SetGraphic(const TGraphic* graphic)
 
 TBitmap* TPicture::Bitmap()
 {
-    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
+    if (bitmap_) return bitmap_;
     Take(std::make_unique<TBitmap>());
-    return static_cast<TBitmap*>(graphic_.get());
+    return bitmap_;
 }
 
 void TPicture::Assign(const TPicture* other)

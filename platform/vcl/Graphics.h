@@ -395,4 +395,7 @@ public:
 private:
     void Take(std::unique_ptr<TGraphic> graphic);
     std::unique_ptr<TGraphic> graphic_;
+    // The graphic as a bitmap, null when it is none: the overlay asks for
+    // the bitmap's canvas many times a frame.
+    TBitmap* bitmap_ = nullptr;
 };
