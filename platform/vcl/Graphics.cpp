@@ -132,7 +132,8 @@ public:
 
     uint32_t Native(TColor c)
     {
-        c = ColorToRGB(c);
+        // Only a system colour has another red, green and blue.
+        if (c & clSystemColor) c = ColorToRGB(c);
         const uint32_t rgb = (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         if (kind_ != Kind::Index8 && kind_ != Kind::Mono) return rgb;
         if (cacheValid_ && cacheColor_ == c) return cacheIndex_;
@@ -362,7 +363,7 @@ public:
         width_ = std::max(1, pen.Width());
         visible_ = pen.Style() != psClear;
         inside_ = pen.Style() == psInsideFrame;
-        if (width_ == 1)
+        if (width_ == 1 && pen.Style() != psSolid)
             for (const DashPattern& p : kDashPatterns)
                 if (p.style == pen.Style()) pattern_ = &p;
         if (pattern_)
@@ -455,6 +456,10 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
 void SolidLine32(Surface& s, int x0, int y0, int x1, int y1, QRgb value)
 {
     if (!(s.Inside(x0, y0) && s.Inside(x1, y1))) {
+        // Every pixel lies in the box of the two ends.
+        if (std::max(x0, x1) < 0 || std::min(x0, x1) >= s.Width() || std::max(y0, y1) < 0 ||
+            std::min(y0, y1) >= s.Height())
+            return;
         ForLinePixels(x0, y0, x1, y1, false, s.Bounds(),
                       [&](long long, int px, int py) { reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value; });
         return;
