@@ -872,10 +872,6 @@ void TFont::Assign(const TFont& other)
 
 void TGraphic::AssignTo(TBitmap*) const { throw EConvertError("Cannot assign this picture to a bitmap"); }
 
-void TGraphic::Changed()
-{
-    if (OnChange) OnChange();
-}
 
 // ---------------------------------------------------------------- TCanvas
 
@@ -887,6 +883,10 @@ namespace {
 
 std::atomic<bool> callLogging{false};
 std::atomic<bool> composeNumbers{true};
+
+// CallLogging for the drawing calls themselves, without a call through the
+// library's interface.
+bool Logging() { return callLogging.load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -900,12 +900,12 @@ void TCanvas::SetCallLogging(bool on) { callLogging.store(on, std::memory_order_
 
 void TCanvas::Log(const char* name, std::initializer_list<int> args, const AnsiString& text)
 {
-    if (CallLogging()) Log(name, std::vector<int>(args), text);
+    if (Logging()) Log(name, std::vector<int>(args), text);
 }
 
 void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& text)
 {
-    if (!CallLogging()) return;
+    if (!Logging()) return;
     TCanvasCall c;
     c.Name = name;
     c.Args = std::move(args);
@@ -926,20 +926,15 @@ void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& tex
     if (calls_.size() > MaxLoggedCalls) calls_.pop_front();
 }
 
-void TCanvas::Changed()
-{
-    if (OnChange) OnChange();
-}
-
 void TCanvas::MoveTo(int x, int y)
 {
-    if (CallLogging()) Log("MoveTo", {x, y});
+    if (Logging()) Log("MoveTo", {x, y});
     penPos_ = TPoint(x, y);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (CallLogging()) Log("LineTo", {x, y});
+    if (Logging()) Log("LineTo", {x, y});
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible()) {
@@ -1061,7 +1056,7 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
         // A solid one-pixel copying pen on 32-bit pixels: every step of every
         // stroke is the one ink, written as it comes (LineTo's own path).
         const QRgb value = 0xFF000000u | s.Native(pen_.Color());
-        const bool logging = CallLogging();
+        const bool logging = Logging();
         for (const std::array<int, 4>& segment : segments) {
             if (logging) {
                 Log("MoveTo", {segment[0], segment[1]});
@@ -1084,7 +1079,7 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
     // each set once, is what drawing them one after the other leaves.
     const uint32_t ink = s.Native(pen_.Color());
     const long long w = s.Width(), h = s.Height();
-    const bool logging = CallLogging();
+    const bool logging = Logging();
     // The clipped runs of every stroke, in drawing order, each logged as
     // the MoveTo and LineTo it stands for.
     const auto eachRun = [&](auto&& take) {
@@ -1199,7 +1194,7 @@ std::vector<int> Flatten(std::span<const TPoint> pts)
 
 void TCanvas::Polyline(std::span<const TPoint> points)
 {
-    if (CallLogging()) Log("Polyline", Flatten(points));
+    if (Logging()) Log("Polyline", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible() && points.size() >= 2) {
@@ -1215,7 +1210,7 @@ void TCanvas::Polyline(std::span<const TPoint> points)
 
 void TCanvas::Polygon(std::span<const TPoint> points)
 {
-    if (CallLogging()) Log("Polygon", Flatten(points));
+    if (Logging()) Log("Polygon", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && points.size() >= 2) {
