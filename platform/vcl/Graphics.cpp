@@ -605,34 +605,50 @@ const std::vector<WideRun>* WideRunsOf(long long dx, long long dy, int width)
 const std::vector<WideRun>* StrokeUnionOf(std::span<const std::array<int, 4>> segments, int width)
 {
     constexpr size_t MaxStrokes = 64;
-    constexpr long long MaxOffset = 256;
+    constexpr long long MaxOffset = 256;  // an offset and MaxOffset take 10 bits
     if (segments.empty() || segments.size() > MaxStrokes) return nullptr;
-    struct KeyHash {
-        size_t operator()(const std::vector<int>& key) const
+    // The width, then each stroke's four offsets from the first start in one word.
+    using TKey = std::vector<uint64_t>;
+    struct TKeyHash {
+        size_t operator()(const TKey& key) const
         {
-            uint64_t h = 1469598103934665603ull;
-            for (const int v : key) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+            uint64_t h = 0x9E3779B97F4A7C15ull;
+            for (const uint64_t v : key) {
+                h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
             return static_cast<size_t>(h);
         }
     };
-    static thread_local auto* figures = new std::unordered_map<std::vector<int>, std::vector<WideRun>, KeyHash>();
-    static thread_local std::vector<int> key;
+    struct TFigures {
+        std::unordered_map<TKey, std::vector<WideRun>, TKeyHash> Kept;
+        TKey Key;
+    };
+    static thread_local TFigures* figures = new TFigures();
+    TFigures& f = *figures;
+    TKey& key = f.Key;
     const long long bx = segments.front()[0], by = segments.front()[1];
     key.clear();
-    key.push_back(width);
-    for (const std::array<int, 4>& segment : segments)
+    key.push_back(static_cast<uint64_t>(static_cast<unsigned>(width)));
+    for (const std::array<int, 4>& segment : segments) {
+        uint64_t word = 0;
         for (size_t i = 0; i < 4; ++i) {
             const long long v = segment[i] - (i % 2 == 0 ? bx : by);
             if (v < -MaxOffset || v > MaxOffset) return nullptr;
-            key.push_back(static_cast<int>(v));
+            word |= static_cast<uint64_t>(v + MaxOffset) << (10 * i);
         }
-    if (auto it = figures->find(key); it != figures->end()) return &it->second;
+        key.push_back(word);
+    }
+    if (auto it = f.Kept.find(key); it != f.Kept.end()) return &it->second;
+    const auto offset = [](uint64_t word, size_t i) {
+        return static_cast<int>(static_cast<long long>((word >> (10 * i)) & 1023) - MaxOffset);
+    };
     std::vector<WideRun> runs;
-    for (size_t k = 1; k < key.size(); k += 4) {
-        const std::vector<WideRun>* stroke = WideRunsOf(key[k + 2] - key[k], key[k + 3] - key[k + 1], width);
+    for (size_t k = 1; k < key.size(); ++k) {
+        const int x0 = offset(key[k], 0), y0 = offset(key[k], 1), x1 = offset(key[k], 2), y1 = offset(key[k], 3);
+        const std::vector<WideRun>* stroke = WideRunsOf(x1 - x0, y1 - y0, width);
         if (!stroke) return nullptr;
-        for (const WideRun& run : *stroke)
-            runs.push_back({run.Row + key[k + 1], run.Left + key[k], run.Right + key[k]});
+        for (const WideRun& run : *stroke) runs.push_back({run.Row + y0, run.Left + x0, run.Right + x0});
     }
     std::sort(runs.begin(), runs.end(),
               [](const WideRun& a, const WideRun& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
@@ -643,8 +659,8 @@ const std::vector<WideRun>* StrokeUnionOf(std::span<const std::array<int, 4>> se
         else
             joined.push_back(run);
     }
-    if (figures->size() >= 4096) figures->clear();
-    return &figures->emplace(key, std::move(joined)).first->second;
+    if (f.Kept.size() >= 4096) f.Kept.clear();
+    return &f.Kept.emplace(key, std::move(joined)).first->second;
 }
 
 void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
