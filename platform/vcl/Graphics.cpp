@@ -951,6 +951,17 @@ void TCanvas::MoveTo(int x, int y)
 void TCanvas::LineTo(int x, int y)
 {
     if (Logging()) Log("LineTo", {x, y});
+    if (image_) {
+        // A line that stays clear of the picture (a wide pen reaches less
+        // than its width past the line's box) only moves the pen.
+        const long long reach = std::max(1, pen_.Width()) + 2;
+        if (std::max(penPos_.x, x) + reach < 0 || std::min(penPos_.x, x) - reach >= image_->width() ||
+            std::max(penPos_.y, y) + reach < 0 || std::min(penPos_.y, y) - reach >= image_->height()) {
+            penPos_ = TPoint(x, y);
+            Changed();
+            return;
+        }
+    }
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible()) {
@@ -1065,6 +1076,27 @@ void FillRunUnion(Surface& s, RunScratch& scratch, uint32_t value)
 
 void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
 {
+    if (image_ && !segments.empty()) {
+        // Strokes that all stay clear of the picture (a wide pen reaches less
+        // than its width past a stroke's box) leave the record, the pen
+        // position and the notices, and no pixel.
+        const long long reach = std::max(1, pen_.Width()) + 2;
+        const long long w = image_->width(), h = image_->height();
+        const auto clear = [&](const std::array<int, 4>& g) {
+            return std::max(g[0], g[2]) + reach < 0 || std::min(g[0], g[2]) - reach >= w ||
+                   std::max(g[1], g[3]) + reach < 0 || std::min(g[1], g[3]) - reach >= h;
+        };
+        if (std::all_of(segments.begin(), segments.end(), clear)) {
+            if (Logging())
+                for (const std::array<int, 4>& segment : segments) {
+                    Log("MoveTo", {segment[0], segment[1]});
+                    Log("LineTo", {segment[2], segment[3]});
+                }
+            penPos_ = TPoint(segments.back()[2], segments.back()[3]);
+            for (size_t i = 0; i < segments.size(); ++i) Changed();
+            return;
+        }
+    }
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible() && shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy &&
