@@ -132,21 +132,6 @@ bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
     if (a[0] * a[4] - a[1] * a[3] == 0.0)
         return false;
     const double r = circle.Radius;
-    // The traced points lie in the square of side 2r about the centre; a
-    // linear calibration (with or without the zoom correction) maps it onto
-    // the parallelogram of its mapped corners.
-    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
-    for (const double dx : {-r, r})
-        for (const double dy : {-r, r}) {
-            TImgPoint p = MachineImgPoint(circle.Centre.X + dx, circle.Centre.Y + dy);
-            c.MachineToImage(p);
-            if (!std::isfinite(p.PixelX) || !std::isfinite(p.PixelY))
-                return false;
-            left = std::min(left, p.PixelX);
-            right = std::max(right, p.PixelX);
-            top = std::min(top, p.PixelY);
-            bottom = std::max(bottom, p.PixelY);
-        }
     // The margin also covers the rounding of the mapping, which grows with
     // the size of the terms it cancels (far off the stage's origin) and with
     // the zoom correction's scaling.
@@ -159,8 +144,50 @@ bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
     if (!std::isfinite(rounding))
         return false;
     const double w = RawImage->Width(), h = RawImage->Height(), m = OffPictureMargin + rounding;
-    if (!(right < -m || left > w + m || bottom < -m || top > h + m))
+    // One point takes every mapped position, as a point made afresh there.
+    TImgPoint at;
+    const auto map = [&](double x, double y) {
+        at.X = x;
+        at.Y = y;
+        at.PixelX = 0.0;
+        at.PixelY = 0.0;
+        c.MachineToImage(at);
+    };
+    // A centre on the picture lies inside the box of the mapped corners (the
+    // mapping is affine), so that box reaches the picture: most circles of a
+    // frame are told at the cost of one mapping.
+    map(circle.Centre.X, circle.Centre.Y);
+    if (rounding < 1.0 && at.PixelX >= 0.0 && at.PixelX <= w && at.PixelY >= 0.0 && at.PixelY <= h)
         return false;
+    // The mapped corners lie within r times the mapping's column sums (the
+    // zoom correction scales them by at most zoom) of the mapped centre: a
+    // centre that far past a side, with the rounding to spare, has the box
+    // of the corners past it as well, which the corners need not tell.
+    const double det = std::fabs(a[0] * a[4] - a[1] * a[3]);
+    const double reachX = zoom * r * (std::fabs(a[4]) + std::fabs(a[1])) / det + rounding;
+    const double reachY = zoom * r * (std::fabs(a[3]) + std::fabs(a[0])) / det + rounding;
+    const bool beyond = rounding < 1.0 && std::isfinite(at.PixelX) && std::isfinite(at.PixelY) && reachX < 1e12 &&
+                        reachY < 1e12 &&
+                        (at.PixelX + reachX < -m || at.PixelX - reachX > w + m || at.PixelY + reachY < -m ||
+                         at.PixelY - reachY > h + m);
+    if (!beyond) {
+        // The traced points lie in the square of side 2r about the centre; a
+        // linear calibration (with or without the zoom correction) maps it
+        // onto the parallelogram of its mapped corners.
+        double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+        for (const double dx : {-r, r})
+            for (const double dy : {-r, r}) {
+                map(circle.Centre.X + dx, circle.Centre.Y + dy);
+                if (!std::isfinite(at.PixelX) || !std::isfinite(at.PixelY))
+                    return false;
+                left = std::min(left, at.PixelX);
+                right = std::max(right, at.PixelX);
+                top = std::min(top, at.PixelY);
+                bottom = std::max(bottom, at.PixelY);
+            }
+        if (!(right < -m || left > w + m || bottom < -m || top > h + m))
+            return false;
+    }
     // A segment-length guard that stops the outline also stops the centre's
     // cross, and a cursor mark may reach the picture: both are left to the
     // drawing.

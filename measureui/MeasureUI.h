@@ -289,6 +289,8 @@ public:
     // The pixel lies on RawImage: 0 < x <= width, 0 < y <= height.
     bool IsInsideImage(const TImgPoint& point) const;
     bool IsInsideImageMargin(const TImgPoint& point, double margin) const;
+    // The same test for the pixel (x, y).
+    bool IsInsidePixel(double x, double y) const;
     // Point groups as single pixels: red on RawImage, or in the colour into
     // the image three pixels further left.
     void DrawPointGroupLive(TImgPointGroup group, int width);

@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 using namespace overlay;
 
@@ -94,7 +95,7 @@ bool Passes(const TElementPaint& a, const TImageElement& image)
 // live image and the drawing into the map. Paint gives false when the guard
 // stopped the element.
 struct TElementRow {
-    const char* TypeName;
+    std::string_view TypeName;
     TGuard Guard;
     int MapWidth;
     bool (*Paint)(const TElement& element, const TElementPaint& a);
@@ -195,8 +196,9 @@ const std::array<TElementRow, 9> ElementRows{{
 
 const TElementRow* FindRow(const AnsiString& typeName)
 {
+    const std::string_view name = typeName.str();
     for (const TElementRow& row : ElementRows)
-        if (typeName == row.TypeName)
+        if (name == row.TypeName)
             return &row;
     return nullptr;
 }

@@ -35,10 +35,8 @@ int Round(double v) { return Hold(MLRound(v)); }
 
 void Cross(TCanvas* canvas, int x, int y, int half)
 {
-    canvas->MoveTo(x - half, y);
-    canvas->LineTo(x + half, y);
-    canvas->MoveTo(x, y - half);
-    canvas->LineTo(x, y + half);
+    const std::array<std::array<int, 4>, 2> arms{{{x - half, y, x + half, y}, {x, y - half, x, y + half}}};
+    canvas->Segments(arms);
 }
 
 void SetLabelFont(TCanvas* canvas, int height, int tenths)
@@ -84,17 +82,23 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
                  std::span<const std::array<int, 4>> after)
 {
     TMeasureUI::TTracedOutline& kept = ui.TracedCircle;
-    if (kept.Keeping && kept.Held) {
-        // The same circle in the same frame: the same segments, another pen,
-        // drawn in one call with what follows them.
-        if (!kept.Drawn || after.empty()) {
-            canvas->Segments(kept.Segments);
-        } else {
-            static thread_local std::vector<std::array<int, 4>> all;
-            all.assign(kept.Segments.begin(), kept.Segments.end());
-            all.insert(all.end(), after.begin(), after.end());
-            canvas->Segments(all);
+    // The segments with what follows them, drawn in one call.
+    static thread_local std::vector<std::array<int, 4>> all;
+    const auto draw = [&](const std::vector<std::array<int, 4>>& segments) {
+        if (after.empty()) {
+            canvas->Segments(segments);
+            return;
         }
+        all.assign(segments.begin(), segments.end());
+        all.insert(all.end(), after.begin(), after.end());
+        canvas->Segments(all);
+    };
+    if (kept.Keeping && kept.Held) {
+        // The same circle in the same frame: the same segments, another pen.
+        if (!kept.Drawn)
+            canvas->Segments(kept.Segments);
+        else
+            draw(kept.Segments);
         return kept.Drawn;
     }
     if (kept.Keeping) {
@@ -109,18 +113,28 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
     kept.Drawn = true;
     const double n = TwoPi / (len / r);
     const TImgPoint& c = circle.Centre;
-    TImgPoint first = MachineImgPoint(c.X + r, c.Y);
-    ui.Calibrate->MachineToImage(first);
-    TImgPoint previous = first;
-    const auto segmentTo = [&](const TImgPoint& p) {
-        if (ui.IsInsideImage(p)) {
-            const std::array<int, 4> s{Round(previous.PixelX), Round(previous.PixelY), Round(p.PixelX), Round(p.PixelY)};
-            canvas->MoveTo(s[0], s[1]);
-            canvas->LineTo(s[2], s[3]);
-            if (kept.Keeping)
-                kept.Segments.push_back(s);
-        }
-        previous = p;
+    // The segments that reach the picture, in tracing order.
+    static thread_local std::vector<std::array<int, 4>> traced;
+    std::vector<std::array<int, 4>>& segments = kept.Keeping ? kept.Segments : traced;
+    segments.clear();
+    // One point takes every mapped position: only its machine position and
+    // pixels are read, as of a point made afresh at that position.
+    TImgPoint p;
+    const auto map = [&](double x, double y) {
+        p.X = x;
+        p.Y = y;
+        p.PixelX = 0.0;
+        p.PixelY = 0.0;
+        ui.Calibrate->MachineToImage(p);
+    };
+    map(c.X + r, c.Y);
+    const double firstX = p.PixelX, firstY = p.PixelY;
+    double previousX = firstX, previousY = firstY;
+    const auto segmentTo = [&](double x, double y) {
+        if (ui.IsInsidePixel(x, y))
+            segments.push_back({Round(previousX), Round(previousY), Round(x), Round(y)});
+        previousX = x;
+        previousY = y;
     };
     // The turns of a step count are the same for every circle traced with it
     // (the document's circles mostly share one): worked once, kept for the next.
@@ -139,23 +153,18 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
     }
     if (turns.Steps == n) {
         for (const std::array<double, 2>& cs : turns.CosSin) {
-            TImgPoint p = MachineImgPoint(c.X + r * cs[0], c.Y + r * cs[1]);
-            ui.Calibrate->MachineToImage(p);
-            segmentTo(p);
+            map(c.X + r * cs[0], c.Y + r * cs[1]);
+            segmentTo(p.PixelX, p.PixelY);
         }
     } else {
         for (double i = 1.0; i < n; i += 1.0) {
             const double a = (TwoPi / n) * i;
-            TImgPoint p = MachineImgPoint(c.X + r * std::cos(a), c.Y + r * std::sin(a));
-            ui.Calibrate->MachineToImage(p);
-            segmentTo(p);
+            map(c.X + r * std::cos(a), c.Y + r * std::sin(a));
+            segmentTo(p.PixelX, p.PixelY);
         }
     }
-    segmentTo(first);
-    for (const std::array<int, 4>& s : after) {
-        canvas->MoveTo(s[0], s[1]);
-        canvas->LineTo(s[2], s[3]);
-    }
+    segmentTo(firstX, firstY);
+    draw(segments);
     return true;
 }
 
@@ -423,6 +432,14 @@ bool TMeasureUI::IsInsideImageMargin(const TImgPoint& point, double margin) cons
         return false;
     const double w = RawImage->Width(), h = RawImage->Height();
     return -margin < point.PixelX && point.PixelX <= w + margin && -margin < point.PixelY && point.PixelY <= h + margin;
+}
+
+bool TMeasureUI::IsInsidePixel(double x, double y) const
+{
+    if (!RawImage)
+        return false;
+    const double w = RawImage->Width(), h = RawImage->Height();
+    return 0.0 < x && x <= w && 0.0 < y && y <= h;
 }
 
 void TMeasureUI::DrawPointGroupLive(TImgPointGroup group, int width)

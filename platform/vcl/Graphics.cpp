@@ -132,7 +132,8 @@ public:
 
     uint32_t Native(TColor c)
     {
-        c = ColorToRGB(c);
+        // Only a system colour has another red, green and blue.
+        if (c & clSystemColor) c = ColorToRGB(c);
         const uint32_t rgb = (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         if (kind_ != Kind::Index8 && kind_ != Kind::Mono) return rgb;
         if (cacheValid_ && cacheColor_ == c) return cacheIndex_;
@@ -166,6 +167,7 @@ public:
     bool Rgb32() const { return kind_ == Kind::Rgb32; }
 
     const uchar* RowIn(int y) const { return constBits_ + static_cast<size_t>(y) * bytesPerLine_; }
+    size_t BytesPerLine() const { return bytesPerLine_; }
     uchar* RowOut(int y)
     {
         if (!bits_) {
@@ -361,7 +363,7 @@ public:
         width_ = std::max(1, pen.Width());
         visible_ = pen.Style() != psClear;
         inside_ = pen.Style() == psInsideFrame;
-        if (width_ == 1)
+        if (width_ == 1 && pen.Style() != psSolid)
             for (const DashPattern& p : kDashPatterns)
                 if (p.style == pen.Style()) pattern_ = &p;
         if (pattern_)
@@ -444,6 +446,44 @@ void ForLinePixels(int x0, int y0, int x1, int y1, bool withEnd, const TRect& cl
                 rem -= twoMajor;
                 ++off;
             }
+        }
+    }
+}
+
+// The pixels of the line from (x0, y0) to (x1, y1), its end left out, set to
+// the 32-bit value: ForLinePixels' pixels in its order. A line that lies on
+// the picture walks its pixels by address, without testing each.
+void SolidLine32(Surface& s, int x0, int y0, int x1, int y1, QRgb value)
+{
+    if (!(s.Inside(x0, y0) && s.Inside(x1, y1))) {
+        // Every pixel lies in the box of the two ends.
+        if (std::max(x0, x1) < 0 || std::min(x0, x1) >= s.Width() || std::max(y0, y1) < 0 ||
+            std::min(y0, y1) >= s.Height())
+            return;
+        ForLinePixels(x0, y0, x1, y1, false, s.Bounds(),
+                      [&](long long, int px, int py) { reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value; });
+        return;
+    }
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0) return;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(s.BytesPerLine() / sizeof(QRgb));
+    const ptrdiff_t xs = dx < 0 ? -1 : 1, ys = dy < 0 ? -stride : stride;
+    const ptrdiff_t majorStep = xMajor ? xs : ys, minorStep = xMajor ? ys : xs;
+    QRgb* p = reinterpret_cast<QRgb*>(s.RowOut(y0)) + x0;
+    // The minor offset of step i is (2 i minor + major) / (2 major), rounded
+    // down, carried along by its remainder as ForLinePixels carries it.
+    const int twoMajor = 2 * major, twoMinor = 2 * minor;
+    int rem = major;
+    for (int i = 0; i < major; ++i) {
+        *p = value;
+        p += majorStep;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+            rem -= twoMajor;
+            p += minorStep;
         }
     }
 }
@@ -553,6 +593,74 @@ const std::vector<WideRun>* WideRunsOf(long long dx, long long dy, int width)
     WideSegmentSpans(Grown(Normalized(0, 0, x1, y1), width + 1), 0, 0, x1, y1, width,
                      [&](int y, int l, int r) { shape.push_back({y, l, r}); });
     return &runs->emplace(key, std::move(shape)).first->second;
+}
+
+// The pixels of wide strokes drawn one after the other, as runs relative to
+// the first stroke's start: row by row from the top, each row's runs apart
+// and from the left. A traced outline with its marks repeats a few such
+// figures frame after frame, so the union is made once per figure and width
+// and each of its pixels is then written once. Only figures of a few dozen
+// strokes near their start are kept; the list is emptied when it grows
+// beyond a few thousand figures. Null when a stroke's runs are not kept.
+const std::vector<WideRun>* StrokeUnionOf(std::span<const std::array<int, 4>> segments, int width)
+{
+    constexpr size_t MaxStrokes = 64;
+    constexpr long long MaxOffset = 256;  // an offset and MaxOffset take 10 bits
+    if (segments.empty() || segments.size() > MaxStrokes) return nullptr;
+    // The width, then each stroke's four offsets from the first start in one word.
+    using TKey = std::vector<uint64_t>;
+    struct TKeyHash {
+        size_t operator()(const TKey& key) const
+        {
+            uint64_t h = 0x9E3779B97F4A7C15ull;
+            for (const uint64_t v : key) {
+                h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            return static_cast<size_t>(h);
+        }
+    };
+    struct TFigures {
+        std::unordered_map<TKey, std::vector<WideRun>, TKeyHash> Kept;
+        TKey Key;
+    };
+    static thread_local TFigures* figures = new TFigures();
+    TFigures& f = *figures;
+    TKey& key = f.Key;
+    const long long bx = segments.front()[0], by = segments.front()[1];
+    key.clear();
+    key.push_back(static_cast<uint64_t>(static_cast<unsigned>(width)));
+    for (const std::array<int, 4>& segment : segments) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const long long v = segment[i] - (i % 2 == 0 ? bx : by);
+            if (v < -MaxOffset || v > MaxOffset) return nullptr;
+            word |= static_cast<uint64_t>(v + MaxOffset) << (10 * i);
+        }
+        key.push_back(word);
+    }
+    if (auto it = f.Kept.find(key); it != f.Kept.end()) return &it->second;
+    const auto offset = [](uint64_t word, size_t i) {
+        return static_cast<int>(static_cast<long long>((word >> (10 * i)) & 1023) - MaxOffset);
+    };
+    std::vector<WideRun> runs;
+    for (size_t k = 1; k < key.size(); ++k) {
+        const int x0 = offset(key[k], 0), y0 = offset(key[k], 1), x1 = offset(key[k], 2), y1 = offset(key[k], 3);
+        const std::vector<WideRun>* stroke = WideRunsOf(x1 - x0, y1 - y0, width);
+        if (!stroke) return nullptr;
+        for (const WideRun& run : *stroke) runs.push_back({run.Row + y0, run.Left + x0, run.Right + x0});
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const WideRun& a, const WideRun& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
+    std::vector<WideRun> joined;
+    for (const WideRun& run : runs) {
+        if (!joined.empty() && joined.back().Row == run.Row && run.Left <= joined.back().Right + 1)
+            joined.back().Right = std::max(joined.back().Right, run.Right);
+        else
+            joined.push_back(run);
+    }
+    if (f.Kept.size() >= 4096) f.Kept.clear();
+    return &f.Kept.emplace(key, std::move(joined)).first->second;
 }
 
 void WideSegment(Coverage& cov, int x0, int y0, int x1, int y1, int width)
@@ -780,10 +888,6 @@ void TFont::Assign(const TFont& other)
 
 void TGraphic::AssignTo(TBitmap*) const { throw EConvertError("Cannot assign this picture to a bitmap"); }
 
-void TGraphic::Changed()
-{
-    if (OnChange) OnChange();
-}
 
 // ---------------------------------------------------------------- TCanvas
 
@@ -795,6 +899,10 @@ namespace {
 
 std::atomic<bool> callLogging{false};
 std::atomic<bool> composeNumbers{true};
+
+// CallLogging for the drawing calls themselves, without a call through the
+// library's interface.
+bool Logging() { return callLogging.load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -808,12 +916,12 @@ void TCanvas::SetCallLogging(bool on) { callLogging.store(on, std::memory_order_
 
 void TCanvas::Log(const char* name, std::initializer_list<int> args, const AnsiString& text)
 {
-    if (CallLogging()) Log(name, std::vector<int>(args), text);
+    if (Logging()) Log(name, std::vector<int>(args), text);
 }
 
 void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& text)
 {
-    if (!CallLogging()) return;
+    if (!Logging()) return;
     TCanvasCall c;
     c.Name = name;
     c.Args = std::move(args);
@@ -834,20 +942,26 @@ void TCanvas::Log(const char* name, std::vector<int> args, const AnsiString& tex
     if (calls_.size() > MaxLoggedCalls) calls_.pop_front();
 }
 
-void TCanvas::Changed()
-{
-    if (OnChange) OnChange();
-}
-
 void TCanvas::MoveTo(int x, int y)
 {
-    if (CallLogging()) Log("MoveTo", {x, y});
+    if (Logging()) Log("MoveTo", {x, y});
     penPos_ = TPoint(x, y);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (CallLogging()) Log("LineTo", {x, y});
+    if (Logging()) Log("LineTo", {x, y});
+    if (image_) {
+        // A line that stays clear of the picture (a wide pen reaches less
+        // than its width past the line's box) only moves the pen.
+        const long long reach = std::max(1, pen_.Width()) + 2;
+        if (std::max(penPos_.x, x) + reach < 0 || std::min(penPos_.x, x) - reach >= image_->width() ||
+            std::max(penPos_.y, y) + reach < 0 || std::min(penPos_.y, y) - reach >= image_->height()) {
+            penPos_ = TPoint(x, y);
+            Changed();
+            return;
+        }
+    }
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible()) {
@@ -856,10 +970,7 @@ void TCanvas::LineTo(int x, int y)
         const uint32_t gap = s.Native(brush_.Color());
         if (shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy && s.Rgb32()) {
             // A solid copying pen on 32-bit pixels: every step is ink, written as is.
-            const QRgb value = 0xFF000000u | ink;
-            ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long, int px, int py) {
-                reinterpret_cast<QRgb*>(s.RowOut(py))[px] = value;
-            });
+            SolidLine32(s, penPos_.x, penPos_.y, x, y, 0xFF000000u | ink);
         } else if (shape.Width() == 1) {
             // One pixel wide, each pixel once: straight onto the picture.
             ForLinePixels(penPos_.x, penPos_.y, x, y, false, s.Bounds(), [&](long long i, int px, int py) {
@@ -965,8 +1076,46 @@ void FillRunUnion(Surface& s, RunScratch& scratch, uint32_t value)
 
 void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
 {
+    if (image_ && !segments.empty()) {
+        // Strokes that all stay clear of the picture (a wide pen reaches less
+        // than its width past a stroke's box) leave the record, the pen
+        // position and the notices, and no pixel.
+        const long long reach = std::max(1, pen_.Width()) + 2;
+        const long long w = image_->width(), h = image_->height();
+        const auto clear = [&](const std::array<int, 4>& g) {
+            return std::max(g[0], g[2]) + reach < 0 || std::min(g[0], g[2]) - reach >= w ||
+                   std::max(g[1], g[3]) + reach < 0 || std::min(g[1], g[3]) - reach >= h;
+        };
+        if (std::all_of(segments.begin(), segments.end(), clear)) {
+            if (Logging())
+                for (const std::array<int, 4>& segment : segments) {
+                    Log("MoveTo", {segment[0], segment[1]});
+                    Log("LineTo", {segment[2], segment[3]});
+                }
+            penPos_ = TPoint(segments.back()[2], segments.back()[3]);
+            for (size_t i = 0; i < segments.size(); ++i) Changed();
+            return;
+        }
+    }
     Surface s(image_);
     const PenShape shape(pen_);
+    if (s.Valid() && shape.Visible() && shape.Width() == 1 && !shape.Patterned() && pen_.Mode() == pmCopy &&
+        s.Rgb32()) {
+        // A solid one-pixel copying pen on 32-bit pixels: every step of every
+        // stroke is the one ink, written as it comes (LineTo's own path).
+        const QRgb value = 0xFF000000u | s.Native(pen_.Color());
+        const bool logging = Logging();
+        for (const std::array<int, 4>& segment : segments) {
+            if (logging) {
+                Log("MoveTo", {segment[0], segment[1]});
+                Log("LineTo", {segment[2], segment[3]});
+            }
+            SolidLine32(s, segment[0], segment[1], segment[2], segment[3], value);
+        }
+        if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
+        for (size_t i = 0; i < segments.size(); ++i) Changed();
+        return;
+    }
     if (!s.Valid() || !shape.Visible() || shape.Width() == 1 || pen_.Mode() != pmCopy) {
         for (const std::array<int, 4>& segment : segments) {
             MoveTo(segment[0], segment[1]);
@@ -978,7 +1127,7 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
     // each set once, is what drawing them one after the other leaves.
     const uint32_t ink = s.Native(pen_.Color());
     const long long w = s.Width(), h = s.Height();
-    const bool logging = CallLogging();
+    const bool logging = Logging();
     // The clipped runs of every stroke, in drawing order, each logged as
     // the MoveTo and LineTo it stands for.
     const auto eachRun = [&](auto&& take) {
@@ -1003,11 +1152,29 @@ void TCanvas::Segments(std::span<const std::array<int, 4>> segments)
         }
     };
     if (s.Rgb32()) {
-        // On 32-bit pixels a run is a few stores: written as it comes, a
-        // shared pixel written again with the same value, which costs less
-        // than sorting the runs to find the union.
+        // On 32-bit pixels a figure kept whole has each pixel written once;
+        // any other has its runs written as they come, a shared pixel written
+        // again with the same value, which costs less than sorting the runs
+        // to find the union.
         const QRgb pixel = 0xFF000000u | ink;
-        eachRun([&](int row, int l, int r) { FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel); });
+        if (const std::vector<WideRun>* figure = StrokeUnionOf(segments, shape.Width())) {
+            if (logging)
+                for (const std::array<int, 4>& segment : segments) {
+                    Log("MoveTo", {segment[0], segment[1]});
+                    Log("LineTo", {segment[2], segment[3]});
+                }
+            const long long x0 = segments.front()[0], y0 = segments.front()[1];
+            for (const WideRun& run : *figure) {
+                const long long row = y0 + run.Row;
+                if (row < 0 || row >= h) continue;
+                const long long l = std::max(x0 + run.Left, 0LL), r = std::min(x0 + run.Right, w - 1);
+                if (l <= r)
+                    FillRow32(reinterpret_cast<QRgb*>(s.RowOut(static_cast<int>(row))), static_cast<int>(l),
+                              static_cast<int>(r + 1), pixel);
+            }
+        } else {
+            eachRun([&](int row, int l, int r) { FillRow32(reinterpret_cast<QRgb*>(s.RowOut(row)), l, r + 1, pixel); });
+        }
         if (!segments.empty()) penPos_ = TPoint(segments.back()[2], segments.back()[3]);
         for (size_t i = 0; i < segments.size(); ++i) Changed();
         return;
@@ -1075,7 +1242,7 @@ std::vector<int> Flatten(std::span<const TPoint> pts)
 
 void TCanvas::Polyline(std::span<const TPoint> points)
 {
-    if (CallLogging()) Log("Polyline", Flatten(points));
+    if (Logging()) Log("Polyline", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && shape.Visible() && points.size() >= 2) {
@@ -1091,7 +1258,7 @@ void TCanvas::Polyline(std::span<const TPoint> points)
 
 void TCanvas::Polygon(std::span<const TPoint> points)
 {
-    if (CallLogging()) Log("Polygon", Flatten(points));
+    if (Logging()) Log("Polygon", Flatten(points));
     Surface s(image_);
     const PenShape shape(pen_);
     if (s.Valid() && points.size() >= 2) {
@@ -1971,6 +2138,7 @@ TPicture::~TPicture() = default;
 void TPicture::Take(std::unique_ptr<TGraphic> graphic)
 {
     graphic_ = std::move(graphic);
+    bitmap_ = dynamic_cast<TBitmap*>(graphic_.get());
     if (graphic_)
         graphic_->OnChange = [this] {
             if (OnChange) OnChange();
@@ -1994,9 +2162,9 @@ void TPicture::SetGraphic(const TGraphic* graphic)
 
 TBitmap* TPicture::Bitmap()
 {
-    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
+    if (bitmap_) return bitmap_;
     Take(std::make_unique<TBitmap>());
-    return static_cast<TBitmap*>(graphic_.get());
+    return bitmap_;
 }
 
 void TPicture::Assign(const TPicture* other)

@@ -187,7 +187,10 @@ protected:
     virtual void Draw(TCanvas* canvas, const TRect& rect) const = 0;
     // Puts this picture into a bitmap; for Assign of other picture kinds.
     virtual void AssignTo(TBitmap* bitmap) const;
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange();
+    }
 };
 
 // The red, green and blue of a colour: a system colour (clInfoBk ...) as
@@ -297,7 +300,10 @@ public:
     void Log(const char* name, std::vector<int> args, const AnsiString& text = AnsiString());
 
 private:
-    void Changed();
+    void Changed()
+    {
+        if (OnChange) OnChange();
+    }
     void DrawText(int x, int y, const AnsiString& text, const TRect* clip);
 
     QImage* image_;
@@ -395,4 +401,7 @@ public:
 private:
     void Take(std::unique_ptr<TGraphic> graphic);
     std::unique_ptr<TGraphic> graphic_;
+    // The graphic as a bitmap, null when it is none: the overlay asks for
+    // the bitmap's canvas many times a frame.
+    TBitmap* bitmap_ = nullptr;
 };

@@ -914,3 +914,47 @@ TEST(Canvas, SegmentsDrawWhatMoveToAndLineToDrawInTurn)
                     }
                 }
 }
+
+// A solid one-pixel copying pen on 32-bit pixels walks a line by address
+// where both ends lie on the picture; on 24-bit pixels every line takes the
+// clipped walk. Both must ink the same pixels, for LineTo and for Segments,
+// for lines inside the picture, touching its edges, crossing or missing it.
+TEST(Canvas, OnePixelLinesOn32BitPixelsInkWhatTheClippedWalkInks)
+{
+    std::vector<std::array<int, 4>> lines{{0, 0, 59, 59}, {59, 0, 0, 59}, {0, 59, 59, 0}, {30, 30, 30, 30},
+                                          {0, 0, 59, 0},  {59, 59, 0, 59}, {0, 0, 0, 59}, {12, 7, 13, 50},
+                                          {50, 3, 2, 4},  {-5, 20, 70, 25}, {20, -9, 22, 80}, {-30, -30, -2, 40}};
+    unsigned seed = 7;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    for (int i = 0; i < 300; ++i) lines.push_back({next(60), next(60), next(60), next(60)});
+    for (int i = 0; i < 100; ++i) lines.push_back({next(90) - 15, next(90) - 15, next(90) - 15, next(90) - 15});
+    for (const bool batched : {false, true}) {
+        TBitmap wide, narrow;
+        for (TBitmap* b : {&wide, &narrow}) {
+            b->SetSize(60, 60);
+            b->SetPixelFormat(b == &wide ? pf32bit : pf24bit);
+            b->Canvas()->Pen()->SetColor(clRed);
+        }
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::array<int, 4>& l = lines[k];
+            for (TBitmap* b : {&wide, &narrow}) {
+                TCanvas* c = b->Canvas();
+                c->Brush()->SetColor(clWhite);
+                c->FillRect(Rect(0, 0, 60, 60));
+                if (batched) {
+                    c->Segments(std::span<const std::array<int, 4>>(&l, 1));
+                } else {
+                    c->MoveTo(l[0], l[1]);
+                    c->LineTo(l[2], l[3]);
+                }
+            }
+            int wrong = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x) wrong += wide.Canvas()->Pixels(x, y) != narrow.Canvas()->Pixels(x, y);
+            EXPECT_EQ(wrong, 0) << "line " << k << (batched ? " in Segments" : " by LineTo");
+        }
+    }
+}
