@@ -1,5 +1,9 @@
 #include "imaging/PixelKernels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Loops that gain from 32-byte vectors get an AVX2 build besides the
 // baseline one where the compiler can pick between them at load time.
 // Sanitizer builds keep the baseline only: the clones' resolvers run while
@@ -133,9 +137,30 @@ void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __res
     }
 }
 
-void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)
+void LevelSides(const float* __restrict values, int count, float level, uint64_t* __restrict above,
+                uint64_t* __restrict below)
 {
-    for (int i = 0; i < count; ++i) flags[i] = static_cast<unsigned char>(!((values[i] > low) & (values[i] < high)));
+    // Four comparisons at a time give four bits of each word; a word is
+    // gathered in registers and stored once.
+    for (int base = 0; base < count; base += 64) {
+        const int end = count - base < 64 ? count : base + 64;
+        uint64_t a = 0, b = 0;
+        int i = base;
+#if defined(__SSE2__)
+        const __m128 l = _mm_set1_ps(level);
+        for (; i + 4 <= end; i += 4) {
+            const __m128 v = _mm_loadu_ps(values + i);
+            a |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmpgt_ps(v, l))) << (i - base);
+            b |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(v, l))) << (i - base);
+        }
+#endif
+        for (; i < end; ++i) {
+            a |= static_cast<uint64_t>(values[i] > level) << (i - base);
+            b |= static_cast<uint64_t>(values[i] < level) << (i - base);
+        }
+        above[base / 64] = a;
+        below[base / 64] = b;
+    }
 }
 
 DRAVO_WIDE_VECTORS

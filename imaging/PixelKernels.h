@@ -36,10 +36,11 @@ void MaskBetween(const unsigned char* row, int width, unsigned char low, unsigne
 void EdgeFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
                unsigned char* flags);
 
-// flags[i] = 1 where values[i] does not lie strictly between low and high
-// (at or beyond either, or comparing with neither), 0 where it does, for i
-// in 0 .. count - 1.
-void OutsideBand(const float* values, int count, float low, float high, unsigned char* flags);
+// Bit i % 64 of above[i / 64] is set where values[i] > level, of
+// below[i / 64] where values[i] < level (neither for a value equal to the
+// level or comparing with nothing), for i in 0 .. count - 1; the bits from
+// count to the end of the last word, (count + 63) / 64 words, are 0.
+void LevelSides(const float* values, int count, float level, uint64_t* above, uint64_t* below);
 
 // The caliper's derivative of a profile of len samples: values[0] = p[1] -
 // p[0], values[i] = (p[i + 1] - p[i - 1]) * 0.5 inside, values[len - 1] =
