@@ -1,5 +1,7 @@
 #include "imaging/PixelKernels.h"
 
+#include <limits>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -137,29 +139,50 @@ void EdgeFlags(const unsigned char* __restrict above, const unsigned char* __res
     }
 }
 
-void LevelSides(const float* __restrict values, int count, float level, uint64_t* __restrict above,
-                uint64_t* __restrict below)
+void LevelSides(const float* __restrict values, int count, float high, float low, uint64_t* __restrict aboveHigh,
+                uint64_t* __restrict belowHigh, uint64_t* __restrict aboveLow, uint64_t* __restrict belowLow)
 {
-    // Four comparisons at a time give four bits of each word; a word is
-    // gathered in registers and stored once.
     for (int base = 0; base < count; base += 64) {
-        const int end = count - base < 64 ? count : base + 64;
-        uint64_t a = 0, b = 0;
-        int i = base;
+        uint64_t ah = 0, bh = 0, al = 0, bl = 0;
+        // Sixteen samples at a time; the last group's missing samples are
+        // NaN, which lies on neither side of a level.
+        for (int group = 0; group < 64 && base + group < count; group += 16) {
+            const int i = base + group;
+            const float* p = values + i;
+            float rest[16];
+            if (count - i < 16) {
+                for (int k = 0; k < 16; ++k) rest[k] = k < count - i ? p[k] : std::numeric_limits<float>::quiet_NaN();
+                p = rest;
+            }
 #if defined(__SSE2__)
-        const __m128 l = _mm_set1_ps(level);
-        for (; i + 4 <= end; i += 4) {
-            const __m128 v = _mm_loadu_ps(values + i);
-            a |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmpgt_ps(v, l))) << (i - base);
-            b |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(v, l))) << (i - base);
-        }
+            const __m128 v0 = _mm_loadu_ps(p), v1 = _mm_loadu_ps(p + 4), v2 = _mm_loadu_ps(p + 8),
+                         v3 = _mm_loadu_ps(p + 12);
+            // Sixteen comparison results narrowed to one byte each.
+            const auto bits = [&](auto compare, __m128 level) {
+                const __m128i a = _mm_packs_epi32(_mm_castps_si128(compare(v0, level)), _mm_castps_si128(compare(v1, level)));
+                const __m128i b = _mm_packs_epi32(_mm_castps_si128(compare(v2, level)), _mm_castps_si128(compare(v3, level)));
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << group;
+            };
+            const auto greater = [](__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); };
+            const auto less = [](__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); };
+            const __m128 h = _mm_set1_ps(high), l = _mm_set1_ps(low);
+            ah |= bits(greater, h);
+            bh |= bits(less, h);
+            al |= bits(greater, l);
+            bl |= bits(less, l);
+#else
+            for (int k = 0; k < 16; ++k) {
+                ah |= static_cast<uint64_t>(p[k] > high) << (group + k);
+                bh |= static_cast<uint64_t>(p[k] < high) << (group + k);
+                al |= static_cast<uint64_t>(p[k] > low) << (group + k);
+                bl |= static_cast<uint64_t>(p[k] < low) << (group + k);
+            }
 #endif
-        for (; i < end; ++i) {
-            a |= static_cast<uint64_t>(values[i] > level) << (i - base);
-            b |= static_cast<uint64_t>(values[i] < level) << (i - base);
         }
-        above[base / 64] = a;
-        below[base / 64] = b;
+        aboveHigh[base / 64] = ah;
+        belowHigh[base / 64] = bh;
+        aboveLow[base / 64] = al;
+        belowLow[base / 64] = bl;
     }
 }
 

@@ -36,11 +36,14 @@ void MaskBetween(const unsigned char* row, int width, unsigned char low, unsigne
 void EdgeFlags(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
                unsigned char* flags);
 
-// Bit i % 64 of above[i / 64] is set where values[i] > level, of
-// below[i / 64] where values[i] < level (neither for a value equal to the
-// level or comparing with nothing), for i in 0 .. count - 1; the bits from
-// count to the end of the last word, (count + 63) / 64 words, are 0.
-void LevelSides(const float* values, int count, float level, uint64_t* above, uint64_t* below);
+// The sides of two levels each sample lies on, one bit a sample: bit i %
+// 64 of word i / 64 is set in aboveHigh where values[i] > high, in belowHigh
+// where values[i] < high, and in aboveLow and belowLow likewise for low
+// (neither for a value equal to the level or comparing with nothing), for i
+// in 0 .. count - 1; the bits from count to the end of the last word,
+// (count + 63) / 64 words, are 0.
+void LevelSides(const float* values, int count, float high, float low, uint64_t* aboveHigh, uint64_t* belowHigh,
+                uint64_t* aboveLow, uint64_t* belowLow);
 
 // The caliper's derivative of a profile of len samples: values[0] = p[1] -
 // p[0], values[i] = (p[i + 1] - p[i - 1]) * 0.5 inside, values[len - 1] =

@@ -316,11 +316,14 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
     };
 
-    // Which side of the level each sample lies on, one bit a sample: above
-    // it, below it, or neither (on it).
+    // Which side of each polarity's level every sample lies on, one bit a
+    // sample: above it, below it, or neither (on it). The levels are whole
+    // numbers, so the float comparisons decide as the double ones would.
     constexpr int MaxWords = (MaxCrossings + 1 + 63) / 64;
     const int words = (count + 63) / 64;
-    uint64_t above[MaxWords + 1], below[MaxWords + 1];
+    uint64_t sides[2][2][MaxWords + 1];
+    pixel::LevelSides(d, count, static_cast<float>(T), static_cast<float>(-T), sides[0][0], sides[0][1], sides[1][0],
+                      sides[1][1]);
 
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
@@ -380,10 +383,8 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         const bool rising = polarity == 0;
         if (rising ? !wantRising : !wantFalling) continue;
         const double level = rising ? T : -T;
-        // The level is a whole number, so the float comparisons decide as
-        // the double ones would.
-        const float levelF = static_cast<float>(level);
-        pixel::LevelSides(d, count, levelF, above, below);
+        uint64_t* above = sides[polarity][0];
+        uint64_t* below = sides[polarity][1];
         above[words] = below[words] = 0;
 
         // Where the derivative meets the level (a sample on it) or crosses
