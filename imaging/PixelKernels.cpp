@@ -1,7 +1,5 @@
 #include "imaging/PixelKernels.h"
 
-#include <limits>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -143,41 +141,43 @@ void LevelSides(const float* __restrict values, int count, float high, float low
                 uint64_t* __restrict belowHigh, uint64_t* __restrict aboveLow, uint64_t* __restrict belowLow)
 {
     for (int base = 0; base < count; base += 64) {
+        const int end = count - base < 64 ? count : base + 64;
         uint64_t ah = 0, bh = 0, al = 0, bl = 0;
-        // Sixteen samples at a time; the last group's missing samples are
-        // NaN, which lies on neither side of a level.
-        for (int group = 0; group < 64 && base + group < count; group += 16) {
-            const int i = base + group;
-            const float* p = values + i;
-            float rest[16];
-            if (count - i < 16) {
-                for (int k = 0; k < 16; ++k) rest[k] = k < count - i ? p[k] : std::numeric_limits<float>::quiet_NaN();
-                p = rest;
-            }
+        int i = base;
 #if defined(__SSE2__)
-            const __m128 v0 = _mm_loadu_ps(p), v1 = _mm_loadu_ps(p + 4), v2 = _mm_loadu_ps(p + 8),
-                         v3 = _mm_loadu_ps(p + 12);
-            // Sixteen comparison results narrowed to one byte each.
+        const __m128 h = _mm_set1_ps(high), l = _mm_set1_ps(low);
+        // Sixteen samples at a time, the comparisons narrowed to a byte each.
+        for (; i + 16 <= end; i += 16) {
+            const __m128 v0 = _mm_loadu_ps(values + i), v1 = _mm_loadu_ps(values + i + 4),
+                         v2 = _mm_loadu_ps(values + i + 8), v3 = _mm_loadu_ps(values + i + 12);
             const auto bits = [&](auto compare, __m128 level) {
                 const __m128i a = _mm_packs_epi32(_mm_castps_si128(compare(v0, level)), _mm_castps_si128(compare(v1, level)));
                 const __m128i b = _mm_packs_epi32(_mm_castps_si128(compare(v2, level)), _mm_castps_si128(compare(v3, level)));
-                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << group;
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << (i - base);
             };
             const auto greater = [](__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); };
             const auto less = [](__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); };
-            const __m128 h = _mm_set1_ps(high), l = _mm_set1_ps(low);
-            ah |= bits(greater, h);
-            bh |= bits(less, h);
-            al |= bits(greater, l);
-            bl |= bits(less, l);
-#else
-            for (int k = 0; k < 16; ++k) {
-                ah |= static_cast<uint64_t>(p[k] > high) << (group + k);
-                bh |= static_cast<uint64_t>(p[k] < high) << (group + k);
-                al |= static_cast<uint64_t>(p[k] > low) << (group + k);
-                bl |= static_cast<uint64_t>(p[k] < low) << (group + k);
-            }
+            ah |= bits(greater, h), bh |= bits(less, h), al |= bits(greater, l), bl |= bits(less, l);
+        }
+        // Then four at a time; the last one to three samples are the top of
+        // the four samples that end the derivative, where it has four.
+        const auto four = [&](const float* p, int drop, int at) {
+            const __m128 v = _mm_loadu_ps(p);
+            const auto put = [&](__m128 m) { return static_cast<uint64_t>(_mm_movemask_ps(m) >> drop) << at; };
+            ah |= put(_mm_cmpgt_ps(v, h)), bh |= put(_mm_cmplt_ps(v, h));
+            al |= put(_mm_cmpgt_ps(v, l)), bl |= put(_mm_cmplt_ps(v, l));
+        };
+        for (; i + 4 <= end; i += 4) four(values + i, 0, i - base);
+        if (i < end && count >= 4) {
+            four(values + end - 4, 4 - (end - i), i - base);
+            i = end;
+        }
 #endif
+        for (; i < end; ++i) {
+            ah |= static_cast<uint64_t>(values[i] > high) << (i - base);
+            bh |= static_cast<uint64_t>(values[i] < high) << (i - base);
+            al |= static_cast<uint64_t>(values[i] > low) << (i - base);
+            bl |= static_cast<uint64_t>(values[i] < low) << (i - base);
         }
         aboveHigh[base / 64] = ah;
         belowHigh[base / 64] = bh;
