@@ -4,16 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-// Loops that gain from 32-byte vectors get an AVX2 build besides the
-// baseline one where the compiler can pick between them at load time.
-// Sanitizer builds keep the baseline only: the clones' resolvers run while
-// the program is loaded, before a sanitizer's run time is set up, and
-// ThreadSanitizer crashes there.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
-#define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define DRAVO_WIDE_VECTORS
-#endif
 
 namespace pixel {
 
@@ -215,7 +205,27 @@ void RoundedMeans(const int32_t* __restrict sums, int count, int lines, unsigned
     const uint64_t d = 2u * static_cast<uint32_t>(lines);
     const uint64_t m = ((uint64_t{1} << 32) + d - 1) / d;
     const uint32_t half = static_cast<uint32_t>(lines);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four quotients at a time: the products of 32-bit lanes are 64 bits
+    // wide (pmuludq takes the even lanes, the odd ones shifted down), their
+    // upper halves the quotients, which fit a byte.
+    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(m)));
+    const __m128i addend = _mm_set1_epi32(static_cast<int>(half));
+    const __m128i upper = _mm_set_epi32(-1, 0, -1, 0);
+    const auto quotients = [&](const int32_t* s) {
+        const __m128i x = _mm_add_epi32(_mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), 1), addend);
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, multiplier), 32);
+        const __m128i odd = _mm_and_si128(_mm_mul_epu32(_mm_srli_epi64(x, 32), multiplier), upper);
+        return _mm_or_si128(even, odd);
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_packs_epi32(quotients(sums + i), quotients(sums + i + 4));
+        const __m128i b = _mm_packs_epi32(quotients(sums + i + 8), quotients(sums + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(means + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < count; ++i) {
         const uint64_t x = 2u * static_cast<uint32_t>(sums[i]) + half;
         means[i] = static_cast<unsigned char>((x * m) >> 32);
     }

@@ -9,6 +9,17 @@
 
 #include <cstdint>
 
+// Loops that gain from 32-byte vectors get an AVX2 build besides the
+// baseline one where the compiler can pick between them at load time.
+// Sanitizer builds keep the baseline only: the clones' resolvers run while
+// the program is loaded, before a sanitizer's run time is set up, and
+// ThreadSanitizer crashes there.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
+#define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define DRAVO_WIDE_VECTORS
+#endif
+
 namespace pixel {
 
 // In place: 255 where v > high (or v < low, or low < v < high), 0 elsewhere.

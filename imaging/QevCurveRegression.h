@@ -219,6 +219,42 @@ private:
     }
 };
 
+// Sets of parabola sums side by side, field by field (S0 .. S4, R0 .. R2),
+// solved together: each set's coefficients are those its own Solve gives,
+// to the last bit. Solving four sets at once keeps the divider busy where
+// one set waits on its pivots.
+struct QevParabolaBatch {
+    static constexpr int Size = 16;
+    alignas(32) double Fields[8][Size];
+    int Count = 0;
+
+    bool Full() const { return Count == Size; }
+    void Put(const QevParabolaSums& s)
+    {
+        Fields[0][Count] = s.S0, Fields[1][Count] = s.S1, Fields[2][Count] = s.S2, Fields[3][Count] = s.S3;
+        Fields[4][Count] = s.S4, Fields[5][Count] = s.R0, Fields[6][Count] = s.R1, Fields[7][Count] = s.R2;
+        ++Count;
+    }
+    QevParabolaSums Get(int k) const
+    {
+        QevParabolaSums s;
+        s.S0 = Fields[0][k], s.S1 = Fields[1][k], s.S2 = Fields[2][k], s.S3 = Fields[3][k], s.S4 = Fields[4][k];
+        s.R0 = Fields[5][k], s.R1 = Fields[6][k], s.R2 = Fields[7][k];
+        return s;
+    }
+    // c[k] for the sets 0 .. Count - 1; the sets stay. One or two sets are
+    // solved straight from their sums.
+    void Solve(double (*c)[3])
+    {
+        if (Count == 1) return Get(0).Solve(c[0]);
+        if (Count == 2) return QevParabolaSums::SolvePair(Get(0), Get(1), c[0], c[1]);
+        SolveInLanes(c);
+    }
+
+private:
+    void SolveInLanes(double (*c)[3]);
+};
+
 class QevCurveRegression {
 public:
     // An order below 1 fits order 1.

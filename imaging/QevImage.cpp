@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <vector>
 
 namespace {
@@ -349,34 +348,17 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         p.Y = along(y1, y2, p.Position);
     };
 
-    // The parabolas of both polarities' lobes are solved together, two at
-    // a time, once a batch is full and at the end; each polarity's edges
-    // keep the order of its lobes.
-    struct Lobe {
-        QevParabolaSums Sums;
-        double Start, Width;
-        bool Rising;
-    };
-    // Places for the lobes, made when a lobe is added (not all of them on
-    // every call).
-    union Place {
-        Place() {}
-        Lobe Waiting;
-    };
-    constexpr int Batch = 16;
-    Place lobes[Batch];
-    int waiting = 0;
+    // The parabolas of both polarities' lobes are solved together once a
+    // batch is full and at the end; each polarity's edges keep the order of
+    // its lobes.
+    QevParabolaBatch batch;
+    double starts[QevParabolaBatch::Size], widths[QevParabolaBatch::Size];
+    bool risings[QevParabolaBatch::Size];
     const auto solveWaiting = [&] {
-        double c[Batch][3];
-        int k = 0;
-        for (; k + 1 < waiting; k += 2)
-            QevParabolaSums::SolvePair(lobes[k].Waiting.Sums, lobes[k + 1].Waiting.Sums, c[k], c[k + 1]);
-        if (k < waiting) lobes[k].Waiting.Sums.Solve(c[k]);
-        for (k = 0; k < waiting; ++k) {
-            const Lobe& lobe = lobes[k].Waiting;
-            record(lobe.Rising, lobe.Start, lobe.Width, c[k]);
-        }
-        waiting = 0;
+        double c[QevParabolaBatch::Size][3];
+        batch.Solve(c);
+        for (int k = 0; k < batch.Count; ++k) record(risings[k], starts[k], widths[k], c[k]);
+        batch.Count = 0;
     };
 
     for (int polarity = 0; polarity < 2; ++polarity) {
@@ -439,8 +421,9 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
                 sums.Add(0.0, 0.0);
                 for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
                 sums.Add(width, 0.0);
-                ::new (&lobes[waiting++].Waiting) Lobe{sums, s, width, rising};
-                if (waiting == Batch) solveWaiting();
+                starts[batch.Count] = s, widths[batch.Count] = width, risings[batch.Count] = rising;
+                batch.Put(sums);
+                if (batch.Full()) solveWaiting();
             } else {
                 double c[3];
                 FitLobe(parabola, d, s, lo, hi, width, c);
@@ -448,7 +431,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             }
         }
     }
-    solveWaiting();
+    if (batch.Count > 0) solveWaiting();
 }
 
 int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
