@@ -72,7 +72,8 @@ void QevParabolaBatch::SolveInLanes(double (*c)[3])
         // Each lane takes the steps of QevParabolaSums::Solve in its order.
         Lanes a00 = v[0], a01 = v[1], a02 = v[2], a10 = v[1], a11 = v[2], a12 = v[3], a20 = v[2], a21 = v[3],
               a22 = v[4];
-        const auto add = [](Lanes& a0, Lanes& a1, Lanes& a2, Lanes b0, Lanes b1, Lanes b2, Lanes f) {
+        const auto add = [](Lanes& a0, Lanes& a1, Lanes& a2, const Lanes& b0, const Lanes& b1, const Lanes& b2,
+                            const Lanes& f) {
             a0 += b0 * f;
             a1 += b1 * f;
             a2 += b2 * f;
