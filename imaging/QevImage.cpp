@@ -351,6 +351,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     // batch is full and at the end; each polarity's edges keep the order of
     // its lobes.
     QevParabolaBatch batch;
+    QevParabolaSums alone;
     double starts[QevParabolaBatch::Size], widths[QevParabolaBatch::Size];
     bool risings[QevParabolaBatch::Size];
     const auto solveWaiting = [&] {
@@ -421,6 +422,7 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
                 for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
                 sums.Add(width, 0.0);
                 starts[batch.Count] = s, widths[batch.Count] = width, risings[batch.Count] = rising;
+                if (batch.Count == 0) alone = sums;
                 batch.Put(sums);
                 if (batch.Full()) solveWaiting();
             } else {
@@ -430,7 +432,15 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             }
         }
     }
-    if (batch.Count > 0) solveWaiting();
+    if (batch.Count == 1) {
+        // One lobe alone, as a short profile mostly has: its sums go
+        // straight to the solve.
+        double c[3];
+        alone.Solve(c);
+        record(risings[0], starts[0], widths[0], c);
+    } else if (batch.Count > 0) {
+        solveWaiting();
+    }
 }
 
 int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
