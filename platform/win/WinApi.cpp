@@ -60,8 +60,18 @@ void ProcessPendingEvents()
         QCoreApplication::processEvents();
 }
 
+// The tick count is read at every measurement and many times a frame, so it
+// comes from the kernel's coarse monotonic clock: a few nanoseconds a read
+// against some thirty for the fine one, and a resolution of a few
+// milliseconds, finer than the tick count has ever promised. Where that clock
+// is missing the fine one is read.
 uint64_t RealMilliseconds()
 {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+        return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+#endif
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
