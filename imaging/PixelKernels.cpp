@@ -119,16 +119,12 @@ struct AboveTest {
         return Bits32(_mm256_cmpgt_epi8(Signed32(Load32(p)), Level32(High)));
     }
 #endif
-    uint32_t Sixteen(const unsigned char* p) const
-    {
 #if defined(__SSE2__)
+    uint32_t Sse2(const unsigned char* p) const
+    {
         return Bits16(_mm_cmpgt_epi8(Signed16(Load16(p)), Level16(High)));
-#else
-        uint32_t bits = 0;
-        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
-        return bits;
-#endif
     }
+#endif
 };
 
 struct BelowTest {
@@ -140,16 +136,12 @@ struct BelowTest {
         return Bits32(_mm256_cmpgt_epi8(Level32(Low), Signed32(Load32(p))));
     }
 #endif
-    uint32_t Sixteen(const unsigned char* p) const
-    {
 #if defined(__SSE2__)
+    uint32_t Sse2(const unsigned char* p) const
+    {
         return Bits16(_mm_cmplt_epi8(Signed16(Load16(p)), Level16(Low)));
-#else
-        uint32_t bits = 0;
-        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
-        return bits;
-#endif
     }
+#endif
 };
 
 struct BetweenTest {
@@ -163,18 +155,27 @@ struct BetweenTest {
         return Bits32(_mm256_and_si256(_mm256_cmpgt_epi8(v, Level32(Low)), _mm256_cmpgt_epi8(Level32(High), v)));
     }
 #endif
-    uint32_t Sixteen(const unsigned char* p) const
-    {
 #if defined(__SSE2__)
+    uint32_t Sse2(const unsigned char* p) const
+    {
         const Bytes16 v = Signed16(Load16(p));
         return Bits16(_mm_and_si128(_mm_cmpgt_epi8(v, Level16(Low)), _mm_cmplt_epi8(v, Level16(High))));
-#else
-        uint32_t bits = 0;
-        for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(One(p[i])) << i;
-        return bits;
-#endif
     }
+#endif
 };
+
+// Sixteen pixels of a test: the SSE2 form, or one by one where there is none.
+template <typename Test>
+uint32_t Sixteen(const Test& test, const unsigned char* p)
+{
+#if defined(__SSE2__)
+    return test.Sse2(p);
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<uint32_t>(test.One(p[i])) << i;
+    return bits;
+#endif
+}
 
 // The bits of a row from column x on, sixteen pixels at a time and the rest
 // one by one.
@@ -182,14 +183,14 @@ template <typename Test>
 void RowBits(const unsigned char* row, int width, int x, const Test& test, uint64_t* bits)
 {
     for (; x + 64 <= width; x += 64)
-        bits[x / 64] = static_cast<uint64_t>(test.Sixteen(row + x)) |
-                       static_cast<uint64_t>(test.Sixteen(row + x + 16)) << 16 |
-                       static_cast<uint64_t>(test.Sixteen(row + x + 32)) << 32 |
-                       static_cast<uint64_t>(test.Sixteen(row + x + 48)) << 48;
+        bits[x / 64] = static_cast<uint64_t>(Sixteen(test, row + x)) |
+                       static_cast<uint64_t>(Sixteen(test, row + x + 16)) << 16 |
+                       static_cast<uint64_t>(Sixteen(test, row + x + 32)) << 32 |
+                       static_cast<uint64_t>(Sixteen(test, row + x + 48)) << 48;
     if (x == width) return;
     uint64_t word = 0;
     int i = x;
-    for (; i + 16 <= width; i += 16) word |= static_cast<uint64_t>(test.Sixteen(row + i)) << (i - x);
+    for (; i + 16 <= width; i += 16) word |= static_cast<uint64_t>(Sixteen(test, row + i)) << (i - x);
     for (; i < width; ++i) word |= static_cast<uint64_t>(test.One(row[i])) << (i - x);
     bits[x / 64] = word;
 }

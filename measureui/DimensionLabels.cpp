@@ -144,15 +144,8 @@ bool TMeasureUI::IsCircleOffPicture(const TImgCircle& circle) const
     if (!std::isfinite(rounding))
         return false;
     const double w = RawImage->Width(), h = RawImage->Height(), m = OffPictureMargin + rounding;
-    // One point takes every mapped position, as a point made afresh there.
-    TImgPoint at;
-    const auto map = [&](double x, double y) {
-        at.X = x;
-        at.Y = y;
-        at.PixelX = 0.0;
-        at.PixelY = 0.0;
-        c.MachineToImage(at);
-    };
+    overlay::TPixelMapper map(c);
+    const TImgPoint& at = map.At;
     // A centre on the picture lies inside the box of the mapped corners (the
     // mapping is affine), so that box reaches the picture: most circles of a
     // frame are told at the cost of one mapping.

@@ -117,16 +117,8 @@ bool TraceCircle(const TMeasureUI& ui, TCanvas* canvas, const TImgCircle& circle
     static thread_local std::vector<std::array<int, 4>> traced;
     std::vector<std::array<int, 4>>& segments = kept.Keeping ? kept.Segments : traced;
     segments.clear();
-    // One point takes every mapped position: only its machine position and
-    // pixels are read, as of a point made afresh at that position.
-    TImgPoint p;
-    const auto map = [&](double x, double y) {
-        p.X = x;
-        p.Y = y;
-        p.PixelX = 0.0;
-        p.PixelY = 0.0;
-        ui.Calibrate->MachineToImage(p);
-    };
+    TPixelMapper map(*ui.Calibrate);
+    const TImgPoint& p = map.At;
     map(c.X + r, c.Y);
     const double firstX = p.PixelX, firstY = p.PixelY;
     double previousX = firstX, previousY = firstY;

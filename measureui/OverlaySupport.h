@@ -3,6 +3,7 @@
 // int range, crosses, the label fonts and texts, and the outline tracing of
 // circles, arcs and ellipses.
 
+#include "geometry/Calibrate.h"
 #include "geometry/ImageElement.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/Types.h"
@@ -43,6 +44,25 @@ AnsiString StripPadding(const AnsiString& text);
 // A length as a value text: inches or millimetres by the unit, the display
 // number format, the unit, then the prefix.
 AnsiString LengthText(const char* prefix, double millimetres, bool inches);
+
+// Machine positions mapped to pixels through one point kept for every
+// position: only its machine position and pixels are read, as of a point
+// made afresh there, so a run of mappings makes no point of its own.
+struct TPixelMapper {
+    const TCalibrate& Calibrate;
+    TImgPoint At;
+
+    explicit TPixelMapper(const TCalibrate& calibrate) : Calibrate(calibrate) {}
+    const TImgPoint& operator()(double x, double y)
+    {
+        At.X = x;
+        At.Y = y;
+        At.PixelX = 0.0;
+        At.PixelY = 0.0;
+        Calibrate.MachineToImage(At);
+        return At;
+    }
+};
 
 // Outline tracing in the canvas's pen as it stands. Each gives false when the
 // segment-length guard stops it (segment length equal to the radius or

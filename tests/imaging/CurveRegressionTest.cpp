@@ -116,16 +116,45 @@ TEST(QevCurveRegression, SamplesAtOneAbscissaGiveFiniteCoefficients)
     for (double c : out) EXPECT_TRUE(std::isfinite(c));
 }
 
+namespace {
+
+// A uniform number in [0, 1) from a linear congruential seed.
+double NextUniform(uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+}
+
+// The sums of a lobe as the caliper takes them: (0, 0), samples of the
+// derivative at whole positions from a random start, and the closing
+// crossing.
+QevParabolaSums RandomLobe(uint32_t& seed, int samples)
+{
+    QevParabolaSums sums;
+    const double start = NextUniform(seed);
+    sums.Add(0.0, 0.0);
+    for (int i = 1; i <= samples; ++i) sums.Add(i - start, static_cast<float>((NextUniform(seed) - 0.3) * 200.0));
+    sums.Add(samples + NextUniform(seed), 0.0);
+    return sums;
+}
+
+// Sums of one abscissa twice: a later pivot is 0 or tiny.
+QevParabolaSums RepeatedAbscissa()
+{
+    QevParabolaSums sums;
+    sums.Add(0.0, 0.0), sums.Add(0.0, 0.0), sums.Add(1.0, 3.0);
+    return sums;
+}
+
+}  // namespace
+
 // The parabola's sums are solved as the general normal-matrix inverse does
 // it, to the last bit, over lobes of derivative samples like the caliper's:
 // a crossing at a fraction of a sample, the lobe's samples, a closing crossing.
 TEST(QevParabolaSums, SolvesAsTheNormalMatrixInverseToTheLastBit)
 {
     uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-    };
+    auto next = [&seed] { return NextUniform(seed); };
     QevMatrix normal(3, 3), work(3, 3), inverse(3, 3), rhs(3, 1), coef(3, 1);
     for (int trial = 0; trial < 2000; ++trial) {
         const int samples = 1 + trial % 12;
@@ -161,25 +190,12 @@ TEST(QevParabolaSums, SolvesAsTheNormalMatrixInverseToTheLastBit)
 TEST(QevParabolaSums, SolvesTwoLobesAtOnceAsEachAlone)
 {
     uint32_t seed = 777;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-    };
-    auto lobe = [&next](int trial) {
-        QevParabolaSums sums;
+    auto lobe = [&seed](int trial) {
         switch (trial % 7) {
-        case 5: return sums;  // no points: the first pivot is 0
-        case 6:               // one abscissa twice: a later pivot is 0 or tiny
-            sums.Add(0.0, 0.0), sums.Add(0.0, 0.0), sums.Add(1.0, 3.0);
-            return sums;
-        default: break;
+        case 5: return QevParabolaSums();  // no points: the first pivot is 0
+        case 6: return RepeatedAbscissa();
+        default: return RandomLobe(seed, 1 + trial % 12);
         }
-        const int samples = 1 + trial % 12;
-        const double start = next();
-        sums.Add(0.0, 0.0);
-        for (int i = 1; i <= samples; ++i) sums.Add(i - start, static_cast<float>((next() - 0.3) * 200.0));
-        sums.Add(samples + next(), 0.0);
-        return sums;
     };
     for (int trial = 0; trial < 3000; ++trial) {
         const QevParabolaSums p = lobe(trial), q = lobe(trial / 3 + 1);
@@ -200,27 +216,16 @@ TEST(QevParabolaSums, SolvesTwoLobesAtOnceAsEachAlone)
 TEST(QevParabolaBatch, SolvesEverySetAsItsOwnSolve)
 {
     uint32_t seed = 4242;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
-    };
-    auto lobe = [&next](int kind) {
-        QevParabolaSums sums;
-        if (kind == 0) return sums;  // no points: the first pivot is 0
-        if (kind == 1) {             // one abscissa twice: a later pivot is 0 or tiny
-            sums.Add(0.0, 0.0), sums.Add(0.0, 0.0), sums.Add(1.0, 3.0);
-            return sums;
-        }
+    auto next = [&seed] { return NextUniform(seed); };
+    auto lobe = [&seed](int kind) {
+        if (kind == 0) return QevParabolaSums();  // no points: the first pivot is 0
+        if (kind == 1) return RepeatedAbscissa();
         if (kind == 2) {  // a factor that is not finite
+            QevParabolaSums sums;
             sums.Add(1e-170, 1.0), sums.Add(1e170, 2.0), sums.Add(3.0, 1.0);
             return sums;
         }
-        const int samples = 1 + kind % 9;
-        const double start = next();
-        sums.Add(0.0, 0.0);
-        for (int i = 1; i <= samples; ++i) sums.Add(i - start, static_cast<float>((next() - 0.3) * 200.0));
-        sums.Add(samples + next(), 0.0);
-        return sums;
+        return RandomLobe(seed, 1 + kind % 9);
     };
     for (int trial = 0; trial < 400; ++trial) {
         QevParabolaBatch batch;
