@@ -4,20 +4,9 @@
 #include <emmintrin.h>
 #endif
 
-// Loops that gain from 32-byte vectors get an AVX2 build besides the
-// baseline one where the compiler can pick between them at load time.
-// Sanitizer builds keep the baseline only: the clones' resolvers run while
-// the program is loaded, before a sanitizer's run time is set up, and
-// ThreadSanitizer crashes there.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
-#define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define DRAVO_WIDE_VECTORS
-#endif
-
 // The blob kernels that test pixels into bit masks have a 32-byte form
 // besides the 16-byte one, written for AVX2 and taken where the processor
-// has it (not in sanitizer builds, as above).
+// has it (not in sanitizer builds, as with the clones in the header).
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && defined(__SSE2__) && !defined(DRAVO_SANITIZED)
 #define DRAVO_AVX2_BITS 1
 #define DRAVO_AVX2 __attribute__((target("avx2")))
@@ -363,9 +352,53 @@ void EdgeBits(const unsigned char* above, const unsigned char* row, const unsign
     EdgeRowNarrow(above + x0 - 1, row + x0 - 1, below + x0 - 1, count, bits);
 }
 
-void OutsideBand(const float* __restrict values, int count, float low, float high, unsigned char* __restrict flags)
+void LevelSides(const float* __restrict values, int count, float high, float low, uint64_t* __restrict aboveHigh,
+                uint64_t* __restrict belowHigh, uint64_t* __restrict aboveLow, uint64_t* __restrict belowLow)
 {
-    for (int i = 0; i < count; ++i) flags[i] = static_cast<unsigned char>(!((values[i] > low) & (values[i] < high)));
+    for (int base = 0; base < count; base += 64) {
+        const int end = count - base < 64 ? count : base + 64;
+        uint64_t ah = 0, bh = 0, al = 0, bl = 0;
+        int i = base;
+#if defined(__SSE2__)
+        const __m128 h = _mm_set1_ps(high), l = _mm_set1_ps(low);
+        // Sixteen samples at a time, the comparisons narrowed to a byte each.
+        for (; i + 16 <= end; i += 16) {
+            const __m128 v0 = _mm_loadu_ps(values + i), v1 = _mm_loadu_ps(values + i + 4),
+                         v2 = _mm_loadu_ps(values + i + 8), v3 = _mm_loadu_ps(values + i + 12);
+            const auto bits = [&](auto compare, __m128 level) {
+                const __m128i a = _mm_packs_epi32(_mm_castps_si128(compare(v0, level)), _mm_castps_si128(compare(v1, level)));
+                const __m128i b = _mm_packs_epi32(_mm_castps_si128(compare(v2, level)), _mm_castps_si128(compare(v3, level)));
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << (i - base);
+            };
+            const auto greater = [](__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); };
+            const auto less = [](__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); };
+            ah |= bits(greater, h), bh |= bits(less, h), al |= bits(greater, l), bl |= bits(less, l);
+        }
+        // Then four at a time; the last one to three samples are the top of
+        // the four samples that end the derivative, where it has four.
+        const auto four = [&](const float* p, int drop, int at) {
+            const __m128 v = _mm_loadu_ps(p);
+            const auto put = [&](__m128 m) { return static_cast<uint64_t>(_mm_movemask_ps(m) >> drop) << at; };
+            ah |= put(_mm_cmpgt_ps(v, h)), bh |= put(_mm_cmplt_ps(v, h));
+            al |= put(_mm_cmpgt_ps(v, l)), bl |= put(_mm_cmplt_ps(v, l));
+        };
+        for (; i + 4 <= end; i += 4) four(values + i, 0, i - base);
+        if (i < end && count >= 4) {
+            four(values + end - 4, 4 - (end - i), i - base);
+            i = end;
+        }
+#endif
+        for (; i < end; ++i) {
+            ah |= static_cast<uint64_t>(values[i] > high) << (i - base);
+            bh |= static_cast<uint64_t>(values[i] < high) << (i - base);
+            al |= static_cast<uint64_t>(values[i] > low) << (i - base);
+            bl |= static_cast<uint64_t>(values[i] < low) << (i - base);
+        }
+        aboveHigh[base / 64] = ah;
+        belowHigh[base / 64] = bh;
+        aboveLow[base / 64] = al;
+        belowLow[base / 64] = bl;
+    }
 }
 
 DRAVO_WIDE_VECTORS
@@ -397,7 +430,27 @@ void RoundedMeans(const int32_t* __restrict sums, int count, int lines, unsigned
     const uint64_t d = 2u * static_cast<uint32_t>(lines);
     const uint64_t m = ((uint64_t{1} << 32) + d - 1) / d;
     const uint32_t half = static_cast<uint32_t>(lines);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four quotients at a time: the products of 32-bit lanes are 64 bits
+    // wide (pmuludq takes the even lanes, the odd ones shifted down), their
+    // upper halves the quotients, which fit a byte.
+    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(m)));
+    const __m128i addend = _mm_set1_epi32(static_cast<int>(half));
+    const __m128i upper = _mm_set_epi32(-1, 0, -1, 0);
+    const auto quotients = [&](const int32_t* s) {
+        const __m128i x = _mm_add_epi32(_mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), 1), addend);
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, multiplier), 32);
+        const __m128i odd = _mm_and_si128(_mm_mul_epu32(_mm_srli_epi64(x, 32), multiplier), upper);
+        return _mm_or_si128(even, odd);
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_packs_epi32(quotients(sums + i), quotients(sums + i + 4));
+        const __m128i b = _mm_packs_epi32(quotients(sums + i + 8), quotients(sums + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(means + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < count; ++i) {
         const uint64_t x = 2u * static_cast<uint32_t>(sums[i]) + half;
         means[i] = static_cast<unsigned char>((x * m) >> 32);
     }

@@ -11,6 +11,17 @@
 
 #include <cstdint>
 
+// Loops that gain from 32-byte vectors get an AVX2 build besides the
+// baseline one where the compiler can pick between them at load time.
+// Sanitizer builds keep the baseline only: the clones' resolvers run while
+// the program is loaded, before a sanitizer's run time is set up, and
+// ThreadSanitizer crashes there.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
+#define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define DRAVO_WIDE_VECTORS
+#endif
+
 namespace pixel {
 
 // In place: 255 where v > high (or v < low, or low < v < high), 0 elsewhere.
@@ -42,10 +53,14 @@ void MaskBitsBetween(const unsigned char* row, int width, unsigned char low, uns
 void EdgeBits(const unsigned char* above, const unsigned char* row, const unsigned char* below, int x0, int count,
               uint64_t* bits);
 
-// flags[i] = 1 where values[i] does not lie strictly between low and high
-// (at or beyond either, or comparing with neither), 0 where it does, for i
-// in 0 .. count - 1.
-void OutsideBand(const float* values, int count, float low, float high, unsigned char* flags);
+// The sides of two levels each sample lies on, one bit a sample: bit i %
+// 64 of word i / 64 is set in aboveHigh where values[i] > high, in belowHigh
+// where values[i] < high, and in aboveLow and belowLow likewise for low
+// (neither for a value equal to the level or comparing with nothing), for i
+// in 0 .. count - 1; the bits from count to the end of the last word,
+// (count + 63) / 64 words, are 0.
+void LevelSides(const float* values, int count, float high, float low, uint64_t* aboveHigh, uint64_t* belowHigh,
+                uint64_t* aboveLow, uint64_t* belowLow);
 
 // The caliper's derivative of a profile of len samples: values[0] = p[1] -
 // p[0], values[i] = (p[i + 1] - p[i - 1]) * 0.5 inside, values[len - 1] =

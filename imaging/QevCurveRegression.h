@@ -74,6 +74,24 @@ struct QevParabolaSums {
         const double e01b = 0.0 + f3;
         const double e20b = e20a + e10a * f4;        // row 2 += row 1 f4
         const double e21b = 0.0 + f4;
+#if defined(__SSE2__)
+        // Rows 0 and 1 side by side, each lane taking the steps below in
+        // their order: the nine quotients in five divisions.
+        const __m128d f56 = _mm_set_pd(f6, f5), pivots01 = _mm_set_pd(a11, a00);
+        const __m128d g0 = _mm_div_pd(_mm_add_pd(_mm_set_pd(e10a, e00b), _mm_mul_pd(_mm_set1_pd(e20b), f56)), pivots01);
+        const __m128d g1 = _mm_div_pd(_mm_add_pd(_mm_set_pd(1.0, e01b), _mm_mul_pd(_mm_set1_pd(e21b), f56)), pivots01);
+        const __m128d g2 = _mm_div_pd(_mm_add_pd(_mm_setzero_pd(), f56), pivots01);
+        const __m128d g20 = _mm_div_pd(_mm_set_pd(e21b, e20b), _mm_set1_pd(a22));
+        const double g22 = 1.0 / a22;
+        __m128d c01 = _mm_setzero_pd();
+        c01 = _mm_add_pd(c01, _mm_mul_pd(g0, _mm_set1_pd(R0)));
+        c01 = _mm_add_pd(c01, _mm_mul_pd(g1, _mm_set1_pd(R1)));
+        c01 = _mm_add_pd(c01, _mm_mul_pd(g2, _mm_set1_pd(R2)));
+        double c2 = 0.0;
+        c2 += _mm_cvtsd_f64(g20) * R0, c2 += _mm_cvtsd_f64(_mm_unpackhi_pd(g20, g20)) * R1, c2 += g22 * R2;
+        _mm_storeu_pd(c, c01);
+        c[2] = c2;
+#else
         double e00 = e00b + e20b * f5;               // row 0 += row 2 f5
         double e01 = e01b + e21b * f5;
         double e02 = 0.0 + f5;
@@ -89,6 +107,7 @@ struct QevParabolaSums {
         c1 += e10 * R0, c1 += e11 * R1, c1 += e12 * R2;
         c2 += e20 * R0, c2 += e21 * R1, c2 += e22 * R2;
         c[0] = c0, c[1] = c1, c[2] = c2;
+#endif
     }
 
     // Solve of two sets of sums at once: each pair of lanes goes through the
@@ -198,6 +217,42 @@ private:
         c2 += e20 * R0, c2 += e21 * R1, c2 += e22 * R2;
         c[0] = c0, c[1] = c1, c[2] = c2;
     }
+};
+
+// Sets of parabola sums side by side, field by field (S0 .. S4, R0 .. R2),
+// solved together: each set's coefficients are those its own Solve gives,
+// to the last bit. Solving four sets at once keeps the divider busy where
+// one set waits on its pivots.
+struct QevParabolaBatch {
+    static constexpr int Size = 16;
+    alignas(32) double Fields[8][Size];
+    int Count = 0;
+
+    bool Full() const { return Count == Size; }
+    void Put(const QevParabolaSums& s)
+    {
+        Fields[0][Count] = s.S0, Fields[1][Count] = s.S1, Fields[2][Count] = s.S2, Fields[3][Count] = s.S3;
+        Fields[4][Count] = s.S4, Fields[5][Count] = s.R0, Fields[6][Count] = s.R1, Fields[7][Count] = s.R2;
+        ++Count;
+    }
+    QevParabolaSums Get(int k) const
+    {
+        QevParabolaSums s;
+        s.S0 = Fields[0][k], s.S1 = Fields[1][k], s.S2 = Fields[2][k], s.S3 = Fields[3][k], s.S4 = Fields[4][k];
+        s.R0 = Fields[5][k], s.R1 = Fields[6][k], s.R2 = Fields[7][k];
+        return s;
+    }
+    // c[k] for the sets 0 .. Count - 1; the sets stay. One or two sets are
+    // solved straight from their sums.
+    void Solve(double (*c)[3])
+    {
+        if (Count == 1) return Get(0).Solve(c[0]);
+        if (Count == 2) return QevParabolaSums::SolvePair(Get(0), Get(1), c[0], c[1]);
+        SolveInLanes(c);
+    }
+
+private:
+    void SolveInLanes(double (*c)[3]);
 };
 
 class QevCurveRegression {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -247,7 +246,8 @@ namespace {
 
 // The regression's fit through (s, 0), the lobe's samples lo .. hi and (e,
 // 0), positions relative to s; for a regression of another order than the
-// parabola the caliper sums itself.
+// parabola the caliper sums itself. c takes the first three coefficients of
+// the fit, 0 for those a line does not have.
 [[gnu::noinline]] void FitLobe(QevCurveRegression& parabola, const float* d, double s, int lo, int hi, double width,
                                double* c)
 {
@@ -263,7 +263,32 @@ namespace {
     }
     xs[m] = width;
     ys[m++] = 0.0;
-    parabola.Fit(ys, xs, m, c);
+    // The fit writes one coefficient more than its order.
+    constexpr int OnStack = 16;
+    const int terms = parabola.GetOrder() + 1;
+    double stackCoefficients[OnStack] = {};
+    std::vector<double> heapCoefficients;
+    double* all = stackCoefficients;
+    if (terms > OnStack) {
+        heapCoefficients.assign(static_cast<size_t>(terms), 0.0);
+        all = heapCoefficients.data();
+    }
+    parabola.Fit(ys, xs, m, all);
+    c[0] = all[0], c[1] = all[1], c[2] = all[2];
+}
+
+// Whether any of the bits lo .. hi (lo <= hi) is set, bit i being bit i %
+// 64 of bits[i / 64].
+bool AnyBit(const uint64_t* bits, int lo, int hi)
+{
+    const int wl = lo / 64, wh = hi / 64;
+    const uint64_t from = ~uint64_t{0} << (lo % 64);
+    const uint64_t to = ~uint64_t{0} >> (63 - hi % 64);
+    if (wl == wh) return (bits[wl] & from & to) != 0;
+    if ((bits[wl] & from) != 0) return true;
+    for (int w = wl + 1; w < wh; ++w)
+        if (bits[w] != 0) return true;
+    return (bits[wh] & to) != 0;
 }
 
 }  // namespace
@@ -289,118 +314,101 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
         return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
     };
 
-    // The derivative meets or crosses the rising level between samples i
-    // and i + 1 only where one of the two lies at or above +T, and the
-    // falling level only where one lies at or below -T. Those samples are
-    // flagged for each polarity in turn, and the search visits only the
-    // places next to a flagged sample, found eight flags at a time.
-    unsigned char near[MaxCrossings + 1 + 8];
-    std::memset(near + count, 0, 8);
-    constexpr float unbounded = std::numeric_limits<float>::infinity();
+    // Which side of each polarity's level every sample lies on, one bit a
+    // sample: above it, below it, or neither (on it). The levels are whole
+    // numbers, so the float comparisons decide as the double ones would.
+    constexpr int MaxWords = (MaxCrossings + 1 + 63) / 64;
+    const int words = (count + 63) / 64;
+    uint64_t sides[2][2][MaxWords + 1];
+    pixel::LevelSides(d, count, static_cast<float>(T), static_cast<float>(-T), sides[0][0], sides[0][1], sides[1][0],
+                      sides[1][1]);
 
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
     const bool plainParabola = parabola.GetOrder() == 2;
 
+    // The edge of a lobe from its parabola, kept when high and large enough.
+    const auto record = [&](bool rising, double s, double width, const double* c) {
+        if (c[2] == 0.0) return;
+        const double u = -c[1] / (2.0 * c[2]);
+        const double height = c[0] + c[1] * u + c[2] * u * u;
+        const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
+        const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
+        if (!keep) return;
+
+        QevPeak& p = rising ? risingPeaks[risingCount++] : fallingPeaks[fallingCount++];
+        p.Start = static_cast<float>(s);
+        p.Width = static_cast<float>(width);
+        p.Height = static_cast<float>(std::fabs(height));
+        p.Position = static_cast<float>(s + u);
+        p.Area = static_cast<float>(std::fabs(area));
+        p.X = along(x1, x2, p.Position);
+        p.Y = along(y1, y2, p.Position);
+    };
+
+    // The parabolas of both polarities' lobes are solved together once a
+    // batch is full and at the end; each polarity's edges keep the order of
+    // its lobes.
+    QevParabolaBatch batch;
+    double starts[QevParabolaBatch::Size], widths[QevParabolaBatch::Size];
+    bool risings[QevParabolaBatch::Size];
+    const auto solveWaiting = [&] {
+        double c[QevParabolaBatch::Size][3];
+        batch.Solve(c);
+        for (int k = 0; k < batch.Count; ++k) record(risings[k], starts[k], widths[k], c[k]);
+        batch.Count = 0;
+    };
+
     for (int polarity = 0; polarity < 2; ++polarity) {
         const bool rising = polarity == 0;
         if (rising ? !wantRising : !wantFalling) continue;
         const double level = rising ? T : -T;
-        // The level is a whole number, so the float comparisons decide as
-        // the double ones would.
-        const float levelF = static_cast<float>(level);
-        if (rising)
-            pixel::OutsideBand(d, count, -unbounded, levelF, near);
-        else
-            pixel::OutsideBand(d, count, levelF, unbounded, near);
-        auto side = [&](int i) { return (d[i] > levelF) - (d[i] < levelF); };
-        auto beyond = [&](double v) { return rising ? v > T : v < -T; };
+        uint64_t* above = sides[polarity][0];
+        uint64_t* below = sides[polarity][1];
+        above[words] = below[words] = 0;
 
-        // Where the derivative meets or crosses the level, in order.
+        // Where the derivative meets the level (a sample on it) or crosses
+        // it (two neighbours on opposite sides), in order, over the places
+        // 0 .. count - 2.
         int n = 0;
-        auto visit = [&](int i) {
-            const int here = side(i);
-            if (here == 0) {
-                crossings[n++] = i;
-            } else if (here == -side(i + 1)) {
-                const double a = static_cast<double>(d[i]) - level;
-                const double b = static_cast<double>(d[i + 1]) - level;
-                crossings[n++] = i + a / (a - b);
-            }
-        };
-        int next = 0;  // the first place not yet visited
-        for (int base = 0; base < count; base += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, near + base, 8);
-            while (word != 0) {
-                const int j = base + std::countr_zero(word) / 8;
-                word &= word - 1;
-                // The places j - 1 and j, each visited once.
-                for (int i = std::max(j - 1, next); i <= j && i + 1 < count; ++i) visit(i);
-                next = j + 1;
+        for (int w = 0; w < words; ++w) {
+            const uint64_t a = above[w], b = below[w];
+            const uint64_t nextA = (a >> 1) | (above[w + 1] << 63), nextB = (b >> 1) | (below[w + 1] << 63);
+            const uint64_t on = ~(a | b);
+            uint64_t places = on | (a & nextB) | (b & nextA);
+            const int limit = count - 1 - w * 64;
+            if (limit < 64) places &= (uint64_t{1} << limit) - 1;
+            while (places != 0) {
+                const int j = std::countr_zero(places);
+                places &= places - 1;
+                const int i = w * 64 + j;
+                if ((on >> j) & 1) {
+                    crossings[n++] = i;
+                } else {
+                    const double da = static_cast<double>(d[i]) - level;
+                    const double db = static_cast<double>(d[i + 1]) - level;
+                    crossings[n++] = i + da / (da - db);
+                }
             }
         }
         // A crossing on the first or last sample opens no lobe unless the
         // derivative next to it lies beyond the level.
+        auto beyond = [&](double v) { return rising ? v > T : v < -T; };
         int first = 0;
         if (n > 0 && crossings[0] == 0.0 && !beyond(d[1])) first = 1;
         if (n > first && crossings[n - 1] == count - 1 && !beyond(d[count - 2])) --n;
 
-        QevPeak* peaks = rising ? risingPeaks : fallingPeaks;
-        int& found = rising ? risingCount : fallingCount;
-        // The edge of a lobe from its parabola, kept when high and large
-        // enough.
-        const auto record = [&](double s, double width, const double* c) {
-            if (c[2] == 0.0) return;
-            const double u = -c[1] / (2.0 * c[2]);
-            const double height = c[0] + c[1] * u + c[2] * u * u;
-            const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
-            const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
-            if (!keep) return;
-
-            QevPeak& p = peaks[found++];
-            p.Start = static_cast<float>(s);
-            p.Width = static_cast<float>(width);
-            p.Height = static_cast<float>(std::fabs(height));
-            p.Position = static_cast<float>(s + u);
-            p.Area = static_cast<float>(std::fabs(area));
-            p.X = along(x1, x2, p.Position);
-            p.Y = along(y1, y2, p.Position);
-        };
-        // The parabolas are solved two lobes at a time: a lobe waits here for
-        // the next one, and the last alone is solved by itself. The edges
-        // keep the lobes' order.
-        bool pending = false;
-        QevParabolaSums pendingSums;
-        double pendingStart = 0.0, pendingWidth = 0.0;
+        // A lobe has a sample beyond the level on its side of it: above +T
+        // rising, below -T falling.
+        const uint64_t* lobeSide = rising ? above : below;
         for (int k = first; k + 1 < n; ++k) {
             const double s = crossings[k];
             const double e = crossings[k + 1];
             const int lo = static_cast<int>(s) + 1;
             int hi = static_cast<int>(e);
             if (hi == e) --hi;
-            if (lo > hi) continue;
-            // Beyond the level on the lobe's side of it: above +T rising,
-            // below -T falling.
-            const int lobeSide = rising ? 1 : -1;
-            // Such a sample lies beyond the level, so it is flagged:
-            // the stretch is read eight flags at a time and only flagged
-            // samples are compared.
-            bool lobe = false;
-            for (int i = lo; i <= hi && !lobe;) {
-                uint64_t word = 0;
-                std::memcpy(&word, near + i, 8);
-                if (word == 0) {
-                    i += 8;
-                    continue;
-                }
-                i += std::countr_zero(word) / 8;
-                if (i > hi) break;
-                lobe = side(i) == lobeSide;
-                ++i;
-            }
-            if (!lobe) continue;
+            if (lo > hi || !AnyBit(lobeSide, lo, hi)) continue;
 
             // The parabola through (s, 0), the lobe's samples and (e, 0). It
             // is fitted in positions relative to s, which gives the same
@@ -412,27 +420,17 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
                 sums.Add(0.0, 0.0);
                 for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
                 sums.Add(width, 0.0);
-                if (!pending) {
-                    pending = true, pendingSums = sums, pendingStart = s, pendingWidth = width;
-                    continue;
-                }
-                double cp[3], c[3];
-                QevParabolaSums::SolvePair(pendingSums, sums, cp, c);
-                pending = false;
-                record(pendingStart, pendingWidth, cp);
-                record(s, width, c);
+                starts[batch.Count] = s, widths[batch.Count] = width, risings[batch.Count] = rising;
+                batch.Put(sums);
+                if (batch.Full()) solveWaiting();
             } else {
                 double c[3];
                 FitLobe(parabola, d, s, lo, hi, width, c);
-                record(s, width, c);
+                record(rising, s, width, c);
             }
         }
-        if (pending) {
-            double c[3];
-            pendingSums.Solve(c);
-            record(pendingStart, pendingWidth, c);
-        }
     }
+    if (batch.Count > 0) solveWaiting();
 }
 
 int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,

@@ -230,6 +230,28 @@ TEST(CaliperBand, ClipLeavesEveryWindowInsideTheImageAsItIs)
         for (int y = 0; y < h; ++y) {
             expectKept(0, y, e[0], e[1], w, h);
             expectKept(w - 1, y, e[0], e[1], w, h);
+// The sides of two levels, sixteen, four and one sample at a time and from
+// the four that end a derivative: every length, values on, beside and far
+// from the levels, and NaN, which lies on neither side.
+TEST(CaliperBand, LevelSidesMarkEachSampleAsItsComparisons)
+{
+    uint32_t seed = 99;
+    std::vector<float> values;
+    for (int count = 0; count <= 200; ++count) {
+        values.resize(static_cast<size_t>(count));
+        for (float& v : values) {
+            const uint32_t r = Next(seed) % 8;
+            v = r == 0 ? 20.0f : r == 1 ? -20.0f : r == 2 ? std::nanf("") : static_cast<float>(Next(seed) % 81) - 40.0f;
+        }
+        uint64_t bits[4][5];
+        for (auto& word : bits) std::fill(std::begin(word), std::end(word), ~uint64_t{0});
+        pixel::LevelSides(values.data(), count, 20.0f, -20.0f, bits[0], bits[1], bits[2], bits[3]);
+        for (int i = 0; i < (count + 63) / 64 * 64; ++i) {
+            const float v = i < count ? values[static_cast<size_t>(i)] : std::nanf("");
+            const bool expected[4] = {v > 20.0f, v < 20.0f, v > -20.0f, v < -20.0f};
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ((bits[k][i / 64] >> (i % 64)) & 1, expected[k] ? 1u : 0u)
+                    << "count " << count << " sample " << i << " side " << k;
         }
     }
 }

@@ -193,3 +193,49 @@ TEST(QevParabolaSums, SolvesTwoLobesAtOnceAsEachAlone)
         }
     }
 }
+
+// A batch of any size gives every set its own solve to the last bit and
+// sign, also for sets with a zero pivot or a factor that is not finite
+// among ordinary ones (those are solved alone).
+TEST(QevParabolaBatch, SolvesEverySetAsItsOwnSolve)
+{
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    auto lobe = [&next](int kind) {
+        QevParabolaSums sums;
+        if (kind == 0) return sums;  // no points: the first pivot is 0
+        if (kind == 1) {             // one abscissa twice: a later pivot is 0 or tiny
+            sums.Add(0.0, 0.0), sums.Add(0.0, 0.0), sums.Add(1.0, 3.0);
+            return sums;
+        }
+        if (kind == 2) {  // a factor that is not finite
+            sums.Add(1e-170, 1.0), sums.Add(1e170, 2.0), sums.Add(3.0, 1.0);
+            return sums;
+        }
+        const int samples = 1 + kind % 9;
+        const double start = next();
+        sums.Add(0.0, 0.0);
+        for (int i = 1; i <= samples; ++i) sums.Add(i - start, static_cast<float>((next() - 0.3) * 200.0));
+        sums.Add(samples + next(), 0.0);
+        return sums;
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        QevParabolaBatch batch;
+        std::vector<QevParabolaSums> sets;
+        const int size = 1 + trial % QevParabolaBatch::Size;
+        for (int k = 0; k < size; ++k) {
+            sets.push_back(lobe(static_cast<int>(next() * 40)));
+            batch.Put(sets.back());
+        }
+        double c[QevParabolaBatch::Size][3];
+        batch.Solve(c);
+        for (int k = 0; k < size; ++k) {
+            double e[3];
+            sets[static_cast<size_t>(k)].Solve(e);
+            ASSERT_EQ(std::memcmp(c[k], e, sizeof e), 0) << "trial " << trial << " set " << k;
+        }
+    }
+}

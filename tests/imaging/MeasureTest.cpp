@@ -1,4 +1,5 @@
 #include "imaging/QevImage.h"
+#include "imaging/QevCurveRegression.h"
 #include "imaging/QevMeasure.h"
 
 #include <functional>
@@ -501,4 +502,31 @@ TEST(ProfileOperations, MovingAverageRepeatsTheEndsAndRefusesMismatchedVectors)
     float d[5];
     QevImage::Derivative(source, d);
     EXPECT_EQ(std::vector<float>(d, d + 5), std::vector<float>({30, 30, 30, 30, 30}));
+}
+
+// The edges of a lobe come from the first three coefficients of the caller's
+// regression: a line has no vertex and gives none; a cubic fitted to
+// symmetric lobes has no cubic term and gives the parabola's edges (its four
+// coefficients are written into room of their own).
+TEST(ProfileOperations, FindPeaksTakesTheFirstThreeCoefficientsOfAnyOrder)
+{
+    const float d[] = {0, 0, 10, 40, 10, 0, 0, -5, -30, -5, 0};
+    auto edges = [&d](int order) {
+        QevCurveRegression regression(order);
+        QevPeak rising[8], falling[8];
+        int risingCount = -1, fallingCount = -1;
+        QevImage::FindPeaks(0, 0, 10, 0, d, 11, rising, falling, risingCount, fallingCount, 3, 1, 1, true, true,
+                            regression);
+        std::vector<float> out;
+        for (int i = 0; i < risingCount; ++i) out.insert(out.end(), {rising[i].Position, rising[i].Height});
+        out.push_back(-1.0f);
+        for (int i = 0; i < fallingCount; ++i) out.insert(out.end(), {falling[i].Position, falling[i].Height});
+        return out;
+    };
+    const std::vector<float> parabola = edges(2);
+    ASSERT_EQ(parabola.size(), 5u);
+    EXPECT_FLOAT_EQ(parabola[0], 3.0f);
+    EXPECT_FLOAT_EQ(parabola[3], 8.0f);
+    EXPECT_EQ(edges(1), std::vector<float>({-1.0f}));
+    EXPECT_EQ(edges(3), parabola);
 }
