@@ -230,6 +230,10 @@ TEST(CaliperBand, ClipLeavesEveryWindowInsideTheImageAsItIs)
         for (int y = 0; y < h; ++y) {
             expectKept(0, y, e[0], e[1], w, h);
             expectKept(w - 1, y, e[0], e[1], w, h);
+        }
+    }
+}
+
 // The sides of two levels, sixteen, four and one sample at a time and from
 // the four that end a derivative: every length, values on, beside and far
 // from the levels, and NaN, which lies on neither side.
