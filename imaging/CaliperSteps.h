@@ -121,10 +121,10 @@ void Differentiate(QevBW8Vector& profile, float* values);
 // a polarity's level, Start to Start + Width in samples, whose samples Lo ..
 // Hi hold one beyond the level on its side.
 struct TLobe {
-    double Start = 0.0;
-    double Width = 0.0;
-    int Lo = 0, Hi = 0;
-    bool Rising = true;
+    double Start;
+    double Width;
+    int Lo, Hi;
+    bool Rising;
 };
 // Takes each lobe FindLobes finds, in order, with the sums of the parabola
 // through (Start, 0), its samples and (Start + Width, 0), positions

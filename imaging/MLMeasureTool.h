@@ -136,6 +136,13 @@ struct MLToolHandles {
 // flags' meaning and the protocol operations.
 class MLMeasureTool {
 public:
+    // Whether the lobe of an edge of a caliper measurement reaches the first
+    // or last sample of the profile (IsTruncated below): on a profile of
+    // count samples, its derivative d and the edge threshold of the caliper
+    // that measured them.
+    static bool IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile, const float* d, int count,
+                            int threshold);
+
     MLMeasureTool(const MLMeasureTool&) = delete;
     MLMeasureTool& operator=(const MLMeasureTool&) = delete;
 
@@ -240,10 +247,6 @@ protected:
     // keeps the lobe's sign to the end does not count. At an end sample the
     // difference of the two end samples counts as well as the derivative.
     bool IsTruncated(const QevPeak& peak, int polarity) const;
-    // The same test on a profile of count samples, its derivative d and the
-    // edge threshold of the caliper that measured them.
-    static bool IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile, const float* d, int count,
-                            int threshold);
     // Readies Caliper for the tools that fit a figure to the edges across a
     // band and leave out those the band's end cuts off: the edge threshold,
     // and the derivative at the band's first and last samples taken with the

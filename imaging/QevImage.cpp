@@ -293,9 +293,14 @@ bool AnyBit(const uint64_t* bits, int lo, int hi)
 
 }  // namespace
 
-void calipersteps::FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling,
-                             TLobeSink sink, void* context)
+namespace {
+
+// calipersteps::FindLobes, inlined where FindEdges calls it with a sink it
+// knows.
+[[gnu::always_inline]] inline void EachLobe(const float* values, int count, int threshold, bool wantRising,
+                                         bool wantFalling, calipersteps::TLobeSink sink, void* context)
 {
+    using calipersteps::TLobe;
     constexpr int MaxCrossings = QevImage::MaxCrossings;
     // The edge tables hold 1024 records: a longer derivative is searched
     // over its first 1025 samples, which give at most 1024 crossings.
@@ -381,6 +386,14 @@ void calipersteps::FindLobes(const float* values, int count, int threshold, bool
     }
 }
 
+}  // namespace
+
+void calipersteps::FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling,
+                             TLobeSink sink, void* context)
+{
+    EachLobe(values, count, threshold, wantRising, wantFalling, sink, context);
+}
+
 void calipersteps::RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight,
                               int minArea, QevPeak* risingPeaks, QevPeak* fallingPeaks, int& risingCount,
                               int& fallingCount)
@@ -420,7 +433,17 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     // batch is full and at the end; each polarity's edges keep the order of
     // its lobes. A regression of another order than the parabola fits each
     // lobe as it comes.
+    // The batch and the lobes waiting in it are not cleared: only the
+    // first Count are ever read.
     struct TWaiting {
+        TWaiting(int x1, int y1, int x2, int y2, int minHeight, int minArea, QevPeak* risingPeaks,
+                 QevPeak* fallingPeaks, int& risingCount, int& fallingCount, QevCurveRegression& parabola,
+                 const float* values)
+            : X1(x1), Y1(y1), X2(x2), Y2(y2), MinHeight(minHeight), MinArea(minArea), RisingPeaks(risingPeaks),
+              FallingPeaks(fallingPeaks), RisingCount(risingCount), FallingCount(fallingCount), Parabola(parabola),
+              Values(values)
+        {
+        }
         QevParabolaBatch Batch;
         TLobe Lobes[QevParabolaBatch::Size];
         int X1, Y1, X2, Y2, MinHeight, MinArea;
@@ -442,23 +465,30 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             for (int k = 0; k < Batch.Count; ++k) Record(Lobes[k], c[k]);
             Batch.Count = 0;
         }
-    } waiting{{}, {}, x1, y1, x2, y2, minHeight, minArea, risingPeaks, fallingPeaks, risingCount, fallingCount,
-              parabola, values};
-    const TLobeSink sink = parabola.GetOrder() == 2
-        ? +[](void* context, const TLobe& lobe, const QevParabolaSums& sums) {
-              TWaiting& w = *static_cast<TWaiting*>(context);
-              w.Lobes[w.Batch.Count] = lobe;
-              w.Batch.Put(sums);
-              if (w.Batch.Full()) w.Solve();
-          }
-        : +[](void* context, const TLobe& lobe, const QevParabolaSums&) {
-              TWaiting& w = *static_cast<TWaiting*>(context);
-              double c[3];
-              FitLobe(w.Parabola, w.Values, lobe.Start, lobe.Lo, lobe.Hi, lobe.Width, c);
-              w.Record(lobe, c);
-          };
-    FindLobes(values, count, threshold, wantRising, wantFalling, sink, &waiting);
-    if (waiting.Batch.Count > 0) waiting.Solve();
+    } waiting(x1, y1, x2, y2, minHeight, minArea, risingPeaks, fallingPeaks, risingCount, fallingCount, parabola,
+              values);
+    if (parabola.GetOrder() == 2) {
+        EachLobe(
+            values, count, threshold, wantRising, wantFalling,
+            [](void* context, const TLobe& lobe, const QevParabolaSums& sums) {
+                TWaiting& w = *static_cast<TWaiting*>(context);
+                w.Lobes[w.Batch.Count] = lobe;
+                w.Batch.Put(sums);
+                if (w.Batch.Full()) w.Solve();
+            },
+            &waiting);
+        if (waiting.Batch.Count > 0) waiting.Solve();
+    } else {
+        EachLobe(
+            values, count, threshold, wantRising, wantFalling,
+            [](void* context, const TLobe& lobe, const QevParabolaSums&) {
+                TWaiting& w = *static_cast<TWaiting*>(context);
+                double c[3];
+                FitLobe(w.Parabola, w.Values, lobe.Start, lobe.Lo, lobe.Hi, lobe.Width, c);
+                w.Record(lobe, c);
+            },
+            &waiting);
+    }
 }
 
 int QevImage::FindPeaks(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
