@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 class QevCurveRegression;
+struct QevParabolaSums;
 struct QevPeak;
 
 namespace calipersteps {
@@ -116,7 +117,30 @@ bool Sample(QevROIBW8* image, int x1, int y1, int x2, int y2, QevBW8Vector& prof
 void Smooth(QevBW8Vector& source, QevBW8Vector& target, int n);
 // QevImage::Derivative.
 void Differentiate(QevBW8Vector& profile, float* values);
-// QevImage::FindPeaks with the caller's regression.
+// A lobe of a derivative: the stretch between two neighbouring crossings of
+// a polarity's level, Start to Start + Width in samples, whose samples Lo ..
+// Hi hold one beyond the level on its side.
+struct TLobe {
+    double Start;
+    double Width;
+    int Lo, Hi;
+    bool Rising;
+};
+// Takes each lobe FindLobes finds, in order, with the sums of the parabola
+// through (Start, 0), its samples and (Start + Width, 0), positions
+// relative to Start.
+using TLobeSink = void (*)(void* context, const TLobe& lobe, const QevParabolaSums& sums);
+// The lobe-finding half of FindEdges: every lobe of the polarities wanted,
+// the rising ones first, each polarity's in order along the profile.
+void FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling, TLobeSink sink,
+               void* context);
+// The recording half of FindEdges: the edge of a lobe of the window (x1,
+// y1)-(x2, y2) from its parabola's coefficients c, appended to its
+// polarity's list when high and large enough.
+void RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight, int minArea,
+                QevPeak* risingPeaks, QevPeak* fallingPeaks, int& risingCount, int& fallingCount);
+// QevImage::FindPeaks with the caller's regression: FindLobes, the
+// parabolas solved, and RecordEdge for each lobe in turn.
 void FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight, int minArea,
                bool wantRising, bool wantFalling, QevCurveRegression& parabola);

@@ -290,22 +290,67 @@ bool MLCircleMeasure::Detect()
     const double cx = ToolCircle.Centre.PixelX, cy = ToolCircle.Centre.PixelY, r = ToolCircle.PixelRadius;
 
     // 73 directions: 0 to 355 degrees and once more within rounding of 360.
+    // The edge nearest the start of each caliper; the rising one wins at
+    // equal distance. An edge cut off by the end of the profile adds no
+    // point. The calipers read the colour frame's pixels as their grey copy.
+    // Their profiles are measured first, the parabolas of their lobes solved
+    // in batches, then each caliper's edges recorded as its own
+    // measurement records them.
     const TCaliperDirections& directions = CaliperDirections(AngleStep);
-    EdgePoints.reserve(static_cast<size_t>(directions.Count));
+    Runs.clear();
+    Profiles.clear();
+    Derivatives.clear();
+    Lobes.clear();
+    Coefficients.clear();
+    Waiting.Count = 0;
+    const calipersteps::TLobeSink sink = [](void* context, const calipersteps::TLobe& lobe,
+                                            const QevParabolaSums& sums) {
+        MLCircleMeasure& tool = *static_cast<MLCircleMeasure*>(context);
+        tool.Lobes.push_back(lobe);
+        tool.Waiting.Put(sums);
+        if (tool.Waiting.Full()) tool.SolveWaiting();
+    };
     for (int k = 0; k < directions.Count; ++k) {
         const double c = directions.Cos[k], s = directions.Sin[k];
         const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
         const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
         const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
         const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
-        // The edge nearest the start; the rising one wins at equal distance.
-        // An edge cut off by the end of the profile adds no point. The
-        // caliper reads the colour frame's pixels as their grey copy.
         Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
-        Caliper.MeasureColour(Frame, true, true);
+        if (!Caliper.ProfileColour(Frame)) continue;
+        TCaliperRun run;
+        Caliper.GetWindow(run.X1, run.Y1, run.X2, run.Y2);
+        run.StartX = sx, run.StartY = sy;
+        run.Count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+        run.From = Profiles.size();
+        run.FirstLobe = static_cast<int>(Lobes.size());
+        const unsigned char* p = Caliper.GetAverageProfile().GetData();
+        Profiles.insert(Profiles.end(), p, p + run.Count);
+        Derivatives.insert(Derivatives.end(), Caliper.GetDerivative(), Caliper.GetDerivative() + run.Count);
+        calipersteps::FindLobes(Caliper.GetDerivative(), run.Count, Caliper.GetThreshold(), true, true, sink, this);
+        run.LobeCount = static_cast<int>(Lobes.size()) - run.FirstLobe;
+        if (run.LobeCount > 0) Runs.push_back(run);
+    }
+    if (Waiting.Count > 0) SolveWaiting();
+
+    EdgePoints.reserve(Runs.size());
+    for (const TCaliperRun& run : Runs) {
+        if (RisingEdges.size() < static_cast<size_t>(run.LobeCount)) {
+            RisingEdges.resize(static_cast<size_t>(run.LobeCount));
+            FallingEdges.resize(static_cast<size_t>(run.LobeCount));
+        }
+        int risingCount = 0, fallingCount = 0;
+        for (int i = run.FirstLobe; i < run.FirstLobe + run.LobeCount; ++i)
+            calipersteps::RecordEdge(run.X1, run.Y1, run.X2, run.Y2, Lobes[static_cast<size_t>(i)],
+                                     Coefficients[static_cast<size_t>(i)].data(), Caliper.GetMinHeight(),
+                                     Caliper.GetMinArea(), RisingEdges.data(), FallingEdges.data(), risingCount,
+                                     fallingCount);
         QevPeak peak;
-        const int polarity = Caliper.NearestPeak(sx, sy, EdgeRising, peak);
-        if (polarity < 0 || IsTruncated(peak, polarity)) continue;
+        const int polarity = QevMeasure::NearestOf(RisingEdges.data(), risingCount, FallingEdges.data(), fallingCount,
+                                                   run.StartX, run.StartY, EdgeRising, peak);
+        if (polarity < 0 || IsTruncated(peak, polarity, Profiles.data() + run.From, Derivatives.data() + run.From,
+                                        run.Count, Caliper.GetThreshold()))
+            continue;
         EdgePoints.emplace_back(peak.X, peak.Y);
     }
     Calib->PointsToMachine(EdgePoints);
@@ -331,6 +376,14 @@ bool MLCircleMeasure::Detect()
     // The record's pixel centre and radius follow the final fit.
     Calib->CircleToImage(ResultCircle);
     return true;
+}
+
+void MLCircleMeasure::SolveWaiting()
+{
+    double c[QevParabolaBatch::Size][3];
+    Waiting.Solve(c);
+    for (int k = 0; k < Waiting.Count; ++k) Coefficients.push_back({c[k][0], c[k][1], c[k][2]});
+    Waiting.Count = 0;
 }
 
 void MLCircleMeasure::DrawLive()

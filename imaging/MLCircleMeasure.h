@@ -10,7 +10,11 @@
 // the band's width and fits again; diameter, area and roundness follow.
 #pragma once
 
+#include "imaging/CaliperSteps.h"
 #include "imaging/MLMeasureTool.h"
+
+#include <array>
+#include <vector>
 
 class MLCircleMeasure final : public MLRingTool {
 public:
@@ -74,6 +78,27 @@ public:
     int ReleaseCount = 0;    // releases with three points since the last measurement
 
 private:
+    // A search measures its calipers' profiles one after the other and
+    // solves the parabolas of all their lobes together: each caliper's
+    // window as measured, its start, where its profile and derivative lie in
+    // Profiles and Derivatives, and its lobes in Lobes and Coefficients.
+    struct TCaliperRun {
+        int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        double StartX = 0.0, StartY = 0.0;
+        int Count = 0;
+        size_t From = 0;
+        int FirstLobe = 0, LobeCount = 0;
+    };
+    std::vector<TCaliperRun> Runs;
+    std::vector<unsigned char> Profiles;
+    std::vector<float> Derivatives;
+    std::vector<calipersteps::TLobe> Lobes;
+    std::vector<std::array<double, 3>> Coefficients;
+    std::vector<QevPeak> RisingEdges, FallingEdges;
+    QevParabolaBatch Waiting;
+
+    // The waiting lobes' coefficients appended to Coefficients.
+    void SolveWaiting();
     void Reset();
     // The event or drag flag a handle's drag raises, or -1.
     int DragSlot(bool release) const;

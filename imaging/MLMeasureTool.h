@@ -136,6 +136,13 @@ struct MLToolHandles {
 // flags' meaning and the protocol operations.
 class MLMeasureTool {
 public:
+    // Whether the lobe of an edge of a caliper measurement reaches the first
+    // or last sample of the profile (IsTruncated below): on a profile of
+    // count samples, its derivative d and the edge threshold of the caliper
+    // that measured them.
+    static bool IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile, const float* d, int count,
+                            int threshold);
+
     MLMeasureTool(const MLMeasureTool&) = delete;
     MLMeasureTool& operator=(const MLMeasureTool&) = delete;
 
@@ -397,12 +404,17 @@ protected:
 // Inline: the fitting tools ask it of every caliper of a search.
 inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
 {
-    const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
-    const float* d = Caliper.GetDerivative();
+    return IsTruncated(peak, polarity, Caliper.GetAverageProfile().GetData(), Caliper.GetDerivative(),
+                       static_cast<int>(Caliper.GetAverageProfile().GetCount()), Caliper.GetThreshold());
+}
+
+inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile,
+                                       const float* d, int count, int threshold)
+{
     if (count < 2) return true;
     const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
     // The level that defines a lobe: the caliper's edge threshold.
-    const float level = static_cast<float>(Caliper.GetThreshold());
+    const float level = static_cast<float>(threshold);
     // The samples just inside the lobe's two level crossings.
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
@@ -425,7 +437,7 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
     // beyond the band (ReadyBandCaliper); the lobe must also close between
     // the band's own pixels, so there the difference of the two end samples
     // counts as well: either at or beyond the level keeps the lobe open.
-    const unsigned char* p = Caliper.GetAverageProfile().GetData();
+    const unsigned char* p = profile;
     const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
     const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
     bool toStart = true;

@@ -293,26 +293,21 @@ bool AnyBit(const uint64_t* bits, int lo, int hi)
 
 }  // namespace
 
-void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
-                             QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
-                             int minHeight, int minArea, bool wantRising, bool wantFalling,
-                             QevCurveRegression& parabola)
+namespace {
+
+// calipersteps::FindLobes, inlined where FindEdges calls it with a sink it
+// knows.
+[[gnu::always_inline]] inline void EachLobe(const float* values, int count, int threshold, bool wantRising,
+                                         bool wantFalling, calipersteps::TLobeSink sink, void* context)
 {
+    using calipersteps::TLobe;
     constexpr int MaxCrossings = QevImage::MaxCrossings;
-    risingCount = 0;
-    fallingCount = 0;
     // The edge tables hold 1024 records: a longer derivative is searched
     // over its first 1025 samples, which give at most 1024 crossings.
     count = std::min(count, MaxCrossings + 1);
     if (count < 2) return;
     const float* d = values;
     const double T = threshold;
-
-    // The point at profile position t, along the window's longer axis.
-    const int L = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-    auto along = [L](int a, int b, float t) {
-        return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
-    };
 
     // Which side of each polarity's level every sample lies on, one bit a
     // sample: above it, below it, or neither (on it). The levels are whole
@@ -326,40 +321,6 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
     double crossings[MaxCrossings];
-    const bool plainParabola = parabola.GetOrder() == 2;
-
-    // The edge of a lobe from its parabola, kept when high and large enough.
-    const auto record = [&](bool rising, double s, double width, const double* c) {
-        if (c[2] == 0.0) return;
-        const double u = -c[1] / (2.0 * c[2]);
-        const double height = c[0] + c[1] * u + c[2] * u * u;
-        const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
-        const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
-        if (!keep) return;
-
-        QevPeak& p = rising ? risingPeaks[risingCount++] : fallingPeaks[fallingCount++];
-        p.Start = static_cast<float>(s);
-        p.Width = static_cast<float>(width);
-        p.Height = static_cast<float>(std::fabs(height));
-        p.Position = static_cast<float>(s + u);
-        p.Area = static_cast<float>(std::fabs(area));
-        p.X = along(x1, x2, p.Position);
-        p.Y = along(y1, y2, p.Position);
-    };
-
-    // The parabolas of both polarities' lobes are solved together once a
-    // batch is full and at the end; each polarity's edges keep the order of
-    // its lobes.
-    QevParabolaBatch batch;
-    QevParabolaSums alone;
-    double starts[QevParabolaBatch::Size], widths[QevParabolaBatch::Size];
-    bool risings[QevParabolaBatch::Size];
-    const auto solveWaiting = [&] {
-        double c[QevParabolaBatch::Size][3];
-        batch.Solve(c);
-        for (int k = 0; k < batch.Count; ++k) record(risings[k], starts[k], widths[k], c[k]);
-        batch.Count = 0;
-    };
 
     for (int polarity = 0; polarity < 2; ++polarity) {
         const bool rising = polarity == 0;
@@ -416,30 +377,117 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
             // parabola as absolute positions without the loss of precision
             // that powers of large positions bring into the normal matrix.
             const double width = e - s;
-            if (plainParabola) {
-                QevParabolaSums sums;
-                sums.Add(0.0, 0.0);
-                for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
-                sums.Add(width, 0.0);
-                starts[batch.Count] = s, widths[batch.Count] = width, risings[batch.Count] = rising;
-                if (batch.Count == 0) alone = sums;
-                batch.Put(sums);
-                if (batch.Full()) solveWaiting();
-            } else {
-                double c[3];
-                FitLobe(parabola, d, s, lo, hi, width, c);
-                record(rising, s, width, c);
-            }
+            QevParabolaSums sums;
+            sums.Add(0.0, 0.0);
+            for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
+            sums.Add(width, 0.0);
+            sink(context, TLobe{s, width, lo, hi, rising}, sums);
         }
     }
-    if (batch.Count == 1) {
-        // One lobe alone, as a short profile mostly has: its sums go
-        // straight to the solve.
-        double c[3];
-        alone.Solve(c);
-        record(risings[0], starts[0], widths[0], c);
-    } else if (batch.Count > 0) {
-        solveWaiting();
+}
+
+}  // namespace
+
+void calipersteps::FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling,
+                             TLobeSink sink, void* context)
+{
+    EachLobe(values, count, threshold, wantRising, wantFalling, sink, context);
+}
+
+void calipersteps::RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight,
+                              int minArea, QevPeak* risingPeaks, QevPeak* fallingPeaks, int& risingCount,
+                              int& fallingCount)
+{
+    if (c[2] == 0.0) return;
+    const bool rising = lobe.Rising;
+    const double s = lobe.Start, width = lobe.Width;
+    const double u = -c[1] / (2.0 * c[2]);
+    const double height = c[0] + c[1] * u + c[2] * u * u;
+    const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
+    const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
+    if (!keep) return;
+
+    // The point at profile position t, along the window's longer axis.
+    const int L = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    auto along = [L](int a, int b, float t) {
+        return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
+    };
+    QevPeak& p = rising ? risingPeaks[risingCount++] : fallingPeaks[fallingCount++];
+    p.Start = static_cast<float>(s);
+    p.Width = static_cast<float>(width);
+    p.Height = static_cast<float>(std::fabs(height));
+    p.Position = static_cast<float>(s + u);
+    p.Area = static_cast<float>(std::fabs(area));
+    p.X = along(x1, x2, p.Position);
+    p.Y = along(y1, y2, p.Position);
+}
+
+void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
+                             QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
+                             int minHeight, int minArea, bool wantRising, bool wantFalling,
+                             QevCurveRegression& parabola)
+{
+    risingCount = 0;
+    fallingCount = 0;
+    // The parabolas of both polarities' lobes are solved together once a
+    // batch is full and at the end; each polarity's edges keep the order of
+    // its lobes. A regression of another order than the parabola fits each
+    // lobe as it comes.
+    // The batch and the lobes waiting in it are not cleared: only the
+    // first Count are ever read.
+    struct TWaiting {
+        TWaiting(int x1, int y1, int x2, int y2, int minHeight, int minArea, QevPeak* risingPeaks,
+                 QevPeak* fallingPeaks, int& risingCount, int& fallingCount, QevCurveRegression& parabola,
+                 const float* values)
+            : X1(x1), Y1(y1), X2(x2), Y2(y2), MinHeight(minHeight), MinArea(minArea), RisingPeaks(risingPeaks),
+              FallingPeaks(fallingPeaks), RisingCount(risingCount), FallingCount(fallingCount), Parabola(parabola),
+              Values(values)
+        {
+        }
+        QevParabolaBatch Batch;
+        TLobe Lobes[QevParabolaBatch::Size];
+        int X1, Y1, X2, Y2, MinHeight, MinArea;
+        QevPeak* RisingPeaks;
+        QevPeak* FallingPeaks;
+        int& RisingCount;
+        int& FallingCount;
+        QevCurveRegression& Parabola;
+        const float* Values;
+        void Record(const TLobe& lobe, const double* c)
+        {
+            RecordEdge(X1, Y1, X2, Y2, lobe, c, MinHeight, MinArea, RisingPeaks, FallingPeaks, RisingCount,
+                       FallingCount);
+        }
+        void Solve()
+        {
+            double c[QevParabolaBatch::Size][3];
+            Batch.Solve(c);
+            for (int k = 0; k < Batch.Count; ++k) Record(Lobes[k], c[k]);
+            Batch.Count = 0;
+        }
+    } waiting(x1, y1, x2, y2, minHeight, minArea, risingPeaks, fallingPeaks, risingCount, fallingCount, parabola,
+              values);
+    if (parabola.GetOrder() == 2) {
+        EachLobe(
+            values, count, threshold, wantRising, wantFalling,
+            [](void* context, const TLobe& lobe, const QevParabolaSums& sums) {
+                TWaiting& w = *static_cast<TWaiting*>(context);
+                w.Lobes[w.Batch.Count] = lobe;
+                w.Batch.Put(sums);
+                if (w.Batch.Full()) w.Solve();
+            },
+            &waiting);
+        if (waiting.Batch.Count > 0) waiting.Solve();
+    } else {
+        EachLobe(
+            values, count, threshold, wantRising, wantFalling,
+            [](void* context, const TLobe& lobe, const QevParabolaSums&) {
+                TWaiting& w = *static_cast<TWaiting*>(context);
+                double c[3];
+                FitLobe(w.Parabola, w.Values, lobe.Start, lobe.Lo, lobe.Hi, lobe.Width, c);
+                w.Record(lobe, c);
+            },
+            &waiting);
     }
 }
 

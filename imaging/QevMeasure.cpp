@@ -163,6 +163,15 @@ Source SourceOf(QevImageC24* frame)
 template <typename Source>
 void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFalling)
 {
+    if (!ProfileFrom(source)) return;
+    calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, static_cast<int>(AverageProfile.GetCount()),
+                            RisingPeaks, FallingPeaks, RisingCount, FallingCount, Threshold, MinHeight, MinArea,
+                            wantRising, wantFalling, Parabola);
+}
+
+template <typename Source>
+bool QevMeasure::ProfileFrom(const Source& source)
+{
     RisingCount = 0;
     FallingCount = 0;
     // A window with both ends inside the image is its own clipped window:
@@ -171,15 +180,15 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
     const int w = source.Width, h = source.Height;
     if (!(X1 >= 0 && X1 < w && Y1 >= 0 && Y1 < h && X2 >= 0 && X2 < w && Y2 >= 0 && Y2 < h)) {
         int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-        if (!ClipToImage(x1, y1, x2, y2, w, h)) return;
+        if (!ClipToImage(x1, y1, x2, y2, w, h)) return false;
         SetWindow(x1, y1, x2, y2);
     }
-    if (X1 == X2 && Y1 == Y2) return;
+    if (X1 == X2 && Y1 == Y2) return false;
     // Longer windows than the tables are refused, not cut short.
-    if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return;
+    if (std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1 > MaxSamples) return false;
 
     ProfileLineCount = 0;
-    if (!source.Origin) return;
+    if (!source.Origin) return false;
     // Parallel lines beside horizontal and vertical windows, as far as the
     // image reaches; at most 511 on each side fit the profile table.
     const int half = std::clamp(HalfWidth, 0, (MaxProfileLines - 1) / 2);
@@ -225,8 +234,7 @@ void QevMeasure::MeasureFrom(const Source& source, bool wantRising, bool wantFal
     const unsigned char* p = AverageProfile.GetData();
     if (before >= 0) DerivativeValues[0] = (static_cast<float>(p[1]) - static_cast<float>(before)) * 0.5f;
     if (after >= 0) DerivativeValues[n - 1] = (static_cast<float>(after) - static_cast<float>(p[n - 2])) * 0.5f;
-    calipersteps::FindEdges(X1, Y1, X2, Y2, DerivativeValues, n, RisingPeaks, FallingPeaks, RisingCount, FallingCount,
-                            Threshold, MinHeight, MinArea, wantRising, wantFalling, Parabola);
+    return true;
 }
 
 void QevMeasure::Measure(QevROIBW8* image, bool wantRising, bool wantFalling)
@@ -255,6 +263,14 @@ void QevMeasure::MeasureColour(QevImageC24* frame, bool wantRising, bool wantFal
     TColourSource source = SourceOf<TColourSource>(frame);
     source.Origin = frame->PixelAddress(0, 0);
     MeasureFrom(source, wantRising, wantFalling);
+}
+
+bool QevMeasure::ProfileColour(QevImageC24* frame)
+{
+    if (!frame) return false;
+    TColourSource source = SourceOf<TColourSource>(frame);
+    source.Origin = frame->PixelAddress(0, 0);
+    return ProfileFrom(source);
 }
 
 template <typename Source>

@@ -106,6 +106,13 @@ public:
     // keeps no duration per caliper.
     void MeasureColour(QevImageC24* frame, bool wantRising, bool wantFalling);
 
+    // The steps of MeasureColour before the edge search, for a search that
+    // finds the edges of many calipers together: the window clipped, the
+    // profile and its derivative (GetAverageProfile, GetDerivative), no
+    // edges. False where MeasureColour finds no edge for want of a profile
+    // (no frame, or a window it refuses).
+    bool ProfileColour(QevImageC24* frame);
+
     // The edge nearest (fromX, fromY) of either polarity: within a polarity
     // a later edge wins at equal distance, between the two tieWinner (0
     // rising, 1 falling) does. Its polarity, the record copied into peak;
@@ -113,6 +120,9 @@ public:
     // GetPeak (polarity, 2, i), which leaves each polarity's last edge
     // selected.
     int NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak);
+    // The same choice among the edges of lists of one's own.
+    static int NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks, int fallingCount,
+                         double fromX, double fromY, int tieWinner, QevPeak& peak);
 
     // Polarity 0 rising, 1 falling; 0 for any other.
     int GetPeakCount(int polarity) const;
@@ -149,6 +159,10 @@ private:
     // and the grey level of a pixel).
     template <typename Source>
     void MeasureFrom(const Source& source, bool wantRising, bool wantFalling);
+    // Its steps before the edge search; false, no edges, where it stops
+    // for want of a profile.
+    template <typename Source>
+    bool ProfileFrom(const Source& source);
     // The mean of the window's line and its parallel lines (half on each
     // side, as far as the image reaches) of a horizontal or vertical window
     // into AverageProfile; ProfileLineCount becomes their number.
@@ -188,14 +202,23 @@ private:
 // Inline: a search asks it of every caliper it lays.
 inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak)
 {
+    // Each edge queried in turn leaves the last one selected.
+    if (RisingCount > 0) SelectedRising = RisingCount - 1;
+    if (FallingCount > 0) SelectedFalling = FallingCount - 1;
+    return NearestOf(RisingPeaks, RisingCount, FallingPeaks, FallingCount, fromX, fromY, tieWinner, peak);
+}
+
+inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks,
+                                 int fallingCount, double fromX, double fromY, int tieWinner, QevPeak& peak)
+{
     int nearest[2] = {-1, -1};
     double best[2] = {0.0, 0.0};
     // A single edge of both lists together is the nearest without a
     // distance.
-    const bool compare = RisingCount + FallingCount > 1;
+    const bool compare = risingCount + fallingCount > 1;
     for (int polarity : {0, 1}) {
-        const QevPeak* peaks = polarity == 0 ? RisingPeaks : FallingPeaks;
-        const int count = polarity == 0 ? RisingCount : FallingCount;
+        const QevPeak* peaks = polarity == 0 ? risingPeaks : fallingPeaks;
+        const int count = polarity == 0 ? risingCount : fallingCount;
         for (int i = 0; i < count; ++i) {
             const double d = compare ? std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY) : 0.0;
             if (nearest[polarity] < 0 || d <= best[polarity]) {
@@ -203,8 +226,6 @@ inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, Qe
                 best[polarity] = d;
             }
         }
-        // Each edge queried in turn leaves the last one selected.
-        if (count > 0) (polarity == 0 ? SelectedRising : SelectedFalling) = count - 1;
     }
     const int other = tieWinner == 0 ? 1 : 0;
     const bool haveTie = nearest[tieWinner] >= 0, haveOther = nearest[other] >= 0;
@@ -215,6 +236,6 @@ inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, Qe
         pick = tieWinner;
     else if (haveOther)
         pick = other;
-    if (pick >= 0) peak = (pick == 0 ? RisingPeaks : FallingPeaks)[nearest[pick]];
+    if (pick >= 0) peak = (pick == 0 ? risingPeaks : fallingPeaks)[nearest[pick]];
     return pick;
 }

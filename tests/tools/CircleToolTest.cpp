@@ -414,3 +414,72 @@ TEST_F(CircleTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
         tool.MouseUp(5, 5, mbLeft);
     }
 }
+
+// The search measures all its calipers' profiles, then solves the parabolas
+// of all their lobes together: every edge point must be the one each
+// caliper's own measurement of its window gives (the edge nearest its start,
+// the rising one at equal distance, none where its lobe is cut), on sharp,
+// blurred and bright discs, a second disc beside the edge, both search
+// directions, wide bands and calipers cut by the frame's border.
+TEST_F(CircleTool, EdgePointsAreThoseOfEachCalipersOwnMeasurement)
+{
+    struct Case {
+        double cx, cy, r, blur;
+        bool bright, second;
+        BYTE side;
+        double inner, outer;
+    };
+    const Case cases[] = {
+        {320.3, 240.6, 50.0, 0.0, false, false, 0, 7.0, 7.0},  {320.3, 240.6, 54.5, 0.7, false, false, 0, 7.0, 7.0},
+        {318.6, 242.1, 45.2, 1.5, true, false, 1, 7.0, 7.0},   {321.2, 239.4, 60.0, 0.7, false, true, 0, 12.0, 20.0},
+        {322.7, 238.8, 40.0, 0.0, true, true, 1, 20.0, 9.0},   {45.4, 200.3, 40.0, 0.7, false, false, 0, 7.0, 7.0},
+        {590.2, 420.9, 45.0, 1.0, true, false, 1, 10.0, 15.0},
+    };
+    auto caliper = std::make_unique<QevMeasure>();
+    caliper->SetThreshold(MLEdgeThreshold);
+    caliper->SetCentralEnds(true);
+    for (const Case& c : cases) {
+        const TShape disc = Disc(c.cx, c.cy, c.r), beside = Disc(c.cx + c.r + 6.0, c.cy, 4.0);
+        TShape dark = c.second ? TShape([=](double x, double y) { return std::min(disc(x, y), beside(x, y)); }) : disc;
+        if (c.bright) dark = Inverse(dark);
+        if (c.blur > 0.0)
+            PaintBlurred(Frame, dark, c.blur);
+        else
+            Paint(Frame, dark);
+        tool.Select();
+        PlaceCircle(c.cx + 0.4, c.cy - 0.3, c.r + 1.5);
+        tool.SearchSide = c.side;
+        tool.InnerWidth = c.inner;
+        tool.OuterWidth = c.outer;
+        tool.Detect();
+
+        PointVector expected;
+        const double cx = tool.ToolCircle.Centre.PixelX, cy = tool.ToolCircle.Centre.PixelY;
+        const double r = tool.ToolCircle.PixelRadius;
+        for (double theta = 0.0; theta < 6.283185307; theta += tool.AngleStep) {
+            const double outX = cx + (r + c.outer) * std::cos(theta), outY = cy + (r + c.outer) * std::sin(theta);
+            const double inX = cx + (r - c.inner) * std::cos(theta), inY = cy + (r - c.inner) * std::sin(theta);
+            const double sx = c.side ? inX : outX, sy = c.side ? inY : outY;
+            const double ex = c.side ? outX : inX, ey = c.side ? outY : inY;
+            caliper->SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
+            caliper->MeasureColour(&Frame, true, true);
+            QevPeak peak;
+            const int polarity = caliper->NearestPeak(sx, sy, 0, peak);
+            if (polarity < 0 ||
+                MLMeasureTool::IsTruncated(peak, polarity, caliper->GetAverageProfile().GetData(),
+                                           caliper->GetDerivative(),
+                                           static_cast<int>(caliper->GetAverageProfile().GetCount()),
+                                           caliper->GetThreshold()))
+                continue;
+            expected.emplace_back(peak.X, peak.Y);
+        }
+        EXPECT_GE(expected.size(), 20u) << c.cx << "," << c.cy;
+        ASSERT_EQ(tool.EdgePoints.size(), expected.size()) << c.cx << "," << c.cy;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(tool.EdgePoints[i].PixelX, expected[i].PixelX) << c.cx << "," << c.cy << " edge " << i;
+            EXPECT_EQ(tool.EdgePoints[i].PixelY, expected[i].PixelY) << c.cx << "," << c.cy << " edge " << i;
+        }
+        tool.MouseDown(5, 5, mbLeft);
+        tool.MouseUp(5, 5, mbLeft);
+    }
+}
