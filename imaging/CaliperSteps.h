@@ -103,12 +103,9 @@ void WalkLine(int x1, int y1, int x2, int y2, Sample&& sample)
 // The pixels one step before the first and one step after the last of
 // WalkLine's walk from (x1, y1) to (x2, y2), without sampling. Nothing for a
 // single point.
-inline bool WalkBeyond(int x1, int y1, int x2, int y2, int& bx, int& by, int& ax, int& ay)
+inline bool WalkBeyond(int x1, int y1, int x2, int y2, TWalkEnds& ends)
 {
-    TWalkEnds ends;
-    if (!WalkLine(x1, y1, x2, y2, [](int, int) {}, &ends)) return false;
-    bx = ends.BeforeX, by = ends.BeforeY, ax = ends.AfterX, ay = ends.AfterY;
-    return true;
+    return WalkLine(x1, y1, x2, y2, [](int, int) {}, &ends);
 }
 
 // QevImage::LineProfile; false where that returns -1.

@@ -197,7 +197,8 @@ bool QevMeasure::ProfileFrom(const Source& source)
     const bool wantEnds = CentralEnds && Smoothing == 0;
     calipersteps::TWalkEnds ends;
     bool haveEnds = false;
-    if (half == 0 || !(IsVertical() || IsHorizontal())) {
+    const bool band = half > 0 && (IsVertical() || IsHorizontal());
+    if (!band) {
         // One line: its mean is the line itself, sampled straight into the
         // average profile.
         const int count = std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)) + 1;
@@ -205,8 +206,7 @@ bool QevMeasure::ProfileFrom(const Source& source)
         unsigned char* out = AverageProfile.GetData();
         if (std::is_same_v<Source, TGreySource> && Y1 == Y2 && X2 > X1 && source.Step == 1) {
             std::memcpy(out, source.Origin + Y1 * source.Line + X1, static_cast<size_t>(count));
-            haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
-                                                           ends.AfterY);
+            haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends);
         } else {
             // The walk gives the pixels beyond its ends as it goes. The
             // image's geometry is copied into the sampler: its stores into
@@ -221,11 +221,9 @@ bool QevMeasure::ProfileFrom(const Source& source)
         ProfileLineCount = 1;
     } else {
         SumBand(source, half);
-        haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends.BeforeX, ends.BeforeY, ends.AfterX,
-                                                       ends.AfterY);
+        haveEnds = wantEnds && calipersteps::WalkBeyond(X1, Y1, X2, Y2, ends);
     }
     const int n = static_cast<int>(AverageProfile.GetCount());
-    const bool band = !(half == 0 || !(IsVertical() || IsHorizontal()));
     int before = -1, after = -1;
     if (wantEnds && n >= 2 && haveEnds) SampleBeyond(source, half, band, ends, before, after);
 
