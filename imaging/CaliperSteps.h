@@ -23,6 +23,36 @@ struct TWalkEnds {
     int AfterX = 0, AfterY = 0;
 };
 
+// How WalkLine walks an oblique segment from (x1, y1) to (x2, y2) (neither
+// dx nor dy 0): Steps + 1 pixels, the main coordinate (x where AlongX,
+// else y) from First by Dir at each step; the cross coordinate at step i is
+// From + t + 0.5 truncated and held in Lo .. Hi, t the float sum of i Steps
+// added one at a time. The sum runs with the walk's sign: for a walk toward
+// lower values the cross coordinate takes the sum subtracted, which is the
+// negated sum added (rounding to nearest is the same for a sum and its
+// negation).
+struct TWalkPlan {
+    bool AlongX;
+    int First, Dir, Steps;
+    float From, Step;
+    int Lo, Hi;
+};
+
+inline TWalkPlan PlanWalk(int x1, int y1, int x2, int y2)
+{
+    const int dx = x2 - x1, dy = y2 - y1;
+    const float s = static_cast<float>(dy) / static_cast<float>(dx);
+    if (static_cast<int>(s) == 0) {
+        const int dir = dx > 0 ? 1 : -1;
+        return {true, x1, dir, dx > 0 ? dx : -dx, static_cast<float>(y1), dir > 0 ? s : -s, std::min(y1, y2),
+                std::max(y1, y2)};
+    }
+    const int dir = dy > 0 ? 1 : -1;
+    const float inv = 1.0f / s;
+    return {false, y1, dir, dy > 0 ? dy : -dy, static_cast<float>(x1), dir > 0 ? inv : -inv, std::min(x1, x2),
+            std::max(x1, x2)};
+}
+
 // Calls sample (x, y) for every pixel LineProfile takes along the segment
 // from (x1, y1) to (x2, y2), in order: one per step along the longer axis,
 // both ends included. The cross coordinate of an oblique segment follows a
@@ -57,39 +87,26 @@ bool WalkLine(int x1, int y1, int x2, int y2, Sample&& sample, TWalkEnds* ends)
         const int i = static_cast<int>(f);
         return static_cast<float>(i) > f ? i - 1 : i;
     };
-    // The sum runs with the walk's sign: for a walk toward lower values the
-    // cross coordinate takes the sum subtracted, which is the negated sum
-    // added (rounding to nearest is the same for a sum and its negation).
-    const float s = static_cast<float>(dy) / static_cast<float>(dx);
-    if (static_cast<int>(s) == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        const float step = dir > 0 ? s : -s;
-        const float from = static_cast<float>(y1);
-        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        const int steps = dx > 0 ? dx : -dx;
+    const TWalkPlan plan = PlanWalk(x1, y1, x2, y2);
+    // The walk for each main axis; the sum's last value.
+    const auto walk = [&plan](auto&& at) {
         float t = 0.0f;
-        int x = x1;
-        for (int i = 0;; ++i, x += dir) {
-            sample(x, std::clamp(static_cast<int>(from + t + 0.5f), lo, hi));
-            if (i == steps) break;
-            t += step;
+        int m = plan.First;
+        for (int i = 0;; ++i, m += plan.Dir) {
+            at(m, std::clamp(static_cast<int>(plan.From + t + 0.5f), plan.Lo, plan.Hi));
+            if (i == plan.Steps) break;
+            t += plan.Step;
         }
-        if (ends) *ends = {x1 - dir, cross(from, -step), x2 + dir, cross(from, t + step)};
-    } else {
-        const int dir = dy > 0 ? 1 : -1;
-        const float inv = 1.0f / s;
-        const float step = dir > 0 ? inv : -inv;
-        const float from = static_cast<float>(x1);
-        const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-        const int steps = dy > 0 ? dy : -dy;
-        float t = 0.0f;
-        int y = y1;
-        for (int i = 0;; ++i, y += dir) {
-            sample(std::clamp(static_cast<int>(from + t + 0.5f), lo, hi), y);
-            if (i == steps) break;
-            t += step;
-        }
-        if (ends) *ends = {cross(from, -step), y1 - dir, cross(from, t + step), y2 + dir};
+        return t;
+    };
+    const float t = plan.AlongX ? walk([&sample](int m, int c) { sample(m, c); })
+                                : walk([&sample](int m, int c) { sample(c, m); });
+    if (ends) {
+        const int before = cross(plan.From, -plan.Step), after = cross(plan.From, t + plan.Step);
+        if (plan.AlongX)
+            *ends = {x1 - plan.Dir, before, x2 + plan.Dir, after};
+        else
+            *ends = {before, y1 - plan.Dir, after, y2 + plan.Dir};
     }
     return true;
 }

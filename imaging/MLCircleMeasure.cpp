@@ -1,5 +1,7 @@
 #include "imaging/MLCircleMeasure.h"
 
+#include "imaging/CaliperLobes.h"
+
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -298,18 +300,11 @@ bool MLCircleMeasure::Detect()
     // measurement records them.
     const TCaliperDirections& directions = CaliperDirections(AngleStep);
     Runs.clear();
-    Profiles.clear();
-    Derivatives.clear();
     Lobes.clear();
+    LobeCut.clear();
     Coefficients.clear();
     Waiting.Count = 0;
-    const calipersteps::TLobeSink sink = [](void* context, const calipersteps::TLobe& lobe,
-                                            const QevParabolaSums& sums) {
-        MLCircleMeasure& tool = *static_cast<MLCircleMeasure*>(context);
-        tool.Lobes.push_back(lobe);
-        tool.Waiting.Put(sums);
-        if (tool.Waiting.Full()) tool.SolveWaiting();
-    };
+    const int threshold = Caliper.GetThreshold();
     for (int k = 0; k < directions.Count; ++k) {
         const double c = directions.Cos[k], s = directions.Sin[k];
         const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
@@ -318,18 +313,29 @@ bool MLCircleMeasure::Detect()
         const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
         Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
         if (!Caliper.ProfileColour(Frame)) continue;
-        TCaliperRun run;
+        const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+        const unsigned char* profile = Caliper.GetAverageProfile().GetData();
+        const float* d = Caliper.GetDerivative();
+        const size_t firstLobe = Lobes.size();
+        // Whether the band's end cuts a lobe off depends on the lobe and the
+        // profile alone: it is decided here, while the profile is at hand.
+        calipersteps::EachLobe(d, count, threshold, true, true,
+                               [&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
+                                   Lobes.push_back(lobe);
+                                   QevPeak edge;
+                                   edge.Start = static_cast<float>(lobe.Start);
+                                   edge.Width = static_cast<float>(lobe.Width);
+                                   LobeCut.push_back(IsTruncated(edge, lobe.Rising ? EdgeRising : EdgeFalling,
+                                                                 profile, d, count, threshold));
+                                   Waiting.Put(sums);
+                                   if (Waiting.Full()) SolveWaiting();
+                               });
+        if (Lobes.size() == firstLobe) continue;
+        TCaliperRun& run = Runs.emplace_back();
         Caliper.GetWindow(run.X1, run.Y1, run.X2, run.Y2);
         run.StartX = sx, run.StartY = sy;
-        run.Count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
-        run.From = Profiles.size();
-        run.FirstLobe = static_cast<int>(Lobes.size());
-        const unsigned char* p = Caliper.GetAverageProfile().GetData();
-        Profiles.insert(Profiles.end(), p, p + run.Count);
-        Derivatives.insert(Derivatives.end(), Caliper.GetDerivative(), Caliper.GetDerivative() + run.Count);
-        calipersteps::FindLobes(Caliper.GetDerivative(), run.Count, Caliper.GetThreshold(), true, true, sink, this);
-        run.LobeCount = static_cast<int>(Lobes.size()) - run.FirstLobe;
-        if (run.LobeCount > 0) Runs.push_back(run);
+        run.FirstLobe = static_cast<int>(firstLobe);
+        run.LobeCount = static_cast<int>(Lobes.size() - firstLobe);
     }
     if (Waiting.Count > 0) SolveWaiting();
 
@@ -338,19 +344,24 @@ bool MLCircleMeasure::Detect()
         if (RisingEdges.size() < static_cast<size_t>(run.LobeCount)) {
             RisingEdges.resize(static_cast<size_t>(run.LobeCount));
             FallingEdges.resize(static_cast<size_t>(run.LobeCount));
+            RisingCut.resize(static_cast<size_t>(run.LobeCount));
+            FallingCut.resize(static_cast<size_t>(run.LobeCount));
         }
         int risingCount = 0, fallingCount = 0;
-        for (int i = run.FirstLobe; i < run.FirstLobe + run.LobeCount; ++i)
-            calipersteps::RecordEdge(run.X1, run.Y1, run.X2, run.Y2, Lobes[static_cast<size_t>(i)],
-                                     Coefficients[static_cast<size_t>(i)].data(), Caliper.GetMinHeight(),
-                                     Caliper.GetMinArea(), RisingEdges.data(), FallingEdges.data(), risingCount,
-                                     fallingCount);
+        for (int i = run.FirstLobe; i < run.FirstLobe + run.LobeCount; ++i) {
+            const size_t at = static_cast<size_t>(i);
+            const int risingBefore = risingCount, fallingBefore = fallingCount;
+            calipersteps::RecordEdge(run.X1, run.Y1, run.X2, run.Y2, Lobes[at], Coefficients[at].data(),
+                                     Caliper.GetMinHeight(), Caliper.GetMinArea(), RisingEdges.data(),
+                                     FallingEdges.data(), risingCount, fallingCount);
+            if (risingCount > risingBefore) RisingCut[static_cast<size_t>(risingBefore)] = LobeCut[at];
+            if (fallingCount > fallingBefore) FallingCut[static_cast<size_t>(fallingBefore)] = LobeCut[at];
+        }
         QevPeak peak;
+        int index = -1;
         const int polarity = QevMeasure::NearestOf(RisingEdges.data(), risingCount, FallingEdges.data(), fallingCount,
-                                                   run.StartX, run.StartY, EdgeRising, peak);
-        if (polarity < 0 || IsTruncated(peak, polarity, Profiles.data() + run.From, Derivatives.data() + run.From,
-                                        run.Count, Caliper.GetThreshold()))
-            continue;
+                                                   run.StartX, run.StartY, EdgeRising, peak, &index);
+        if (polarity < 0 || (polarity == EdgeRising ? RisingCut : FallingCut)[static_cast<size_t>(index)]) continue;
         EdgePoints.emplace_back(peak.X, peak.Y);
     }
     Calib->PointsToMachine(EdgePoints);

@@ -79,22 +79,21 @@ public:
 
 private:
     // A search measures its calipers' profiles one after the other and
-    // solves the parabolas of all their lobes together: each caliper's
-    // window as measured, its start, where its profile and derivative lie in
-    // Profiles and Derivatives, and its lobes in Lobes and Coefficients.
+    // solves the parabolas of all their lobes together: each caliper with a
+    // lobe, its window as measured, its start, and where its lobes lie in
+    // Lobes, LobeCut (cut off by the band's end) and Coefficients.
     struct TCaliperRun {
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         double StartX = 0.0, StartY = 0.0;
-        int Count = 0;
-        size_t From = 0;
         int FirstLobe = 0, LobeCount = 0;
     };
     std::vector<TCaliperRun> Runs;
-    std::vector<unsigned char> Profiles;
-    std::vector<float> Derivatives;
     std::vector<calipersteps::TLobe> Lobes;
+    std::vector<char> LobeCut;
     std::vector<std::array<double, 3>> Coefficients;
+    // One caliper's edges of each polarity and whether each is cut off.
     std::vector<QevPeak> RisingEdges, FallingEdges;
+    std::vector<char> RisingCut, FallingCut;
     QevParabolaBatch Waiting;
 
     // The waiting lobes' coefficients appended to Coefficients.

@@ -3,6 +3,7 @@
 #include "imaging/QevCurveRegression.h"
 #include "imaging/QevMeasure.h"
 #include "imaging/PixelKernels.h"
+#include "imaging/CaliperLobes.h"
 #include "imaging/CaliperSteps.h"
 #include "platform/win/WinApi.h"
 
@@ -277,121 +278,14 @@ namespace {
     c[0] = all[0], c[1] = all[1], c[2] = all[2];
 }
 
-// Whether any of the bits lo .. hi (lo <= hi) is set, bit i being bit i %
-// 64 of bits[i / 64].
-bool AnyBit(const uint64_t* bits, int lo, int hi)
-{
-    const int wl = lo / 64, wh = hi / 64;
-    const uint64_t from = ~uint64_t{0} << (lo % 64);
-    const uint64_t to = ~uint64_t{0} >> (63 - hi % 64);
-    if (wl == wh) return (bits[wl] & from & to) != 0;
-    if ((bits[wl] & from) != 0) return true;
-    for (int w = wl + 1; w < wh; ++w)
-        if (bits[w] != 0) return true;
-    return (bits[wh] & to) != 0;
-}
-
 }  // namespace
 
-namespace {
-
-// calipersteps::FindLobes, inlined where FindEdges calls it with a sink it
-// knows.
-[[gnu::always_inline]] inline void EachLobe(const float* values, int count, int threshold, bool wantRising,
-                                         bool wantFalling, calipersteps::TLobeSink sink, void* context)
-{
-    using calipersteps::TLobe;
-    constexpr int MaxCrossings = QevImage::MaxCrossings;
-    // The edge tables hold 1024 records: a longer derivative is searched
-    // over its first 1025 samples, which give at most 1024 crossings.
-    count = std::min(count, MaxCrossings + 1);
-    if (count < 2) return;
-    const float* d = values;
-    const double T = threshold;
-
-    // Which side of each polarity's level every sample lies on, one bit a
-    // sample: above it, below it, or neither (on it). The levels are whole
-    // numbers, so the float comparisons decide as the double ones would.
-    constexpr int MaxWords = (MaxCrossings + 1 + 63) / 64;
-    const int words = (count + 63) / 64;
-    uint64_t sides[2][2][MaxWords + 1];
-    pixel::LevelSides(d, count, static_cast<float>(T), static_cast<float>(-T), sides[0][0], sides[0][1], sides[1][0],
-                      sides[1][1]);
-
-    // Crossings are kept in double, so that lobes of the same shape at
-    // different places give the same parabola to the last float bit.
-    double crossings[MaxCrossings];
-
-    for (int polarity = 0; polarity < 2; ++polarity) {
-        const bool rising = polarity == 0;
-        if (rising ? !wantRising : !wantFalling) continue;
-        const double level = rising ? T : -T;
-        uint64_t* above = sides[polarity][0];
-        uint64_t* below = sides[polarity][1];
-        above[words] = below[words] = 0;
-
-        // Where the derivative meets the level (a sample on it) or crosses
-        // it (two neighbours on opposite sides), in order, over the places
-        // 0 .. count - 2.
-        int n = 0;
-        for (int w = 0; w < words; ++w) {
-            const uint64_t a = above[w], b = below[w];
-            const uint64_t nextA = (a >> 1) | (above[w + 1] << 63), nextB = (b >> 1) | (below[w + 1] << 63);
-            const uint64_t on = ~(a | b);
-            uint64_t places = on | (a & nextB) | (b & nextA);
-            const int limit = count - 1 - w * 64;
-            if (limit < 64) places &= (uint64_t{1} << limit) - 1;
-            while (places != 0) {
-                const int j = std::countr_zero(places);
-                places &= places - 1;
-                const int i = w * 64 + j;
-                if ((on >> j) & 1) {
-                    crossings[n++] = i;
-                } else {
-                    const double da = static_cast<double>(d[i]) - level;
-                    const double db = static_cast<double>(d[i + 1]) - level;
-                    crossings[n++] = i + da / (da - db);
-                }
-            }
-        }
-        // A crossing on the first or last sample opens no lobe unless the
-        // derivative next to it lies beyond the level.
-        auto beyond = [&](double v) { return rising ? v > T : v < -T; };
-        int first = 0;
-        if (n > 0 && crossings[0] == 0.0 && !beyond(d[1])) first = 1;
-        if (n > first && crossings[n - 1] == count - 1 && !beyond(d[count - 2])) --n;
-
-        // A lobe has a sample beyond the level on its side of it: above +T
-        // rising, below -T falling.
-        const uint64_t* lobeSide = rising ? above : below;
-        for (int k = first; k + 1 < n; ++k) {
-            const double s = crossings[k];
-            const double e = crossings[k + 1];
-            const int lo = static_cast<int>(s) + 1;
-            int hi = static_cast<int>(e);
-            if (hi == e) --hi;
-            if (lo > hi || !AnyBit(lobeSide, lo, hi)) continue;
-
-            // The parabola through (s, 0), the lobe's samples and (e, 0). It
-            // is fitted in positions relative to s, which gives the same
-            // parabola as absolute positions without the loss of precision
-            // that powers of large positions bring into the normal matrix.
-            const double width = e - s;
-            QevParabolaSums sums;
-            sums.Add(0.0, 0.0);
-            for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
-            sums.Add(width, 0.0);
-            sink(context, TLobe{s, width, lo, hi, rising}, sums);
-        }
-    }
-}
-
-}  // namespace
 
 void calipersteps::FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling,
                              TLobeSink sink, void* context)
 {
-    EachLobe(values, count, threshold, wantRising, wantFalling, sink, context);
+    EachLobe(values, count, threshold, wantRising, wantFalling,
+             [sink, context](const TLobe& lobe, const QevParabolaSums& sums) { sink(context, lobe, sums); });
 }
 
 void calipersteps::RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight,
@@ -468,26 +362,19 @@ void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values
     } waiting(x1, y1, x2, y2, minHeight, minArea, risingPeaks, fallingPeaks, risingCount, fallingCount, parabola,
               values);
     if (parabola.GetOrder() == 2) {
-        EachLobe(
-            values, count, threshold, wantRising, wantFalling,
-            [](void* context, const TLobe& lobe, const QevParabolaSums& sums) {
-                TWaiting& w = *static_cast<TWaiting*>(context);
-                w.Lobes[w.Batch.Count] = lobe;
-                w.Batch.Put(sums);
-                if (w.Batch.Full()) w.Solve();
-            },
-            &waiting);
+        EachLobe(values, count, threshold, wantRising, wantFalling,
+                 [&waiting](const TLobe& lobe, const QevParabolaSums& sums) {
+                     waiting.Lobes[waiting.Batch.Count] = lobe;
+                     waiting.Batch.Put(sums);
+                     if (waiting.Batch.Full()) waiting.Solve();
+                 });
         if (waiting.Batch.Count > 0) waiting.Solve();
     } else {
-        EachLobe(
-            values, count, threshold, wantRising, wantFalling,
-            [](void* context, const TLobe& lobe, const QevParabolaSums&) {
-                TWaiting& w = *static_cast<TWaiting*>(context);
-                double c[3];
-                FitLobe(w.Parabola, w.Values, lobe.Start, lobe.Lo, lobe.Hi, lobe.Width, c);
-                w.Record(lobe, c);
-            },
-            &waiting);
+        EachLobe(values, count, threshold, wantRising, wantFalling, [&waiting](const TLobe& lobe, const QevParabolaSums&) {
+            double c[3];
+            FitLobe(waiting.Parabola, waiting.Values, lobe.Start, lobe.Lo, lobe.Hi, lobe.Width, c);
+            waiting.Record(lobe, c);
+        });
     }
 }
 

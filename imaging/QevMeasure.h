@@ -120,9 +120,10 @@ public:
     // GetPeak (polarity, 2, i), which leaves each polarity's last edge
     // selected.
     int NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak);
-    // The same choice among the edges of lists of one's own.
+    // The same choice among the edges of lists of one's own; index, where
+    // given, takes the chosen edge's place in its list.
     static int NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks, int fallingCount,
-                         double fromX, double fromY, int tieWinner, QevPeak& peak);
+                         double fromX, double fromY, int tieWinner, QevPeak& peak, int* index = nullptr);
 
     // Polarity 0 rising, 1 falling; 0 for any other.
     int GetPeakCount(int polarity) const;
@@ -209,7 +210,8 @@ inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, Qe
 }
 
 inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks,
-                                 int fallingCount, double fromX, double fromY, int tieWinner, QevPeak& peak)
+                                 int fallingCount, double fromX, double fromY, int tieWinner, QevPeak& peak,
+                                 int* index)
 {
     int nearest[2] = {-1, -1};
     double best[2] = {0.0, 0.0};
@@ -236,6 +238,9 @@ inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, co
         pick = tieWinner;
     else if (haveOther)
         pick = other;
-    if (pick >= 0) peak = (pick == 0 ? risingPeaks : fallingPeaks)[nearest[pick]];
+    if (pick >= 0) {
+        peak = (pick == 0 ? risingPeaks : fallingPeaks)[nearest[pick]];
+        if (index) *index = nearest[pick];
+    }
     return pick;
 }
