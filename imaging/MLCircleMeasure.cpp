@@ -1,6 +1,7 @@
 #include "imaging/MLCircleMeasure.h"
 
 #include "imaging/CaliperLobes.h"
+#include "imaging/PixelKernels.h"
 
 #include "platform/win/WinApi.h"
 
@@ -305,17 +306,10 @@ bool MLCircleMeasure::Detect()
     Coefficients.clear();
     Waiting.Count = 0;
     const int threshold = Caliper.GetThreshold();
-    for (int k = 0; k < directions.Count; ++k) {
-        const double c = directions.Cos[k], s = directions.Sin[k];
-        const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
-        const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
-        const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
-        const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
-        Caliper.SetWindow(MLTrunc(sx), MLTrunc(sy), MLTrunc(ex), MLTrunc(ey));
-        if (!Caliper.ProfileColour(Frame)) continue;
-        const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
-        const unsigned char* profile = Caliper.GetAverageProfile().GetData();
-        const float* d = Caliper.GetDerivative();
+    // The edges of one caliper's profile and derivative, the caliper laid
+    // from (sx, sy) along the window.
+    const auto findLobes = [&](const int* window, double sx, double sy, const unsigned char* profile, const float* d,
+                               int count) {
         const size_t firstLobe = Lobes.size();
         // Whether the band's end cuts a lobe off depends on the lobe and the
         // profile alone: it is decided here, while the profile is at hand.
@@ -330,12 +324,46 @@ bool MLCircleMeasure::Detect()
                                    Waiting.Put(sums);
                                    if (Waiting.Full()) SolveWaiting();
                                });
-        if (Lobes.size() == firstLobe) continue;
+        if (Lobes.size() == firstLobe) return;
         TCaliperRun& run = Runs.emplace_back();
-        Caliper.GetWindow(run.X1, run.Y1, run.X2, run.Y2);
+        run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
         run.StartX = sx, run.StartY = sy;
         run.FirstLobe = static_cast<int>(firstLobe);
         run.LobeCount = static_cast<int>(Lobes.size() - firstLobe);
+    };
+    // The calipers are measured eight at a time: those the caliper can walk
+    // side by side together, the others alone, each in turn.
+    constexpr int Batch = pixel::TColourWalks::Lanes;
+    for (int k0 = 0; k0 < directions.Count; k0 += Batch) {
+        const int n = std::min(Batch, directions.Count - k0);
+        int windows[Batch][4];
+        double starts[Batch][2];
+        for (int j = 0; j < n; ++j) {
+            const double c = directions.Cos[k0 + j], s = directions.Sin[k0 + j];
+            const double ox = cx + (r + OuterWidth) * c, oy = cy + (r + OuterWidth) * s;
+            const double ix = cx + (r - InnerWidth) * c, iy = cy + (r - InnerWidth) * s;
+            const double sx = SearchSide ? ix : ox, sy = SearchSide ? iy : oy;
+            const double ex = SearchSide ? ox : ix, ey = SearchSide ? oy : iy;
+            windows[j][0] = MLTrunc(sx), windows[j][1] = MLTrunc(sy);
+            windows[j][2] = MLTrunc(ex), windows[j][3] = MLTrunc(ey);
+            starts[j][0] = sx, starts[j][1] = sy;
+        }
+        int lane[Batch];
+        Caliper.ProfileColours(Frame, windows, n, Walks, lane);
+        for (int j = 0; j < n; ++j) {
+            if (lane[j] >= 0) {
+                const int w = lane[j];
+                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile[w], Walks.Derivative[w],
+                          std::max(std::abs(windows[j][2] - windows[j][0]), std::abs(windows[j][3] - windows[j][1])) + 1);
+                continue;
+            }
+            Caliper.SetWindow(windows[j][0], windows[j][1], windows[j][2], windows[j][3]);
+            if (!Caliper.ProfileColour(Frame)) continue;
+            int measured[4];
+            Caliper.GetWindow(measured[0], measured[1], measured[2], measured[3]);
+            findLobes(measured, starts[j][0], starts[j][1], Caliper.GetAverageProfile().GetData(),
+                      Caliper.GetDerivative(), static_cast<int>(Caliper.GetAverageProfile().GetCount()));
+        }
     }
     if (Waiting.Count > 0) SolveWaiting();
 

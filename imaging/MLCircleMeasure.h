@@ -12,6 +12,7 @@
 
 #include "imaging/CaliperSteps.h"
 #include "imaging/MLMeasureTool.h"
+#include "imaging/PixelKernels.h"
 
 #include <array>
 #include <vector>
@@ -95,6 +96,7 @@ private:
     std::vector<QevPeak> RisingEdges, FallingEdges;
     std::vector<char> RisingCut, FallingCut;
     QevParabolaBatch Waiting;
+    pixel::TColourWalks Walks;  // the calipers walked side by side
 
     // The waiting lobes' coefficients appended to Coefficients.
     void SolveWaiting();

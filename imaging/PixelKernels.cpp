@@ -1,5 +1,7 @@
 #include "imaging/PixelKernels.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -455,6 +457,105 @@ void RoundedMeans(const int32_t* __restrict sums, int count, int lines, unsigned
         const uint64_t x = 2u * static_cast<uint32_t>(sums[i]) + half;
         means[i] = static_cast<unsigned char>((x * m) >> 32);
     }
+}
+
+#if DRAVO_AVX2_BITS
+namespace {
+
+DRAVO_AVX2 inline __m256i LoadLanes(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Eight walks a step at a time in the lanes of AVX2 registers: the same
+// float sums and roundings per lane as one walk alone. A pixel's three
+// bytes come from one four-byte read, taken one byte early for the frame's
+// very last pixel so that no read passes the frame's end.
+DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width, int height, bool centralEnds,
+                                TColourWalks& w)
+{
+    constexpr int L = TColourWalks::Lanes;
+    constexpr int M = TColourWalks::MaxSamples;
+    alignas(32) int32_t along[L], first[L], dir[L], lo[L], hi[L], count[L];
+    alignas(32) float from[L], step[L];
+    int longest = 0;
+    for (int k = 0; k < L; ++k) {
+        // Lanes beyond Count repeat walk 0, and nothing of them is kept.
+        const int j = k < w.Count ? k : 0;
+        along[k] = w.AlongX[j] ? -1 : 0;
+        first[k] = w.First[j], dir[k] = w.Dir[j], lo[k] = w.Lo[j], hi[k] = w.Hi[j];
+        count[k] = w.Steps[j] + 1;
+        from[k] = w.From[j], step[k] = w.Step[j];
+        longest = std::max(longest, count[k]);
+    }
+    const __m256i vAlong = LoadLanes(along), vFirst = LoadLanes(first), vDir = LoadLanes(dir), vLo = LoadLanes(lo), vHi = LoadLanes(hi),
+                  vCount = LoadLanes(count);
+    const __m256 vFrom = _mm256_load_ps(from), vStep = _mm256_load_ps(step), half = _mm256_set1_ps(0.5f);
+    const __m256i vLine = _mm256_set1_epi32(line), three = _mm256_set1_epi32(3), low8 = _mm256_set1_epi32(0xff);
+    const __m256i minusOne = _mm256_set1_epi32(-1), vWidth = _mm256_set1_epi32(width), vHeight = _mm256_set1_epi32(height);
+    const __m256i lastRead = _mm256_set1_epi32((height - 1) * line + (width - 1) * 3 - 1);
+    // x div 3 = (x * 683) >> 11 for every sum of three bytes.
+    const __m256i third = _mm256_set1_epi32(683);
+
+    // grey[i + 1] is step i's grey level, -1 for a pixel outside the frame:
+    // steps -1 .. longest.
+    alignas(32) int32_t grey[M + 2][L];
+    __m256 t = _mm256_sub_ps(_mm256_setzero_ps(), vStep);
+    for (int i = -1; i <= longest; ++i) {
+        const __m256i vi = _mm256_set1_epi32(i);
+        const __m256 f = _mm256_add_ps(_mm256_add_ps(vFrom, t), half);
+        __m256i c = _mm256_cvttps_epi32(_mm256_floor_ps(f));
+        // Inside the walk the rounded-down cross coordinate held in Lo ..
+        // Hi is the truncated one held there, Lo being 0 or more.
+        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), vi), _mm256_cmpgt_epi32(vCount, vi));
+        c = _mm256_blendv_epi8(c, _mm256_min_epi32(_mm256_max_epi32(c, vLo), vHi), inside);
+        const __m256i m = _mm256_add_epi32(vFirst, _mm256_mullo_epi32(vi, vDir));
+        const __m256i x = _mm256_blendv_epi8(c, m, vAlong), y = _mm256_blendv_epi8(m, c, vAlong);
+        const __m256i inFrame = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(x, minusOne), _mm256_cmpgt_epi32(vWidth, x)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(y, minusOne), _mm256_cmpgt_epi32(vHeight, y)));
+        const __m256i taken = _mm256_and_si256(inFrame, _mm256_cmpgt_epi32(_mm256_add_epi32(vCount, _mm256_set1_epi32(1)), vi));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, vLine), _mm256_mullo_epi32(x, three));
+        const __m256i read = _mm256_min_epi32(at, lastRead);
+        const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, read), 3);
+        __m256i v = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(origin), read, taken, 1);
+        v = _mm256_srlv_epi32(v, shift);
+        const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(v, low8), _mm256_and_si256(_mm256_srli_epi32(v, 8), low8)),
+                                             _mm256_and_si256(_mm256_srli_epi32(v, 16), low8));
+        const __m256i g = _mm256_srli_epi32(_mm256_mullo_epi32(sum, third), 11);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(grey[i + 1]), _mm256_blendv_epi8(minusOne, g, taken));
+        t = _mm256_add_ps(t, vStep);
+    }
+    // The central difference at every step; the ends are settled per walk.
+    alignas(32) float d[M][L];
+    for (int i = 0; i < longest; ++i) {
+        const __m256 next = _mm256_cvtepi32_ps(LoadLanes(grey[i + 2])), previous = _mm256_cvtepi32_ps(LoadLanes(grey[i]));
+        _mm256_store_ps(d[i], _mm256_mul_ps(_mm256_sub_ps(next, previous), half));
+    }
+    for (int k = 0; k < w.Count; ++k) {
+        const int n = count[k];
+        unsigned char* p = w.Profile[k];
+        float* out = w.Derivative[k];
+        for (int i = 0; i < n; ++i) {
+            p[i] = static_cast<unsigned char>(grey[i + 1][k]);
+            out[i] = d[i][k];
+        }
+        if (!centralEnds || grey[0][k] < 0) out[0] = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+        if (!centralEnds || grey[n + 1][k] < 0) out[n - 1] = static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2]);
+    }
+}
+
+}  // namespace
+#endif
+
+bool ColourWalks(const unsigned char* origin, int line, int width, int height, bool centralEnds, TColourWalks& walks)
+{
+    if (walks.Count <= 0 || walks.Count > TColourWalks::Lanes || width < 2 || height < 2) return false;
+#if DRAVO_AVX2_BITS
+    if (!HasAvx2) return false;
+    ColourWalksWide(origin, line, width, height, centralEnds, walks);
+    return true;
+#else
+    (void)origin, (void)line, (void)centralEnds;
+    return false;
+#endif
 }
 
 }  // namespace pixel

@@ -78,4 +78,31 @@ void AddRowBackward(const unsigned char* row, int count, int32_t* sums);
 // number it does not reach, so both round alike).
 void RoundedMeans(const int32_t* sums, int count, int lines, unsigned char* means);
 
+// Up to eight oblique walks across a colour frame taken side by side, one
+// a lane, each inside the frame with its pixels beyond both ends: walk k
+// has Steps[k] + 1 <= MaxSamples pixels, the main coordinate (x where
+// AlongX[k], else y) from First[k] by Dir[k] at each step, the cross
+// coordinate at step i From[k] + t + 0.5 truncated and held in Lo[k] ..
+// Hi[k] (0 <= Lo[k]), t the float sum of i Step[k] added one at a time; the
+// pixel before the first and after the last continue the walk by a step,
+// their cross coordinate rounded down and not held.
+struct TColourWalks {
+    static constexpr int Lanes = 8;
+    static constexpr int MaxSamples = 64;
+    int Count = 0;  // walks 0 .. Count - 1 are taken
+    bool AlongX[Lanes] = {};
+    int First[Lanes] = {}, Dir[Lanes] = {}, Steps[Lanes] = {}, Lo[Lanes] = {}, Hi[Lanes] = {};
+    float From[Lanes] = {}, Step[Lanes] = {};
+    // Each walk's grey profile, (b + g + r) / 3 of its pixels with the
+    // remainder dropped, and that profile's CentralDifference; with
+    // centralEnds the end samples' difference takes the pixel beyond the end
+    // instead, halved, where that pixel lies inside the frame.
+    unsigned char Profile[Lanes][MaxSamples];
+    float Derivative[Lanes][MaxSamples];
+};
+// The walks' profiles and derivatives from the frame's pixels (line bytes
+// a row, three a pixel, width x height of them); false, nothing written,
+// where the processor cannot take them side by side.
+bool ColourWalks(const unsigned char* origin, int line, int width, int height, bool centralEnds, TColourWalks& walks);
+
 }  // namespace pixel

@@ -271,6 +271,36 @@ bool QevMeasure::ProfileColour(QevImageC24* frame)
     return ProfileFrom(source);
 }
 
+void QevMeasure::ProfileColours(QevImageC24* frame, const int (*windows)[4], int count, pixel::TColourWalks& walks,
+                                int* lane) const
+{
+    walks.Count = 0;
+    for (int k = 0; k < count; ++k) lane[k] = -1;
+    if (!frame || Smoothing > 0 || count > pixel::TColourWalks::Lanes) return;
+    const TColourSource source = SourceOf<TColourSource>(frame);
+    const unsigned char* origin = frame->PixelAddress(0, 0);
+    if (!origin || source.Step != 3) return;
+    const int w = source.Width, h = source.Height;
+    for (int k = 0; k < count; ++k) {
+        const int x1 = windows[k][0], y1 = windows[k][1], x2 = windows[k][2], y2 = windows[k][3];
+        const bool inside = x1 >= 0 && x1 < w && y1 >= 0 && y1 < h && x2 >= 0 && x2 < w && y2 >= 0 && y2 < h;
+        if (!inside || x1 == x2 || y1 == y2) continue;
+        if (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1 > pixel::TColourWalks::MaxSamples) continue;
+        const calipersteps::TWalkPlan plan = calipersteps::PlanWalk(x1, y1, x2, y2);
+        const int j = walks.Count++;
+        walks.AlongX[j] = plan.AlongX;
+        walks.First[j] = plan.First, walks.Dir[j] = plan.Dir, walks.Steps[j] = plan.Steps;
+        walks.Lo[j] = plan.Lo, walks.Hi[j] = plan.Hi;
+        walks.From[j] = plan.From, walks.Step[j] = plan.Step;
+        lane[k] = j;
+    }
+    if (walks.Count == 0) return;
+    if (!pixel::ColourWalks(origin, static_cast<int>(source.Line), w, h, CentralEnds, walks)) {
+        walks.Count = 0;
+        for (int k = 0; k < count; ++k) lane[k] = -1;
+    }
+}
+
 template <typename Source>
 void QevMeasure::SumBand(const Source& source, int half)
 {

@@ -14,6 +14,9 @@
 #include "imaging/QevROI.h"
 
 class QevImageC24;
+namespace pixel {
+struct TColourWalks;
+}
 namespace calipersteps {
 struct TWalkEnds;
 }
@@ -112,6 +115,15 @@ public:
     // edges. False where MeasureColour finds no edge for want of a profile
     // (no frame, or a window it refuses).
     bool ProfileColour(QevImageC24* frame);
+    // ProfileColour of up to eight windows together, where the processor
+    // can take them side by side: each oblique window inside the frame and
+    // no longer than the walks' table, with no smoothing. Window k
+    // (windows[k] = {x1, y1, x2, y2}, as it is measured) was taken by the
+    // walk lane[k], which holds its profile and derivative, or by none
+    // where lane[k] is -1. The caliper's own profile and window are left as
+    // they were.
+    void ProfileColours(QevImageC24* frame, const int (*windows)[4], int count, pixel::TColourWalks& walks,
+                        int* lane) const;
 
     // The edge nearest (fromX, fromY) of either polarity: within a polarity
     // a later edge wins at equal distance, between the two tieWinner (0
