@@ -27,30 +27,20 @@ inline bool AnyBit(const uint64_t* bits, int lo, int hi)
     return (bits[wh] & to) != 0;
 }
 
-// Every lobe of the polarities wanted, the rising ones first, each
-// polarity's in order along the profile: sink (lobe, sums) takes each with
-// the sums of the parabola through (Start, 0), its samples and (Start +
-// Width, 0), positions relative to Start.
+// EachLobe below with the sides of the two levels, threshold and
+// -threshold, that each derivative sample lies on already worked out, as
+// pixel::LevelSides gives them, for a count of 2 .. QevImage::MaxCrossings
+// + 1: each array holds a word more than the count needs.
 template <typename Sink>
-[[gnu::always_inline]] inline void EachLobe(const float* values, int count, int threshold, bool wantRising,
-                                            bool wantFalling, Sink&& sink)
+[[gnu::always_inline]] inline void EachLobeOfSides(const float* values, int count, int threshold, bool wantRising,
+                                                   bool wantFalling, uint64_t* aboveHigh, uint64_t* belowHigh,
+                                                   uint64_t* aboveLow, uint64_t* belowLow, Sink&& sink)
 {
     constexpr int MaxCrossings = QevImage::MaxCrossings;
-    // The edge tables hold 1024 records: a longer derivative is searched
-    // over its first 1025 samples, which give at most 1024 crossings.
-    count = std::min(count, MaxCrossings + 1);
-    if (count < 2) return;
     const float* d = values;
     const double T = threshold;
-
-    // Which side of each polarity's level every sample lies on, one bit a
-    // sample: above it, below it, or neither (on it). The levels are whole
-    // numbers, so the float comparisons decide as the double ones would.
-    constexpr int MaxWords = (MaxCrossings + 1 + 63) / 64;
     const int words = (count + 63) / 64;
-    uint64_t sides[2][2][MaxWords + 1];
-    pixel::LevelSides(d, count, static_cast<float>(T), static_cast<float>(-T), sides[0][0], sides[0][1], sides[1][0],
-                      sides[1][1]);
+    uint64_t* const sides[2][2] = {{aboveHigh, belowHigh}, {aboveLow, belowLow}};
 
     // Crossings are kept in double, so that lobes of the same shape at
     // different places give the same parabola to the last float bit.
@@ -118,6 +108,31 @@ template <typename Sink>
             sink(TLobe{s, width, lo, hi, rising}, sums);
         }
     }
+}
+
+// Every lobe of the polarities wanted, the rising ones first, each
+// polarity's in order along the profile: sink (lobe, sums) takes each with
+// the sums of the parabola through (Start, 0), its samples and (Start +
+// Width, 0), positions relative to Start.
+template <typename Sink>
+[[gnu::always_inline]] inline void EachLobe(const float* values, int count, int threshold, bool wantRising,
+                                            bool wantFalling, Sink&& sink)
+{
+    constexpr int MaxCrossings = QevImage::MaxCrossings;
+    // The edge tables hold 1024 records: a longer derivative is searched
+    // over its first 1025 samples, which give at most 1024 crossings.
+    count = std::min(count, MaxCrossings + 1);
+    if (count < 2) return;
+
+    // Which side of each polarity's level every sample lies on, one bit a
+    // sample: above it, below it, or neither (on it). The levels are whole
+    // numbers, so the float comparisons decide as the double ones would.
+    constexpr int MaxWords = (MaxCrossings + 1 + 63) / 64;
+    uint64_t sides[2][2][MaxWords + 1];
+    pixel::LevelSides(values, count, static_cast<float>(threshold), static_cast<float>(-threshold), sides[0][0],
+                      sides[0][1], sides[1][0], sides[1][1]);
+    EachLobeOfSides(values, count, threshold, wantRising, wantFalling, sides[0][0], sides[0][1], sides[1][0],
+                    sides[1][1], sink);
 }
 
 }  // namespace calipersteps

@@ -308,22 +308,29 @@ bool MLCircleMeasure::Detect()
     const int threshold = Caliper.GetThreshold();
     // The edges of one caliper's profile and derivative, the caliper laid
     // from (sx, sy) along the window.
+    // The sides of the edge threshold's two levels that the derivative lies
+    // on come with the profiles walked side by side (sides) or are worked
+    // out here.
     const auto findLobes = [&](const int* window, double sx, double sy, const unsigned char* profile, const float* d,
-                               int count) {
+                               int count, uint64_t (*sides)[2]) {
         const size_t firstLobe = Lobes.size();
         // Whether the band's end cuts a lobe off depends on the lobe and the
         // profile alone: it is decided here, while the profile is at hand.
-        calipersteps::EachLobe(d, count, threshold, true, true,
-                               [&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
-                                   Lobes.push_back(lobe);
-                                   QevPeak edge;
-                                   edge.Start = static_cast<float>(lobe.Start);
-                                   edge.Width = static_cast<float>(lobe.Width);
-                                   LobeCut.push_back(IsTruncated(edge, lobe.Rising ? EdgeRising : EdgeFalling,
-                                                                 profile, d, count, threshold));
-                                   Waiting.Put(sums);
-                                   if (Waiting.Full()) SolveWaiting();
-                               });
+        const auto take = [&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
+            Lobes.push_back(lobe);
+            QevPeak edge;
+            edge.Start = static_cast<float>(lobe.Start);
+            edge.Width = static_cast<float>(lobe.Width);
+            LobeCut.push_back(
+                IsTruncated(edge, lobe.Rising ? EdgeRising : EdgeFalling, profile, d, count, threshold));
+            Waiting.Put(sums);
+            if (Waiting.Full()) SolveWaiting();
+        };
+        if (sides)
+            calipersteps::EachLobeOfSides(d, count, threshold, true, true, sides[0], sides[1], sides[2], sides[3],
+                                          take);
+        else
+            calipersteps::EachLobe(d, count, threshold, true, true, take);
         if (Lobes.size() == firstLobe) return;
         TCaliperRun& run = Runs.emplace_back();
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
@@ -353,8 +360,8 @@ bool MLCircleMeasure::Detect()
         for (int j = 0; j < n; ++j) {
             if (lane[j] >= 0) {
                 const int w = lane[j];
-                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile[w], Walks.Derivative[w],
-                          std::max(std::abs(windows[j][2] - windows[j][0]), std::abs(windows[j][3] - windows[j][1])) + 1);
+                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile(w), Walks.Derivative[w],
+                          Walks.Steps[w] + 1, Walks.Sides[w]);
                 continue;
             }
             Caliper.SetWindow(windows[j][0], windows[j][1], windows[j][2], windows[j][3]);
@@ -362,7 +369,7 @@ bool MLCircleMeasure::Detect()
             int measured[4];
             Caliper.GetWindow(measured[0], measured[1], measured[2], measured[3]);
             findLobes(measured, starts[j][0], starts[j][1], Caliper.GetAverageProfile().GetData(),
-                      Caliper.GetDerivative(), static_cast<int>(Caliper.GetAverageProfile().GetCount()));
+                      Caliper.GetDerivative(), static_cast<int>(Caliper.GetAverageProfile().GetCount()), nullptr);
         }
     }
     if (Waiting.Count > 0) SolveWaiting();

@@ -1,6 +1,7 @@
 #include "imaging/PixelKernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -464,10 +465,21 @@ namespace {
 
 DRAVO_AVX2 inline __m256i LoadLanes(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
+// Eight bytes as floats.
+DRAVO_AVX2 inline __m256 EightLevels(const unsigned char* q)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))));
+}
+
+// The lanes a comparison holds, as bits from bit i on.
+DRAVO_AVX2 inline uint64_t LaneBits(__m256 m, int i)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(m))) << i;
+}
+
 // Eight walks a step at a time in the lanes of AVX2 registers: the same
-// float sums and roundings per lane as one walk alone. A pixel's three
-// bytes come from one four-byte read, taken one byte early for the frame's
-// very last pixel so that no read passes the frame's end.
+// float sums and roundings per lane as one walk alone. The lanes give each
+// pixel's place in the frame; the pixels are then read walk by walk.
 DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width, int height, bool centralEnds,
                                 TColourWalks& w)
 {
@@ -485,18 +497,16 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
         from[k] = w.From[j], step[k] = w.Step[j];
         longest = std::max(longest, count[k]);
     }
-    const __m256i vAlong = LoadLanes(along), vFirst = LoadLanes(first), vDir = LoadLanes(dir), vLo = LoadLanes(lo), vHi = LoadLanes(hi),
-                  vCount = LoadLanes(count);
+    const __m256i vAlong = LoadLanes(along), vFirst = LoadLanes(first), vDir = LoadLanes(dir), vLo = LoadLanes(lo),
+                  vHi = LoadLanes(hi), vCount = LoadLanes(count);
     const __m256 vFrom = _mm256_load_ps(from), vStep = _mm256_load_ps(step), half = _mm256_set1_ps(0.5f);
-    const __m256i vLine = _mm256_set1_epi32(line), three = _mm256_set1_epi32(3), low8 = _mm256_set1_epi32(0xff);
-    const __m256i minusOne = _mm256_set1_epi32(-1), vWidth = _mm256_set1_epi32(width), vHeight = _mm256_set1_epi32(height);
-    const __m256i lastRead = _mm256_set1_epi32((height - 1) * line + (width - 1) * 3 - 1);
-    // x div 3 = (x * 683) >> 11 for every sum of three bytes.
-    const __m256i third = _mm256_set1_epi32(683);
+    const __m256i vLine = _mm256_set1_epi32(line), three = _mm256_set1_epi32(3);
+    const __m256i minusOne = _mm256_set1_epi32(-1), vWidth = _mm256_set1_epi32(width),
+                  vHeight = _mm256_set1_epi32(height);
 
-    // grey[i + 1] is step i's grey level, -1 for a pixel outside the frame:
-    // steps -1 .. longest.
-    alignas(32) int32_t grey[M + 2][L];
+    // at[i + 1][k] is the byte offset of walk k's pixel at step i, steps -1
+    // .. longest, or -1 for a pixel outside the frame.
+    alignas(32) int32_t at[M + 2][L];
     __m256 t = _mm256_sub_ps(_mm256_setzero_ps(), vStep);
     for (int i = -1; i <= longest; ++i) {
         const __m256i vi = _mm256_set1_epi32(i);
@@ -504,41 +514,66 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
         __m256i c = _mm256_cvttps_epi32(_mm256_floor_ps(f));
         // Inside the walk the rounded-down cross coordinate held in Lo ..
         // Hi is the truncated one held there, Lo being 0 or more.
-        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), vi), _mm256_cmpgt_epi32(vCount, vi));
+        const __m256i inside =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), vi), _mm256_cmpgt_epi32(vCount, vi));
         c = _mm256_blendv_epi8(c, _mm256_min_epi32(_mm256_max_epi32(c, vLo), vHi), inside);
         const __m256i m = _mm256_add_epi32(vFirst, _mm256_mullo_epi32(vi, vDir));
         const __m256i x = _mm256_blendv_epi8(c, m, vAlong), y = _mm256_blendv_epi8(m, c, vAlong);
-        const __m256i inFrame = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi32(x, minusOne), _mm256_cmpgt_epi32(vWidth, x)),
-            _mm256_and_si256(_mm256_cmpgt_epi32(y, minusOne), _mm256_cmpgt_epi32(vHeight, y)));
-        const __m256i taken = _mm256_and_si256(inFrame, _mm256_cmpgt_epi32(_mm256_add_epi32(vCount, _mm256_set1_epi32(1)), vi));
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, vLine), _mm256_mullo_epi32(x, three));
-        const __m256i read = _mm256_min_epi32(at, lastRead);
-        const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, read), 3);
-        __m256i v = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(origin), read, taken, 1);
-        v = _mm256_srlv_epi32(v, shift);
-        const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(v, low8), _mm256_and_si256(_mm256_srli_epi32(v, 8), low8)),
-                                             _mm256_and_si256(_mm256_srli_epi32(v, 16), low8));
-        const __m256i g = _mm256_srli_epi32(_mm256_mullo_epi32(sum, third), 11);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(grey[i + 1]), _mm256_blendv_epi8(minusOne, g, taken));
+        const __m256i inFrame =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x, minusOne), _mm256_cmpgt_epi32(vWidth, x)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(y, minusOne), _mm256_cmpgt_epi32(vHeight, y)));
+        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(y, vLine), _mm256_mullo_epi32(x, three));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at[i + 1]), _mm256_blendv_epi8(minusOne, offset, inFrame));
         t = _mm256_add_ps(t, vStep);
     }
-    // The central difference at every step; the ends are settled per walk.
-    alignas(32) float d[M][L];
-    for (int i = 0; i < longest; ++i) {
-        const __m256 next = _mm256_cvtepi32_ps(LoadLanes(grey[i + 2])), previous = _mm256_cvtepi32_ps(LoadLanes(grey[i]));
-        _mm256_store_ps(d[i], _mm256_mul_ps(_mm256_sub_ps(next, previous), half));
-    }
+    // x div 3 = (x * 683) >> 11 for every sum of three bytes.
+    const auto grey = [origin](int32_t offset) {
+        const unsigned char* p = origin + offset;
+        return static_cast<unsigned char>((p[0] + p[1] + p[2]) * 683 >> 11);
+    };
+    // Each walk's samples from Samples[k][1], the pixels beyond its ends
+    // before them and after them (0 outside the frame). All walks are read
+    // before any is differenced: the bytes are stored by the time the
+    // differences read them eight at a time.
     for (int k = 0; k < w.Count; ++k) {
         const int n = count[k];
-        unsigned char* p = w.Profile[k];
+        const int32_t before = at[0][k], after = at[n + 1][k];
+        unsigned char* p = w.Samples[k] + 1;
+        p[-1] = before >= 0 ? grey(before) : 0;
+        for (int i = 0; i < n; ++i) p[i] = grey(at[i + 1][k]);
+        p[n] = after >= 0 ? grey(after) : 0;
+        // The eight-sample reads past the end see zeros.
+        std::memset(p + n + 1, 0, 16);
+    }
+    const __m256 high = _mm256_set1_ps(w.High), low = _mm256_set1_ps(w.Low);
+    for (int k = 0; k < w.Count; ++k) {
+        const int n = count[k];
+        const unsigned char* p = w.Samples[k] + 1;
         float* out = w.Derivative[k];
-        for (int i = 0; i < n; ++i) {
-            p[i] = static_cast<unsigned char>(grey[i + 1][k]);
-            out[i] = d[i][k];
+        uint64_t sides[4] = {0, 0, 0, 0};
+        for (int i = 0; i < n; i += 8) {
+            const __m256 v = _mm256_mul_ps(_mm256_sub_ps(EightLevels(p + i + 1), EightLevels(p + i - 1)), half);
+            _mm256_storeu_ps(out + i, v);
+            sides[0] |= LaneBits(_mm256_cmp_ps(v, high, _CMP_GT_OQ), i);
+            sides[1] |= LaneBits(_mm256_cmp_ps(v, high, _CMP_LT_OQ), i);
+            sides[2] |= LaneBits(_mm256_cmp_ps(v, low, _CMP_GT_OQ), i);
+            sides[3] |= LaneBits(_mm256_cmp_ps(v, low, _CMP_LT_OQ), i);
         }
-        if (!centralEnds || grey[0][k] < 0) out[0] = static_cast<float>(p[1]) - static_cast<float>(p[0]);
-        if (!centralEnds || grey[n + 1][k] < 0) out[n - 1] = static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2]);
+        // The end samples' own differences, and their sides.
+        const auto settle = [&](int i, float v) {
+            out[i] = v;
+            const uint64_t bit = uint64_t{1} << i;
+            const bool on[4] = {v > w.High, v < w.High, v > w.Low, v < w.Low};
+            for (int s = 0; s < 4; ++s) sides[s] = on[s] ? sides[s] | bit : sides[s] & ~bit;
+        };
+        if (!centralEnds || at[0][k] < 0) settle(0, static_cast<float>(p[1]) - static_cast<float>(p[0]));
+        if (!centralEnds || at[n + 1][k] < 0)
+            settle(n - 1, static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2]));
+        const uint64_t kept = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+        for (int s = 0; s < 4; ++s) {
+            w.Sides[k][s][0] = sides[s] & kept;
+            w.Sides[k][s][1] = 0;
+        }
     }
 }
 

@@ -93,12 +93,18 @@ struct TColourWalks {
     bool AlongX[Lanes] = {};
     int First[Lanes] = {}, Dir[Lanes] = {}, Steps[Lanes] = {}, Lo[Lanes] = {}, Hi[Lanes] = {};
     float From[Lanes] = {}, Step[Lanes] = {};
-    // Each walk's grey profile, (b + g + r) / 3 of its pixels with the
-    // remainder dropped, and that profile's CentralDifference; with
-    // centralEnds the end samples' difference takes the pixel beyond the end
-    // instead, halved, where that pixel lies inside the frame.
-    unsigned char Profile[Lanes][MaxSamples];
+    float High = 0.0f, Low = 0.0f;  // the levels of Sides
+    // Walk k's grey profile from Samples[k][1], (b + g + r) / 3 of its
+    // pixels with the remainder dropped, and that profile's
+    // CentralDifference; with centralEnds the end samples' difference takes
+    // the pixel beyond the end instead, halved, where that pixel lies inside
+    // the frame. The sides of High and Low that each sample of the
+    // derivative lies on as LevelSides gives them: aboveHigh, belowHigh,
+    // aboveLow and belowLow, each a word and a spare one.
+    const unsigned char* Profile(int k) const { return Samples[k] + 1; }
+    unsigned char Samples[Lanes][MaxSamples + 32];
     float Derivative[Lanes][MaxSamples];
+    uint64_t Sides[Lanes][4][2];
 };
 // The walks' profiles and derivatives from the frame's pixels (line bytes
 // a row, three a pixel, width x height of them); false, nothing written,

@@ -295,6 +295,8 @@ void QevMeasure::ProfileColours(QevImageC24* frame, const int (*windows)[4], int
         lane[k] = j;
     }
     if (walks.Count == 0) return;
+    walks.High = static_cast<float>(Threshold);
+    walks.Low = static_cast<float>(-Threshold);
     if (!pixel::ColourWalks(origin, static_cast<int>(source.Line), w, h, CentralEnds, walks)) {
         walks.Count = 0;
         for (int k = 0; k < count; ++k) lane[k] = -1;
