@@ -550,30 +550,33 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
         const int n = count[k];
         const unsigned char* p = w.Samples[k] + 1;
         float* out = w.Derivative[k];
-        uint64_t sides[4] = {0, 0, 0, 0};
+        uint64_t aboveHigh = 0, belowHigh = 0, aboveLow = 0, belowLow = 0;
         for (int i = 0; i < n; i += 8) {
             const __m256 v = _mm256_mul_ps(_mm256_sub_ps(EightLevels(p + i + 1), EightLevels(p + i - 1)), half);
             _mm256_storeu_ps(out + i, v);
-            sides[0] |= LaneBits(_mm256_cmp_ps(v, high, _CMP_GT_OQ), i);
-            sides[1] |= LaneBits(_mm256_cmp_ps(v, high, _CMP_LT_OQ), i);
-            sides[2] |= LaneBits(_mm256_cmp_ps(v, low, _CMP_GT_OQ), i);
-            sides[3] |= LaneBits(_mm256_cmp_ps(v, low, _CMP_LT_OQ), i);
+            aboveHigh |= LaneBits(_mm256_cmp_ps(v, high, _CMP_GT_OQ), i);
+            belowHigh |= LaneBits(_mm256_cmp_ps(v, high, _CMP_LT_OQ), i);
+            aboveLow |= LaneBits(_mm256_cmp_ps(v, low, _CMP_GT_OQ), i);
+            belowLow |= LaneBits(_mm256_cmp_ps(v, low, _CMP_LT_OQ), i);
         }
         // The end samples' own differences, and their sides.
         const auto settle = [&](int i, float v) {
             out[i] = v;
             const uint64_t bit = uint64_t{1} << i;
-            const bool on[4] = {v > w.High, v < w.High, v > w.Low, v < w.Low};
-            for (int s = 0; s < 4; ++s) sides[s] = on[s] ? sides[s] | bit : sides[s] & ~bit;
+            const auto put = [bit](uint64_t& word, bool on) { word = on ? word | bit : word & ~bit; };
+            put(aboveHigh, v > w.High);
+            put(belowHigh, v < w.High);
+            put(aboveLow, v > w.Low);
+            put(belowLow, v < w.Low);
         };
         if (!centralEnds || at[0][k] < 0) settle(0, static_cast<float>(p[1]) - static_cast<float>(p[0]));
         if (!centralEnds || at[n + 1][k] < 0)
             settle(n - 1, static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2]));
         const uint64_t kept = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-        for (int s = 0; s < 4; ++s) {
-            w.Sides[k][s][0] = sides[s] & kept;
-            w.Sides[k][s][1] = 0;
-        }
+        uint64_t(&sides)[4][2] = w.Sides[k];
+        sides[0][0] = aboveHigh & kept, sides[1][0] = belowHigh & kept;
+        sides[2][0] = aboveLow & kept, sides[3][0] = belowLow & kept;
+        sides[0][1] = sides[1][1] = sides[2][1] = sides[3][1] = 0;
     }
 }
 
