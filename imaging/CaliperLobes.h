@@ -27,86 +27,81 @@ inline bool AnyBit(const uint64_t* bits, int lo, int hi)
     return (bits[wh] & to) != 0;
 }
 
-// EachLobe below with the sides of the two levels, threshold and
-// -threshold, that each derivative sample lies on already worked out, as
-// pixel::LevelSides gives them, for a count of 2 .. QevImage::MaxCrossings
-// + 1: each array holds a word more than the count needs.
-template <typename Sink>
-[[gnu::always_inline]] inline void EachLobeOfSides(const float* values, int count, int threshold, bool wantRising,
-                                                   bool wantFalling, uint64_t* aboveHigh, uint64_t* belowHigh,
-                                                   uint64_t* aboveLow, uint64_t* belowLow, Sink&& sink)
+// The crossings of one polarity's level (threshold rising, -threshold
+// falling) by a derivative of count samples, 2 .. QevImage::MaxCrossings +
+// 1, with the sides of that level each sample lies on (above, below, as
+// pixel::LevelSides gives them, each with a word more than the count
+// needs): where the derivative meets the level (a sample on it) or crosses
+// it (two neighbours on opposite sides), in order, over the places 0 ..
+// count - 2, into crossings. The lobes lie between crossings first .. n - 1
+// (LobesOf below).
+struct TCrossings {
+    int First = 0, Count = 0;
+};
+[[gnu::always_inline]] inline TCrossings LevelCrossings(const float* d, int count, int threshold, bool rising,
+                                                        uint64_t* above, uint64_t* below, double* crossings)
 {
-    constexpr int MaxCrossings = QevImage::MaxCrossings;
-    const float* d = values;
     const double T = threshold;
+    const double level = rising ? T : -T;
     const int words = (count + 63) / 64;
-    uint64_t* const sides[2][2] = {{aboveHigh, belowHigh}, {aboveLow, belowLow}};
-
-    // Crossings are kept in double, so that lobes of the same shape at
-    // different places give the same parabola to the last float bit.
-    double crossings[MaxCrossings];
-
-    for (int polarity = 0; polarity < 2; ++polarity) {
-        const bool rising = polarity == 0;
-        if (rising ? !wantRising : !wantFalling) continue;
-        const double level = rising ? T : -T;
-        uint64_t* above = sides[polarity][0];
-        uint64_t* below = sides[polarity][1];
-        above[words] = below[words] = 0;
-
-        // Where the derivative meets the level (a sample on it) or crosses
-        // it (two neighbours on opposite sides), in order, over the places
-        // 0 .. count - 2.
-        int n = 0;
-        for (int w = 0; w < words; ++w) {
-            const uint64_t a = above[w], b = below[w];
-            const uint64_t nextA = (a >> 1) | (above[w + 1] << 63), nextB = (b >> 1) | (below[w + 1] << 63);
-            const uint64_t on = ~(a | b);
-            uint64_t places = on | (a & nextB) | (b & nextA);
-            const int limit = count - 1 - w * 64;
-            if (limit < 64) places &= (uint64_t{1} << limit) - 1;
-            while (places != 0) {
-                const int j = std::countr_zero(places);
-                places &= places - 1;
-                const int i = w * 64 + j;
-                if ((on >> j) & 1) {
-                    crossings[n++] = i;
-                } else {
-                    const double da = static_cast<double>(d[i]) - level;
-                    const double db = static_cast<double>(d[i + 1]) - level;
-                    crossings[n++] = i + da / (da - db);
-                }
+    above[words] = below[words] = 0;
+    int n = 0;
+    for (int w = 0; w < words; ++w) {
+        const uint64_t a = above[w], b = below[w];
+        const uint64_t nextA = (a >> 1) | (above[w + 1] << 63), nextB = (b >> 1) | (below[w + 1] << 63);
+        const uint64_t on = ~(a | b);
+        uint64_t places = on | (a & nextB) | (b & nextA);
+        const int limit = count - 1 - w * 64;
+        if (limit < 64) places &= (uint64_t{1} << limit) - 1;
+        while (places != 0) {
+            const int j = std::countr_zero(places);
+            places &= places - 1;
+            const int i = w * 64 + j;
+            if ((on >> j) & 1) {
+                crossings[n++] = i;
+            } else {
+                const double da = static_cast<double>(d[i]) - level;
+                const double db = static_cast<double>(d[i + 1]) - level;
+                crossings[n++] = i + da / (da - db);
             }
         }
-        // A crossing on the first or last sample opens no lobe unless the
-        // derivative next to it lies beyond the level.
-        auto beyond = [&](double v) { return rising ? v > T : v < -T; };
-        int first = 0;
-        if (n > 0 && crossings[0] == 0.0 && !beyond(d[1])) first = 1;
-        if (n > first && crossings[n - 1] == count - 1 && !beyond(d[count - 2])) --n;
+    }
+    // A crossing on the first or last sample opens no lobe unless the
+    // derivative next to it lies beyond the level.
+    auto beyond = [&](double v) { return rising ? v > T : v < -T; };
+    int first = 0;
+    if (n > 0 && crossings[0] == 0.0 && !beyond(d[1])) first = 1;
+    if (n > first && crossings[n - 1] == count - 1 && !beyond(d[count - 2])) --n;
+    return {first, n};
+}
 
-        // A lobe has a sample beyond the level on its side of it: above +T
-        // rising, below -T falling.
-        const uint64_t* lobeSide = rising ? above : below;
-        for (int k = first; k + 1 < n; ++k) {
-            const double s = crossings[k];
-            const double e = crossings[k + 1];
-            const int lo = static_cast<int>(s) + 1;
-            int hi = static_cast<int>(e);
-            if (hi == e) --hi;
-            if (lo > hi || !AnyBit(lobeSide, lo, hi)) continue;
+// The lobes between the crossings of a polarity's level that
+// LevelCrossings found, in order, to sink (lobe, sums); lobeSide holds the
+// samples beyond the level on its side (above +threshold rising, below
+// -threshold falling).
+template <typename Sink>
+[[gnu::always_inline]] inline void LobesOf(const float* d, bool rising, const uint64_t* lobeSide,
+                                           const double* crossings, TCrossings found, Sink&& sink)
+{
+    // A lobe has a sample beyond the level on its side of it.
+    for (int k = found.First; k + 1 < found.Count; ++k) {
+        const double s = crossings[k];
+        const double e = crossings[k + 1];
+        const int lo = static_cast<int>(s) + 1;
+        int hi = static_cast<int>(e);
+        if (hi == e) --hi;
+        if (lo > hi || !AnyBit(lobeSide, lo, hi)) continue;
 
-            // The parabola through (s, 0), the lobe's samples and (e, 0). It
-            // is fitted in positions relative to s, which gives the same
-            // parabola as absolute positions without the loss of precision
-            // that powers of large positions bring into the normal matrix.
-            const double width = e - s;
-            QevParabolaSums sums;
-            sums.Add(0.0, 0.0);
-            for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
-            sums.Add(width, 0.0);
-            sink(TLobe{s, width, lo, hi, rising}, sums);
-        }
+        // The parabola through (s, 0), the lobe's samples and (e, 0). It
+        // is fitted in positions relative to s, which gives the same
+        // parabola as absolute positions without the loss of precision
+        // that powers of large positions bring into the normal matrix.
+        const double width = e - s;
+        QevParabolaSums sums;
+        sums.Add(0.0, 0.0);
+        for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
+        sums.Add(width, 0.0);
+        sink(TLobe{s, width, lo, hi, rising}, sums);
     }
 }
 
@@ -131,8 +126,17 @@ template <typename Sink>
     uint64_t sides[2][2][MaxWords + 1];
     pixel::LevelSides(values, count, static_cast<float>(threshold), static_cast<float>(-threshold), sides[0][0],
                       sides[0][1], sides[1][0], sides[1][1]);
-    EachLobeOfSides(values, count, threshold, wantRising, wantFalling, sides[0][0], sides[0][1], sides[1][0],
-                    sides[1][1], sink);
+    // Crossings are kept in double, so that lobes of the same shape at
+    // different places give the same parabola to the last float bit.
+    double crossings[MaxCrossings];
+    for (int polarity = 0; polarity < 2; ++polarity) {
+        const bool rising = polarity == 0;
+        if (rising ? !wantRising : !wantFalling) continue;
+        uint64_t* above = sides[polarity][0];
+        uint64_t* below = sides[polarity][1];
+        const TCrossings found = LevelCrossings(values, count, threshold, rising, above, below, crossings);
+        LobesOf(values, rising, rising ? above : below, crossings, found, sink);
+    }
 }
 
 }  // namespace calipersteps

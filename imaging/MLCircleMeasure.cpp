@@ -306,17 +306,14 @@ bool MLCircleMeasure::Detect()
     Coefficients.clear();
     Waiting.Count = 0;
     const int threshold = Caliper.GetThreshold();
-    // The edges of one caliper's profile and derivative, the caliper laid
-    // from (sx, sy) along the window.
-    // The sides of the edge threshold's two levels that the derivative lies
-    // on come with the profiles walked side by side (sides) or are worked
-    // out here.
+    // The lobes of one caliper's profile and derivative, the caliper laid
+    // from (sx, sy) along the window; lobes (take) hands each to take.
     const auto findLobes = [&](const int* window, double sx, double sy, const unsigned char* profile, const float* d,
-                               int count, uint64_t (*sides)[2]) {
+                               int count, auto&& lobes) {
         const size_t firstLobe = Lobes.size();
         // Whether the band's end cuts a lobe off depends on the lobe and the
         // profile alone: it is decided here, while the profile is at hand.
-        const auto take = [&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
+        lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
             Lobes.push_back(lobe);
             QevPeak edge;
             edge.Start = static_cast<float>(lobe.Start);
@@ -325,12 +322,7 @@ bool MLCircleMeasure::Detect()
                 IsTruncated(edge, lobe.Rising ? EdgeRising : EdgeFalling, profile, d, count, threshold));
             Waiting.Put(sums);
             if (Waiting.Full()) SolveWaiting();
-        };
-        if (sides)
-            calipersteps::EachLobeOfSides(d, count, threshold, true, true, sides[0], sides[1], sides[2], sides[3],
-                                          take);
-        else
-            calipersteps::EachLobe(d, count, threshold, true, true, take);
+        });
         if (Lobes.size() == firstLobe) return;
         TCaliperRun& run = Runs.emplace_back();
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
@@ -339,8 +331,13 @@ bool MLCircleMeasure::Detect()
         run.LobeCount = static_cast<int>(Lobes.size() - firstLobe);
     };
     // The calipers are measured eight at a time: those the caliper can walk
-    // side by side together, the others alone, each in turn.
+    // side by side together, the others alone, each in turn. The crossings
+    // of the walked ones are all found before any lobe is taken, so that
+    // their divisions overlap.
     constexpr int Batch = pixel::TColourWalks::Lanes;
+    constexpr int MostCrossings = pixel::TColourWalks::MaxSamples;
+    double crossings[Batch][2][MostCrossings];
+    calipersteps::TCrossings found[Batch][2];
     for (int k0 = 0; k0 < directions.Count; k0 += Batch) {
         const int n = std::min(Batch, directions.Count - k0);
         int windows[Batch][4];
@@ -357,19 +354,30 @@ bool MLCircleMeasure::Detect()
         }
         int lane[Batch];
         Caliper.ProfileColours(Frame, windows, n, Walks, lane);
+        for (int w = 0; w < Walks.Count; ++w)
+            for (int polarity = 0; polarity < 2; ++polarity)
+                found[w][polarity] = calipersteps::LevelCrossings(
+                    Walks.Derivative[w], Walks.Steps[w] + 1, threshold, polarity == 0, Walks.Sides[w][2 * polarity],
+                    Walks.Sides[w][2 * polarity + 1], crossings[w][polarity]);
         for (int j = 0; j < n; ++j) {
             if (lane[j] >= 0) {
                 const int w = lane[j];
-                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile(w), Walks.Derivative[w],
-                          Walks.Steps[w] + 1, Walks.Sides[w]);
+                const float* d = Walks.Derivative[w];
+                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile(w), d, Walks.Steps[w] + 1,
+                          [&](auto&& take) {
+                              calipersteps::LobesOf(d, true, Walks.Sides[w][0], crossings[w][0], found[w][0], take);
+                              calipersteps::LobesOf(d, false, Walks.Sides[w][3], crossings[w][1], found[w][1], take);
+                          });
                 continue;
             }
             Caliper.SetWindow(windows[j][0], windows[j][1], windows[j][2], windows[j][3]);
             if (!Caliper.ProfileColour(Frame)) continue;
             int measured[4];
             Caliper.GetWindow(measured[0], measured[1], measured[2], measured[3]);
-            findLobes(measured, starts[j][0], starts[j][1], Caliper.GetAverageProfile().GetData(),
-                      Caliper.GetDerivative(), static_cast<int>(Caliper.GetAverageProfile().GetCount()), nullptr);
+            const float* d = Caliper.GetDerivative();
+            const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
+            findLobes(measured, starts[j][0], starts[j][1], Caliper.GetAverageProfile().GetData(), d, count,
+                      [&](auto&& take) { calipersteps::EachLobe(d, count, threshold, true, true, take); });
         }
     }
     if (Waiting.Count > 0) SolveWaiting();
