@@ -301,34 +301,37 @@ bool MLCircleMeasure::Detect()
     // measurement records them.
     const TCaliperDirections& directions = CaliperDirections(AngleStep);
     Runs.clear();
-    Lobes.clear();
-    LobeCut.clear();
     Coefficients.clear();
     Waiting.Count = 0;
     const int threshold = Caliper.GetThreshold();
     // The lobes of one caliper's profile and derivative, the caliper laid
-    // from (sx, sy) along the window; lobes (take) hands each to take.
-    const auto findLobes = [&](const int* window, double sx, double sy, const unsigned char* profile, const float* d,
-                               int count, auto&& lobes) {
-        const size_t firstLobe = Lobes.size();
-        // Whether the band's end cuts a lobe off depends on the lobe and the
-        // profile alone: it is decided here, while the profile is at hand.
+    // from (sx, sy) along the window; lobes (take) hands each to take, and
+    // cut (edge, polarity) tells whether the band's end cuts its lobe off.
+    // That depends on the lobe and the profile alone, so it is decided
+    // here, while the profile is at hand.
+    size_t lobeCount = 0;
+    const auto findLobes = [&](const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
+        const size_t firstLobe = lobeCount;
         lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
-            Lobes.push_back(lobe);
+            if (lobeCount == Lobes.size()) {
+                Lobes.resize(2 * lobeCount + 64);
+                LobeCut.resize(Lobes.size());
+            }
+            Lobes[lobeCount] = lobe;
             QevPeak edge;
             edge.Start = static_cast<float>(lobe.Start);
             edge.Width = static_cast<float>(lobe.Width);
-            LobeCut.push_back(
-                IsTruncated(edge, lobe.Rising ? EdgeRising : EdgeFalling, profile, d, count, threshold));
+            LobeCut[lobeCount] = cut(edge, lobe.Rising ? EdgeRising : EdgeFalling);
+            ++lobeCount;
             Waiting.Put(sums);
             if (Waiting.Full()) SolveWaiting();
         });
-        if (Lobes.size() == firstLobe) return;
+        if (lobeCount == firstLobe) return;
         TCaliperRun& run = Runs.emplace_back();
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
         run.StartX = sx, run.StartY = sy;
         run.FirstLobe = static_cast<int>(firstLobe);
-        run.LobeCount = static_cast<int>(Lobes.size() - firstLobe);
+        run.LobeCount = static_cast<int>(lobeCount - firstLobe);
     };
     // The calipers are measured eight at a time: those the caliper can walk
     // side by side together, the others alone, each in turn. The crossings
@@ -363,11 +366,20 @@ bool MLCircleMeasure::Detect()
             if (lane[j] >= 0) {
                 const int w = lane[j];
                 const float* d = Walks.Derivative[w];
-                findLobes(windows[j], starts[j][0], starts[j][1], Walks.Profile(w), d, Walks.Steps[w] + 1,
-                          [&](auto&& take) {
-                              calipersteps::LobesOf(d, true, Walks.Sides[w][0], crossings[w][0], found[w][0], take);
-                              calipersteps::LobesOf(d, false, Walks.Sides[w][3], crossings[w][1], found[w][1], take);
-                          });
+                const int count = Walks.Steps[w] + 1;
+                // At or beyond the level on the lobe's side: not below +T
+                // rising, not above -T falling.
+                const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+                const uint64_t reached[2] = {~Walks.Sides[w][1][0] & all, ~Walks.Sides[w][2][0] & all};
+                findLobes(
+                    windows[j], starts[j][0], starts[j][1],
+                    [&](auto&& take) {
+                        calipersteps::LobesOf(d, true, Walks.Sides[w][0], crossings[w][0], found[w][0], take);
+                        calipersteps::LobesOf(d, false, Walks.Sides[w][3], crossings[w][1], found[w][1], take);
+                    },
+                    [&](const QevPeak& edge, int polarity) {
+                        return IsTruncatedBits(edge, polarity, Walks.Profile(w), reached[polarity], count, threshold);
+                    });
                 continue;
             }
             Caliper.SetWindow(windows[j][0], windows[j][1], windows[j][2], windows[j][3]);
@@ -376,8 +388,13 @@ bool MLCircleMeasure::Detect()
             Caliper.GetWindow(measured[0], measured[1], measured[2], measured[3]);
             const float* d = Caliper.GetDerivative();
             const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
-            findLobes(measured, starts[j][0], starts[j][1], Caliper.GetAverageProfile().GetData(), d, count,
-                      [&](auto&& take) { calipersteps::EachLobe(d, count, threshold, true, true, take); });
+            const unsigned char* profile = Caliper.GetAverageProfile().GetData();
+            findLobes(
+                measured, starts[j][0], starts[j][1],
+                [&](auto&& take) { calipersteps::EachLobe(d, count, threshold, true, true, take); },
+                [&](const QevPeak& edge, int polarity) {
+                    return IsTruncated(edge, polarity, profile, d, count, threshold);
+                });
         }
     }
     if (Waiting.Count > 0) SolveWaiting();

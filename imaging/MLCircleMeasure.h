@@ -82,7 +82,8 @@ private:
     // A search measures its calipers' profiles one after the other and
     // solves the parabolas of all their lobes together: each caliper with a
     // lobe, its window as measured, its start, and where its lobes lie in
-    // Lobes, LobeCut (cut off by the band's end) and Coefficients.
+    // Lobes, LobeCut (cut off by the band's end) and Coefficients. Lobes and
+    // LobeCut only grow; a search uses as many as it finds.
     struct TCaliperRun {
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         double StartX = 0.0, StartY = 0.0;

@@ -142,6 +142,11 @@ public:
     // that measured them.
     static bool IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile, const float* d, int count,
                             int threshold);
+    // The same for a profile of 2 .. 64 samples whose derivative is finite,
+    // with the samples at or beyond the level on the lobe's side given as
+    // the bits of reached (bit i for sample i; the bits from count on 0).
+    static bool IsTruncatedBits(const QevPeak& peak, int polarity, const unsigned char* profile, uint64_t reached,
+                                int count, int threshold);
 
     MLMeasureTool(const MLMeasureTool&) = delete;
     MLMeasureTool& operator=(const MLMeasureTool&) = delete;
@@ -408,17 +413,14 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
                        static_cast<int>(Caliper.GetAverageProfile().GetCount()), Caliper.GetThreshold());
 }
 
-inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile,
-                                       const float* d, int count, int threshold)
+namespace mltruncation {
+// The samples just inside a lobe's two level crossings, on a profile of
+// count (at least 2) samples.
+inline void Reach(const QevPeak& peak, int count, int& first, int& last)
 {
-    if (count < 2) return true;
-    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
-    // The level that defines a lobe: the caliper's edge threshold.
-    const float level = static_cast<float>(threshold);
-    // The samples just inside the lobe's two level crossings.
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
-    const int first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
+    first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
     // Rounded up: within the int range the truncation, one more for a
     // positive value with a fraction.
     int endUp = 0;
@@ -428,7 +430,19 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const 
     } else {
         endUp = static_cast<int>(std::ceil(end));
     }
-    const int last = std::clamp(endUp - 1, 0, count - 1);
+    last = std::clamp(endUp - 1, 0, count - 1);
+}
+}  // namespace mltruncation
+
+inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const unsigned char* profile,
+                                       const float* d, int count, int threshold)
+{
+    if (count < 2) return true;
+    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    // The level that defines a lobe: the caliper's edge threshold.
+    const float level = static_cast<float>(threshold);
+    int first = 0, last = 0;
+    mltruncation::Reach(peak, count, first, last);
     // Cut off only when the derivative stays at or beyond the level out to
     // an end sample. The tail past a crossing, below the level, lies outside
     // the parabola's fit: a blurred edge keeps a small derivative of the
@@ -447,4 +461,24 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const 
     for (int i = last; i < count && toEnd; ++i)
         toEnd = d[i] * sign >= level || (i == count - 1 && endPair * sign >= level);
     return toStart || toEnd;
+}
+
+inline bool MLMeasureTool::IsTruncatedBits(const QevPeak& peak, int polarity, const unsigned char* profile,
+                                           uint64_t reached, int count, int threshold)
+{
+    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
+    const float level = static_cast<float>(threshold);
+    int first = 0, last = 0;
+    mltruncation::Reach(peak, count, first, last);
+    const unsigned char* p = profile;
+    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
+    // As IsTruncated: every sample from the lobe out to an end at or beyond
+    // the level, the end sample also by the difference of the end pair.
+    reached |= static_cast<uint64_t>(startPair * sign >= level);
+    reached |= static_cast<uint64_t>(endPair * sign >= level) << (count - 1);
+    const uint64_t toStart = first == 63 ? ~uint64_t{0} : (uint64_t{2} << first) - 1;
+    const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const uint64_t toEnd = all & ~((uint64_t{1} << last) - 1);
+    return (reached & toStart) == toStart || (reached & toEnd) == toEnd;
 }
