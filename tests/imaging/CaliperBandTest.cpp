@@ -259,3 +259,105 @@ TEST(CaliperBand, LevelSidesMarkEachSampleAsItsComparisons)
         }
     }
 }
+
+// Windows walked side by side must give each window's own profile,
+// derivative and level sides, whichever lanes they share; windows the walk
+// kernel cannot take are left to the caliper.
+TEST(CaliperBand, WindowsWalkedTogetherGiveEachWindowsOwnProfile)
+{
+    constexpr int W = 97, H = 71;
+    QevImageC24 frame;
+    frame.Resize(W, H);  // rows of 291 bytes: no padding after the last pixel
+    uint32_t seed = 17;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned char* p = frame.PixelAddress(x, y);
+            const int base = std::hypot(x - 40.3, y - 30.6) < 22 ? 40 : 200;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(base + static_cast<int>(Next(seed) % 41) - 20);
+        }
+    bool anyTogether = false;
+    for (bool centralEnds : {false, true}) {
+        auto batch = std::make_unique<QevMeasure>();
+        auto alone = std::make_unique<QevMeasure>();
+        for (QevMeasure* m : {batch.get(), alone.get()}) {
+            m->SetThreshold(20);
+            m->SetCentralEnds(centralEnds);
+        }
+        auto walks = std::make_unique<pixel::TColourWalks>();
+        for (int round = 0; round < 400; ++round) {
+            int windows[8][4];
+            const int count = 1 + static_cast<int>(Next(seed) % 8);
+            for (int k = 0; k < count; ++k) {
+                // Mostly inside, often at the frame's edges and its last
+                // pixel, sometimes beyond it, along an axis or longer than
+                // the walks take.
+                const int length = 1 + static_cast<int>(Next(seed) % (Next(seed) % 4 ? 30 : 80));
+                int x1 = static_cast<int>(Next(seed) % (W + 4)) - 2, y1 = static_cast<int>(Next(seed) % (H + 4)) - 2;
+                if (Next(seed) % 5 == 0) x1 = W - 1, y1 = H - 1;
+                const double angle = (Next(seed) % 3600) * 0.1 * 3.14159265358979 / 180.0;
+                int x2 = x1 + static_cast<int>(std::lround(length * std::cos(angle)));
+                int y2 = y1 + static_cast<int>(std::lround(length * std::sin(angle)));
+                if (Next(seed) % 3 != 0) x2 = std::clamp(x2, 0, W - 1), y2 = std::clamp(y2, 0, H - 1);
+                windows[k][0] = x1, windows[k][1] = y1, windows[k][2] = x2, windows[k][3] = y2;
+            }
+            int lane[8];
+            batch->ProfileColours(&frame, windows, count, *walks, lane);
+            for (int k = 0; k < count; ++k) {
+                const int* w = windows[k];
+                const bool inside = w[0] >= 0 && w[0] < W && w[1] >= 0 && w[1] < H && w[2] >= 0 && w[2] < W &&
+                                    w[3] >= 0 && w[3] < H;
+                const int n = std::max(std::abs(w[2] - w[0]), std::abs(w[3] - w[1])) + 1;
+                if (!inside || w[0] == w[2] || w[1] == w[3] || n > pixel::TColourWalks::MaxSamples) {
+                    EXPECT_EQ(lane[k], -1) << w[0] << "," << w[1] << " " << w[2] << "," << w[3];
+                    continue;
+                }
+                if (lane[k] < 0) continue;  // no AVX2: every window is left to the caliper
+                anyTogether = true;
+                alone->SetWindow(w[0], w[1], w[2], w[3]);
+                ASSERT_TRUE(alone->ProfileColour(&frame));
+                const QevBW8Vector& profile = alone->GetAverageProfile();
+                ASSERT_EQ(static_cast<int>(profile.GetCount()), n);
+                ASSERT_EQ(walks->Steps[lane[k]] + 1, n);
+                const unsigned char* p = walks->Profile(lane[k]);
+                const float* d = walks->Derivative[lane[k]];
+                uint64_t sides[4][2];
+                pixel::LevelSides(alone->GetDerivative(), n, 20.0f, -20.0f, sides[0], sides[1], sides[2], sides[3]);
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_EQ(p[i], profile.GetData()[i]) << "sample " << i << " of window " << k;
+                    ASSERT_EQ(d[i], alone->GetDerivative()[i]) << "sample " << i << " of window " << k;
+                }
+                for (int s = 0; s < 4; ++s) EXPECT_EQ(walks->Sides[lane[k]][s][0], sides[s][0]) << "side " << s;
+            }
+        }
+    }
+    if (!anyTogether) GTEST_SKIP() << "the processor walks no windows side by side";
+}
+
+// The cut-off test from bit words decides as the one that reads the
+// derivative, for lobes anywhere along short profiles.
+TEST(CaliperBand, CutOffFromLevelBitsDecidesAsFromTheDerivative)
+{
+    uint32_t seed = 5;
+    std::vector<unsigned char> profile(64);
+    std::vector<float> d(64);
+    for (int round = 0; round < 20000; ++round) {
+        const int count = 2 + static_cast<int>(Next(seed) % 63);
+        for (int i = 0; i < count; ++i) profile[static_cast<size_t>(i)] = static_cast<unsigned char>(Next(seed) % 4 ? Next(seed) % 60 + 100 : Next(seed) % 256);
+        pixel::CentralDifference(profile.data(), count, d.data());
+        if (Next(seed) % 2) d[0] = static_cast<float>(static_cast<int>(Next(seed) % 81) - 40) * 0.5f;
+        const int threshold = static_cast<int>(Next(seed) % 25);
+        uint64_t sides[4][2];
+        pixel::LevelSides(d.data(), count, static_cast<float>(threshold), static_cast<float>(-threshold), sides[0],
+                          sides[1], sides[2], sides[3]);
+        const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        QevPeak peak;
+        peak.Start = static_cast<float>((Next(seed) % 1000) * 0.001 * (count + 2) - 1.0);
+        peak.Width = static_cast<float>((Next(seed) % 1000) * 0.001 * count);
+        for (int polarity : {0, 1}) {
+            const uint64_t reached = ~(polarity == 0 ? sides[1][0] : sides[2][0]) & all;
+            EXPECT_EQ(MLMeasureTool::IsTruncatedBits(peak, polarity, profile.data(), reached, count, threshold),
+                      MLMeasureTool::IsTruncated(peak, polarity, profile.data(), d.data(), count, threshold))
+                << "count " << count << " start " << peak.Start << " width " << peak.Width << " polarity " << polarity;
+        }
+    }
+}
