@@ -148,11 +148,10 @@ using TLobeSink = void (*)(void* context, const TLobe& lobe, const QevParabolaSu
 // the rising ones first, each polarity's in order along the profile.
 void FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling, TLobeSink sink,
                void* context);
-// The recording half of FindEdges: the edge of a lobe of the window (x1,
-// y1)-(x2, y2) from its parabola's coefficients c, appended to its
-// polarity's list when high and large enough.
-void RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight, int minArea,
-                QevPeak* risingPeaks, QevPeak* fallingPeaks, int& risingCount, int& fallingCount);
+// The recording half of FindEdges, RecordEdge (CaliperLobes.h): the edge
+// of a lobe of the window (x1, y1)-(x2, y2) from its parabola's
+// coefficients c, appended to its polarity's list when high and large
+// enough.
 // QevImage::FindPeaks with the caller's regression: FindLobes, the
 // parabolas solved, and RecordEdge for each lobe in turn.
 void FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,

@@ -288,34 +288,6 @@ void calipersteps::FindLobes(const float* values, int count, int threshold, bool
              [sink, context](const TLobe& lobe, const QevParabolaSums& sums) { sink(context, lobe, sums); });
 }
 
-void calipersteps::RecordEdge(int x1, int y1, int x2, int y2, const TLobe& lobe, const double* c, int minHeight,
-                              int minArea, QevPeak* risingPeaks, QevPeak* fallingPeaks, int& risingCount,
-                              int& fallingCount)
-{
-    if (c[2] == 0.0) return;
-    const bool rising = lobe.Rising;
-    const double s = lobe.Start, width = lobe.Width;
-    const double u = -c[1] / (2.0 * c[2]);
-    const double height = c[0] + c[1] * u + c[2] * u * u;
-    const double area = c[0] * width + c[1] / 2.0 * width * width + c[2] / 3.0 * width * width * width;
-    const bool keep = rising ? height > minHeight && area >= minArea : height < -minHeight && -area >= minArea;
-    if (!keep) return;
-
-    // The point at profile position t, along the window's longer axis.
-    const int L = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-    auto along = [L](int a, int b, float t) {
-        return L ? static_cast<float>(a) + t * static_cast<float>(b - a) / static_cast<float>(L) : static_cast<float>(a);
-    };
-    QevPeak& p = rising ? risingPeaks[risingCount++] : fallingPeaks[fallingCount++];
-    p.Start = static_cast<float>(s);
-    p.Width = static_cast<float>(width);
-    p.Height = static_cast<float>(std::fabs(height));
-    p.Position = static_cast<float>(s + u);
-    p.Area = static_cast<float>(std::fabs(area));
-    p.X = along(x1, x2, p.Position);
-    p.Y = along(y1, y2, p.Position);
-}
-
 void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                              QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
                              int minHeight, int minArea, bool wantRising, bool wantFalling,
