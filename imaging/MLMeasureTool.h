@@ -414,13 +414,23 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity) const
 }
 
 namespace mltruncation {
-// The samples just inside a lobe's two level crossings, on a profile of
-// count (at least 2) samples.
-inline void Reach(const QevPeak& peak, int count, int& first, int& last)
+// What the cut-off test reads of a lobe on a profile of count (at least 2)
+// samples: the lobe's sign and level, the samples just inside its two level
+// crossings, and the differences of the two end pairs.
+struct TReach {
+    float Sign, Level;
+    int First, Last;
+    float StartPair, EndPair;
+};
+inline TReach Reach(const QevPeak& peak, bool rising, const unsigned char* p, int count, int threshold)
 {
+    TReach r;
+    r.Sign = rising ? 1.0f : -1.0f;
+    // The level that defines a lobe: the caliper's edge threshold.
+    r.Level = static_cast<float>(threshold);
     const double start = peak.Start;
     const double end = start + static_cast<double>(peak.Width);
-    first = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
+    r.First = std::clamp(static_cast<int>(start) + 1, 0, count - 1);
     // Rounded up: within the int range the truncation, one more for a
     // positive value with a fraction.
     int endUp = 0;
@@ -430,7 +440,10 @@ inline void Reach(const QevPeak& peak, int count, int& first, int& last)
     } else {
         endUp = static_cast<int>(std::ceil(end));
     }
-    last = std::clamp(endUp - 1, 0, count - 1);
+    r.Last = std::clamp(endUp - 1, 0, count - 1);
+    r.StartPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
+    r.EndPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
+    return r;
 }
 }  // namespace mltruncation
 
@@ -438,11 +451,7 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const 
                                        const float* d, int count, int threshold)
 {
     if (count < 2) return true;
-    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
-    // The level that defines a lobe: the caliper's edge threshold.
-    const float level = static_cast<float>(threshold);
-    int first = 0, last = 0;
-    mltruncation::Reach(peak, count, first, last);
+    const mltruncation::TReach r = mltruncation::Reach(peak, polarity == EdgeRising, profile, count, threshold);
     // Cut off only when the derivative stays at or beyond the level out to
     // an end sample. The tail past a crossing, below the level, lies outside
     // the parabola's fit: a blurred edge keeps a small derivative of the
@@ -451,32 +460,24 @@ inline bool MLMeasureTool::IsTruncated(const QevPeak& peak, int polarity, const 
     // beyond the band (ReadyBandCaliper); the lobe must also close between
     // the band's own pixels, so there the difference of the two end samples
     // counts as well: either at or beyond the level keeps the lobe open.
-    const unsigned char* p = profile;
-    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
-    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
     bool toStart = true;
-    for (int i = first; i >= 0 && toStart; --i)
-        toStart = d[i] * sign >= level || (i == 0 && startPair * sign >= level);
+    for (int i = r.First; i >= 0 && toStart; --i)
+        toStart = d[i] * r.Sign >= r.Level || (i == 0 && r.StartPair * r.Sign >= r.Level);
     bool toEnd = true;
-    for (int i = last; i < count && toEnd; ++i)
-        toEnd = d[i] * sign >= level || (i == count - 1 && endPair * sign >= level);
+    for (int i = r.Last; i < count && toEnd; ++i)
+        toEnd = d[i] * r.Sign >= r.Level || (i == count - 1 && r.EndPair * r.Sign >= r.Level);
     return toStart || toEnd;
 }
 
 inline bool MLMeasureTool::IsTruncatedBits(const QevPeak& peak, int polarity, const unsigned char* profile,
                                            uint64_t reached, int count, int threshold)
 {
-    const float sign = polarity == EdgeRising ? 1.0f : -1.0f;
-    const float level = static_cast<float>(threshold);
-    int first = 0, last = 0;
-    mltruncation::Reach(peak, count, first, last);
-    const unsigned char* p = profile;
-    const float startPair = static_cast<float>(p[1]) - static_cast<float>(p[0]);
-    const float endPair = static_cast<float>(p[count - 1]) - static_cast<float>(p[count - 2]);
+    const mltruncation::TReach r = mltruncation::Reach(peak, polarity == EdgeRising, profile, count, threshold);
+    const int first = r.First, last = r.Last;
     // As IsTruncated: every sample from the lobe out to an end at or beyond
     // the level, the end sample also by the difference of the end pair.
-    reached |= static_cast<uint64_t>(startPair * sign >= level);
-    reached |= static_cast<uint64_t>(endPair * sign >= level) << (count - 1);
+    reached |= static_cast<uint64_t>(r.StartPair * r.Sign >= r.Level);
+    reached |= static_cast<uint64_t>(r.EndPair * r.Sign >= r.Level) << (count - 1);
     const uint64_t toStart = first == 63 ? ~uint64_t{0} : (uint64_t{2} << first) - 1;
     const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const uint64_t toEnd = all & ~((uint64_t{1} << last) - 1);
