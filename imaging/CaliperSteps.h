@@ -23,14 +23,14 @@ struct TWalkEnds {
     int AfterX = 0, AfterY = 0;
 };
 
-// How WalkLine walks an oblique segment from (x1, y1) to (x2, y2) (neither
-// dx nor dy 0): Steps + 1 pixels, the main coordinate (x where AlongX,
-// else y) from First by Dir at each step; the cross coordinate at step i is
-// From + t + 0.5 truncated and held in Lo .. Hi, t the float sum of i Steps
-// added one at a time. The sum runs with the walk's sign: for a walk toward
-// lower values the cross coordinate takes the sum subtracted, which is the
-// negated sum added (rounding to nearest is the same for a sum and its
-// negation).
+// How WalkLine walks a segment from (x1, y1) to (x2, y2) that is more than
+// one point: Steps + 1 pixels, the main coordinate (x where AlongX, else y)
+// from First by Dir at each step; the cross coordinate at step i is From +
+// t + 0.5 truncated and held in Lo .. Hi, t the float sum of i Steps added
+// one at a time (Step 0 along an axis, where the cross coordinate stays
+// From). The sum runs with the walk's sign: for a walk toward lower values
+// the cross coordinate takes the sum subtracted, which is the negated sum
+// added (rounding to nearest is the same for a sum and its negation).
 struct TWalkPlan {
     bool AlongX;
     int First, Dir, Steps;
@@ -41,6 +41,8 @@ struct TWalkPlan {
 inline TWalkPlan PlanWalk(int x1, int y1, int x2, int y2)
 {
     const int dx = x2 - x1, dy = y2 - y1;
+    if (dy == 0) return {true, x1, dx > 0 ? 1 : -1, dx > 0 ? dx : -dx, static_cast<float>(y1), 0.0f, y1, y1};
+    if (dx == 0) return {false, y1, dy > 0 ? 1 : -1, dy > 0 ? dy : -dy, static_cast<float>(x1), 0.0f, x1, x1};
     const float s = static_cast<float>(dy) / static_cast<float>(dx);
     if (static_cast<int>(s) == 0) {
         const int dir = dx > 0 ? 1 : -1;

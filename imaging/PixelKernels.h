@@ -78,8 +78,8 @@ void AddRowBackward(const unsigned char* row, int count, int32_t* sums);
 // number it does not reach, so both round alike).
 void RoundedMeans(const int32_t* sums, int count, int lines, unsigned char* means);
 
-// Up to eight oblique walks across a colour frame taken side by side, one
-// a lane, each inside the frame with its pixels beyond both ends: walk k
+// Up to eight walks across a colour frame taken side by side, one a lane,
+// each inside the frame with its pixels beyond both ends: walk k
 // has Steps[k] + 1 <= MaxSamples pixels, the main coordinate (x where
 // AlongX[k], else y) from First[k] by Dir[k] at each step, the cross
 // coordinate at step i From[k] + t + 0.5 truncated and held in Lo[k] ..

@@ -284,7 +284,8 @@ void QevMeasure::ProfileColours(QevImageC24* frame, const int (*windows)[4], int
     for (int k = 0; k < count; ++k) {
         const int x1 = windows[k][0], y1 = windows[k][1], x2 = windows[k][2], y2 = windows[k][3];
         const bool inside = x1 >= 0 && x1 < w && y1 >= 0 && y1 < h && x2 >= 0 && x2 < w && y2 >= 0 && y2 < h;
-        if (!inside || x1 == x2 || y1 == y2) continue;
+        // A window along an axis is walked alone where it has a band.
+        if (!inside || (x1 == x2 && y1 == y2) || ((x1 == x2 || y1 == y2) && HalfWidth > 0)) continue;
         if (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1 > pixel::TColourWalks::MaxSamples) continue;
         const calipersteps::TWalkPlan plan = calipersteps::PlanWalk(x1, y1, x2, y2);
         const int j = walks.Count++;

@@ -116,8 +116,9 @@ public:
     // (no frame, or a window it refuses).
     bool ProfileColour(QevImageC24* frame);
     // ProfileColour of up to eight windows together, where the processor
-    // can take them side by side: each oblique window inside the frame and
-    // no longer than the walks' table, with no smoothing. Window k
+    // can take them side by side: each window inside the frame, oblique or
+    // without a band, and no longer than the walks' table, with no
+    // smoothing. Window k
     // (windows[k] = {x1, y1, x2, y2}, as it is measured) was taken by the
     // walk lane[k], which holds its profile and derivative, or by none
     // where lane[k] is -1. The caliper's own profile and window are left as

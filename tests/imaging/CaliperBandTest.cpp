@@ -262,7 +262,8 @@ TEST(CaliperBand, LevelSidesMarkEachSampleAsItsComparisons)
 
 // Windows walked side by side must give each window's own profile,
 // derivative and level sides, whichever lanes they share; windows the walk
-// kernel cannot take are left to the caliper.
+// kernel cannot take (outside the frame, a single point, too long, or along
+// an axis with a band) are left to the caliper.
 TEST(CaliperBand, WindowsWalkedTogetherGiveEachWindowsOwnProfile)
 {
     constexpr int W = 97, H = 71;
@@ -276,12 +277,15 @@ TEST(CaliperBand, WindowsWalkedTogetherGiveEachWindowsOwnProfile)
             for (int k = 0; k < 3; ++k) p[k] = static_cast<unsigned char>(base + static_cast<int>(Next(seed) % 41) - 20);
         }
     bool anyTogether = false;
-    for (bool centralEnds : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool centralEnds = variant % 2 != 0;
+        const int half = variant < 2 ? 0 : 3;
         auto batch = std::make_unique<QevMeasure>();
         auto alone = std::make_unique<QevMeasure>();
         for (QevMeasure* m : {batch.get(), alone.get()}) {
             m->SetThreshold(20);
             m->SetCentralEnds(centralEnds);
+            m->SetHalfWidth(half);
         }
         auto walks = std::make_unique<pixel::TColourWalks>();
         for (int round = 0; round < 400; ++round) {
@@ -289,12 +293,12 @@ TEST(CaliperBand, WindowsWalkedTogetherGiveEachWindowsOwnProfile)
             const int count = 1 + static_cast<int>(Next(seed) % 8);
             for (int k = 0; k < count; ++k) {
                 // Mostly inside, often at the frame's edges and its last
-                // pixel, sometimes beyond it, along an axis or longer than
-                // the walks take.
-                const int length = 1 + static_cast<int>(Next(seed) % (Next(seed) % 4 ? 30 : 80));
+                // pixel, sometimes beyond it, along an axis, a single point
+                // or longer than the walks take.
+                const int length = static_cast<int>(Next(seed) % (Next(seed) % 4 ? 30 : 80));
                 int x1 = static_cast<int>(Next(seed) % (W + 4)) - 2, y1 = static_cast<int>(Next(seed) % (H + 4)) - 2;
                 if (Next(seed) % 5 == 0) x1 = W - 1, y1 = H - 1;
-                const double angle = (Next(seed) % 3600) * 0.1 * 3.14159265358979 / 180.0;
+                const double angle = (Next(seed) % 4 ? Next(seed) % 3600 : Next(seed) % 4 * 900) * 0.1 * 3.14159265358979 / 180.0;
                 int x2 = x1 + static_cast<int>(std::lround(length * std::cos(angle)));
                 int y2 = y1 + static_cast<int>(std::lround(length * std::sin(angle)));
                 if (Next(seed) % 3 != 0) x2 = std::clamp(x2, 0, W - 1), y2 = std::clamp(y2, 0, H - 1);
@@ -307,7 +311,9 @@ TEST(CaliperBand, WindowsWalkedTogetherGiveEachWindowsOwnProfile)
                 const bool inside = w[0] >= 0 && w[0] < W && w[1] >= 0 && w[1] < H && w[2] >= 0 && w[2] < W &&
                                     w[3] >= 0 && w[3] < H;
                 const int n = std::max(std::abs(w[2] - w[0]), std::abs(w[3] - w[1])) + 1;
-                if (!inside || w[0] == w[2] || w[1] == w[3] || n > pixel::TColourWalks::MaxSamples) {
+                const bool axis = w[0] == w[2] || w[1] == w[3];
+                const bool point = w[0] == w[2] && w[1] == w[3];
+                if (!inside || point || (axis && half > 0) || n > pixel::TColourWalks::MaxSamples) {
                     EXPECT_EQ(lane[k], -1) << w[0] << "," << w[1] << " " << w[2] << "," << w[3];
                     continue;
                 }
