@@ -434,7 +434,8 @@ bool MLCircleMeasure::Detect()
         if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
                            ResultCircle.PixelRadius, limit))
             KeptPoints.push_back(p);
-    if (!FitCircleInMachine(KeptPoints, ResultCircle)) return false;
+    // Where every edge is kept the second fit is the first one again.
+    if (KeptPoints.size() != EdgePoints.size() && !FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 
     const double radius = ResultCircle.Radius;
     ResultCircle.Diameter = 2.0 * radius;
