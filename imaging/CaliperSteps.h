@@ -44,15 +44,19 @@ inline TWalkPlan PlanWalk(int x1, int y1, int x2, int y2)
     if (dy == 0) return {true, x1, dx > 0 ? 1 : -1, dx > 0 ? dx : -dx, static_cast<float>(y1), 0.0f, y1, y1};
     if (dx == 0) return {false, y1, dy > 0 ? 1 : -1, dy > 0 ? dy : -dy, static_cast<float>(x1), 0.0f, x1, x1};
     const float s = static_cast<float>(dy) / static_cast<float>(dx);
-    if (static_cast<int>(s) == 0) {
+    // The slope's quotient truncates to 0 exactly where |dy| < |dx| while
+    // both are exact in float: a quotient below 1 is at most 1 - 2^-24, a
+    // float, and rounds to no more. The whole numbers decide without waiting
+    // for the division.
+    const int ax = dx > 0 ? dx : -dx, ay = dy > 0 ? dy : -dy;
+    constexpr int Exact = 1 << 24;
+    if (ax <= Exact && ay <= Exact ? ay < ax : static_cast<int>(s) == 0) {
         const int dir = dx > 0 ? 1 : -1;
-        return {true, x1, dir, dx > 0 ? dx : -dx, static_cast<float>(y1), dir > 0 ? s : -s, std::min(y1, y2),
-                std::max(y1, y2)};
+        return {true, x1, dir, ax, static_cast<float>(y1), dir > 0 ? s : -s, std::min(y1, y2), std::max(y1, y2)};
     }
     const int dir = dy > 0 ? 1 : -1;
     const float inv = 1.0f / s;
-    return {false, y1, dir, dy > 0 ? dy : -dy, static_cast<float>(x1), dir > 0 ? inv : -inv, std::min(x1, x2),
-            std::max(x1, x2)};
+    return {false, y1, dir, ay, static_cast<float>(x1), dir > 0 ? inv : -inv, std::min(x1, x2), std::max(x1, x2)};
 }
 
 // Calls sample (x, y) for every pixel LineProfile takes along the segment

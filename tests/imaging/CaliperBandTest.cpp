@@ -3,6 +3,7 @@
 // the lines; both must give what the plain rule gives: every line sampled
 // with LineProfile, the mean of each sample as sum / lines + 0.5 in double,
 // truncated, and for a colour frame the caliper on the converted frame.
+#include "imaging/CaliperSteps.h"
 #include "imaging/MLMeasureTool.h"
 #include "imaging/PixelKernels.h"
 #include "imaging/QevImage.h"
@@ -366,4 +367,23 @@ TEST(CaliperBand, CutOffFromLevelBitsDecidesAsFromTheDerivative)
                 << "count " << count << " start " << peak.Start << " width " << peak.Width << " polarity " << polarity;
         }
     }
+}
+
+// The walk's main axis is chosen from the whole numbers where they are
+// exact in float; the choice must be the one the slope's float quotient
+// gives.
+TEST(CaliperBand, WalkAxisFromWholeNumbersIsTheQuotientsChoice)
+{
+    std::vector<int> spans;
+    for (int v = -300; v <= 300; ++v) spans.push_back(v);
+    for (int v : {(1 << 24) - 2, (1 << 24) - 1, 1 << 24, (1 << 24) + 1, (1 << 24) + 2, 30000000})
+        for (int sign : {-1, 1}) spans.push_back(sign * v);
+    for (int dx : spans)
+        for (int dy : spans) {
+            if (dx == 0 || dy == 0) continue;
+            const float s = static_cast<float>(dy) / static_cast<float>(dx);
+            const calipersteps::TWalkPlan plan = calipersteps::PlanWalk(0, 0, dx, dy);
+            ASSERT_EQ(plan.AlongX, static_cast<int>(s) == 0) << dx << ", " << dy;
+            ASSERT_EQ(plan.Step, plan.AlongX ? (dx > 0 ? s : -s) : (dy > 0 ? 1.0f / s : -(1.0f / s))) << dx << ", " << dy;
+        }
 }
