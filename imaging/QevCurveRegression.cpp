@@ -61,56 +61,73 @@ typedef int64_t Masks __attribute__((vector_size(32)));
 DRAVO_WIDE_VECTORS
 void QevParabolaBatch::SolveInLanes(double (*c)[3])
 {
-    // The lanes past the last set of a group of four are zero sums: their
+    // The lanes past the last set of a group of eight are zero sums: their
     // first pivot is 0, and they are not written.
-    for (int k = Count; k % 4 != 0; ++k)
+    for (int k = Count; k % 8 != 0; ++k)
         for (auto& field : Fields) field[k] = 0.0;
     const Lanes zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
-    for (int k = 0; k < Count; k += 4) {
-        Lanes v[8];
-        for (int f = 0; f < 8; ++f) __builtin_memcpy(&v[f], &Fields[f][k], sizeof(Lanes));
+    // Two groups of four at a time, step by step side by side: their
+    // divisions overlap.
+    constexpr int G = 2;
+    for (int k = 0; k < Count; k += 4 * G) {
+        Lanes v[G][8];
+        for (int g = 0; g < G; ++g)
+            for (int f = 0; f < 8; ++f) __builtin_memcpy(&v[g][f], &Fields[f][k + 4 * g], sizeof(Lanes));
         // Each lane takes the steps of QevParabolaSums::Solve in its order.
-        Lanes a00 = v[0], a01 = v[1], a02 = v[2], a10 = v[1], a11 = v[2], a12 = v[3], a20 = v[2], a21 = v[3],
-              a22 = v[4];
+        Lanes a00[G], a01[G], a02[G], a10[G], a11[G], a12[G], a20[G], a21[G], a22[G];
+        Lanes f1[G], f2[G], f3[G], f4[G], f5[G], f6[G];
+        Masks plain[G];
         const auto add = [](Lanes& a0, Lanes& a1, Lanes& a2, const Lanes& b0, const Lanes& b1, const Lanes& b2,
                             const Lanes& f) {
             a0 += b0 * f;
             a1 += b1 * f;
             a2 += b2 * f;
         };
-        Masks plain = a00 != zero;
-        const Lanes f1 = -a10 / a00;
-        add(a10, a11, a12, a00, a01, a02, f1);
-        const Lanes f2 = -a20 / a00;
-        add(a20, a21, a22, a00, a01, a02, f2);
-        plain &= a11 != zero;
-        const Lanes f3 = -a01 / a11;
-        add(a00, a01, a02, a10, a11, a12, f3);
-        const Lanes f4 = -a21 / a11;
-        add(a20, a21, a22, a10, a11, a12, f4);
-        plain &= a22 != zero;
-        const Lanes f5 = -a02 / a22;
-        add(a00, a01, a02, a20, a21, a22, f5);
-        const Lanes f6 = -a12 / a22;
-        add(a10, a11, a12, a20, a21, a22, f6);
-        // x - x is 0 exactly for a finite x, NaN otherwise.
-        plain &= (f1 - f1 == zero) & (f2 - f2 == zero) & (f3 - f3 == zero) & (f4 - f4 == zero) &
-                 (f5 - f5 == zero) & (f6 - f6 == zero);
-        const Lanes e10a = zero + f1, e20a = zero + f2;
-        const Lanes e00b = one + e10a * f3, e01b = zero + f3;
-        const Lanes e20b = e20a + e10a * f4, e21b = zero + f4;
-        const Lanes e00 = (e00b + e20b * f5) / a00, e01 = (e01b + e21b * f5) / a00, e02 = (zero + f5) / a00;
-        const Lanes e10 = (e10a + e20b * f6) / a11, e11 = (one + e21b * f6) / a11, e12 = (zero + f6) / a11;
-        const Lanes e20 = e20b / a22, e21 = e21b / a22, e22 = one / a22;
-        Lanes c0 = zero, c1 = zero, c2 = zero;
-        c0 += e00 * v[5], c0 += e01 * v[6], c0 += e02 * v[7];
-        c1 += e10 * v[5], c1 += e11 * v[6], c1 += e12 * v[7];
-        c2 += e20 * v[5], c2 += e21 * v[6], c2 += e22 * v[7];
-        for (int j = 0; j < 4 && k + j < Count; ++j) {
-            if (plain[j])
-                c[k + j][0] = c0[j], c[k + j][1] = c1[j], c[k + j][2] = c2[j];
-            else
-                Get(k + j).Solve(c[k + j]);
+        for (int g = 0; g < G; ++g) {
+            a00[g] = v[g][0], a01[g] = v[g][1], a02[g] = v[g][2], a10[g] = v[g][1], a11[g] = v[g][2];
+            a12[g] = v[g][3], a20[g] = v[g][2], a21[g] = v[g][3], a22[g] = v[g][4];
+            plain[g] = a00[g] != zero;
+        }
+        for (int g = 0; g < G; ++g) f1[g] = -a10[g] / a00[g], f2[g] = -a20[g] / a00[g];
+        for (int g = 0; g < G; ++g) {
+            add(a10[g], a11[g], a12[g], a00[g], a01[g], a02[g], f1[g]);
+            add(a20[g], a21[g], a22[g], a00[g], a01[g], a02[g], f2[g]);
+            plain[g] &= a11[g] != zero;
+        }
+        for (int g = 0; g < G; ++g) f3[g] = -a01[g] / a11[g], f4[g] = -a21[g] / a11[g];
+        for (int g = 0; g < G; ++g) {
+            add(a00[g], a01[g], a02[g], a10[g], a11[g], a12[g], f3[g]);
+            add(a20[g], a21[g], a22[g], a10[g], a11[g], a12[g], f4[g]);
+            plain[g] &= a22[g] != zero;
+        }
+        for (int g = 0; g < G; ++g) f5[g] = -a02[g] / a22[g], f6[g] = -a12[g] / a22[g];
+        for (int g = 0; g < G; ++g) {
+            add(a00[g], a01[g], a02[g], a20[g], a21[g], a22[g], f5[g]);
+            add(a10[g], a11[g], a12[g], a20[g], a21[g], a22[g], f6[g]);
+            // x - x is 0 exactly for a finite x, NaN otherwise.
+            plain[g] &= (f1[g] - f1[g] == zero) & (f2[g] - f2[g] == zero) & (f3[g] - f3[g] == zero) &
+                        (f4[g] - f4[g] == zero) & (f5[g] - f5[g] == zero) & (f6[g] - f6[g] == zero);
+        }
+        for (int g = 0; g < G; ++g) {
+            const Lanes e10a = zero + f1[g], e20a = zero + f2[g];
+            const Lanes e00b = one + e10a * f3[g], e01b = zero + f3[g];
+            const Lanes e20b = e20a + e10a * f4[g], e21b = zero + f4[g];
+            const Lanes e00 = (e00b + e20b * f5[g]) / a00[g], e01 = (e01b + e21b * f5[g]) / a00[g],
+                        e02 = (zero + f5[g]) / a00[g];
+            const Lanes e10 = (e10a + e20b * f6[g]) / a11[g], e11 = (one + e21b * f6[g]) / a11[g],
+                        e12 = (zero + f6[g]) / a11[g];
+            const Lanes e20 = e20b / a22[g], e21 = e21b / a22[g], e22 = one / a22[g];
+            Lanes c0 = zero, c1 = zero, c2 = zero;
+            c0 += e00 * v[g][5], c0 += e01 * v[g][6], c0 += e02 * v[g][7];
+            c1 += e10 * v[g][5], c1 += e11 * v[g][6], c1 += e12 * v[g][7];
+            c2 += e20 * v[g][5], c2 += e21 * v[g][6], c2 += e22 * v[g][7];
+            const int base = k + 4 * g;
+            for (int j = 0; j < 4 && base + j < Count; ++j) {
+                if (plain[g][j])
+                    c[base + j][0] = c0[j], c[base + j][1] = c1[j], c[base + j][2] = c2[j];
+                else
+                    Get(base + j).Solve(c[base + j]);
+            }
         }
     }
 }
