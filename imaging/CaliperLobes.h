@@ -98,8 +98,9 @@ template <typename Sink>
         // parabola as absolute positions without the loss of precision
         // that powers of large positions bring into the normal matrix.
         const double width = e - s;
+        // The point (0, 0) adds 1 to the count and 0 to every other sum.
         QevParabolaSums sums;
-        sums.Add(0.0, 0.0);
+        sums.S0 = 1.0;
         for (int i = lo; i <= hi; ++i) sums.Add(static_cast<double>(i) - s, d[i]);
         sums.Add(width, 0.0);
         sink(TLobe{s, width, lo, hi, rising}, sums);

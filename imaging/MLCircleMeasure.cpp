@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A press grabs a handle point below this squared pixel distance ...
@@ -80,18 +84,38 @@ const TCaliperDirections& CaliperDirections(double step)
     return directions;
 }
 
-// Whether the point (dx, dy) from the centre lies within limit of the
-// radius: |hypot (dx, dy) - radius| <= limit. The square root of the sum of
-// squares differs from hypot by a few units in the last place, so it
-// decides wherever it lies clearly inside or outside; hypot decides the rest.
-bool WithinOfRadius(double dx, double dy, double radius, double limit)
+// Whether the point (dx, dy) from the centre, s = sqrt (dx^2 + dy^2) from
+// it, lies within limit of the radius: |hypot (dx, dy) - radius| <= limit.
+// The square root of the sum of squares differs from hypot by a few units
+// in the last place, so it decides wherever it lies clearly inside or
+// outside; hypot decides the rest.
+bool WithinOfRadius(double s, double dx, double dy, double radius, double limit)
 {
-    const double s = std::sqrt(dx * dx + dy * dy);
     const double off = std::fabs(s - radius);
     const double margin = 1e-9 * (s + std::fabs(radius) + std::fabs(limit)) + 1e-150;
     if (off <= limit - margin) return true;
     if (off > limit + margin) return false;
     return std::fabs(std::hypot(dx, dy) - radius) <= limit;
+}
+
+// s[i] = sqrt (dx^2 + dy^2) of point i's pixel position from (cx, cy), two
+// points at a time where the processor has SSE2.
+void PixelDistances(const PointVector& points, double cx, double cy, double* s)
+{
+    const size_t n = points.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d x0 = _mm_set1_pd(cx), y0 = _mm_set1_pd(cy);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d dx = _mm_sub_pd(_mm_set_pd(points[i + 1].PixelX, points[i].PixelX), x0);
+        const __m128d dy = _mm_sub_pd(_mm_set_pd(points[i + 1].PixelY, points[i].PixelY), y0);
+        _mm_storeu_pd(s + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    }
+#endif
+    for (; i < n; ++i) {
+        const double dx = points[i].PixelX - cx, dy = points[i].PixelY - cy;
+        s[i] = std::sqrt(dx * dx + dy * dy);
+    }
 }
 
 // The largest and smallest hypot distance of the points' machine positions
@@ -430,10 +454,14 @@ bool MLCircleMeasure::Detect()
     Calib->CircleToImage(ResultCircle);
     const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
     KeptPoints.reserve(EdgePoints.size());
-    for (const TImgPoint& p : EdgePoints)
-        if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
-                           ResultCircle.PixelRadius, limit))
+    const double fx = ResultCircle.Centre.PixelX, fy = ResultCircle.Centre.PixelY;
+    if (Distances.size() < EdgePoints.size()) Distances.resize(EdgePoints.size());
+    PixelDistances(EdgePoints, fx, fy, Distances.data());
+    for (size_t i = 0; i < EdgePoints.size(); ++i) {
+        const TImgPoint& p = EdgePoints[i];
+        if (WithinOfRadius(Distances[i], p.PixelX - fx, p.PixelY - fy, ResultCircle.PixelRadius, limit))
             KeptPoints.push_back(p);
+    }
     // Where every edge is kept the second fit is the first one again.
     if (KeptPoints.size() != EdgePoints.size() && !FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 
