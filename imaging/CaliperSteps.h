@@ -50,13 +50,21 @@ inline TWalkPlan PlanWalk(int x1, int y1, int x2, int y2)
     // for the division.
     const int ax = dx > 0 ? dx : -dx, ay = dy > 0 ? dy : -dy;
     constexpr int Exact = 1 << 24;
-    if (ax <= Exact && ay <= Exact ? ay < ax : static_cast<int>(s) == 0) {
-        const int dir = dx > 0 ? 1 : -1;
-        return {true, x1, dir, ax, static_cast<float>(y1), dir > 0 ? s : -s, std::min(y1, y2), std::max(y1, y2)};
-    }
-    const int dir = dy > 0 ? 1 : -1;
+    const bool alongX = ax <= Exact && ay <= Exact ? ay < ax : static_cast<int>(s) == 0;
+    // Both axes' values are made and one is chosen: the axis changes from
+    // one segment to the next of a search, and a branch on it is often
+    // mispredicted.
     const float inv = 1.0f / s;
-    return {false, y1, dir, ay, static_cast<float>(x1), dir > 0 ? inv : -inv, std::min(x1, x2), std::max(x1, x2)};
+    const int dir = alongX ? (dx > 0 ? 1 : -1) : (dy > 0 ? 1 : -1);
+    const float step = alongX ? s : inv;
+    return {alongX,
+            alongX ? x1 : y1,
+            dir,
+            alongX ? ax : ay,
+            static_cast<float>(alongX ? y1 : x1),
+            dir > 0 ? step : -step,
+            alongX ? std::min(y1, y2) : std::min(x1, x2),
+            alongX ? std::max(y1, y2) : std::max(x1, x2)};
 }
 
 // Calls sample (x, y) for every pixel LineProfile takes along the segment
