@@ -336,7 +336,7 @@ bool MLCircleMeasure::Detect()
     size_t lobeCount = 0;
     const auto findLobes = [&](const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
         const size_t firstLobe = lobeCount;
-        lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) {
+        lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) __attribute__((always_inline)) {
             if (lobeCount == Lobes.size()) {
                 Lobes.resize(2 * lobeCount + 64);
                 LobeCut.resize(Lobes.size());
