@@ -441,11 +441,11 @@ bool MLCircleMeasure::Detect()
             if (risingCount > risingBefore) RisingCut[static_cast<size_t>(risingBefore)] = LobeCut[at];
             if (fallingCount > fallingBefore) FallingCut[static_cast<size_t>(fallingBefore)] = LobeCut[at];
         }
-        QevPeak peak;
         int index = -1;
         const int polarity = QevMeasure::NearestOf(RisingEdges.data(), risingCount, FallingEdges.data(), fallingCount,
-                                                   run.StartX, run.StartY, EdgeRising, peak, &index);
+                                                   run.StartX, run.StartY, EdgeRising, nullptr, &index);
         if (polarity < 0 || (polarity == EdgeRising ? RisingCut : FallingCut)[static_cast<size_t>(index)]) continue;
+        const QevPeak& peak = (polarity == EdgeRising ? RisingEdges : FallingEdges)[static_cast<size_t>(index)];
         EdgePoints.emplace_back(peak.X, peak.Y);
     }
     Calib->PointsToMachine(EdgePoints);

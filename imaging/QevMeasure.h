@@ -118,11 +118,10 @@ public:
     // ProfileColour of up to eight windows together, where the processor
     // can take them side by side: each window inside the frame, oblique or
     // without a band, and no longer than the walks' table, with no
-    // smoothing. Window k
-    // (windows[k] = {x1, y1, x2, y2}, as it is measured) was taken by the
-    // walk lane[k], which holds its profile and derivative, or by none
-    // where lane[k] is -1. The caliper's own profile and window are left as
-    // they were.
+    // smoothing. Window k (windows[k] = {x1, y1, x2, y2}, as it is measured)
+    // was taken by the walk lane[k], which holds its profile and derivative,
+    // or by none where lane[k] is -1. The caliper's own profile and window
+    // are left as they were.
     void ProfileColours(QevImageC24* frame, const int (*windows)[4], int count, pixel::TColourWalks& walks,
                         int* lane) const;
 
@@ -133,10 +132,11 @@ public:
     // GetPeak (polarity, 2, i), which leaves each polarity's last edge
     // selected.
     int NearestPeak(double fromX, double fromY, int tieWinner, QevPeak& peak);
-    // The same choice among the edges of lists of one's own; index, where
-    // given, takes the chosen edge's place in its list.
+    // The same choice among the edges of lists of one's own: the record
+    // copied into peak and its place in its list into index, each where
+    // given.
     static int NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks, int fallingCount,
-                         double fromX, double fromY, int tieWinner, QevPeak& peak, int* index = nullptr);
+                         double fromX, double fromY, int tieWinner, QevPeak* peak, int* index);
 
     // Polarity 0 rising, 1 falling; 0 for any other.
     int GetPeakCount(int polarity) const;
@@ -219,11 +219,11 @@ inline int QevMeasure::NearestPeak(double fromX, double fromY, int tieWinner, Qe
     // Each edge queried in turn leaves the last one selected.
     if (RisingCount > 0) SelectedRising = RisingCount - 1;
     if (FallingCount > 0) SelectedFalling = FallingCount - 1;
-    return NearestOf(RisingPeaks, RisingCount, FallingPeaks, FallingCount, fromX, fromY, tieWinner, peak);
+    return NearestOf(RisingPeaks, RisingCount, FallingPeaks, FallingCount, fromX, fromY, tieWinner, &peak, nullptr);
 }
 
 inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, const QevPeak* fallingPeaks,
-                                 int fallingCount, double fromX, double fromY, int tieWinner, QevPeak& peak,
+                                 int fallingCount, double fromX, double fromY, int tieWinner, QevPeak* peak,
                                  int* index)
 {
     int nearest[2] = {-1, -1};
@@ -252,7 +252,7 @@ inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, co
     else if (haveOther)
         pick = other;
     if (pick >= 0) {
-        peak = (pick == 0 ? risingPeaks : fallingPeaks)[nearest[pick]];
+        if (peak) *peak = (pick == 0 ? risingPeaks : fallingPeaks)[nearest[pick]];
         if (index) *index = nearest[pick];
     }
     return pick;
