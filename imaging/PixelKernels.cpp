@@ -477,6 +477,45 @@ DRAVO_AVX2 inline uint64_t LaneBits(__m256 m, int i)
     return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(m))) << i;
 }
 
+// The kinds of step of the walks: the pixel before the first, a step that
+// every walk takes, and the steps from the shortest walk's end on.
+enum class WalkStep { Before, Inside, End };
+
+// The walks' lanes: each walk's cross sum t and main coordinate m at the
+// step, and what stays the same from step to step.
+struct TWalkLanes {
+    __m256 T, From, Step;
+    __m256i M, Dir, Along, Lo, Hi, Count, Line, Width, Height;
+};
+
+// Step i of the walks: the byte offsets of their pixels into row, -1 for a
+// pixel outside the frame where the step is tested (every step but those
+// every walk takes inside the frame). The cross coordinate is rounded down,
+// and held in Lo .. Hi inside a walk, where the rounded-down coordinate
+// held there is the truncated one, Lo being 0 or more.
+DRAVO_AVX2 inline void WalkAt(TWalkLanes& v, int i, WalkStep kind, int32_t* row)
+{
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256 f = _mm256_add_ps(_mm256_add_ps(v.From, v.T), _mm256_set1_ps(0.5f));
+    __m256i c = _mm256_cvttps_epi32(_mm256_floor_ps(f));
+    const __m256i held = _mm256_min_epi32(_mm256_max_epi32(c, v.Lo), v.Hi);
+    if (kind == WalkStep::Inside)
+        c = held;
+    else if (kind == WalkStep::End)
+        c = _mm256_blendv_epi8(c, held, _mm256_cmpgt_epi32(v.Count, _mm256_set1_epi32(i)));
+    const __m256i x = _mm256_blendv_epi8(c, v.M, v.Along), y = _mm256_blendv_epi8(v.M, c, v.Along);
+    __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(y, v.Line), _mm256_mullo_epi32(x, _mm256_set1_epi32(3)));
+    if (kind != WalkStep::Inside) {
+        const __m256i inFrame =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x, minusOne), _mm256_cmpgt_epi32(v.Width, x)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(y, minusOne), _mm256_cmpgt_epi32(v.Height, y)));
+        offset = _mm256_blendv_epi8(minusOne, offset, inFrame);
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(row), offset);
+    v.T = _mm256_add_ps(v.T, v.Step);
+    v.M = _mm256_add_epi32(v.M, v.Dir);
+}
+
 // Eight walks a step at a time in the lanes of AVX2 registers: the same
 // float sums and roundings per lane as one walk alone. The lanes give each
 // pixel's place in the frame; the pixels are then read walk by walk.
@@ -500,32 +539,24 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
     const __m256i vAlong = LoadLanes(along), vFirst = LoadLanes(first), vDir = LoadLanes(dir), vLo = LoadLanes(lo),
                   vHi = LoadLanes(hi), vCount = LoadLanes(count);
     const __m256 vFrom = _mm256_load_ps(from), vStep = _mm256_load_ps(step), half = _mm256_set1_ps(0.5f);
-    const __m256i vLine = _mm256_set1_epi32(line), three = _mm256_set1_epi32(3);
-    const __m256i minusOne = _mm256_set1_epi32(-1), vWidth = _mm256_set1_epi32(width),
+    const __m256i vLine = _mm256_set1_epi32(line), vWidth = _mm256_set1_epi32(width),
                   vHeight = _mm256_set1_epi32(height);
 
     // at[i + 1][k] is the byte offset of walk k's pixel at step i, steps -1
-    // .. longest, or -1 for a pixel outside the frame.
+    // .. longest, or -1 for a pixel outside the frame. The steps every walk
+    // takes lie inside the frame; the pixel before the first and the steps
+    // from the shortest walk's end on are tested.
     alignas(32) int32_t at[M + 2][L];
-    __m256 t = _mm256_sub_ps(_mm256_setzero_ps(), vStep);
-    for (int i = -1; i <= longest; ++i) {
-        const __m256i vi = _mm256_set1_epi32(i);
-        const __m256 f = _mm256_add_ps(_mm256_add_ps(vFrom, t), half);
-        __m256i c = _mm256_cvttps_epi32(_mm256_floor_ps(f));
-        // Inside the walk the rounded-down cross coordinate held in Lo ..
-        // Hi is the truncated one held there, Lo being 0 or more.
-        const __m256i inside =
-            _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), vi), _mm256_cmpgt_epi32(vCount, vi));
-        c = _mm256_blendv_epi8(c, _mm256_min_epi32(_mm256_max_epi32(c, vLo), vHi), inside);
-        const __m256i m = _mm256_add_epi32(vFirst, _mm256_mullo_epi32(vi, vDir));
-        const __m256i x = _mm256_blendv_epi8(c, m, vAlong), y = _mm256_blendv_epi8(m, c, vAlong);
-        const __m256i inFrame =
-            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x, minusOne), _mm256_cmpgt_epi32(vWidth, x)),
-                             _mm256_and_si256(_mm256_cmpgt_epi32(y, minusOne), _mm256_cmpgt_epi32(vHeight, y)));
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(y, vLine), _mm256_mullo_epi32(x, three));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at[i + 1]), _mm256_blendv_epi8(minusOne, offset, inFrame));
-        t = _mm256_add_ps(t, vStep);
-    }
+    int shortest = M;
+    for (int k = 0; k < L; ++k) shortest = std::min(shortest, count[k]);
+    TWalkLanes lanes;
+    lanes.T = _mm256_sub_ps(_mm256_setzero_ps(), vStep), lanes.From = vFrom, lanes.Step = vStep;
+    lanes.M = _mm256_sub_epi32(vFirst, vDir), lanes.Dir = vDir, lanes.Along = vAlong;
+    lanes.Lo = vLo, lanes.Hi = vHi, lanes.Count = vCount;
+    lanes.Line = vLine, lanes.Width = vWidth, lanes.Height = vHeight;
+    WalkAt(lanes, -1, WalkStep::Before, at[0]);
+    for (int i = 0; i < shortest; ++i) WalkAt(lanes, i, WalkStep::Inside, at[i + 1]);
+    for (int i = shortest; i <= longest; ++i) WalkAt(lanes, i, WalkStep::End, at[i + 1]);
     // x div 3 = (x * 683) >> 11 for every sum of three bytes.
     const auto grey = [origin](int32_t offset) {
         const unsigned char* p = origin + offset;
