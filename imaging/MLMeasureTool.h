@@ -63,6 +63,8 @@ inline constexpr double MLPi = 3.1415926;
 // never makes an undefined conversion.
 inline int MLTrunc(double v)
 {
+    // Most values need no holding: one test decides.
+    if (std::fabs(v) < static_cast<double>(INT_MAX)) return static_cast<int>(v);
     if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
