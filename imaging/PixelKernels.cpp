@@ -524,21 +524,19 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
 {
     constexpr int L = TColourWalks::Lanes;
     constexpr int M = TColourWalks::MaxSamples;
-    alignas(32) int32_t along[L], first[L], dir[L], lo[L], hi[L], count[L];
-    alignas(32) float from[L], step[L];
-    int longest = 0;
-    for (int k = 0; k < L; ++k) {
-        // Lanes beyond Count repeat walk 0, and nothing of them is kept.
-        const int j = k < w.Count ? k : 0;
-        along[k] = w.AlongX[j] ? -1 : 0;
-        first[k] = w.First[j], dir[k] = w.Dir[j], lo[k] = w.Lo[j], hi[k] = w.Hi[j];
-        count[k] = w.Steps[j] + 1;
-        from[k] = w.From[j], step[k] = w.Step[j];
-        longest = std::max(longest, count[k]);
+    // The lanes after the walks repeat walk 0, and nothing of them is kept.
+    for (int k = w.Count; k < L; ++k) {
+        w.AlongX[k] = w.AlongX[0], w.First[k] = w.First[0], w.Dir[k] = w.Dir[0], w.Steps[k] = w.Steps[0];
+        w.Lo[k] = w.Lo[0], w.Hi[k] = w.Hi[0], w.From[k] = w.From[0], w.Step[k] = w.Step[0];
     }
-    const __m256i vAlong = LoadLanes(along), vFirst = LoadLanes(first), vDir = LoadLanes(dir), vLo = LoadLanes(lo),
-                  vHi = LoadLanes(hi), vCount = LoadLanes(count);
-    const __m256 vFrom = _mm256_load_ps(from), vStep = _mm256_load_ps(step), half = _mm256_set1_ps(0.5f);
+    const __m256i vAlong = _mm256_sub_epi32(_mm256_setzero_si256(), LoadLanes(w.AlongX));
+    const __m256i vFirst = LoadLanes(w.First), vDir = LoadLanes(w.Dir), vLo = LoadLanes(w.Lo), vHi = LoadLanes(w.Hi);
+    const __m256i vCount = _mm256_add_epi32(LoadLanes(w.Steps), _mm256_set1_epi32(1));
+    alignas(32) int32_t count[L];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(count), vCount);
+    int longest = 0, shortest = M;
+    for (int k = 0; k < L; ++k) longest = std::max(longest, count[k]), shortest = std::min(shortest, count[k]);
+    const __m256 vFrom = _mm256_load_ps(w.From), vStep = _mm256_load_ps(w.Step), half = _mm256_set1_ps(0.5f);
     const __m256i vLine = _mm256_set1_epi32(line), vWidth = _mm256_set1_epi32(width),
                   vHeight = _mm256_set1_epi32(height);
 
@@ -547,8 +545,6 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
     // takes lie inside the frame; the pixel before the first and the steps
     // from the shortest walk's end on are tested.
     alignas(32) int32_t at[M + 2][L];
-    int shortest = M;
-    for (int k = 0; k < L; ++k) shortest = std::min(shortest, count[k]);
     TWalkLanes lanes;
     lanes.T = _mm256_sub_ps(_mm256_setzero_ps(), vStep), lanes.From = vFrom, lanes.Step = vStep;
     lanes.M = _mm256_sub_epi32(vFirst, vDir), lanes.Dir = vDir, lanes.Along = vAlong;

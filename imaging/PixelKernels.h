@@ -89,10 +89,11 @@ void RoundedMeans(const int32_t* sums, int count, int lines, unsigned char* mean
 struct TColourWalks {
     static constexpr int Lanes = 8;
     static constexpr int MaxSamples = 64;
-    int Count = 0;  // walks 0 .. Count - 1 are taken
-    bool AlongX[Lanes] = {};
-    int First[Lanes] = {}, Dir[Lanes] = {}, Steps[Lanes] = {}, Lo[Lanes] = {}, Hi[Lanes] = {};
-    float From[Lanes] = {}, Step[Lanes] = {};
+    int Count = 0;  // walks 0 .. Count - 1 are taken; the lanes after them get walk 0
+    // 1 where the main coordinate is x, 0 where it is y.
+    alignas(32) int32_t AlongX[Lanes] = {};
+    alignas(32) int32_t First[Lanes] = {}, Dir[Lanes] = {}, Steps[Lanes] = {}, Lo[Lanes] = {}, Hi[Lanes] = {};
+    alignas(32) float From[Lanes] = {}, Step[Lanes] = {};
     float High = 0.0f, Low = 0.0f;  // the levels of Sides
     // Walk k's grey profile from Samples[k][1], (b + g + r) / 3 of its
     // pixels with the remainder dropped, and that profile's

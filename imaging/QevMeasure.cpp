@@ -289,7 +289,7 @@ void QevMeasure::ProfileColours(QevImageC24* frame, const int (*windows)[4], int
         if (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1 > pixel::TColourWalks::MaxSamples) continue;
         const calipersteps::TWalkPlan plan = calipersteps::PlanWalk(x1, y1, x2, y2);
         const int j = walks.Count++;
-        walks.AlongX[j] = plan.AlongX;
+        walks.AlongX[j] = plan.AlongX ? 1 : 0;
         walks.First[j] = plan.First, walks.Dir[j] = plan.Dir, walks.Steps[j] = plan.Steps;
         walks.Lo[j] = plan.Lo, walks.Hi[j] = plan.Hi;
         walks.From[j] = plan.From, walks.Step[j] = plan.Step;
