@@ -324,8 +324,8 @@ bool MLCircleMeasure::Detect()
     // in batches, then each caliper's edges recorded as its own
     // measurement records them.
     const TCaliperDirections& directions = CaliperDirections(AngleStep);
-    Runs.clear();
-    Coefficients.clear();
+    size_t runCount = 0;
+    SolvedCount = 0;
     Waiting.Count = 0;
     const int threshold = Caliper.GetThreshold();
     // The lobes of one caliper's profile and derivative, the caliper laid
@@ -351,7 +351,8 @@ bool MLCircleMeasure::Detect()
             if (Waiting.Full()) SolveWaiting();
         });
         if (lobeCount == firstLobe) return;
-        TCaliperRun& run = Runs.emplace_back();
+        if (runCount == Runs.size()) Runs.resize(2 * runCount + 16);
+        TCaliperRun& run = Runs[runCount++];
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
         run.StartX = sx, run.StartY = sy;
         run.FirstLobe = static_cast<int>(firstLobe);
@@ -423,8 +424,9 @@ bool MLCircleMeasure::Detect()
     }
     if (Waiting.Count > 0) SolveWaiting();
 
-    EdgePoints.reserve(Runs.size());
-    for (const TCaliperRun& run : Runs) {
+    EdgePoints.reserve(runCount);
+    for (size_t k = 0; k < runCount; ++k) {
+        const TCaliperRun& run = Runs[k];
         if (RisingEdges.size() < static_cast<size_t>(run.LobeCount)) {
             RisingEdges.resize(static_cast<size_t>(run.LobeCount));
             FallingEdges.resize(static_cast<size_t>(run.LobeCount));
@@ -482,7 +484,9 @@ void MLCircleMeasure::SolveWaiting()
 {
     double c[QevParabolaBatch::Size][3];
     Waiting.Solve(c);
-    for (int k = 0; k < Waiting.Count; ++k) Coefficients.push_back({c[k][0], c[k][1], c[k][2]});
+    if (Coefficients.size() < SolvedCount + static_cast<size_t>(Waiting.Count))
+        Coefficients.resize(2 * SolvedCount + QevParabolaBatch::Size);
+    for (int k = 0; k < Waiting.Count; ++k) Coefficients[SolvedCount++] = {c[k][0], c[k][1], c[k][2]};
     Waiting.Count = 0;
 }
 

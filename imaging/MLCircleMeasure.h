@@ -83,7 +83,8 @@ private:
     // solves the parabolas of all their lobes together: each caliper with a
     // lobe, its window as measured, its start, and where its lobes lie in
     // Lobes, LobeCut (cut off by the band's end) and Coefficients. Lobes and
-    // LobeCut only grow; a search uses as many as it finds.
+    // LobeCut only grow; a search uses as many as it finds, and as many runs
+    // and coefficients.
     struct TCaliperRun {
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         double StartX = 0.0, StartY = 0.0;
@@ -93,6 +94,7 @@ private:
     std::vector<calipersteps::TLobe> Lobes;
     std::vector<char> LobeCut;
     std::vector<std::array<double, 3>> Coefficients;
+    size_t SolvedCount = 0;  // coefficients of this search
     // One caliper's edges of each polarity and whether each is cut off.
     std::vector<QevPeak> RisingEdges, FallingEdges;
     std::vector<char> RisingCut, FallingCut;
@@ -100,7 +102,7 @@ private:
     QevParabolaBatch Waiting;
     pixel::TColourWalks Walks;  // the calipers walked side by side
 
-    // The waiting lobes' coefficients appended to Coefficients.
+    // The waiting lobes' coefficients put after the search's others in Coefficients.
     void SolveWaiting();
     void Reset();
     // The event or drag flag a handle's drag raises, or -1.
