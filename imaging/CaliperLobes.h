@@ -1,5 +1,7 @@
-// The lobe search of a caliper's derivative, inlined where a search hands
-// each lobe straight to its own code.
+// The two halves of a caliper's edge search, inlined where a search runs
+// them with code of its own between them: the lobes of the derivative
+// (their level crossings, then the lobes with their parabolas' sums), and
+// the edge recorded from each lobe's solved parabola.
 #pragma once
 
 #include "imaging/CaliperSteps.h"

@@ -154,20 +154,11 @@ struct TLobe {
     int Lo, Hi;
     bool Rising;
 };
-// Takes each lobe FindLobes finds, in order, with the sums of the parabola
-// through (Start, 0), its samples and (Start + Width, 0), positions
-// relative to Start.
-using TLobeSink = void (*)(void* context, const TLobe& lobe, const QevParabolaSums& sums);
-// The lobe-finding half of FindEdges: every lobe of the polarities wanted,
-// the rising ones first, each polarity's in order along the profile.
-void FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling, TLobeSink sink,
-               void* context);
-// The recording half of FindEdges, RecordEdge (CaliperLobes.h): the edge
-// of a lobe of the window (x1, y1)-(x2, y2) from its parabola's
-// coefficients c, appended to its polarity's list when high and large
-// enough.
-// QevImage::FindPeaks with the caller's regression: FindLobes, the
-// parabolas solved, and RecordEdge for each lobe in turn.
+// QevImage::FindPeaks with the caller's regression: its two halves, in
+// CaliperLobes.h, run in turn. EachLobe finds every lobe of the polarities
+// wanted, the rising ones first, each polarity's in order along the
+// profile; the parabolas are solved; and RecordEdge appends the edge of
+// each lobe to its polarity's list when it is high and large enough.
 void FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold, int minHeight, int minArea,
                bool wantRising, bool wantFalling, QevCurveRegression& parabola);

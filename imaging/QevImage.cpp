@@ -280,14 +280,6 @@ namespace {
 
 }  // namespace
 
-
-void calipersteps::FindLobes(const float* values, int count, int threshold, bool wantRising, bool wantFalling,
-                             TLobeSink sink, void* context)
-{
-    EachLobe(values, count, threshold, wantRising, wantFalling,
-             [sink, context](const TLobe& lobe, const QevParabolaSums& sums) { sink(context, lobe, sums); });
-}
-
 void calipersteps::FindEdges(int x1, int y1, int x2, int y2, const float* values, int count, QevPeak* risingPeaks,
                              QevPeak* fallingPeaks, int& risingCount, int& fallingCount, int threshold,
                              int minHeight, int minArea, bool wantRising, bool wantFalling,
