@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // A press grabs a handle point below this squared pixel distance ...
@@ -84,13 +80,13 @@ const TCaliperDirections& CaliperDirections(double step)
     return directions;
 }
 
-// Whether the point (dx, dy) from the centre, s = sqrt (dx^2 + dy^2) from
-// it, lies within limit of the radius: |hypot (dx, dy) - radius| <= limit.
-// The square root of the sum of squares differs from hypot by a few units
-// in the last place, so it decides wherever it lies clearly inside or
-// outside; hypot decides the rest.
-bool WithinOfRadius(double s, double dx, double dy, double radius, double limit)
+// Whether the point (dx, dy) from the centre lies within limit of the
+// radius: |hypot (dx, dy) - radius| <= limit. The square root of the sum of
+// squares differs from hypot by a few units in the last place, so it
+// decides wherever it lies clearly inside or outside; hypot decides the rest.
+bool WithinOfRadius(double dx, double dy, double radius, double limit)
 {
+    const double s = std::sqrt(dx * dx + dy * dy);
     const double off = std::fabs(s - radius);
     const double margin = 1e-9 * (s + std::fabs(radius) + std::fabs(limit)) + 1e-150;
     if (off <= limit - margin) return true;
@@ -98,24 +94,12 @@ bool WithinOfRadius(double s, double dx, double dy, double radius, double limit)
     return std::fabs(std::hypot(dx, dy) - radius) <= limit;
 }
 
-// s[i] = sqrt (dx^2 + dy^2) of point i's pixel position from (cx, cy), two
-// points at a time where the processor has SSE2.
-void PixelDistances(const PointVector& points, double cx, double cy, double* s)
+// v holds at least n elements, grown by doubling: a search's scratch keeps
+// its size from search to search.
+template <typename T>
+void HoldAtLeast(std::vector<T>& v, size_t n)
 {
-    const size_t n = points.size();
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128d x0 = _mm_set1_pd(cx), y0 = _mm_set1_pd(cy);
-    for (; i + 2 <= n; i += 2) {
-        const __m128d dx = _mm_sub_pd(_mm_set_pd(points[i + 1].PixelX, points[i].PixelX), x0);
-        const __m128d dy = _mm_sub_pd(_mm_set_pd(points[i + 1].PixelY, points[i].PixelY), y0);
-        _mm_storeu_pd(s + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
-    }
-#endif
-    for (; i < n; ++i) {
-        const double dx = points[i].PixelX - cx, dy = points[i].PixelY - cy;
-        s[i] = std::sqrt(dx * dx + dy * dy);
-    }
+    if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
 }
 
 // The largest and smallest hypot distance of the points' machine positions
@@ -337,10 +321,8 @@ bool MLCircleMeasure::Detect()
     const auto findLobes = [&](const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
         const size_t firstLobe = lobeCount;
         lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) __attribute__((always_inline)) {
-            if (lobeCount == Lobes.size()) {
-                Lobes.resize(2 * lobeCount + 64);
-                LobeCut.resize(Lobes.size());
-            }
+            HoldAtLeast(Lobes, lobeCount + 1);
+            HoldAtLeast(LobeCut, lobeCount + 1);
             Lobes[lobeCount] = lobe;
             QevPeak edge;
             edge.Start = static_cast<float>(lobe.Start);
@@ -351,7 +333,7 @@ bool MLCircleMeasure::Detect()
             if (Waiting.Full()) SolveWaiting();
         });
         if (lobeCount == firstLobe) return;
-        if (runCount == Runs.size()) Runs.resize(2 * runCount + 16);
+        HoldAtLeast(Runs, runCount + 1);
         TCaliperRun& run = Runs[runCount++];
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
         run.StartX = sx, run.StartY = sy;
@@ -394,7 +376,7 @@ bool MLCircleMeasure::Detect()
                 const int count = Walks.Steps[w] + 1;
                 // At or beyond the level on the lobe's side: not below +T
                 // rising, not above -T falling.
-                const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+                const uint64_t all = pixel::LowBits(count);
                 const uint64_t reached[2] = {~Walks.Sides[w][1][0] & all, ~Walks.Sides[w][2][0] & all};
                 findLobes(
                     windows[j], starts[j][0], starts[j][1],
@@ -427,12 +409,11 @@ bool MLCircleMeasure::Detect()
     EdgePoints.reserve(runCount);
     for (size_t k = 0; k < runCount; ++k) {
         const TCaliperRun& run = Runs[k];
-        if (RisingEdges.size() < static_cast<size_t>(run.LobeCount)) {
-            RisingEdges.resize(static_cast<size_t>(run.LobeCount));
-            FallingEdges.resize(static_cast<size_t>(run.LobeCount));
-            RisingCut.resize(static_cast<size_t>(run.LobeCount));
-            FallingCut.resize(static_cast<size_t>(run.LobeCount));
-        }
+        const size_t lobes = static_cast<size_t>(run.LobeCount);
+        HoldAtLeast(RisingEdges, lobes);
+        HoldAtLeast(FallingEdges, lobes);
+        HoldAtLeast(RisingCut, lobes);
+        HoldAtLeast(FallingCut, lobes);
         int risingCount = 0, fallingCount = 0;
         for (int i = run.FirstLobe; i < run.FirstLobe + run.LobeCount; ++i) {
             const size_t at = static_cast<size_t>(i);
@@ -456,14 +437,10 @@ bool MLCircleMeasure::Detect()
     Calib->CircleToImage(ResultCircle);
     const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
     KeptPoints.reserve(EdgePoints.size());
-    const double fx = ResultCircle.Centre.PixelX, fy = ResultCircle.Centre.PixelY;
-    if (Distances.size() < EdgePoints.size()) Distances.resize(EdgePoints.size());
-    PixelDistances(EdgePoints, fx, fy, Distances.data());
-    for (size_t i = 0; i < EdgePoints.size(); ++i) {
-        const TImgPoint& p = EdgePoints[i];
-        if (WithinOfRadius(Distances[i], p.PixelX - fx, p.PixelY - fy, ResultCircle.PixelRadius, limit))
+    for (const TImgPoint& p : EdgePoints)
+        if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
+                           ResultCircle.PixelRadius, limit))
             KeptPoints.push_back(p);
-    }
     // Where every edge is kept the second fit is the first one again.
     if (KeptPoints.size() != EdgePoints.size() && !FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 
@@ -484,8 +461,7 @@ void MLCircleMeasure::SolveWaiting()
 {
     double c[QevParabolaBatch::Size][3];
     Waiting.Solve(c);
-    if (Coefficients.size() < SolvedCount + static_cast<size_t>(Waiting.Count))
-        Coefficients.resize(2 * SolvedCount + QevParabolaBatch::Size);
+    HoldAtLeast(Coefficients, SolvedCount + static_cast<size_t>(Waiting.Count));
     for (int k = 0; k < Waiting.Count; ++k) Coefficients[SolvedCount++] = {c[k][0], c[k][1], c[k][2]};
     Waiting.Count = 0;
 }

@@ -98,7 +98,6 @@ private:
     // One caliper's edges of each polarity and whether each is cut off.
     std::vector<QevPeak> RisingEdges, FallingEdges;
     std::vector<char> RisingCut, FallingCut;
-    std::vector<double> Distances;  // each edge's from the first fit's centre, in pixels
     QevParabolaBatch Waiting;
     pixel::TColourWalks Walks;  // the calipers walked side by side
 

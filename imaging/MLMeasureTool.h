@@ -33,6 +33,7 @@
 #include "geometry/ImageElement.h"
 #include "imaging/QevImageBW8.h"
 #include "imaging/QevImageC24.h"
+#include "imaging/PixelKernels.h"
 #include "imaging/QevMeasure.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -480,8 +481,7 @@ inline bool MLMeasureTool::IsTruncatedBits(const QevPeak& peak, int polarity, co
     // the level, the end sample also by the difference of the end pair.
     reached |= static_cast<uint64_t>(r.StartPair * r.Sign >= r.Level);
     reached |= static_cast<uint64_t>(r.EndPair * r.Sign >= r.Level) << (count - 1);
-    const uint64_t toStart = first == 63 ? ~uint64_t{0} : (uint64_t{2} << first) - 1;
-    const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    const uint64_t toEnd = all & ~((uint64_t{1} << last) - 1);
+    const uint64_t toStart = pixel::LowBits(first + 1);
+    const uint64_t toEnd = pixel::LowBits(count) & ~pixel::LowBits(last);
     return (reached & toStart) == toStart || (reached & toEnd) == toEnd;
 }

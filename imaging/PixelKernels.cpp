@@ -553,10 +553,9 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
     WalkAt(lanes, -1, WalkStep::Before, at[0]);
     for (int i = 0; i < shortest; ++i) WalkAt(lanes, i, WalkStep::Inside, at[i + 1]);
     for (int i = shortest; i <= longest; ++i) WalkAt(lanes, i, WalkStep::End, at[i + 1]);
-    // x div 3 = (x * 683) >> 11 for every sum of three bytes.
     const auto grey = [origin](int32_t offset) {
         const unsigned char* p = origin + offset;
-        return static_cast<unsigned char>((p[0] + p[1] + p[2]) * 683 >> 11);
+        return static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3u);
     };
     // Each walk's samples from Samples[k][1], the pixels beyond its ends
     // before them and after them (0 outside the frame). All walks are read
@@ -599,7 +598,7 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
         if (!centralEnds || at[0][k] < 0) settle(0, static_cast<float>(p[1]) - static_cast<float>(p[0]));
         if (!centralEnds || at[n + 1][k] < 0)
             settle(n - 1, static_cast<float>(p[n - 1]) - static_cast<float>(p[n - 2]));
-        const uint64_t kept = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+        const uint64_t kept = LowBits(n);
         uint64_t(&sides)[4][2] = w.Sides[k];
         sides[0][0] = aboveHigh & kept, sides[1][0] = belowHigh & kept;
         sides[2][0] = aboveLow & kept, sides[3][0] = belowLow & kept;
@@ -609,6 +608,15 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
 
 }  // namespace
 #endif
+
+bool ColourWalksAvailable()
+{
+#if DRAVO_AVX2_BITS
+    return HasAvx2;
+#else
+    return false;
+#endif
+}
 
 bool ColourWalks(const unsigned char* origin, int line, int width, int height, bool centralEnds, TColourWalks& walks)
 {

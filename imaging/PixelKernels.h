@@ -24,6 +24,9 @@
 
 namespace pixel {
 
+// The word with bits 0 .. n - 1 set, for n in 0 .. 64.
+inline uint64_t LowBits(int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
 // In place: 255 where v > high (or v < low, or low < v < high), 0 elsewhere.
 void ThresholdAbove(unsigned char* row, int width, int high);
 void ThresholdBelow(unsigned char* row, int width, int low);
@@ -107,6 +110,9 @@ struct TColourWalks {
     float Derivative[Lanes][MaxSamples];
     uint64_t Sides[Lanes][4][2];
 };
+// Whether the processor takes walks side by side; where it does not,
+// ColourWalks below writes nothing.
+bool ColourWalksAvailable();
 // The walks' profiles and derivatives from the frame's pixels (line bytes
 // a row, three a pixel, width x height of them); false, nothing written,
 // where the processor cannot take them side by side.

@@ -158,6 +158,12 @@ Source SourceOf(QevImageC24* frame)
     return s;
 }
 
+// Both ends of the window lie inside an image of the size.
+bool InsideImage(int x1, int y1, int x2, int y2, int w, int h)
+{
+    return x1 >= 0 && x1 < w && y1 >= 0 && y1 < h && x2 >= 0 && x2 < w && y2 >= 0 && y2 < h;
+}
+
 }  // namespace
 
 template <typename Source>
@@ -178,7 +184,7 @@ bool QevMeasure::ProfileFrom(const Source& source)
     // the line then leaves the image on both sides of its ends, and the cut
     // moves only ends outside. Only a window reaching outside is cut.
     const int w = source.Width, h = source.Height;
-    if (!(X1 >= 0 && X1 < w && Y1 >= 0 && Y1 < h && X2 >= 0 && X2 < w && Y2 >= 0 && Y2 < h)) {
+    if (!InsideImage(X1, Y1, X2, Y2, w, h)) {
         int x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
         if (!ClipToImage(x1, y1, x2, y2, w, h)) return false;
         SetWindow(x1, y1, x2, y2);
@@ -276,16 +282,16 @@ void QevMeasure::ProfileColours(QevImageC24* frame, const int (*windows)[4], int
 {
     walks.Count = 0;
     for (int k = 0; k < count; ++k) lane[k] = -1;
-    if (!frame || Smoothing > 0 || count > pixel::TColourWalks::Lanes) return;
+    if (!frame || Smoothing > 0 || count > pixel::TColourWalks::Lanes || !pixel::ColourWalksAvailable()) return;
     const TColourSource source = SourceOf<TColourSource>(frame);
     const unsigned char* origin = frame->PixelAddress(0, 0);
     if (!origin || source.Step != 3) return;
     const int w = source.Width, h = source.Height;
     for (int k = 0; k < count; ++k) {
         const int x1 = windows[k][0], y1 = windows[k][1], x2 = windows[k][2], y2 = windows[k][3];
-        const bool inside = x1 >= 0 && x1 < w && y1 >= 0 && y1 < h && x2 >= 0 && x2 < w && y2 >= 0 && y2 < h;
         // A window along an axis is walked alone where it has a band.
-        if (!inside || (x1 == x2 && y1 == y2) || ((x1 == x2 || y1 == y2) && HalfWidth > 0)) continue;
+        if (!InsideImage(x1, y1, x2, y2, w, h) || (x1 == x2 && y1 == y2) || ((x1 == x2 || y1 == y2) && HalfWidth > 0))
+            continue;
         if (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1 > pixel::TColourWalks::MaxSamples) continue;
         const calipersteps::TWalkPlan plan = calipersteps::PlanWalk(x1, y1, x2, y2);
         const int j = walks.Count++;
