@@ -39,7 +39,9 @@ public:
     bool State = false;
 };
 
-class TImgPoint : public TImageElement {
+// Final: the lists of points that every search fills and clears destroy
+// their points without a call through the table.
+class TImgPoint final : public TImageElement {
 public:
     TImgPoint() : TImageElement("Point") {}
     TImgPoint(double pixelX, double pixelY) : TImageElement("Point"), PixelX(pixelX), PixelY(pixelY) {}

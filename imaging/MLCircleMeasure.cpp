@@ -97,9 +97,10 @@ bool WithinOfRadius(double dx, double dy, double radius, double limit)
 // v holds at least n elements, grown by doubling: a search's scratch keeps
 // its size from search to search.
 template <typename T>
-void HoldAtLeast(std::vector<T>& v, size_t n)
+[[gnu::always_inline]] inline void HoldAtLeast(std::vector<T>& v, size_t n)
 {
-    if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
+    if (v.size() < n) [[unlikely]]
+        v.resize(std::max(n, 2 * v.size()));
 }
 
 // The largest and smallest hypot distance of the points' machine positions
@@ -317,7 +318,7 @@ bool MLCircleMeasure::Detect()
     // cut (edge, polarity) tells whether the band's end cuts its lobe off.
     // That depends on the lobe and the profile alone, so it is decided
     // here, while the profile is at hand.
-    size_t lobeCount = 0;
+    size_t lobeCount = 0, mostLobes = 0;
     const auto findLobes = [&](const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
         const size_t firstLobe = lobeCount;
         lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) __attribute__((always_inline)) {
@@ -339,6 +340,7 @@ bool MLCircleMeasure::Detect()
         run.StartX = sx, run.StartY = sy;
         run.FirstLobe = static_cast<int>(firstLobe);
         run.LobeCount = static_cast<int>(lobeCount - firstLobe);
+        mostLobes = std::max(mostLobes, lobeCount - firstLobe);
     };
     // The calipers are measured eight at a time: those the caliper can walk
     // side by side together, the others alone, each in turn. The crossings
@@ -407,13 +409,12 @@ bool MLCircleMeasure::Detect()
     if (Waiting.Count > 0) SolveWaiting();
 
     EdgePoints.reserve(runCount);
+    HoldAtLeast(RisingEdges, mostLobes);
+    HoldAtLeast(FallingEdges, mostLobes);
+    HoldAtLeast(RisingCut, mostLobes);
+    HoldAtLeast(FallingCut, mostLobes);
     for (size_t k = 0; k < runCount; ++k) {
         const TCaliperRun& run = Runs[k];
-        const size_t lobes = static_cast<size_t>(run.LobeCount);
-        HoldAtLeast(RisingEdges, lobes);
-        HoldAtLeast(FallingEdges, lobes);
-        HoldAtLeast(RisingCut, lobes);
-        HoldAtLeast(FallingCut, lobes);
         int risingCount = 0, fallingCount = 0;
         for (int i = run.FirstLobe; i < run.FirstLobe + run.LobeCount; ++i) {
             const size_t at = static_cast<size_t>(i);
@@ -437,10 +438,15 @@ bool MLCircleMeasure::Detect()
     Calib->CircleToImage(ResultCircle);
     const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
     KeptPoints.reserve(EdgePoints.size());
+    // The edge points are fresh points with their coordinates set: a fresh
+    // point given the same coordinates is their copy, made without copying
+    // the type name's text.
     for (const TImgPoint& p : EdgePoints)
         if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
-                           ResultCircle.PixelRadius, limit))
-            KeptPoints.push_back(p);
+                           ResultCircle.PixelRadius, limit)) {
+            TImgPoint& kept = KeptPoints.emplace_back(p.PixelX, p.PixelY);
+            kept.X = p.X, kept.Y = p.Y, kept.Z = p.Z;
+        }
     // Where every edge is kept the second fit is the first one again.
     if (KeptPoints.size() != EdgePoints.size() && !FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 

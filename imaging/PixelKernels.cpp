@@ -566,6 +566,9 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
         const int32_t before = at[0][k], after = at[n + 1][k];
         unsigned char* p = w.Samples[k] + 1;
         p[-1] = before >= 0 ? grey(before) : 0;
+        // Four pixels a turn: the loop's own steps are a third of a turn's
+        // work.
+#pragma GCC unroll 4
         for (int i = 0; i < n; ++i) p[i] = grey(at[i + 1][k]);
         p[n] = after >= 0 ? grey(after) : 0;
         // The eight-sample reads past the end see zeros.

@@ -14,4 +14,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     endif()
   endif()
   set_source_files_properties(${CMAKE_SOURCE_DIR}/imaging/PixelKernels.cpp PROPERTIES COMPILE_OPTIONS "${_kernel_options}")
+  # The circle search's short per-caliper loops, for the same reason.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/imaging/MLCircleMeasure.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=32)
+  endif()
 endif()
