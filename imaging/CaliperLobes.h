@@ -49,7 +49,7 @@ struct TCrossings {
     const int words = (count + 63) / 64;
     above[words] = below[words] = 0;
     int n = 0;
-    for (int w = 0; w < words; ++w) {
+    const auto scan = [&](int w) __attribute__((always_inline)) {
         const uint64_t a = above[w], b = below[w];
         const uint64_t nextA = (a >> 1) | (above[w + 1] << 63), nextB = (b >> 1) | (below[w + 1] << 63);
         const uint64_t on = ~(a | b);
@@ -68,7 +68,12 @@ struct TCrossings {
                 crossings[n++] = i + da / (da - db);
             }
         }
-    }
+    };
+    // Most derivatives fit in one word.
+    if (words == 1)
+        scan(0);
+    else
+        for (int w = 0; w < words; ++w) scan(w);
     // A crossing on the first or last sample opens no lobe unless the
     // derivative next to it lies beyond the level.
     auto beyond = [&](double v) { return rising ? v > T : v < -T; };

@@ -226,16 +226,21 @@ inline int QevMeasure::NearestOf(const QevPeak* risingPeaks, int risingCount, co
                                  int fallingCount, double fromX, double fromY, int tieWinner, QevPeak* peak,
                                  int* index)
 {
-    int nearest[2] = {-1, -1};
-    double best[2] = {0.0, 0.0};
     // A single edge of both lists together is the nearest without a
     // distance.
-    const bool compare = risingCount + fallingCount > 1;
+    if (risingCount + fallingCount == 1) {
+        const int only = risingCount == 1 ? 0 : 1;
+        if (peak) *peak = (only == 0 ? risingPeaks : fallingPeaks)[0];
+        if (index) *index = 0;
+        return only;
+    }
+    int nearest[2] = {-1, -1};
+    double best[2] = {0.0, 0.0};
     for (int polarity : {0, 1}) {
         const QevPeak* peaks = polarity == 0 ? risingPeaks : fallingPeaks;
         const int count = polarity == 0 ? risingCount : fallingCount;
         for (int i = 0; i < count; ++i) {
-            const double d = compare ? std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY) : 0.0;
+            const double d = std::hypot(peaks[i].X - fromX, peaks[i].Y - fromY);
             if (nearest[polarity] < 0 || d <= best[polarity]) {
                 nearest[polarity] = i;
                 best[polarity] = d;
