@@ -61,14 +61,14 @@ typedef int64_t Masks __attribute__((vector_size(32)));
 DRAVO_WIDE_VECTORS
 void QevParabolaBatch::SolveInLanes(double (*c)[3])
 {
-    // The lanes past the last set of a group of eight are zero sums: their
+    // The lanes past the last set of a group of sixteen are zero sums: their
     // first pivot is 0, and they are not written.
-    for (int k = Count; k % 8 != 0; ++k)
+    for (int k = Count; k % 16 != 0; ++k)
         for (auto& field : Fields) field[k] = 0.0;
     const Lanes zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
-    // Two groups of four at a time, step by step side by side: their
+    // Four groups of four at a time, step by step side by side: their
     // divisions overlap.
-    constexpr int G = 2;
+    constexpr int G = 4;
     for (int k = 0; k < Count; k += 4 * G) {
         Lanes v[G][8];
         for (int g = 0; g < G; ++g)
