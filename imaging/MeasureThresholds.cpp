@@ -44,10 +44,13 @@ uint32_t TMeasure::GreyHistogram(QevROIBW8* region, TGreyHistogram* histogram, b
     const int stride = region->LineBytes();
     const unsigned char* row = region->PixelAddress(0, 0);
     if (row && w > 0 && h > 0) {
-        uint32_t partial[4][256] = {};
+        uint32_t partial[pixel::CountParts][pixel::CountStride] = {};
         for (int y = 0; y < h; ++y, row += stride) pixel::CountLevels(row, w, partial);
-        for (int g = 0; g < 256; ++g)
-            histogram->Bins[g] = static_cast<int32_t>(partial[0][g] + partial[1][g] + partial[2][g] + partial[3][g]);
+        for (int g = 0; g < 256; ++g) {
+            uint32_t sum = 0;
+            for (const auto& part : partial) sum += part[g];
+            histogram->Bins[g] = static_cast<int32_t>(sum);
+        }
         histogram->Total = w * h;
     }
 

@@ -334,14 +334,15 @@ void GreyFromBgr(const unsigned char* __restrict bgr, unsigned char* __restrict 
     }
 }
 
-void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__restrict partial)[256])
+void CountLevels(const unsigned char* __restrict row, int width, uint32_t (*__restrict partial)[CountStride])
 {
+    // A run of equal pixels is counted in CountParts chains of increments,
+    // which the latency of a store to one bin and its next read would
+    // otherwise hold to a pixel every few cycles.
     int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        ++partial[0][row[x]];
-        ++partial[1][row[x + 1]];
-        ++partial[2][row[x + 2]];
-        ++partial[3][row[x + 3]];
+    for (; x + CountParts <= width; x += CountParts) {
+#pragma GCC unroll 8
+        for (int k = 0; k < CountParts; ++k) ++partial[k][row[x + k]];
     }
     for (; x < width; ++x) ++partial[0][row[x]];
 }

@@ -35,10 +35,15 @@ void ThresholdBetween(unsigned char* row, int width, int low, int high);
 // grey[x] = (b + g + r) / 3, the remainder dropped, from three bytes a pixel.
 void GreyFromBgr(const unsigned char* bgr, unsigned char* grey, int width);
 
-// Adds the grey levels of one row to four partial histograms of 256 bins
-// each (consecutive pixels go to different ones, so equal neighbours do not
-// wait on each other); their sum is the row's histogram.
-void CountLevels(const unsigned char* row, int width, uint32_t (*partial)[256]);
+// Adds the grey levels of one row to CountParts partial histograms of 256
+// bins each (consecutive pixels go to different ones, so equal neighbours do
+// not wait on each other); their sum is the row's histogram. The partial
+// histograms lie CountStride bins apart, so that no two of them are a
+// multiple of 4 KiB apart, which the processor would take for the same
+// address.
+inline constexpr int CountParts = 8;
+inline constexpr int CountStride = 256 + 16;
+void CountLevels(const unsigned char* row, int width, uint32_t (*partial)[CountStride]);
 
 // Bit x % 64 of bits[x / 64] = 1 where the grey level of pixel x is an
 // object pixel's, 0 elsewhere: above high (Above), below low (Below) or
