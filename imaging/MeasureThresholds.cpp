@@ -225,6 +225,6 @@ void TMeasure::CopyColourToGrey(const QevROIC24& source, QevImageBW8& target)
         if (step == 3)
             pixel::GreyFromBgr(in, out, w);
         else
-            for (int x = 0; x < w; ++x, in += step) out[x] = static_cast<unsigned char>((in[0] + in[1] + in[2]) / 3);
+            for (int x = 0; x < w; ++x, in += step) out[x] = pixel::GreyOfBgr(in);
     }
 }

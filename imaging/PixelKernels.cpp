@@ -554,10 +554,7 @@ DRAVO_AVX2 void ColourWalksWide(const unsigned char* origin, int line, int width
     WalkAt(lanes, -1, WalkStep::Before, at[0]);
     for (int i = 0; i < shortest; ++i) WalkAt(lanes, i, WalkStep::Inside, at[i + 1]);
     for (int i = shortest; i <= longest; ++i) WalkAt(lanes, i, WalkStep::End, at[i + 1]);
-    const auto grey = [origin](int32_t offset) {
-        const unsigned char* p = origin + offset;
-        return static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3u);
-    };
+    const auto grey = [origin](int32_t offset) { return GreyOfBgr(origin + offset); };
     // Each walk's samples from Samples[k][1], the pixels beyond its ends
     // before them and after them (0 outside the frame). All walks are read
     // before any is differenced: the bytes are stored by the time the

@@ -32,7 +32,10 @@ void ThresholdAbove(unsigned char* row, int width, int high);
 void ThresholdBelow(unsigned char* row, int width, int low);
 void ThresholdBetween(unsigned char* row, int width, int low, int high);
 
-// grey[x] = (b + g + r) / 3, the remainder dropped, from three bytes a pixel.
+// The grey level of a colour pixel: (b + g + r) / 3, the remainder dropped.
+inline unsigned char GreyOfBgr(const unsigned char* p) { return static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3); }
+
+// grey[x] = GreyOfBgr of each pixel, from three bytes a pixel.
 void GreyFromBgr(const unsigned char* bgr, unsigned char* grey, int width);
 
 // Adds the grey levels of one row to CountParts partial histograms of 256

@@ -61,14 +61,15 @@ typedef int64_t Masks __attribute__((vector_size(32)));
 DRAVO_WIDE_VECTORS
 void QevParabolaBatch::SolveInLanes(double (*c)[3])
 {
-    // The lanes past the last set of a group of sixteen are zero sums: their
-    // first pivot is 0, and they are not written.
-    for (int k = Count; k % 16 != 0; ++k)
-        for (auto& field : Fields) field[k] = 0.0;
-    const Lanes zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
     // Four groups of four at a time, step by step side by side: their
     // divisions overlap.
     constexpr int G = 4;
+    static_assert(Size % (4 * G) == 0);
+    // The lanes past the last set of a round of groups are zero sums: their
+    // first pivot is 0, and they are not written.
+    for (int k = Count; k % (4 * G) != 0; ++k)
+        for (auto& field : Fields) field[k] = 0.0;
+    const Lanes zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
     for (int k = 0; k < Count; k += 4 * G) {
         Lanes v[G][8];
         for (int g = 0; g < G; ++g)

@@ -221,8 +221,8 @@ private:
 
 // Sets of parabola sums side by side, field by field (S0 .. S4, R0 .. R2),
 // solved together: each set's coefficients are those its own Solve gives,
-// to the last bit. Solving four sets at once keeps the divider busy where
-// one set waits on its pivots.
+// to the last bit. Solving sixteen sets at once, in four groups of four
+// lanes, keeps the divider busy where one set waits on its pivots.
 struct QevParabolaBatch {
     static constexpr int Size = 16;
     alignas(32) double Fields[8][Size];

@@ -12,10 +12,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     if(DRAVO_VECTOR_REPORT)
       list(APPEND _kernel_options -fopt-info-vec-all)
     endif()
-  endif()
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/imaging/PixelKernels.cpp PROPERTIES COMPILE_OPTIONS "${_kernel_options}")
-  # The circle search's short per-caliper loops, for the same reason.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The circle search's short per-caliper loops, for the same reason.
     set_source_files_properties(${CMAKE_SOURCE_DIR}/imaging/MLCircleMeasure.cpp PROPERTIES COMPILE_OPTIONS -falign-loops=32)
   endif()
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/imaging/PixelKernels.cpp PROPERTIES COMPILE_OPTIONS "${_kernel_options}")
 endif()

@@ -356,7 +356,7 @@ TEST(CaliperBand, CutOffFromLevelBitsDecidesAsFromTheDerivative)
         uint64_t sides[4][2];
         pixel::LevelSides(d.data(), count, static_cast<float>(threshold), static_cast<float>(-threshold), sides[0],
                           sides[1], sides[2], sides[3]);
-        const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        const uint64_t all = pixel::LowBits(count);
         QevPeak peak;
         peak.Start = static_cast<float>((Next(seed) % 1000) * 0.001 * (count + 2) - 1.0);
         peak.Width = static_cast<float>((Next(seed) % 1000) * 0.001 * count);
