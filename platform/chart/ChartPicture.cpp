@@ -320,11 +320,14 @@ void Fill(TChart& chart, QChart& qt)
     // The operator's zoom on the view (a dragged rectangle, a right click
     // back out) fixes the axes at the range zoomed to, as the program's
     // SetMinMax would.
-    for (auto [axis, member] : {std::pair{x, chart.BottomAxis()}, std::pair{y, chart.LeftAxis()}})
+    for (const auto& pair : {std::pair{x, chart.BottomAxis()}, std::pair{y, chart.LeftAxis()}}) {
+        auto* axis = pair.first;
+        auto* member = pair.second;
         QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis, member](qreal lo, qreal hi) {
             if (axis->property(kFilledProperty).toBool())
                 CallGuarded([&] { member->SetMinMax(lo, hi); });
         });
+    }
 
     int shown = 0;
     for (int i = 0; i < chart.SeriesCount(); ++i)
