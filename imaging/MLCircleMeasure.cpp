@@ -56,6 +56,9 @@ struct TCaliperDirections {
     static constexpr int MaxCount = 128;
     double Step = 0.0;
     int Count = 0;
+    // Steps in one full turn: the last direction of the 5 degree step, within
+    // rounding of a full turn, is the first one again.
+    int TurnSteps = 0;
     double Cos[MaxCount] = {};
     double Sin[MaxCount] = {};
 };
@@ -69,6 +72,7 @@ struct TCaliperDirections {
         d.Sin[d.Count] = std::sin(theta);
         ++d.Count;
     }
+    d.TurnSteps = std::max(1, static_cast<int>(std::lround(FullTurn / step)));
     return d;
 }
 
@@ -319,7 +323,7 @@ bool MLCircleMeasure::Detect()
     // That depends on the lobe and the profile alone, so it is decided
     // here, while the profile is at hand.
     size_t lobeCount = 0, mostLobes = 0;
-    const auto findLobes = [&](const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
+    const auto findLobes = [&](int direction, const int* window, double sx, double sy, auto&& lobes, auto&& cut) {
         const size_t firstLobe = lobeCount;
         lobes([&](const calipersteps::TLobe& lobe, const QevParabolaSums& sums) __attribute__((always_inline)) {
             HoldAtLeast(Lobes, lobeCount + 1);
@@ -338,6 +342,7 @@ bool MLCircleMeasure::Detect()
         TCaliperRun& run = Runs[runCount++];
         run.X1 = window[0], run.Y1 = window[1], run.X2 = window[2], run.Y2 = window[3];
         run.StartX = sx, run.StartY = sy;
+        run.Direction = direction;
         run.FirstLobe = static_cast<int>(firstLobe);
         run.LobeCount = static_cast<int>(lobeCount - firstLobe);
         mostLobes = std::max(mostLobes, lobeCount - firstLobe);
@@ -381,7 +386,7 @@ bool MLCircleMeasure::Detect()
                 const uint64_t all = pixel::LowBits(count);
                 const uint64_t reached[2] = {~Walks.Sides[w][1][0] & all, ~Walks.Sides[w][2][0] & all};
                 findLobes(
-                    windows[j], starts[j][0], starts[j][1],
+                    k0 + j, windows[j], starts[j][0], starts[j][1],
                     [&](auto&& take) {
                         calipersteps::LobesOf(d, true, Walks.Sides[w][0], crossings[w][0], found[w][0], take);
                         calipersteps::LobesOf(d, false, Walks.Sides[w][3], crossings[w][1], found[w][1], take);
@@ -399,7 +404,7 @@ bool MLCircleMeasure::Detect()
             const int count = static_cast<int>(Caliper.GetAverageProfile().GetCount());
             const unsigned char* profile = Caliper.GetAverageProfile().GetData();
             findLobes(
-                measured, starts[j][0], starts[j][1],
+                k0 + j, measured, starts[j][0], starts[j][1],
                 [&](auto&& take) { calipersteps::EachLobe(d, count, threshold, true, true, take); },
                 [&](const QevPeak& edge, int polarity) {
                     return IsTruncated(edge, polarity, profile, d, count, threshold);
@@ -409,6 +414,7 @@ bool MLCircleMeasure::Detect()
     if (Waiting.Count > 0) SolveWaiting();
 
     EdgePoints.reserve(runCount);
+    HoldAtLeast(EdgeDirections, runCount);
     HoldAtLeast(RisingEdges, mostLobes);
     HoldAtLeast(FallingEdges, mostLobes);
     HoldAtLeast(RisingCut, mostLobes);
@@ -430,6 +436,7 @@ bool MLCircleMeasure::Detect()
                                                    run.StartX, run.StartY, EdgeRising, nullptr, &index);
         if (polarity < 0 || (polarity == EdgeRising ? RisingCut : FallingCut)[static_cast<size_t>(index)]) continue;
         const QevPeak& peak = (polarity == EdgeRising ? RisingEdges : FallingEdges)[static_cast<size_t>(index)];
+        EdgeDirections[EdgePoints.size()] = run.Direction;
         EdgePoints.emplace_back(peak.X, peak.Y);
     }
     Calib->PointsToMachine(EdgePoints);
@@ -438,15 +445,22 @@ bool MLCircleMeasure::Detect()
     Calib->CircleToImage(ResultCircle);
     const double limit = (InnerWidth + OuterWidth) * OutlierFactor;
     KeptPoints.reserve(EdgePoints.size());
+    TRingCoverage coverage;
     // The edge points are fresh points with their coordinates set: a fresh
     // point given the same coordinates is their copy, made without copying
     // the type name's text.
-    for (const TImgPoint& p : EdgePoints)
+    for (size_t i = 0; i < EdgePoints.size(); ++i) {
+        const TImgPoint& p = EdgePoints[i];
         if (WithinOfRadius(p.PixelX - ResultCircle.Centre.PixelX, p.PixelY - ResultCircle.Centre.PixelY,
                            ResultCircle.PixelRadius, limit)) {
             TImgPoint& kept = KeptPoints.emplace_back(p.PixelX, p.PixelY);
             kept.X = p.X, kept.Y = p.Y, kept.Z = p.Z;
+            coverage.Mark(EdgeDirections[i]);
         }
+    }
+    // Too few edges, or edges bunched on part of the turn, fix no circle
+    // worth reporting, however well the fit runs through them.
+    if (!coverage.Covers(static_cast<int>(KeptPoints.size()), directions.Count, directions.TurnSteps)) return false;
     // Where every edge is kept the second fit is the first one again.
     if (KeptPoints.size() != EdgePoints.size() && !FitCircleInMachine(KeptPoints, ResultCircle)) return false;
 

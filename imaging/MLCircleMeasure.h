@@ -89,6 +89,7 @@ private:
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         double StartX = 0.0, StartY = 0.0;
         int FirstLobe = 0, LobeCount = 0;
+        int Direction = 0;  // the caliper's index in the turn
     };
     std::vector<TCaliperRun> Runs;
     std::vector<calipersteps::TLobe> Lobes;
@@ -98,6 +99,8 @@ private:
     // One caliper's edges of each polarity and whether each is cut off.
     std::vector<QevPeak> RisingEdges, FallingEdges;
     std::vector<char> RisingCut, FallingCut;
+    // The caliper direction of each edge point.
+    std::vector<int> EdgeDirections;
     QevParabolaBatch Waiting;
     pixel::TColourWalks Walks;  // the calipers walked side by side
 

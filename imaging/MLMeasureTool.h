@@ -344,6 +344,45 @@ protected:
                         int readyForward, int readyReversed);
 };
 
+// Which caliper directions of a ring search gave a kept edge, and whether
+// the kept edges fix a closed figure. Near a band's end only the calipers
+// whose edge happens to lie a little farther in give a whole edge; each of
+// them is measured true to its own sub-pixel error, but a fit through a few
+// of them, bunched on part of the turn, does not average that error out and
+// magnifies it. Such a figure is refused as one from too few edges is.
+struct TRingCoverage {
+    static constexpr int MaxDirections = 128;
+    uint64_t Bits[2] = {0, 0};
+
+    void Mark(int direction)
+    {
+        if (direction >= 0 && direction < MaxDirections)
+            Bits[direction / 64] |= uint64_t{1} << (direction % 64);
+    }
+    // Of calipers directions laid at turnSteps to the turn (the directions
+    // from turnSteps on repeat the first ones): at least three eighths of
+    // the calipers gave a kept edge (kept), and no stretch of the turn
+    // wider than seven twelfths of it (210 degrees) lies between two
+    // neighbouring directions with a kept edge.
+    bool Covers(int kept, int calipers, int turnSteps) const
+    {
+        if (kept < 3 || 8 * kept < 3 * calipers || turnSteps <= 0) return false;
+        int first = -1, previous = -1, widest = 0;
+        for (int k = 0; k < turnSteps && k < MaxDirections; ++k) {
+            bool set = (Bits[k / 64] >> (k % 64)) & 1;
+            for (int again = k + turnSteps; !set && again < MaxDirections; again += turnSteps)
+                set = (Bits[again / 64] >> (again % 64)) & 1;
+            if (!set) continue;
+            if (first < 0) first = k;
+            if (previous >= 0) widest = std::max(widest, k - previous);
+            previous = k;
+        }
+        if (first < 0) return false;
+        widest = std::max(widest, first + turnSteps - previous);
+        return 12 * widest <= 7 * turnSteps;
+    }
+};
+
 // What the three ring tools (circle, arc, ellipse) share: the handle points
 // the tool figure runs through, the band of InnerWidth pixels inside and
 // OuterWidth pixels outside it, the edge points of a search, and the code that

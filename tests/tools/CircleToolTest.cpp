@@ -415,6 +415,91 @@ TEST_F(CircleTool, BlurredEdgeIsFoundAcrossTheBandAndLeftOutWhereTheBandCutsIt)
     }
 }
 
+TEST_F(CircleTool, EdgeNearTheBandsEndGivesACircleOnlyFromEdgesAllRound)
+{
+    // A sharp disc of radius 75.5 without noise, the tool circle about its
+    // centre, the edge a given distance inside the band's inner or outer
+    // end, searched from either ring. A pixel from an end only the calipers
+    // whose edge lies a little farther in find a whole edge: a few, bunched
+    // on part of the turn, each off by its own sub-pixel error, and the
+    // circle through them comes out up to a third of a pixel off (about
+    // (320.25, 240.15)). Such a search fails with the low beep. Two to four
+    // pixels inside, nearly every caliper finds the edge and the circle
+    // comes out where the disc is.
+    constexpr double r = 75.5;
+    struct Case {
+        double inside;  // pixels from the band's end to the edge
+        bool innerEnd;  // the end inside the tool circle, else the outer one
+    };
+    const Case cases[] = {{1.0, true},  {1.0, false}, {2.0, true}, {2.0, false}, {2.5, true},
+                          {2.5, false}, {3.0, true},  {3.0, false}, {4.0, true}, {4.0, false}};
+    for (auto [cx, cy] : {std::pair{320.0, 240.0}, std::pair{320.25, 240.15}}) {
+        Paint(Frame, Disc(cx, cy, r));
+        for (const Case& c : cases)
+            for (BYTE side : {BYTE{0}, BYTE{1}}) {
+                const double toolRadius = c.innerEnd ? r - c.inside + 7.0 : r + c.inside - 7.0;
+                PointVector points;
+                for (double degrees : {0.0, 120.0, 240.0}) {
+                    const double a = degrees * Pi / 180.0;
+                    points.emplace_back(cx + toolRadius * std::cos(a), cy + toolRadius * std::sin(a));
+                }
+                Calib.PointsToMachine(points);
+                tool.Select();
+                ASSERT_TRUE(tool.SetHandles(points, 7, 7, side));
+                ClearRecordedBeeps();
+                const bool found = tool.MouseUp(320, 240, mbRight);
+                const std::string where = std::to_string(cx) + " " + std::to_string(c.inside) +
+                                          (c.innerEnd ? " inner" : " outer") + " side " + std::to_string(side);
+                if (c.inside < 2.0) {
+                    EXPECT_FALSE(found) << where;
+                    EXPECT_EQ(BeepTones(), Tones({700})) << where;
+                } else {
+                    ASSERT_TRUE(found) << where;
+                    EXPECT_EQ(BeepTones(), Tones({1000})) << where;
+                    // The second centre's sharp edge lies on the pixel grid
+                    // less evenly; its circle holds to 0.07 pixels.
+                    ExpectCircle(cx, cy, r, cx == 320.0 ? 0.05 : 0.07);
+                }
+                tool.MouseDown(5, 5, mbLeft);
+                tool.MouseUp(5, 5, mbLeft);
+            }
+    }
+}
+
+TEST(RingCoverage, CountAndSpreadOfTheKeptDirections)
+{
+    // 73 calipers at 72 to the turn, the last one the first again.
+    std::vector<int> all(73), even, bunched, twoArcs;
+    // Every caliper; every other direction; the first 30 directions.
+    for (int k = 0; k < 73; ++k) all[static_cast<size_t>(k)] = k;
+    for (int k = 0; k < 72; k += 2) even.push_back(k);
+    for (int k = 0; k < 30; ++k) bunched.push_back(k);  // 145 degrees of the turn
+    // 28 directions, the widest empty stretch 210 degrees (42 steps), then 215.
+    for (int k = 0; k < 28; ++k) twoArcs.push_back(k < 14 ? k : 42 + k);
+    const auto check = [](const std::vector<int>& d) {
+        TRingCoverage coverage;
+        for (int k : d) coverage.Mark(k);
+        return coverage.Covers(static_cast<int>(d.size()), 73, 72);
+    };
+    EXPECT_TRUE(check(all));
+    EXPECT_TRUE(check(even));
+    EXPECT_FALSE(check(bunched));
+    // twoArcs: 0..13 and 56..69; widest stretch from 13 to 56, 43 steps.
+    EXPECT_FALSE(check(twoArcs));
+    std::vector<int> wider = twoArcs;
+    wider.back() = 55;  // 0..13, 55 and 56..68: from 13 to 55 is 42 steps
+    std::sort(wider.begin(), wider.end());
+    EXPECT_TRUE(check(wider));
+    // 27 of 73 is below three eighths, 28 is not; the 0 and 360 degree
+    // calipers count as one direction for the spread.
+    std::vector<int> spread27, spread28;
+    for (int k = 0; k < 27; ++k) spread27.push_back(k * 72 / 27);
+    for (int k = 0; k < 28; ++k) spread28.push_back(k * 72 / 28);
+    EXPECT_FALSE(check(spread27));
+    EXPECT_TRUE(check(spread28));
+    EXPECT_FALSE(check({0, 24, 48}));  // three edges all round are still too few
+}
+
 // The search measures all its calipers' profiles, then solves the parabolas
 // of all their lobes together: every edge point must be the one each
 // caliper's own measurement of its window gives (the edge nearest its start,
