@@ -54,10 +54,10 @@
 //                          pixels, not of the pixels: areas are not compared);
 //   calipers               the same edges, in order and of the same
 //                          polarity, within CaliperTolerance samples;
-//   circle search          an edge on the same calipers, each within
+//   circle search          as many edges, in caliper order, each within
 //                          CircleEdgeTolerance pixels, and the circles'
 //                          centres and radii within CircleTolerance pixels.
-// The labelling rows use cv::CCL_BBDT, the fastest of OpenCV's labelling
+// The labelling row uses cv::CCL_BBDT, the fastest of OpenCV's labelling
 // algorithms on this frame. The two sides refine an edge differently:
 // OpenCV's side by three samples where ours fits the parabola to the whole
 // lobe of the derivative (and tests its height, area and cut by the band's
@@ -95,7 +95,12 @@ namespace {
 constexpr int Width = 640;
 constexpr int Height = 480;
 
-// The tolerances of the checks, in pixels (samples along a caliper).
+// The tolerances of the checks, in pixels (samples along a caliper). An
+// edge of the circle search may lie up to a pixel apart: where the two
+// walks of an oblique caliper take neighbouring pixels across a sharp edge,
+// the edge moves by most of a pixel along the caliper (0.73 px seen at r
+// 150, 0.2 px at r 50); the circles fitted to 73 of them agree far closer
+// (0.017 px and 0.01 px seen).
 constexpr double CaliperTolerance = 0.05;
 constexpr double CentroidTolerance = 0.05;
 constexpr double CircleEdgeTolerance = 1.0;
@@ -122,9 +127,10 @@ void Check(benchmark::State& state, const std::string& row, const std::function<
     if (!it->second.empty()) state.SkipWithError(("results differ: " + it->second).c_str());
 }
 
-std::string RowKey(const char* row, const benchmark::State& state, int arg)
+// The check's name for a row that takes an argument.
+std::string RowKey(const char* row, const benchmark::State& state)
 {
-    return std::string(row) + (arg >= 0 ? "/" + std::to_string(state.range(0)) : "");
+    return std::string(row) + "/" + std::to_string(state.range(0));
 }
 
 // A grey frame with dark parts on a bright ground and a little noise.
@@ -430,6 +436,7 @@ std::string SameBlobs(const std::vector<TBlobRecord>& ours, const std::vector<TB
 {
     if (ours.size() != peer.size()) return Format("%zu blobs ours, %zu OpenCV", ours.size(), peer.size());
     if (ours.empty()) return "no blob found";
+    double worst = 0.0;
     for (size_t i = 0; i < ours.size(); ++i) {
         const TBlobRecord &o = ours[i], &p = peer[i];
         if (o.MinX != p.MinX || o.MinY != p.MinY || o.Width != p.Width || o.Height != p.Height)
@@ -439,7 +446,9 @@ std::string SameBlobs(const std::vector<TBlobRecord>& ours, const std::vector<TB
                           std::fabs(o.CentroidY - p.CentroidY) > CentroidTolerance))
             return Format("blob %zu: centroid (%.4f, %.4f) ours, (%.4f, %.4f) OpenCV", i, o.CentroidX, o.CentroidY,
                           p.CentroidX, p.CentroidY);
+        worst = std::max({worst, std::fabs(o.CentroidX - p.CentroidX), std::fabs(o.CentroidY - p.CentroidY)});
     }
+    if (centroids) std::printf("blob statistics: %zu blobs, centroids at most %.4f px apart\n", ours.size(), worst);
     return {};
 }
 
@@ -775,12 +784,15 @@ std::string CheckCaliper(int half)
     std::sort(ours.begin(), ours.end(), [](const TEdge& a, const TEdge& b) { return a.Position < b.Position; });
     if (ours.size() != peer.Edges.size()) return Format("%zu edges ours, %zu OpenCV", ours.size(), peer.Edges.size());
     if (ours.empty()) return "no edge found";
+    double worst = 0.0;
     for (size_t i = 0; i < ours.size(); ++i) {
         const float p = peer.Edges[i];
         if (std::fabs(ours[i].Position - p) > CaliperTolerance || ours[i].Rising != peer.Rising(p))
             return Format("edge %zu: at %.4f %s ours, %.4f %s OpenCV", i, ours[i].Position,
                           ours[i].Rising ? "rising" : "falling", p, peer.Rising(p) ? "rising" : "falling");
+        worst = std::max(worst, static_cast<double>(std::fabs(ours[i].Position - p)));
     }
+    std::printf("caliper of %d rows: %zu edges, at most %.4f samples apart\n", 2 * half + 1, ours.size(), worst);
     return {};
 }
 
@@ -795,7 +807,7 @@ void OursCaliper(benchmark::State& state)
         benchmark::DoNotOptimize(gauge->GetPeakCount(0));
     }
     state.counters["edges"] = gauge->GetPeakCount(0) + gauge->GetPeakCount(1);
-    Check(state, RowKey("caliper", state, half), [half] { return CheckCaliper(half); });
+    Check(state, RowKey("caliper", state), [half] { return CheckCaliper(half); });
 }
 
 void OpenCvCaliper(benchmark::State& state)
@@ -813,7 +825,7 @@ void OpenCvCaliper(benchmark::State& state)
         benchmark::DoNotOptimize(found.Edges.data());
     }
     state.counters["edges"] = static_cast<double>(edges);
-    Check(state, RowKey("caliper", state, half), [half] { return CheckCaliper(half); });
+    Check(state, RowKey("caliper", state), [half] { return CheckCaliper(half); });
 }
 
 // ---- whole circle-tool search ----
@@ -868,7 +880,7 @@ void OursCircleSearch(benchmark::State& state)
         if (!found) state.SkipWithError("the disc was not found");
         benchmark::DoNotOptimize(circle.Tool.ResultCircle.Radius);
     }
-    Check(state, RowKey("circle search", state, 1), [r] { return CheckCircleSearch(r); });
+    Check(state, RowKey("circle search", state), [r] { return CheckCircleSearch(r); });
 }
 
 // One line of the colour frame: the line iterator's pixels from a to b,
@@ -1016,7 +1028,7 @@ void OpenCvCircleSearch(benchmark::State& state)
         if (!peer.Run(colour)) state.SkipWithError("no circle");
         benchmark::DoNotOptimize(peer.Radius);
     }
-    Check(state, RowKey("circle search", state, 1), [r] { return CheckCircleSearch(r); });
+    Check(state, RowKey("circle search", state), [r] { return CheckCircleSearch(r); });
 }
 
 // Prints every run as the console does and keeps each operation's fastest
