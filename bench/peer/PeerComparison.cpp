@@ -6,31 +6,65 @@
 // run in a random order among those of the other operations.
 //
 //   fixed threshold       QevImage::Threshold           cv::threshold (binary)
-//   colour to grey        ConvertC24ToBW8               cv::cvtColor (BGR to grey)
+//   colour to grey        ConvertC24ToBW8 (the mean of  cv::cvtColor (BGR to grey, its
+//                         the three bytes, the          weighted sum of the three)
+//                         remainder dropped)
 //   Otsu and binarise     ThresholdOtsu + Threshold     cv::threshold (Otsu)
 //   labelling             QevObject::Analyze of a       cv::connectedComponents
-//                         binary frame
+//                         binary frame, then its runs   (32-bit labels)
+//                         written as a 32-bit label
+//                         image
 //   outlines of blobs     Analyze + ExtractContour of   cv::findContours (list, no
 //                         every blob                    approximation)
-//   labels, stats,        Analyze + ComputeFeatures     cv::connectedComponentsWithStats
-//   outlines              (area, centroid, box) +       + cv::findContours
-//                         ExtractContour of every blob
-//   caliper 201 x 1 row   QevMeasure::Measure           cv::LineIterator samples, central
-//                                                       difference, peaks refined by the
-//                                                       parabola through three samples
+//   labels, stats,        Analyze + ComputeFeatures     cv::findContours (outer, no
+//   outlines              (area, centroid, box) +       approximation), then
+//                         ExtractContour of every blob  cv::moments and cv::boundingRect
+//                                                       of every outline
+//   caliper 201 x 1 row   QevMeasure::Measure           the row read through its row
+//                                                       pointer, central difference,
+//                                                       peaks refined by the parabola
+//                                                       through three samples
 //   caliper 201 x 11 rows the same with HalfWidth 5     cv::reduce of the band's rows,
 //                                                       then as above
-//   circle search         MLCircleMeasure right release the same 73 profiles sampled from
-//                                                       the colour frame by cv::LineIterator,
-//                                                       edges as above, the same two
-//                                                       least-squares circles (cv::solve of
-//                                                       the normal equations)
-// The labelling rows use cv::CCL_BBDT, the fastest of OpenCV's labelling
-// algorithms on this frame. The two sides do not compute the same numbers
-// everywhere: OpenCV's side refines a peak by three samples where ours fits
-// the parabola to the whole lobe of the derivative, less work on its side;
-// its outlines are traced in order where ours are the blobs' edge pixels in
-// raster order.
+//   circle search         MLCircleMeasure right release the tool's 73 directions from a
+//                                                       table worked once, each profile
+//                                                       sampled from the colour frame by
+//                                                       cv::LineIterator, edges as above,
+//                                                       the 3 x 3 normal equations of the
+//                                                       circle summed as the edges come
+//                                                       and solved as a cv::Matx33d, the
+//                                                       second fit only where the first
+//                                                       one dropped an edge
+//
+// Every row checks that both sides found the same thing, once, from a run of
+// each side's timed code on a fresh frame; a row whose check fails is
+// reported as an error and the program ends with a failure:
+//   threshold, grey, Otsu  the same pixels, byte for byte (the colour frame
+//                          is a grey scene, its three bytes alike, where our
+//                          mean and OpenCV's weighted sum give one level);
+//   labelling              the same count and the same partition of the
+//                          frame (a one-to-one map between the labels,
+//                          background to background);
+//   outlines               one outline per blob with the same bounding box,
+//                          and every pixel of OpenCV's traced outlines one
+//                          of our outline pixels;
+//   labels, stats,         the same count and boxes, centroids within
+//   outlines               CentroidTolerance pixels (OpenCV's moments of an
+//                          outline are those of the polygon through its
+//                          pixels, not of the pixels: areas are not compared);
+//   calipers               the same edges, in order and of the same
+//                          polarity, within CaliperTolerance samples;
+//   circle search          as many edges, in caliper order, each within
+//                          CircleEdgeTolerance pixels, and the circles'
+//                          centres and radii within CircleTolerance pixels.
+// The labelling row uses cv::CCL_BBDT, the fastest of OpenCV's labelling
+// algorithms on this frame. The two sides refine an edge differently:
+// OpenCV's side by three samples where ours fits the parabola to the whole
+// lobe of the derivative (and tests its height, area and cut by the band's
+// end), less work on its side; the circle's oblique calipers of OpenCV's
+// side walk Bresenham's pixels where ours walk the caliper's own, which
+// differ by a pixel here and there. Our outlines are the blobs' edge pixels
+// in raster order where OpenCV's are traced in order.
 #include "imaging/MLCircleMeasure.h"
 #include "imaging/Measure.h"
 #include "imaging/QevImage.h"
@@ -43,10 +77,14 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +94,44 @@ namespace {
 
 constexpr int Width = 640;
 constexpr int Height = 480;
+
+// The tolerances of the checks, in pixels (samples along a caliper). An
+// edge of the circle search may lie up to a pixel apart: where the two
+// walks of an oblique caliper take neighbouring pixels across a sharp edge,
+// the edge moves by most of a pixel along the caliper (0.73 px seen at r
+// 150, 0.2 px at r 50); the circles fitted to 73 of them agree far closer
+// (0.017 px and 0.01 px seen).
+constexpr double CaliperTolerance = 0.05;
+constexpr double CentroidTolerance = 0.05;
+constexpr double CircleEdgeTolerance = 1.0;
+constexpr double CircleTolerance = 0.03;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The check of a row, run once per row and argument: empty where both
+// sides agree, else what differs. A failed check marks the run as an error.
+void Check(benchmark::State& state, const std::string& row, const std::function<std::string()>& check)
+{
+    static std::map<std::string, std::string> done;
+    auto it = done.find(row);
+    if (it == done.end()) it = done.emplace(row, check()).first;
+    if (!it->second.empty()) state.SkipWithError(("results differ: " + it->second).c_str());
+}
+
+// The check's name for a row that takes an argument.
+std::string RowKey(const char* row, const benchmark::State& state)
+{
+    return std::string(row) + "/" + std::to_string(state.range(0));
+}
 
 // A grey frame with dark parts on a bright ground and a little noise.
 void GreyFrame(QevImageBW8& image)
@@ -92,11 +168,16 @@ void BarFrame(QevImageBW8& image)
             *image.PixelAddress(x, y) = static_cast<unsigned char>((x / 13) % 2 ? 60 + (x / 26) % 5 * 30 : 20);
 }
 
+// A grey scene in a colour frame, as the camera gives one: the three bytes
+// of a pixel alike, the levels running across the frame.
 void ColourFrame(QevImageC24& frame)
 {
     frame.Resize(Width, Height);
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width * 3; ++x) frame.PixelAddress(0, y)[x] = static_cast<unsigned char>(x * 7 + y);
+        for (int x = 0; x < Width; ++x) {
+            unsigned char* p = frame.PixelAddress(x, y);
+            p[0] = p[1] = p[2] = static_cast<unsigned char>(x * 7 + y);
+        }
 }
 
 // A dark disc on a bright colour frame, its edge pixels weighted by cover.
@@ -132,7 +213,35 @@ cv::Mat View(QevImageC24& image)
                    static_cast<size_t>(image.LineBytes()));
 }
 
+// The first differing pixel of two grey images of the frame's size, or
+// empty where every pixel is the same.
+std::string SamePixels(const cv::Mat& ours, const cv::Mat& peer)
+{
+    if (ours.size() != peer.size() || ours.type() != peer.type()) return "images of different sizes or types";
+    for (int y = 0; y < ours.rows; ++y)
+        for (int x = 0; x < ours.cols; ++x)
+            if (ours.at<unsigned char>(y, x) != peer.at<unsigned char>(y, x))
+                return Format("pixel (%d, %d): ours %d, OpenCV %d", x, y, ours.at<unsigned char>(y, x),
+                              peer.at<unsigned char>(y, x));
+    return {};
+}
+
 // ---- fixed threshold ----
+
+void OursThresholdOnce(QevImage& op, QevImageBW8& image) { op.Threshold(&image, 1, 0, 128); }
+void PeerThresholdOnce(cv::Mat& m) { cv::threshold(m, m, 128, 255, cv::THRESH_BINARY); }
+
+std::string CheckThreshold()
+{
+    QevImageBW8 ours, peer;
+    GreyFrame(ours);
+    GreyFrame(peer);
+    QevImage op;
+    OursThresholdOnce(op, ours);
+    cv::Mat m = View(peer);
+    PeerThresholdOnce(m);
+    return SamePixels(View(ours), m);
+}
 
 void OursThreshold(benchmark::State& state)
 {
@@ -140,9 +249,10 @@ void OursThreshold(benchmark::State& state)
     GreyFrame(image);
     QevImage op;
     for (auto _ : state) {
-        op.Threshold(&image, 1, 0, 128);
+        OursThresholdOnce(op, image);
         benchmark::ClobberMemory();
     }
+    Check(state, "fixed threshold", CheckThreshold);
 }
 
 void OpenCvThreshold(benchmark::State& state)
@@ -151,12 +261,26 @@ void OpenCvThreshold(benchmark::State& state)
     GreyFrame(image);
     cv::Mat m = View(image);
     for (auto _ : state) {
-        cv::threshold(m, m, 128, 255, cv::THRESH_BINARY);
+        PeerThresholdOnce(m);
         benchmark::ClobberMemory();
     }
+    Check(state, "fixed threshold", CheckThreshold);
 }
 
 // ---- colour to grey ----
+
+void PeerGreyOnce(const cv::Mat& colour, cv::Mat& grey) { cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY); }
+
+std::string CheckColourToGrey()
+{
+    QevImageC24 frame;
+    ColourFrame(frame);
+    QevImageBW8 ours;
+    ConvertC24ToBW8(frame, ours);
+    cv::Mat peer;
+    PeerGreyOnce(View(frame), peer);
+    return SamePixels(View(ours), peer);
+}
 
 void OursColourToGrey(benchmark::State& state)
 {
@@ -167,6 +291,7 @@ void OursColourToGrey(benchmark::State& state)
         ConvertC24ToBW8(frame, grey);
         benchmark::ClobberMemory();
     }
+    Check(state, "colour to grey", CheckColourToGrey);
 }
 
 void OpenCvColourToGrey(benchmark::State& state)
@@ -176,12 +301,33 @@ void OpenCvColourToGrey(benchmark::State& state)
     const cv::Mat m = View(frame);
     cv::Mat grey;
     for (auto _ : state) {
-        cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
+        PeerGreyOnce(m, grey);
         benchmark::ClobberMemory();
     }
+    Check(state, "colour to grey", CheckColourToGrey);
 }
 
 // ---- Otsu threshold and binarisation ----
+
+void OursOtsuOnce(TMeasure& engine, QevImage& op, QevImageBW8& image)
+{
+    const int t = engine.ThresholdOtsu(&image);
+    op.Threshold(&image, 1, t, t);
+}
+void PeerOtsuOnce(cv::Mat& m) { cv::threshold(m, m, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU); }
+
+std::string CheckOtsu()
+{
+    QevImageBW8 ours, peer;
+    GreyFrame(ours);
+    GreyFrame(peer);
+    const auto engine = std::make_unique<TMeasure>();
+    QevImage op;
+    OursOtsuOnce(*engine, op, ours);
+    cv::Mat m = View(peer);
+    PeerOtsuOnce(m);
+    return SamePixels(View(ours), m);
+}
 
 // Both binarise in place; the grey frame is put back before each run, out
 // of the timing.
@@ -195,10 +341,10 @@ void OursOtsu(benchmark::State& state)
         state.PauseTiming();
         op.CopyBW8(&grey, &image);
         state.ResumeTiming();
-        const int t = engine->ThresholdOtsu(&image);
-        op.Threshold(&image, 1, t, t);
+        OursOtsuOnce(*engine, op, image);
         benchmark::ClobberMemory();
     }
+    Check(state, "Otsu and binarise", CheckOtsu);
 }
 
 void OpenCvOtsu(benchmark::State& state)
@@ -212,9 +358,10 @@ void OpenCvOtsu(benchmark::State& state)
         state.PauseTiming();
         op.CopyBW8(&grey, &image);
         state.ResumeTiming();
-        cv::threshold(m, m, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+        PeerOtsuOnce(m);
         benchmark::ClobberMemory();
     }
+    Check(state, "Otsu and binarise", CheckOtsu);
 }
 
 // ---- labelling, statistics and outlines of all blobs ----
@@ -240,17 +387,125 @@ size_t OutlineAll(QevObject& blobs)
     return points;
 }
 
+// The label image of an analysis of the whole frame, as OpenCV writes its
+// own: 0 for the background, blob i (in the analysis' order) i + 1. Each
+// run's blob comes from the blobs' run lists; the runs lie in raster
+// order, so each row is written once, left to right.
+struct TLabelWriter {
+    std::vector<int32_t> RunBlob;
+    cv::Mat Labels;
+
+    void Write(QevObject& blobs)
+    {
+        Labels.create(Height, Width, CV_32S);
+        const std::vector<QevRun>& runs = blobs.GetRuns();
+        RunBlob.resize(runs.size());
+        for (uint32_t b = 0; b < blobs.GetBlobCount(); ++b)
+            for (uint32_t i : blobs.GetBlob(b)->RunIndices) RunBlob[i] = static_cast<int32_t>(b + 1);
+        size_t r = 0;
+        for (int y = 0; y < Height; ++y) {
+            int32_t* row = Labels.ptr<int32_t>(y);
+            int x = 0;
+            for (; r < runs.size() && runs[r].Y == static_cast<uint32_t>(y); ++r) {
+                const int from = static_cast<int>(runs[r].StartX), to = static_cast<int>(runs[r].EndX) + 1;
+                std::fill(row + x, row + from, 0);
+                std::fill(row + from, row + to, RunBlob[r]);
+                x = to;
+            }
+            std::fill(row + x, row + Width, 0);
+        }
+    }
+};
+
+// One blob's box and centroid, in pixels.
+struct TBlobRecord {
+    int MinX, MinY, Width, Height;
+    double CentroidX, CentroidY;
+};
+
+void SortRecords(std::vector<TBlobRecord>& records)
+{
+    std::sort(records.begin(), records.end(), [](const TBlobRecord& a, const TBlobRecord& b) {
+        return a.MinY != b.MinY ? a.MinY < b.MinY : a.MinX < b.MinX;
+    });
+}
+
+// The same boxes and, where wanted, the centroids within the tolerance,
+// both lists in the order SortRecords gives.
+std::string SameBlobs(const std::vector<TBlobRecord>& ours, const std::vector<TBlobRecord>& peer, bool centroids)
+{
+    if (ours.size() != peer.size()) return Format("%zu blobs ours, %zu OpenCV", ours.size(), peer.size());
+    if (ours.empty()) return "no blob found";
+    double worst = 0.0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const TBlobRecord &o = ours[i], &p = peer[i];
+        if (o.MinX != p.MinX || o.MinY != p.MinY || o.Width != p.Width || o.Height != p.Height)
+            return Format("blob %zu: box %d %d %d x %d ours, %d %d %d x %d OpenCV", i, o.MinX, o.MinY, o.Width, o.Height,
+                          p.MinX, p.MinY, p.Width, p.Height);
+        if (centroids && (std::fabs(o.CentroidX - p.CentroidX) > CentroidTolerance ||
+                          std::fabs(o.CentroidY - p.CentroidY) > CentroidTolerance))
+            return Format("blob %zu: centroid (%.4f, %.4f) ours, (%.4f, %.4f) OpenCV", i, o.CentroidX, o.CentroidY,
+                          p.CentroidX, p.CentroidY);
+        worst = std::max({worst, std::fabs(o.CentroidX - p.CentroidX), std::fabs(o.CentroidY - p.CentroidY)});
+    }
+    if (centroids) std::printf("blob statistics: %zu blobs, centroids at most %.4f px apart\n", ours.size(), worst);
+    return {};
+}
+
+TBlobRecord BoxOf(const cv::Rect& box) { return {box.x, box.y, box.width, box.height, 0.0, 0.0}; }
+
+void OursLabellingOnce(QevObject& blobs, QevImageBW8& image, TLabelWriter& writer)
+{
+    blobs.Analyze(&image);
+    writer.Write(blobs);
+}
+int PeerLabellingOnce(const cv::Mat& m, cv::Mat& labels)
+{
+    return cv::connectedComponents(m, labels, 8, CV_32S, cv::CCL_BBDT);
+}
+
+std::string CheckLabelling()
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    QevObject blobs;
+    SetUpBlobs(blobs);
+    TLabelWriter writer;
+    OursLabellingOnce(blobs, image, writer);
+    cv::Mat labels;
+    const int count = PeerLabellingOnce(View(image), labels) - 1;
+    if (static_cast<int>(blobs.GetBlobCount()) != count)
+        return Format("%u blobs ours, %d OpenCV", blobs.GetBlobCount(), count);
+    if (count == 0) return "no blob found";
+    // Each of our labels maps to one of OpenCV's and back.
+    std::vector<int> toPeer(static_cast<size_t>(count) + 1, -1), toOurs(static_cast<size_t>(count) + 1, -1);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const int o = writer.Labels.at<int32_t>(y, x), p = labels.at<int32_t>(y, x);
+            if (o < 0 || o > count || p < 0 || p > count || (o == 0) != (p == 0))
+                return Format("pixel (%d, %d): label %d ours, %d OpenCV", x, y, o, p);
+            if (toPeer[static_cast<size_t>(o)] < 0) toPeer[static_cast<size_t>(o)] = p;
+            if (toOurs[static_cast<size_t>(p)] < 0) toOurs[static_cast<size_t>(p)] = o;
+            if (toPeer[static_cast<size_t>(o)] != p || toOurs[static_cast<size_t>(p)] != o)
+                return Format("pixel (%d, %d): label %d ours, %d OpenCV, not one to one", x, y, o, p);
+        }
+    return {};
+}
+
 void OursLabelling(benchmark::State& state)
 {
     QevImageBW8 image;
     BinaryFrame(image);
     QevObject blobs;
     SetUpBlobs(blobs);
+    TLabelWriter writer;
     for (auto _ : state) {
-        blobs.Analyze(&image);
-        benchmark::DoNotOptimize(blobs.GetBlobCount());
+        OursLabellingOnce(blobs, image, writer);
+        benchmark::DoNotOptimize(writer.Labels.data);
+        benchmark::ClobberMemory();
     }
     state.counters["blobs"] = blobs.GetBlobCount();
+    Check(state, "labelling", CheckLabelling);
 }
 
 void OpenCvLabelling(benchmark::State& state)
@@ -261,10 +516,56 @@ void OpenCvLabelling(benchmark::State& state)
     cv::Mat labels;
     int count = 0;
     for (auto _ : state) {
-        count = cv::connectedComponents(m, labels, 8, CV_32S, cv::CCL_BBDT);
+        count = PeerLabellingOnce(m, labels);
         benchmark::DoNotOptimize(labels.data);
+        benchmark::ClobberMemory();
     }
     state.counters["blobs"] = count - 1;
+    Check(state, "labelling", CheckLabelling);
+}
+
+size_t OursOutlinesOnce(QevObject& blobs, QevImageBW8& image)
+{
+    blobs.Analyze(&image);
+    return OutlineAll(blobs);
+}
+size_t PeerOutlinesOnce(const cv::Mat& m, std::vector<std::vector<cv::Point>>& contours)
+{
+    cv::findContours(m, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+    size_t points = 0;
+    for (const auto& c : contours) points += c.size();
+    return points;
+}
+
+std::string CheckOutlines()
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    QevObject blobs;
+    SetUpBlobs(blobs);
+    OursOutlinesOnce(blobs, image);
+    std::vector<std::vector<cv::Point>> contours;
+    PeerOutlinesOnce(View(image), contours);
+    // The boxes of our outlines, and a mark on every outline pixel of ours.
+    std::vector<TBlobRecord> ours, peer;
+    cv::Mat mark = cv::Mat::zeros(Height, Width, CV_8U);
+    for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) {
+        std::vector<cv::Point> points;
+        for (const BlobPoint& p : blobs.GetBlob(i)->Contour) {
+            points.emplace_back(static_cast<int>(p.X), static_cast<int>(p.Y));
+            mark.at<unsigned char>(points.back()) = 1;
+        }
+        if (points.empty()) return Format("blob %u has no outline", i);
+        ours.push_back(BoxOf(cv::boundingRect(points)));
+    }
+    for (const auto& c : contours) {
+        for (const cv::Point& p : c)
+            if (!mark.at<unsigned char>(p)) return Format("OpenCV's outline pixel (%d, %d) is none of ours", p.x, p.y);
+        peer.push_back(BoxOf(cv::boundingRect(c)));
+    }
+    SortRecords(ours);
+    SortRecords(peer);
+    return SameBlobs(ours, peer, false);
 }
 
 void OursOutlines(benchmark::State& state)
@@ -275,11 +576,11 @@ void OursOutlines(benchmark::State& state)
     SetUpBlobs(blobs);
     size_t points = 0;
     for (auto _ : state) {
-        blobs.Analyze(&image);
-        points = OutlineAll(blobs);
+        points = OursOutlinesOnce(blobs, image);
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+    Check(state, "outlines of blobs", CheckOutlines);
 }
 
 void OpenCvOutlines(benchmark::State& state)
@@ -290,12 +591,68 @@ void OpenCvOutlines(benchmark::State& state)
     std::vector<std::vector<cv::Point>> contours;
     size_t points = 0;
     for (auto _ : state) {
-        cv::findContours(m, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
-        points = 0;
-        for (const auto& c : contours) points += c.size();
+        points = PeerOutlinesOnce(m, contours);
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+    Check(state, "outlines of blobs", CheckOutlines);
+}
+
+size_t OursBlobStatisticsOnce(QevObject& blobs, QevImageBW8& image)
+{
+    blobs.Analyze(&image);
+    blobs.ComputeFeatures(BlobStatistics, -1);
+    return OutlineAll(blobs);
+}
+
+// Every outer outline with its moments and box.
+struct TCvBlobStatistics {
+    std::vector<std::vector<cv::Point>> Contours;
+    std::vector<cv::Moments> Moments;
+    std::vector<cv::Rect> Boxes;
+
+    size_t Run(const cv::Mat& m)
+    {
+        cv::findContours(m, Contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        Moments.resize(Contours.size());
+        Boxes.resize(Contours.size());
+        size_t points = 0;
+        for (size_t i = 0; i < Contours.size(); ++i) {
+            Moments[i] = cv::moments(Contours[i]);
+            Boxes[i] = cv::boundingRect(Contours[i]);
+            points += Contours[i].size();
+        }
+        return points;
+    }
+};
+
+std::string CheckBlobStatistics()
+{
+    QevImageBW8 image;
+    BinaryFrame(image);
+    QevObject blobs;
+    SetUpBlobs(blobs);
+    OursBlobStatisticsOnce(blobs, image);
+    TCvBlobStatistics cv;
+    cv.Run(View(image));
+    std::vector<TBlobRecord> ours, peer;
+    for (uint32_t i = 0; i < blobs.GetBlobCount(); ++i) {
+        const QevBlob& b = *blobs.GetBlob(i);
+        ours.push_back({static_cast<int>(b.GetFeature(QevMinX)), static_cast<int>(b.GetFeature(QevMinY)),
+                        static_cast<int>(b.GetFeature(QevWidth)), static_cast<int>(b.GetFeature(QevHeight)),
+                        b.GetFeature(QevCentroidX), b.GetFeature(QevCentroidY)});
+    }
+    for (size_t i = 0; i < cv.Contours.size(); ++i) {
+        const cv::Moments& m = cv.Moments[i];
+        if (m.m00 <= 0.0) return Format("OpenCV's outline %zu encloses no area", i);
+        TBlobRecord r = BoxOf(cv.Boxes[i]);
+        r.CentroidX = m.m10 / m.m00;
+        r.CentroidY = m.m01 / m.m00;
+        peer.push_back(r);
+    }
+    SortRecords(ours);
+    SortRecords(peer);
+    return SameBlobs(ours, peer, true);
 }
 
 void OursBlobStatistics(benchmark::State& state)
@@ -306,12 +663,11 @@ void OursBlobStatistics(benchmark::State& state)
     SetUpBlobs(blobs);
     size_t points = 0;
     for (auto _ : state) {
-        blobs.Analyze(&image);
-        blobs.ComputeFeatures(BlobStatistics, -1);
-        points = OutlineAll(blobs);
+        points = OursBlobStatisticsOnce(blobs, image);
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);
+    Check(state, "labels, stats, outlines", CheckBlobStatistics);
 }
 
 void OpenCvBlobStatistics(benchmark::State& state)
@@ -319,18 +675,15 @@ void OpenCvBlobStatistics(benchmark::State& state)
     QevImageBW8 image;
     BinaryFrame(image);
     const cv::Mat m = View(image);
-    cv::Mat labels, stats, centroids;
-    std::vector<std::vector<cv::Point>> contours;
+    TCvBlobStatistics cv;
     size_t points = 0;
     for (auto _ : state) {
-        cv::connectedComponentsWithStats(m, labels, stats, centroids, 8, CV_32S, cv::CCL_BBDT);
-        cv::findContours(m, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
-        points = 0;
-        for (const auto& c : contours) points += c.size();
+        points = cv.Run(m);
         benchmark::DoNotOptimize(points);
-        benchmark::DoNotOptimize(stats.data);
+        benchmark::DoNotOptimize(cv.Moments.data());
     }
     state.counters["points"] = static_cast<double>(points);
+    Check(state, "labels, stats, outlines", CheckBlobStatistics);
 }
 
 // ---- one caliper ----
@@ -363,18 +716,15 @@ struct TCvEdges {
             }
         }
     }
+    // Whether the edge at position e rises (dark to bright along the profile).
+    bool Rising(float e) const { return Derivative[static_cast<size_t>(std::lround(e))] > 0.0f; }
 };
 
-// One line of a grey image: the line iterator's samples from a to b.
-struct TCvLineCaliper : TCvEdges {
-    std::vector<unsigned char> Profile;
-
-    void Measure(const cv::Mat& grey, cv::Point a, cv::Point b, float threshold)
+// Part of a grey image's row from x1 to x2, read through the row pointer.
+struct TCvRowCaliper : TCvEdges {
+    void Measure(const cv::Mat& grey, int x1, int x2, int y, float threshold)
     {
-        cv::LineIterator it(grey, a, b, 8);
-        Profile.resize(static_cast<size_t>(it.count));
-        for (int i = 0; i < it.count; ++i, ++it) Profile[static_cast<size_t>(i)] = **it;
-        Find(Profile.data(), it.count, 1.0f, threshold);
+        Find(grey.ptr<unsigned char>(y) + x1, x2 - x1 + 1, 1.0f, threshold);
     }
 };
 
@@ -392,21 +742,72 @@ struct TCvBandCaliper : TCvEdges {
 };
 
 constexpr int CaliperY = 240, CaliperX1 = 100, CaliperX2 = 300;
+constexpr int CaliperThreshold = 20;
+
+std::unique_ptr<QevMeasure> MakeGauge(int half)
+{
+    auto gauge = std::make_unique<QevMeasure>();
+    gauge->SetThreshold(CaliperThreshold);
+    gauge->SetHalfWidth(half);
+    gauge->SetWindow(CaliperX1, CaliperY, CaliperX2, CaliperY);
+    return gauge;
+}
+
+const TCvEdges& PeerCaliperOnce(const cv::Mat& m, int half, TCvRowCaliper& row, TCvBandCaliper& band)
+{
+    if (half == 0) {
+        row.Measure(m, CaliperX1, CaliperX2, CaliperY, static_cast<float>(CaliperThreshold));
+        return row;
+    }
+    band.Measure(m, CaliperX1, CaliperX2, CaliperY, half, static_cast<float>(CaliperThreshold));
+    return band;
+}
+
+std::string CheckCaliper(int half)
+{
+    QevImageBW8 image;
+    BarFrame(image);
+    const auto gauge = MakeGauge(half);
+    gauge->Measure(&image, true, true);
+    TCvRowCaliper row;
+    TCvBandCaliper band;
+    const TCvEdges& peer = PeerCaliperOnce(View(image), half, row, band);
+    // Our edges of both polarities in order along the window.
+    struct TEdge {
+        float Position;
+        bool Rising;
+    };
+    std::vector<TEdge> ours;
+    for (int polarity = 0; polarity < 2; ++polarity)
+        for (int i = 0; i < gauge->GetPeakCount(polarity); ++i)
+            ours.push_back({gauge->GetPeak(polarity, 2, i)->Position, polarity == 0});
+    std::sort(ours.begin(), ours.end(), [](const TEdge& a, const TEdge& b) { return a.Position < b.Position; });
+    if (ours.size() != peer.Edges.size()) return Format("%zu edges ours, %zu OpenCV", ours.size(), peer.Edges.size());
+    if (ours.empty()) return "no edge found";
+    double worst = 0.0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const float p = peer.Edges[i];
+        if (std::fabs(ours[i].Position - p) > CaliperTolerance || ours[i].Rising != peer.Rising(p))
+            return Format("edge %zu: at %.4f %s ours, %.4f %s OpenCV", i, ours[i].Position,
+                          ours[i].Rising ? "rising" : "falling", p, peer.Rising(p) ? "rising" : "falling");
+        worst = std::max(worst, static_cast<double>(std::fabs(ours[i].Position - p)));
+    }
+    std::printf("caliper of %d rows: %zu edges, at most %.4f samples apart\n", 2 * half + 1, ours.size(), worst);
+    return {};
+}
 
 void OursCaliper(benchmark::State& state)
 {
     const int half = static_cast<int>(state.range(0));
     QevImageBW8 image;
     BarFrame(image);
-    auto gauge = std::make_unique<QevMeasure>();
-    gauge->SetThreshold(20);
-    gauge->SetHalfWidth(half);
-    gauge->SetWindow(CaliperX1, CaliperY, CaliperX2, CaliperY);
+    const auto gauge = MakeGauge(half);
     for (auto _ : state) {
         gauge->Measure(&image, true, true);
         benchmark::DoNotOptimize(gauge->GetPeakCount(0));
     }
     state.counters["edges"] = gauge->GetPeakCount(0) + gauge->GetPeakCount(1);
+    Check(state, RowKey("caliper", state), [half] { return CheckCaliper(half); });
 }
 
 void OpenCvCaliper(benchmark::State& state)
@@ -415,52 +816,71 @@ void OpenCvCaliper(benchmark::State& state)
     QevImageBW8 image;
     BarFrame(image);
     const cv::Mat m = View(image);
-    TCvLineCaliper line;
+    TCvRowCaliper row;
     TCvBandCaliper band;
-    const TCvEdges& edges = half == 0 ? static_cast<const TCvEdges&>(line) : band;
+    size_t edges = 0;
     for (auto _ : state) {
-        if (half == 0)
-            line.Measure(m, {CaliperX1, CaliperY}, {CaliperX2, CaliperY}, 20.0f);
-        else
-            band.Measure(m, CaliperX1, CaliperX2, CaliperY, half, 20.0f);
-        benchmark::DoNotOptimize(edges.Edges.data());
+        const TCvEdges& found = PeerCaliperOnce(m, half, row, band);
+        edges = found.Edges.size();
+        benchmark::DoNotOptimize(found.Edges.data());
     }
-    state.counters["edges"] = static_cast<double>(edges.Edges.size());
+    state.counters["edges"] = static_cast<double>(edges);
+    Check(state, RowKey("caliper", state), [half] { return CheckCaliper(half); });
 }
 
 // ---- whole circle-tool search ----
 
 constexpr double DiscX = 320.3, DiscY = 240.6;
 
+std::string CheckCircleSearch(double r);
+
+// The circle tool on the disc frame, laid by its three clicks.
+struct TOurCircle {
+    QevImageC24 Frame;
+    TImage View{nullptr};
+    TCalibrate Calib;
+    MLCircleMeasure Tool;
+    int PointX[3] = {}, PointY[3] = {};
+
+    explicit TOurCircle(double r)
+    {
+        DiscFrame(Frame, DiscX, DiscY, r);
+        View.SetBounds(0, 0, Width, Height);
+        double* a = Calib.CoeffLinear.Data;
+        a[0] = 0.01, a[1] = 0.0, a[2] = 0.0, a[3] = 0.0, a[4] = -0.01, a[5] = 5.0;
+        Tool.Init(&Frame, &View, &Calib, nullptr);
+        const int px[3] = {static_cast<int>(DiscX + r + 1), static_cast<int>(DiscX - r - 1), static_cast<int>(DiscX)};
+        const int py[3] = {static_cast<int>(DiscY), static_cast<int>(DiscY), static_cast<int>(DiscY - r - 1)};
+        std::copy(px, px + 3, PointX);
+        std::copy(py, py + 3, PointY);
+    }
+    void Lay()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Tool.MouseDown(PointX[i], PointY[i], mbLeft);
+            Tool.MouseUp(PointX[i], PointY[i], mbLeft);
+        }
+    }
+    bool Search() { return Tool.MouseUp(PointX[2], PointY[2], mbRight); }
+};
+
 void OursCircleSearch(benchmark::State& state)
 {
     const double r = static_cast<double>(state.range(0));
-    QevImageC24 frame;
-    DiscFrame(frame, DiscX, DiscY, r);
-    TImage view(nullptr);
-    view.SetBounds(0, 0, Width, Height);
-    TCalibrate calib;
-    double* a = calib.CoeffLinear.Data;
-    a[0] = 0.01, a[1] = 0.0, a[2] = 0.0, a[3] = 0.0, a[4] = -0.01, a[5] = 5.0;
-    MLCircleMeasure tool;
-    tool.Init(&frame, &view, &calib, nullptr);
-    const int px[3] = {static_cast<int>(DiscX + r + 1), static_cast<int>(DiscX - r - 1), static_cast<int>(DiscX)};
-    const int py[3] = {static_cast<int>(DiscY), static_cast<int>(DiscY), static_cast<int>(DiscY - r - 1)};
+    TOurCircle circle(r);
     // The three clicks that lay the tool come before each search, out of the
     // timing; the search alone is timed by hand, since pausing the
     // benchmark's timer costs more than a tenth of a search.
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            tool.MouseDown(px[i], py[i], mbLeft);
-            tool.MouseUp(px[i], py[i], mbLeft);
-        }
+        circle.Lay();
         const auto start = std::chrono::steady_clock::now();
-        const bool found = tool.MouseUp(px[2], py[2], mbRight);
+        const bool found = circle.Search();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         if (!found) state.SkipWithError("the disc was not found");
-        benchmark::DoNotOptimize(tool.ResultCircle.Radius);
+        benchmark::DoNotOptimize(circle.Tool.ResultCircle.Radius);
     }
+    Check(state, RowKey("circle search", state), [r] { return CheckCircleSearch(r); });
 }
 
 // One line of the colour frame: the line iterator's pixels from a to b,
@@ -480,85 +900,160 @@ struct TCvColourCaliper : TCvEdges {
     }
 };
 
-// Least-squares circle x^2 + y^2 + D x + E y + F = 0 about the points' mean,
-// solved by its normal equations.
-struct TCvCircleFit {
-    cv::Mat A, B, X;
+// The least-squares circle u^2 + v^2 + D u + E v + F = 0 in coordinates
+// about an origin near its centre, from the sums of its normal equations,
+// added point by point.
+struct TCvCircleSums {
+    double Ox = 0.0, Oy = 0.0;
+    double Suu = 0, Suv = 0, Su = 0, Svv = 0, Sv = 0, N = 0, Suz = 0, Svz = 0, Sz = 0;
 
-    bool Fit(const std::vector<cv::Point2d>& points, cv::Point2d& centre, double& radius)
+    void Start(double ox, double oy) { *this = TCvCircleSums{ox, oy}; }
+    void Add(const cv::Point2d& p)
     {
-        if (points.size() < 3) return false;
-        cv::Point2d mean(0, 0);
-        for (const auto& p : points) mean += p;
-        mean *= 1.0 / static_cast<double>(points.size());
-        A.create(static_cast<int>(points.size()), 3, CV_64F);
-        B.create(static_cast<int>(points.size()), 1, CV_64F);
-        for (int i = 0; i < A.rows; ++i) {
-            const cv::Point2d q = points[static_cast<size_t>(i)] - mean;
-            double* row = A.ptr<double>(i);
-            row[0] = q.x;
-            row[1] = q.y;
-            row[2] = 1.0;
-            B.at<double>(i, 0) = -(q.x * q.x + q.y * q.y);
-        }
-        if (!cv::solve(A, B, X, cv::DECOMP_CHOLESKY | cv::DECOMP_NORMAL)) return false;
-        const double cx = -X.at<double>(0) / 2, cy = -X.at<double>(1) / 2;
-        centre = mean + cv::Point2d(cx, cy);
-        radius = std::sqrt(cx * cx + cy * cy - X.at<double>(2));
+        const double u = p.x - Ox, v = p.y - Oy, z = u * u + v * v;
+        Suu += u * u, Suv += u * v, Su += u, Svv += v * v, Sv += v, N += 1.0;
+        Suz += u * z, Svz += v * z, Sz += z;
+    }
+    bool Solve(cv::Point2d& centre, double& radius) const
+    {
+        if (N < 3) return false;
+        const cv::Matx33d a(Suu, Suv, Su, Suv, Svv, Sv, Su, Sv, N);
+        const cv::Vec3d x = a.solve(cv::Vec3d(-Suz, -Svz, -Sz), cv::DECOMP_LU);
+        const double du = -x[0] / 2, dv = -x[1] / 2, rr = du * du + dv * dv - x[2];
+        if (!(rr > 0.0)) return false;
+        centre = {Ox + du, Oy + dv};
+        radius = std::sqrt(rr);
         return true;
     }
 };
 
+// The peer's circle search over the tool's band: the tool circle's pixel
+// centre and radius, the ring widths, the search from the outer ring inward.
+struct TCvCircleSearch {
+    double Cx = 0, Cy = 0, R = 0, Inner = 0, Outer = 0;
+    std::vector<double> Cos, Sin;
+    TCvColourCaliper Caliper;
+    std::vector<cv::Point2d> Edges;
+    std::vector<int> EdgeCaliper;  // the caliper of each edge
+    TCvCircleSums Sums;
+    cv::Point2d Centre;
+    double Radius = 0.0;
+
+    // The directions as the tool lays them, worked once.
+    void SetDirections(double step)
+    {
+        for (double theta = 0.0; theta < 6.283185307; theta += step) {
+            Cos.push_back(std::cos(theta));
+            Sin.push_back(std::sin(theta));
+        }
+    }
+    bool Run(const cv::Mat& colour)
+    {
+        Edges.clear();
+        EdgeCaliper.clear();
+        Sums.Start(Cx, Cy);
+        for (size_t k = 0; k < Cos.size(); ++k) {
+            const double c = Cos[k], s = Sin[k];
+            const cv::Point a(static_cast<int>(Cx + (R + Outer) * c), static_cast<int>(Cy + (R + Outer) * s));
+            const cv::Point b(static_cast<int>(Cx + (R - Inner) * c), static_cast<int>(Cy + (R - Inner) * s));
+            Caliper.Measure(colour, a, b, static_cast<float>(CaliperThreshold));
+            if (Caliper.Edges.empty()) continue;
+            const double f = Caliper.Edges.front() / std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            Edges.emplace_back(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
+            EdgeCaliper.push_back(static_cast<int>(k));
+            Sums.Add(Edges.back());
+        }
+        if (!Sums.Solve(Centre, Radius)) return false;
+        // The second fit only where the first one drops an edge.
+        const double limit = (Inner + Outer) * 0.5;
+        TCvCircleSums kept;
+        kept.Start(Cx, Cy);
+        for (const auto& p : Edges)
+            if (std::fabs(cv::norm(p - Centre) - Radius) <= limit) kept.Add(p);
+        return kept.N == Sums.N || kept.Solve(Centre, Radius);
+    }
+};
+
+// The peer set up on the circle our tool lays: its pixel circle, ring widths
+// and caliper step as our tool holds them after a search.
+TCvCircleSearch PeerCircleFor(TOurCircle& ours)
+{
+    ours.Lay();
+    ours.Search();
+    const TImgCircle& t = ours.Tool.ToolCircle;
+    TCvCircleSearch peer;
+    peer.Cx = t.Centre.PixelX, peer.Cy = t.Centre.PixelY, peer.R = t.PixelRadius;
+    peer.Inner = ours.Tool.InnerWidth, peer.Outer = ours.Tool.OuterWidth;
+    peer.SetDirections(ours.Tool.AngleStep);
+    return peer;
+}
+
+std::string CheckCircleSearch(double r)
+{
+    TOurCircle ours(r);
+    TCvCircleSearch peer = PeerCircleFor(ours);
+    // Our search as the release runs it, with its edges kept for the check.
+    ours.Lay();
+    if (!ours.Tool.Detect()) return "our tool found no circle";
+    if (!peer.Run(View(ours.Frame))) return "OpenCV's side found no circle";
+    const PointVector& edges = ours.Tool.EdgePoints;
+    if (edges.size() != peer.Edges.size())
+        return Format("%zu edges ours, %zu OpenCV", edges.size(), peer.Edges.size());
+    double worst = 0.0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const double d = std::hypot(edges[i].PixelX - peer.Edges[i].x, edges[i].PixelY - peer.Edges[i].y);
+        worst = std::max(worst, d);
+        if (d > CircleEdgeTolerance)
+            return Format("edge %zu (caliper %d): (%.4f, %.4f) ours, (%.4f, %.4f) OpenCV", i, peer.EdgeCaliper[i],
+                          edges[i].PixelX, edges[i].PixelY, peer.Edges[i].x, peer.Edges[i].y);
+    }
+    const TImgCircle& c = ours.Tool.ResultCircle;
+    const double dc = std::hypot(c.Centre.PixelX - peer.Centre.x, c.Centre.PixelY - peer.Centre.y);
+    const double dr = std::fabs(c.PixelRadius - peer.Radius);
+    if (dc > CircleTolerance || dr > CircleTolerance)
+        return Format("circle (%.4f, %.4f) r %.4f ours, (%.4f, %.4f) r %.4f OpenCV", c.Centre.PixelX, c.Centre.PixelY,
+                      c.PixelRadius, peer.Centre.x, peer.Centre.y, peer.Radius);
+    std::printf("circle search r %g: %zu edges, farthest apart %.3f px; centres %.4f px and radii %.4f px apart\n", r,
+                edges.size(), worst, dc, dr);
+    return {};
+}
+
 void OpenCvCircleSearch(benchmark::State& state)
 {
     const double r = static_cast<double>(state.range(0));
-    QevImageC24 frame;
-    DiscFrame(frame, DiscX, DiscY, r);
-    const cv::Mat colour = View(frame);
-    TCvColourCaliper caliper;
-    TCvCircleFit fit;
-    std::vector<cv::Point2d> edges, kept;
-    const double cx = DiscX, cy = DiscY, tr = r + 1.0, inner = 7.0, outer = 7.0;
-    double radius = 0.0;
+    TOurCircle ours(r);
+    TCvCircleSearch peer = PeerCircleFor(ours);
+    const cv::Mat colour = View(ours.Frame);
     for (auto _ : state) {
-        edges.clear();
-        for (int k = 0; k < 73; ++k) {
-            const double t = k * 5.0 * CV_PI / 180.0;
-            const double c = std::cos(t), s = std::sin(t);
-            const cv::Point a(static_cast<int>(cx + (tr + outer) * c), static_cast<int>(cy + (tr + outer) * s));
-            const cv::Point b(static_cast<int>(cx + (tr - inner) * c), static_cast<int>(cy + (tr - inner) * s));
-            caliper.Measure(colour, a, b, 20.0f);
-            if (caliper.Edges.empty()) continue;
-            const double f = caliper.Edges.front() / std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-            edges.emplace_back(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
-        }
-        cv::Point2d centre;
-        if (!fit.Fit(edges, centre, radius)) state.SkipWithError("no circle");
-        kept.clear();
-        for (const auto& p : edges)
-            if (std::fabs(cv::norm(p - centre) - radius) <= (inner + outer) * 0.5) kept.push_back(p);
-        if (!fit.Fit(kept, centre, radius)) state.SkipWithError("no circle");
-        benchmark::DoNotOptimize(radius);
+        if (!peer.Run(colour)) state.SkipWithError("no circle");
+        benchmark::DoNotOptimize(peer.Radius);
     }
+    Check(state, RowKey("circle search", state), [r] { return CheckCircleSearch(r); });
 }
 
 // Prints every run as the console does and keeps each operation's fastest
-// repetition: on a shared machine the minimum is the steadiest figure.
+// repetition: on a shared machine the minimum is the steadiest figure. The
+// runs reported as errors (a failed check among them) are kept apart.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const std::string name =
                 r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.error_occurred) {
+                Errors.emplace(name, r.error_message);
+                continue;
+            }
+            if (r.run_type != Run::RT_Iteration) continue;
             const double t = r.GetAdjustedRealTime();
             const auto it = Times.find(name);
             if (it == Times.end() || t < it->second) Times[name] = t;
         }
     }
     std::map<std::string, double> Times;
+    std::map<std::string, std::string> Errors;
 };
 
 }  // namespace
@@ -620,5 +1115,8 @@ int main(int argc, char** argv)
         if (o == reporter.Times.end() || p == reporter.Times.end()) continue;
         std::printf("%-24s %12.2f %12.2f %8.2f\n", op.Name, o->second, p->second, o->second / p->second);
     }
-    return 0;
+    if (reporter.Errors.empty()) return 0;
+    std::fprintf(stderr, "\nFAILED: %zu runs reported errors\n", reporter.Errors.size());
+    for (const auto& [name, message] : reporter.Errors) std::fprintf(stderr, "  %s: %s\n", name.c_str(), message.c_str());
+    return 1;
 }
