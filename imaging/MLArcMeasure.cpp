@@ -12,7 +12,11 @@ constexpr double DefaultWidth = 7.0;
 constexpr double EdgeGrabDistance = 3.0;
 constexpr double MinBandWidth = 6.0;
 constexpr int MarkHalfSize = 4;
+// Calipers lie at most this many degrees apart, and no farther apart than
+// this many pixels of arc: a short arc's circle magnifies every caliper's
+// error, and only many calipers hold it down.
 constexpr double CaliperStepDegrees = 5.0;
+constexpr double CaliperSpacingPixels = 2.0;
 // The full value of pi, where the angles of the measured arc are turned
 // into degrees and the arc's length is taken.
 constexpr double FullPi = 3.141592653589793;
@@ -35,6 +39,38 @@ TCursor EdgeCursor(double t)
     if ((t > e && t < 3 * e) || (t > 9 * e && t < 11 * e)) return crSizeNWSE;
     if ((t >= 3 * e && t <= 5 * e) || (t >= 11 * e && t <= 13 * e)) return crSizeNS;
     return crSizeNESW;
+}
+
+// A caliper's window across the band about the circle (cx, cy, r) at the
+// angle a (image axes), from the band edge the search starts on. It runs
+// along whichever of the eight directions of the axes and diagonals lies
+// nearest the radius, so that every pixel the caliper takes lies on its
+// line: along any other direction the caliper takes the pixel nearest its
+// line, up to half a pixel beside it, and the edge it finds moves along the
+// radius by as much as a third of a pixel, which the circle of a short arc
+// magnifies many times over. The window's ends are whole pixels, through the
+// point of the circle at a to within half a pixel on each axis, and the
+// window reaches across the band's widths along the radius.
+struct TCaliperWindow {
+    int X1, Y1, X2, Y2;
+};
+
+TCaliperWindow BandCaliper(double cx, double cy, double r, double a, double innerWidth, double outerWidth,
+                           bool fromInside)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    const double eighth = static_cast<double>(std::lround(a / (FullPi / 4.0))) * (FullPi / 4.0);
+    const int dx = static_cast<int>(std::lround(std::cos(eighth)));
+    const int dy = static_cast<int>(std::lround(std::sin(eighth)));
+    const double length = std::hypot(dx, dy), ux = dx / length, uy = dy / length;
+    // The direction leans at most 22.5 degrees off the radius.
+    const double lean = c * ux + s * uy;
+    const double along = fromInside ? -innerWidth / lean : outerWidth / lean;
+    const int x1 = static_cast<int>(std::floor(cx + r * c + along * ux + 0.5));
+    const int y1 = static_cast<int>(std::floor(cy + r * s + along * uy + 0.5));
+    const int steps = std::max(1, static_cast<int>(std::lround((innerWidth + outerWidth) / lean / length)));
+    const int toward = fromInside ? 1 : -1;
+    return {x1, y1, x1 + toward * steps * dx, y1 + toward * steps * dy};
 }
 
 }  // namespace
@@ -299,26 +335,22 @@ bool MLArcMeasure::MouseUp(int x, int y, BYTE button)
 bool MLArcMeasure::Detect()
 {
     if (!Bound() || !GrabGrey()) return false;
-    const double step = CaliperStepDegrees * MLPi / 180.0;
     ReadyBandCaliper();
     // The tool arc where it lies on the part now.
     Calib->ArcToImage(ToolArc);
     const double cx = ToolArc.Centre.PixelX, cy = ToolArc.Centre.PixelY, r = ToolArc.PixelRadius;
+    double step = CaliperStepDegrees * MLPi / 180.0;
+    if (r * step > CaliperSpacingPixels) step = CaliperSpacingPixels / r;
     const double s = ToolArc.StartAngle;
     double e = ToolArc.EndAngle;
     if (e > s) e -= 2.0 * MLPi;
-    const double rOut = r + OuterWidth, rIn = r - InnerWidth;
 
     EdgePoints.clear();
     KeptPoints.clear();
     for (double a = s; a > e; a -= step) {
-        const double c = std::cos(a), sn = std::sin(a);
-        const double ox = cx + rOut * c, oy = cy + rOut * sn;
-        const double ix = cx + rIn * c, iy = cy + rIn * sn;
-        const double bx = SearchSide ? ix : ox, by = SearchSide ? iy : oy;
-        const double fx = SearchSide ? ox : ix, fy = SearchSide ? oy : iy;
+        const TCaliperWindow w = BandCaliper(cx, cy, r, a, InnerWidth, OuterWidth, SearchSide);
         double px = 0.0, py = 0.0;
-        if (!NearestEdge(bx, by, fx, fy, EdgeRising, px, py, true)) continue;
+        if (!NearestEdge(w.X1, w.Y1, w.X2, w.Y2, EdgeRising, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);

@@ -5,10 +5,12 @@
 // three points span; around it lie a band of InnerWidth pixels inside and
 // OuterWidth pixels outside (7 each after a reset). The points and both band
 // edges can be dragged; the edge grabbed last sets the search direction: the
-// outer edge searches inward, the inner edge outward. A right release lays a
-// radial caliper every 5 degrees across the band, takes on each the edge
-// nearest its start, fits a circle to the edges, drops those farther from it
-// than half the band's width and fits again in machine coordinates.
+// outer edge searches inward, the inner edge outward. A right release lays
+// calipers across the band every 5 degrees, or every 2 pixels of arc where
+// that is closer, each along the axis or diagonal nearest the radius; it
+// takes on each the edge nearest its start, fits a circle to the edges,
+// drops those farther from it than half the band's width and fits again in
+// machine coordinates.
 //
 // Angles. The tool arc holds its StartAngle and EndAngle in radians in image
 // axes (0 along +x, growing toward +y, that is clockwise on the screen); the

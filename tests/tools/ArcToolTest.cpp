@@ -75,12 +75,12 @@ TEST_F(ArcTool, LowerHalfOfADiscGivesItsCentreRadiusAndACounterClockwiseArc)
     EXPECT_NEAR(tool.ToolArc.EndAngle, 0.0, 1e-9);
 
     ASSERT_TRUE(tool.Detect());
-    // From pi down in steps of 5 degrees taken with 3.1415926: the last
-    // caliper lies a hair above 0.
-    ASSERT_EQ(tool.EdgePoints.size(), 37u);
+    // From pi down in steps of 2 pixels of arc (1/40 rad, closer than 5
+    // degrees): the last caliper lies a hair above 0.
+    ASSERT_EQ(tool.EdgePoints.size(), 126u);
     EXPECT_NEAR(tool.EdgePoints.front().PixelX, 240.0, 0.1);
     EXPECT_NEAR(tool.EdgePoints.back().PixelX, 400.0, 0.1);
-    EXPECT_EQ(tool.KeptPoints.size(), 37u);
+    EXPECT_EQ(tool.KeptPoints.size(), 126u);
 
     const TImgArc& arc = tool.ResultArc;
     EXPECT_NEAR(arc.Centre.X, MachineX(320), 0.1 * MmPerPixel);
@@ -176,7 +176,7 @@ TEST_F(ArcTool, ArcAnglesRunFromStartToEndWithDecreasingAngle)
     EXPECT_NEAR(tool.ToolArc.Span, 3 * Pi / 4, 1e-12);
 }
 
-TEST_F(ArcTool, ArcThroughZeroLaysEighteenCalipers)
+TEST_F(ArcTool, ArcThroughZeroLaysACaliperEveryTwoPixels)
 {
     Paint(Frame, Disc(320, 240, 100));
     const auto at = [](double angle) {
@@ -185,9 +185,10 @@ TEST_F(ArcTool, ArcThroughZeroLaysEighteenCalipers)
     };
     PlaceArc({at(7 * Pi / 4), at(0.0), at(Pi / 4)});
     ASSERT_TRUE(tool.Detect());
-    ASSERT_EQ(tool.EdgePoints.size(), 18u);
-    // From pi / 4 down to -40 degrees: the last caliper lies above the x axis
-    // on the screen (y smaller than the centre's).
+    ASSERT_EQ(tool.EdgePoints.size(), 79u);
+    // From pi / 4 down through 0 in steps of 2 pixels of arc: the last
+    // caliper lies above the x axis on the screen (y smaller than the
+    // centre's).
     EXPECT_GT(tool.EdgePoints.front().PixelY, 240.0 + 60.0);
     EXPECT_LT(tool.EdgePoints.back().PixelY, 240.0 - 60.0);
 }
@@ -354,7 +355,13 @@ TEST_F(ArcTool, SpeckBeyondTheLimitIsDroppedFromTheFinalFit)
     Drag(tool, 320, 327, 320, 340);
     ASSERT_NEAR(tool.OuterWidth, 20.0, 1e-9);
     ASSERT_TRUE(tool.Detect());
-    EXPECT_EQ(tool.KeptPoints.size() + 1, tool.EdgePoints.size());
+    // The calipers that cross the speck find it first; those edges alone
+    // are dropped.
+    size_t onDisc = 0;
+    for (const TImgPoint& p : tool.EdgePoints) onDisc += std::hypot(p.PixelX - 320, p.PixelY - 240) < 81.0;
+    EXPECT_LT(onDisc, tool.EdgePoints.size());
+    EXPECT_EQ(tool.KeptPoints.size(), onDisc);
+    for (const TImgPoint& p : tool.KeptPoints) EXPECT_NEAR(std::hypot(p.PixelX - 320, p.PixelY - 240), 80.0, 1.0);
     EXPECT_NEAR(tool.ResultArc.Radius / MmPerPixel, 80.0, 0.1);
 }
 
@@ -524,6 +531,6 @@ TEST_F(ArcTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
     tool.Select();
     PlaceLowerHalf(320, 240, 45);
     ASSERT_TRUE(tool.Detect());
-    EXPECT_EQ(tool.KeptPoints.size(), 37u);
+    EXPECT_EQ(tool.KeptPoints.size(), 71u);
     EXPECT_NEAR(tool.ResultArc.Radius, 43.0 * MmPerPixel, 0.1 * MmPerPixel);
 }
