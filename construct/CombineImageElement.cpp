@@ -731,29 +731,53 @@ bool TCombineImageElement::PointCircleTangentPoints(const TImgPoint& point, cons
     const double dY = point.Y - cY;
     if (dX == 0.0 && dY == 0.0) return false;
 
-    // The chord of contact dX x + dY y = k, set up through two of its points.
+    // Straight above, below or level with the centre the chord of contact
+    // dX x + dY y = k is parallel to an axis and set up exactly through two
+    // of its points; the crossing farther along it (+X, or +Y) comes first.
     const double k = r * r + dX * cX + dY * cY;
-    TImgLine chord;
-    if (dX == 0.0) {
-        chord.Start = MachineImgPoint(cX, k / dY);
-        chord.End = MachineImgPoint(cX + r, k / dY);
-    } else if (dY == 0.0) {
-        chord.Start = MachineImgPoint(k / dX, cY);
-        chord.End = MachineImgPoint(k / dX, cY + r);
-    } else if (k == 0.0) {
-        // Through the origin, where both axis crossings meet: along the
-        // chord's direction from there.
-        chord.Start = MachineImgPoint(0.0, 0.0);
-        chord.End = MachineImgPoint(-dY, dX);
-    } else {
-        chord.Start = MachineImgPoint(k / dX, 0.0);
-        chord.End = MachineImgPoint(0.0, k / dY);
+    if (dX == 0.0 || dY == 0.0) {
+        TImgLine chord;
+        if (dX == 0.0) {
+            chord.Start = MachineImgPoint(cX, k / dY);
+            chord.End = MachineImgPoint(cX + r, k / dY);
+        } else {
+            chord.Start = MachineImgPoint(k / dX, cY);
+            chord.End = MachineImgPoint(k / dX, cY + r);
+        }
+        TImgPoint p;
+        TImgPoint q;
+        if (!LineCircleIntersection(chord, circle, p, q)) return false;
+        first = p;
+        second = q;
+        return true;
     }
-    TImgPoint p;
-    TImgPoint q;
-    if (!LineCircleIntersection(chord, circle, p, q)) return false;
-    first = p;
-    second = q;
+
+    // Otherwise the chord is taken from the centre: it crosses the line to
+    // the point at right angles at the foot c + (r^2 / d^2) (P - c) and runs
+    // r sqrt(d^2 - r^2) / d to either side of it along (-dY, dX). Its
+    // crossings of the axes are not used: beside a vertical or a horizontal
+    // through the centre they lie far away, and the chord set up through
+    // them loses the circle to cancellation.
+    const double d2 = dX * dX + dY * dY;
+    const double r2 = r * r;
+    const double beyond = d2 - r2;
+    if (beyond < 0.0) return false;  // inside: the chord misses the circle
+    const double toFoot = r2 / d2;
+    const double footX = cX + toFoot * dX;
+    const double footY = cY + toFoot * dY;
+    const double half = r * std::sqrt(beyond) / d2;
+    double alongX = -dY * half;
+    double alongY = dX * half;
+    // The first point lies farther in the direction from the chord's
+    // crossing of the X axis, (k / dX, 0), towards its crossing of the Y
+    // axis, (0, k / dY): (-dY, dX) scaled by k / (dX dY). Through the origin
+    // (k = 0) it is (-dY, dX) itself.
+    if (k != 0.0 && (k > 0.0) != ((dX > 0.0) == (dY > 0.0))) {
+        alongX = -alongX;
+        alongY = -alongY;
+    }
+    first = MachineImgPoint(footX + alongX, footY + alongY);
+    second = MachineImgPoint(footX - alongX, footY - alongY);
     return true;
 }
 

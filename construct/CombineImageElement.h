@@ -223,10 +223,12 @@ public:
     // coincide, and then PointElement is kept.
     std::optional<TImgPoint> LineLineIntersection(const TImgLine& first, const TImgLine& second);
     // The points where the tangents from the point touch the circle, the
-    // crossings of the chord of contact with the circle in the order of
-    // LineCircleIntersection. A chord through the origin runs from there
-    // along (-(point.Y - centre.Y), point.X - centre.X). False, the outputs
-    // untouched, for a point at the centre or inside the circle.
+    // ends of its chord of contact. The first lies farther along the chord
+    // run from its crossing of the X axis towards its crossing of the Y axis;
+    // +X for a point straight above or below the centre, +Y for one level
+    // with it, and (-(point.Y - centre.Y), point.X - centre.X) for a chord
+    // through the origin. False, the outputs untouched, for a point at the
+    // centre or inside the circle.
     static bool PointCircleTangentPoints(const TImgPoint& point, const TImgCircle& circle, TImgPoint& first,
                                          TImgPoint& second);
 

@@ -485,10 +485,25 @@ bool TEllipse::HitTest(const TPoint2D& probe, TPoint2D& hit)
     if (Center.HitTest(probe, hit) || HitArrayPoint(Points.get(), PointCount, probe, hit, 1)) return true;
     for (int i = 0; i < 4; ++i)
         if (AxisEnds(i)->HitTest(probe, hit)) {
-            hit.PointIndex = PointCount + i;
+            hit.PointIndex = AxisEndPointIndex(i);
             return true;
         }
     return false;
+}
+
+int TEllipse::AxisEndPointIndex(int i) const
+{
+    return i == 0 ? PointCount + 4 : PointCount + i;
+}
+
+TPoint2D* TEllipse::PointOfIndex(int index)
+{
+    if (index == 0) return &Center;
+    if (PointCount == 1 && index == 1) return &MAEnd1;
+    if (index >= 1 && index <= PointCount) return Points ? &Points[index - 1] : nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (index == AxisEndPointIndex(i)) return AxisEnds(i);
+    return nullptr;
 }
 
 void TEllipse::UpdateWorldBounds()

@@ -114,8 +114,18 @@ public:
                           const ExportItemFlags& flags) override;
     void MachineToLocal(const TGrid& grid) override;
     // The centre (index unchanged), point i (index i + 1), then the axis
-    // ends (PointCount to PointCount + 3); the outline is never hit.
+    // ends by AxisEndPointIndex; the outline is never hit.
     bool HitTest(const TPoint2D& probe, TPoint2D& hit) override;
+    // The point index of axis end i (MAEnd1, MAEnd2, MBEnd1, MBEnd2): the
+    // second axis end and the ends of the other axis PointCount + 1 to + 3,
+    // the first axis end PointCount + 4, so that none shares its number with
+    // the last measured point.
+    int AxisEndPointIndex(int i) const;
+    // The point a point index names, as the hit test gives them; null for
+    // an index it never gives. An ellipse taken from an image has one point,
+    // its centre, which the centre's own hit always shadows: index 1 there
+    // can only have come from its first axis end, and names that.
+    TPoint2D* PointOfIndex(int index);
     // Bounds of the outline; unchanged while there is none.
     void UpdateWorldBounds() override;
     void UpdatePixelBounds() override;

@@ -130,17 +130,9 @@ TPoint2D* ReferencedPointOf(TElement& element, int32_t s)
         if (auto* circle = dynamic_cast<TCircle*>(e))
             return s == 0 ? &circle->GetCenter() : pick(circle->GetPoints(), circle->GetPointCount(), s - 1);
     } else if (type == "Ellipse") {
-        if (auto* ellipse = dynamic_cast<TEllipse*>(e)) {
-            const int n = ellipse->GetPointCount();
-            if (s == 0) return &ellipse->GetCenter();
-            if (s <= n) return pick(ellipse->GetPoints(), n, s - 1);
-            // The four axis ends follow the measured points as the hit test
-            // numbers them, from n on; n itself is also the number of the
-            // last measured point, which the hit test tries first and which
-            // it names here.
-            TPoint2D* ends[] = {&ellipse->MAEnd1, &ellipse->MAEnd2, &ellipse->MBEnd1, &ellipse->MBEnd2};
-            return s - n <= 3 ? ends[s - n] : nullptr;
-        }
+        // The centre, the measured points and the axis ends as the hit test
+        // numbers them.
+        if (auto* ellipse = dynamic_cast<TEllipse*>(e)) return ellipse->PointOfIndex(s);
     } else if (type == "Arc") {
         if (auto* arc = dynamic_cast<TArc*>(e))
             return s == 0 ? &arc->GetCenter() : pick(arc->GetPoints(), arc->GetPointCount(), s - 1);

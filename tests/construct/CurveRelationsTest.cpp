@@ -158,6 +158,79 @@ TEST(TangentPoints, APointInsideOrAtTheCentreHasNone)
     }
 }
 
+// Points a hair beside the vertical through a centre at machine-like
+// coordinates: the chord of contact crosses the X axis far away there, and
+// the tangent points must still lie on the circle, square to the line from
+// the point, in the order of the chord run from its X-axis crossing towards
+// its Y-axis crossing.
+TEST(TangentPoints, BesideTheVerticalThroughTheCentreTheTangentPointsStayOnTheCircle)
+{
+    struct Circle {
+        double X, Y, R;
+    };
+    const Circle circles[] = {{150.3, 200, 1.5}, {21.975, 11.985, 1.5}, {-87.4125, 63.0105, 4.2}};
+    const double offsets[] = {1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
+    for (const Circle& circle : circles) {
+        for (double offset : offsets) {
+            for (double side : {1.0, -1.0}) {
+                for (double rise : {-12.0, 12.0, -6.5, 40.0}) {
+                    const TImgPoint point = At(circle.X + side * offset, circle.Y + rise);
+                    SCOPED_TRACE(testing::Message() << "centre (" << circle.X << ", " << circle.Y << ") offset "
+                                                    << side * offset << " rise " << rise);
+                    TImgPoint first = Marked();
+                    TImgPoint second = Marked();
+                    ASSERT_TRUE(TCombineImageElement::PointCircleTangentPoints(
+                        point, CircleAt(circle.X, circle.Y, circle.R), first, second));
+                    const double toPoint = std::hypot(point.X - circle.X, point.Y - circle.Y);
+                    for (const TImgPoint* t : {&first, &second}) {
+                        const double rX = t->X - circle.X;
+                        const double rY = t->Y - circle.Y;
+                        EXPECT_NEAR(std::hypot(rX, rY), circle.R, 1e-9);
+                        // The radius to the tangent point is square to the
+                        // tangent: 1e-9 mm off the point's place at most.
+                        EXPECT_NEAR(rX * (point.X - t->X) + rY * (point.Y - t->Y), 0.0, 1e-9 * toPoint);
+                    }
+                    // Two distinct points, on either side of the vertical.
+                    EXPECT_GT(std::abs(first.X - second.X), circle.R);
+                    const double dX = point.X - circle.X;
+                    const double dY = point.Y - circle.Y;
+                    const double k = circle.R * circle.R + dX * circle.X + dY * circle.Y;
+                    const double runX = 0.0 - k / dX;
+                    const double runY = k / dY - 0.0;
+                    EXPECT_GT((first.X - second.X) * runX + (first.Y - second.Y) * runY, 0.0);
+                }
+            }
+        }
+    }
+}
+
+TEST(TangentPoints, StraightAboveOrBelowTheCentreTheRightPointComesFirst)
+{
+    for (double rise : {-12.0, 12.0}) {
+        SCOPED_TRACE(rise);
+        TImgPoint first;
+        TImgPoint second;
+        ASSERT_TRUE(
+            TCombineImageElement::PointCircleTangentPoints(At(150.3, 200 + rise), CircleAt(150.3, 200, 1.5), first,
+                                                           second));
+        const double half = 1.5 * std::sqrt(144 - 2.25) / 12;
+        ExpectAt(first, 150.3 + half, 200 + 2.25 / rise);
+        ExpectAt(second, 150.3 - half, 200 + 2.25 / rise);
+    }
+    // Level with the centre: the upper point first, on both sides.
+    for (double run : {-12.0, 12.0}) {
+        SCOPED_TRACE(run);
+        TImgPoint first;
+        TImgPoint second;
+        ASSERT_TRUE(
+            TCombineImageElement::PointCircleTangentPoints(At(150.3 + run, 200), CircleAt(150.3, 200, 1.5), first,
+                                                           second));
+        EXPECT_GT(first.Y, 200);
+        EXPECT_LT(second.Y, 200);
+        EXPECT_NEAR(first.X, 150.3 + 2.25 / run, 1e-12);
+    }
+}
+
 // ---- A point and a curve.
 
 TEST(PointCurveRelations, APointAndACircleGoToThePointOfTheCircleNearestItsPick)
@@ -197,6 +270,28 @@ TEST(PointCurveRelations, APointAndACircleGoToThePointOfTheCircleNearestItsPick)
     EXPECT_EQ(builder.SecondCandidates.size(), 3u);
     builder.CombinePointCircle(At(0, 10), CircleAt(0, 0, 5), At(0, 10), At(0, 5));
     EXPECT_EQ(builder.SecondCandidates.size(), 5u);
+}
+
+// 0.1 um beside the vertical through the centre, picked at the tangent
+// point: the segment to that tangent point.
+TEST(PointCurveRelations, APointBesideTheVerticalGoesToTheTangentPointItWasPickedAt)
+{
+    const TImgPoint point = At(150.3001, 188);
+    const TImgCircle circle = CircleAt(150.3, 200, 1.5);
+    const double dX = point.X - 150.3;
+    const double dY = point.Y - 200;
+    const double d2 = dX * dX + dY * dY;
+    const double half = 1.5 * std::sqrt(d2 - 2.25) / d2;
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const double tX = 150.3 + 2.25 / d2 * dX - side * half * dY;
+        const double tY = 200 + 2.25 / d2 * dY + side * half * dX;
+        TCombineImageElement builder;
+        builder.SnapDistance = 0.1;
+        const TImageElement* result = builder.RelatePair(&point, &circle, point, At(tX, tY));
+        ExpectLine(builder, result, point.X, point.Y, tX, tY, 11.905881);
+        EXPECT_NEAR(builder.LineElement.Length, std::sqrt(d2 - 2.25), 1e-9);
+    }
 }
 
 TEST(PointCurveRelations, APointAtTheCircleCentreGivesAPointTheDispatcherDrops)
@@ -428,6 +523,32 @@ TEST(CircleCircleRelation, CentresOnOneAxisOrDiagonalOfferEveryDefinedPoint)
     ASSERT_GE(builder.FirstCandidates.size(), 3u);
     ExpectAt(builder.FirstCandidates[1], 4, 3);
     ExpectAt(builder.FirstCandidates[2], -4, 3);
+}
+
+// Two holes one above the other, picked at the touching points of an inner
+// common tangent: the point dividing their centres lies a rounding off their
+// vertical, and the tangent points from it must hold.
+TEST(CircleCircleRelation, HolesOnOneVerticalGiveTheirInnerTangentPoints)
+{
+    const TImgCircle upper = CircleAt(21.975, 11.985, 1.5);
+    const TImgCircle lower = CircleAt(21.975, -0.015, 1.5);
+    // From the middle (21.975, 5.985), 6 from each centre, the tangents
+    // touch 0.375 from the centres towards it, 1.5 sqrt(33.75) / 6 aside.
+    const double half = 1.5 * std::sqrt(33.75) / 6;
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const TImgPoint onUpper = At(21.975 + side * half, 11.61);
+        const TImgPoint onLower = At(21.975 - side * half, 0.36);
+        TCombineImageElement builder;
+        builder.SnapDistance = 0.1;
+        for (bool upperFirst : {true, false}) {
+            const TImageElement* result = upperFirst ? builder.RelatePair(&upper, &lower, onUpper, onLower)
+                                                     : builder.RelatePair(&lower, &upper, onLower, onUpper);
+            ASSERT_EQ(result, &builder.LineElement);
+            EXPECT_NEAR(builder.LineElement.Length, 11.618950, 1e-6);
+            EXPECT_NEAR(builder.LineElement.Length, std::sqrt(135.0), 1e-9);
+        }
+    }
 }
 
 // ---- Two curves of the other kinds.

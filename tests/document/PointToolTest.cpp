@@ -7,11 +7,15 @@
 
 #include "geometry/BSpline.h"
 #include "geometry/Circle.h"
+#include "geometry/Ellipse.h"
+#include "geometry/ImageElement.h"
+#include "geometry/MachineImgPoint.h"
 #include "geometry/Line.h"
 #include "geometry/Point2DCollect.h"
 #include "geometry/RegressionLine.h"
 #include "platform/vcl/Responder.h"
 #include "program/StepCodes.h"
+#include "program/StepRunners.h"
 
 #include <cmath>
 #include <vector>
@@ -306,5 +310,67 @@ TEST_F(PointToolTest, RecordingTeachesEachFigureWithOneReferencePerPointInPickOr
         ASSERT_TRUE(step.Copy1Valid && step.Copy1);
         EXPECT_EQ(step.Copy1->GetTypeName(), tool.Type);
         if (auto* spline = dynamic_cast<TBSpline*>(step.Copy1.get())) EXPECT_EQ(spline->SmoothDegree, 40);
+    }
+}
+
+// An ellipse as the ellipse tool delivers it (one point, its centre) with
+// its axis ends pressed by a point tool while the program records: each end
+// keeps a number of its own, and the step replays at the ends it was taught
+// on, a stored first axis end of the older numbering among them.
+TEST_F(PointToolTest, APointToolTaughtOnTheAxisEndsOfAnEllipseReplaysAtThem)
+{
+    TImgEllipse image;
+    image.Centre = MachineImgPoint(20, 15);
+    image.FrameCentre = image.Centre;
+    image.AxisPoints = {MachineImgPoint(28, 15), MachineImgPoint(12, 15), MachineImgPoint(20, 19),
+                        MachineImgPoint(20, 11)};
+    image.SemiAxisA = 8;
+    image.SemiAxisB = 4;
+    image.Area = 3.1415926535 * 32;
+    doc.AddImageElement(&image);
+    ASSERT_EQ(doc.Elements.size(), 1u);
+    auto& ellipse = static_cast<TEllipse&>(At(0));
+    ASSERT_EQ(ellipse.GetPointCount(), 1);
+    const TPoint2D* ends[] = {&ellipse.MAEnd1, &ellipse.MAEnd2, &ellipse.MBEnd1, &ellipse.MBEnd2};
+
+    PointsToPick = 4;
+    program.RecordingOn = true;
+    program.RecordMode = 1;
+    doc.SetToolKind(static_cast<uint16_t>(ToolPointGroupCode));
+    for (const TPoint2D* end : ends) PressOn(0, *end, 1);
+    program.RecordingOn = false;
+    ASSERT_EQ(program.Steps.size(), 1u);
+    const TAutoMethodInspection taught = program.Steps.back();
+    ASSERT_EQ(taught.OpCode, OpPointGroup);
+    ASSERT_EQ(taught.ReferencedPoints.size(), 4u);
+    std::vector<int> selectors;
+    for (const TObjectPointTable& ref : taught.ReferencedPoints) {
+        EXPECT_EQ(ref.ElementIndex, 0);
+        selectors.push_back(ref.PointSelector);
+    }
+    // None of them the number of the ellipse's one point or its centre.
+    EXPECT_EQ(selectors, (std::vector<int>{5, 2, 3, 4}));
+
+    struct Case {
+        const char* Name;
+        std::vector<TObjectPointTable> References;
+    };
+    const Case cases[] = {
+        {"as taught", taught.ReferencedPoints},
+        // The first axis end stored as 1, as it once was numbered: an
+        // ellipse of one point has no other point of that number to press.
+        {"the first axis end of the older numbering", {{0, 1}, {0, 2}, {0, 3}, {0, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAutoMethodInspection step = taught;
+        step.ReferencedPoints = c.References;
+        program.Steps.push_back(step);
+        const TStepRunner runner = FindStepRunner(OpPointGroup);
+        ASSERT_NE(runner, nullptr);
+        const size_t before = doc.Elements.size();
+        ASSERT_TRUE(runner(program, static_cast<int32_t>(program.Steps.size() - 1), program.Steps.back()));
+        ASSERT_EQ(doc.Elements.size(), before + 1);
+        ExpectPoints(At(static_cast<int>(before)), {{28, 15}, {12, 15}, {20, 19}, {20, 11}});
     }
 }

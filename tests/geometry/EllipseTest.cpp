@@ -379,7 +379,9 @@ TEST_F(ElementTest, EllipseHitTestReportsTheAxisEndsAfterThePoints)
     struct Case {
         int X, Index;
     };
-    for (const Case c : {Case{180, 5}, Case{300, 5}, Case{361, 8}, Case{101, 1}}) {
+    // The fifth point 5; the axis ends after it, the first axis end last, so
+    // that it does not share the fifth point's number.
+    for (const Case c : {Case{180, 5}, Case{300, 9}, Case{321, 6}, Case{340, 7}, Case{361, 8}, Case{101, 1}}) {
         ASSERT_TRUE(e.HitTest(TPoint2D(c.X, 0, clRed), hit)) << c.X;
         EXPECT_EQ(hit.PointIndex, c.Index) << c.X;
     }

@@ -4,6 +4,7 @@
 
 #include "geometry/Depth.h"
 #include "geometry/Ellipse.h"
+#include "geometry/ImageElement.h"
 #include "geometry/Rectangle.h"
 #include "spc/SpcStatistic.h"
 
@@ -202,6 +203,9 @@ TEST_F(ProgramFormTest, GetReferencedPointAnswersTheElementsOwnPoint)
     auto ellipseMade = std::make_unique<TEllipse>();
     ellipseMade->SetPointCount(5);
     auto& ellipse = static_cast<TEllipse&>(Append(std::move(ellipseMade)));
+    auto imageMade = std::make_unique<TEllipse>();
+    imageMade->SetFromImgEllipse(TImgEllipse());
+    auto& imageEllipse = static_cast<TEllipse&>(Append(std::move(imageMade)));
 
     struct Case {
         int element, selector;
@@ -227,11 +231,22 @@ TEST_F(ProgramFormTest, GetReferencedPointAnswersTheElementsOwnPoint)
         {5, 1, &depth.End},
         {5, 2, &program.ScratchPoint},
         {6, 0, &ellipse.GetCenter()},
-        {6, 5, &ellipse.GetPoints()[4]},  // the last measured point, tried first
+        {6, 5, &ellipse.GetPoints()[4]},  // the last measured point
         {6, 6, &ellipse.MAEnd2},
+        {6, 7, &ellipse.MBEnd1},
         {6, 8, &ellipse.MBEnd2},
-        {6, 9, &program.ScratchPoint},
-        {7, 0, &program.ScratchPoint},   // no such element
+        {6, 9, &ellipse.MAEnd1},
+        {6, 10, &program.ScratchPoint},
+        {6, -1, &program.ScratchPoint},
+        // An ellipse from an image: its one point is its centre, hit as the
+        // centre; 1 is its first axis end, as the hit test once numbered it.
+        {7, 0, &imageEllipse.GetCenter()},
+        {7, 1, &imageEllipse.MAEnd1},
+        {7, 2, &imageEllipse.MAEnd2},
+        {7, 4, &imageEllipse.MBEnd2},
+        {7, 5, &imageEllipse.MAEnd1},
+        {7, 6, &program.ScratchPoint},
+        {8, 0, &program.ScratchPoint},   // no such element
         {-1, 0, &program.ScratchPoint},
     };
     for (const Case& c : cases) program.WorkReferences.push_back({c.element, c.selector});
