@@ -1,10 +1,11 @@
 // The SPC window's work in the operator's time. While a program runs the live
 // picture ticks every 150 ms, and the window's work lands on that tick: a
 // click on an item of 2047 subgroups of 5 (statistics, the five charts and
-// the data grid refilled), one new value of a run while the window is shown
-// (the item, its statistics when they changed, the data grid's row and the
-// item grid's row), and the chart picture the reports insert. Each figure is
-// also given as the share of that 150 ms interval it takes.
+// the data grid refilled; the same item again, and back and forth between
+// two items whose cells all change), one new value of a run while the window
+// is shown (the item, its statistics when they changed, the data grid's row
+// and the item grid's row), and the chart picture the reports insert. Each
+// figure is also given as the share of that 150 ms interval it takes.
 //
 // The window is made as the main window makes it at start-up: constructed,
 // created (FormCreate), with its real grids and charts, in a program folder
@@ -66,15 +67,15 @@ double Diameter(int i)
 
 // An item of `subgroups` complete subgroups as opening its SPC file gives
 // it: the record read back, which rebuilds every subgroup's statistics and
-// limits from the values.
-TSpcStatistic BigItem(int subgroups)
+// limits from the values. Its values are the diameters from the first on.
+TSpcStatistic BigItem(int subgroups, int first = 0)
 {
     const int count = subgroups * SubgroupSize;
     std::ostringstream values;
     int out = 0;
     char text[32];
     for (int i = 0; i < count; ++i) {
-        std::snprintf(text, sizeof text, "%.4f\n", Diameter(i));
+        std::snprintf(text, sizeof text, "%.4f\n", Diameter(first + i));
         const double v = std::strtod(text, nullptr);
         out += v > 150.02 || v < 149.98 ? 1 : 0;
         values << text;
@@ -134,6 +135,33 @@ void BM_SpcSelectItem(benchmark::State& state)
     SpcFm = nullptr;
 }
 
+// The operator's clicks going back and forth between two items of 2047
+// subgroups whose values differ, so that every cell of the data grid gets
+// another text at each click (clicking the same item again writes the texts
+// the cells already hold).
+void BM_SpcSelectOtherItem(benchmark::State& state)
+{
+    const TSpcStatistic item = BigItem(Subgroups);
+    auto window = MakeWindow(item);
+    TSpcStatistic other = BigItem(Subgroups, 1);
+    other.Name = "Hole 2";
+    window->Items.push_back(other);
+    window->ShowObjectRow(1);
+    window->Show();
+    int row = 1;
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        row = 3 - row;
+        const auto start = std::chrono::steady_clock::now();
+        bool canSelect = true;
+        window->SpcObjectStrGdSelectCell(window->SpcObjectStrGd, 0, row, canSelect);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    benchmark::DoNotOptimize(window->SpcDataStrGd->Cells(1, 7));
+    ReportShare(state, spent);
+    SpcFm = nullptr;
+}
+
 // One value of a run reaching the shown item, as the document hands it over:
 // the item takes it, the statistics grid follows when they changed, then the
 // data grid's row and the item grid's row.
@@ -188,6 +216,7 @@ void BM_SpcSaveChartBitmap(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SpcSelectItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpcSelectOtherItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpcNewSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpcSaveChartBitmap)->Unit(benchmark::kMillisecond);
 

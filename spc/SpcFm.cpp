@@ -441,6 +441,10 @@ void TSpcFm::ShowNewSample()
 
 void TSpcFm::FillDataGrid(TSpcStatistic& item)
 {
+    // The grid shows the whole refill at once, and every number takes the
+    // display format parsed once.
+    const TGridUpdate update(SpcDataStrGd);
+    const TFloatPattern shown(VmMessage->DroFormat);
     ClearRowsFrom(SpcDataStrGd, 1);
     MarkedCells.clear();
     item.OutOfLimitCount = 0;
@@ -455,7 +459,7 @@ void TSpcFm::FillDataGrid(TSpcStatistic& item)
             ++item.OutOfLimitCount;
         if (row >= rows)
             return;
-        SpcDataStrGd->SetCell(col, row, Shown(value));
+        SpcDataStrGd->SetCell(col, row, shown.Format(value));
         if (out)
             MarkedCells.push_back({col, row});
     };
@@ -468,8 +472,8 @@ void TSpcFm::FillDataGrid(TSpcStatistic& item)
         for (int j = 0; j < n; ++j)
             putValue(j + 1, row, subgroup.Values[static_cast<size_t>(j)]);
         if (row < rows) {
-            SpcDataStrGd->SetCell(MeanColumn, row, Shown(subgroup.Mean));
-            SpcDataStrGd->SetCell(RangeColumn, row, Shown(subgroup.Range));
+            SpcDataStrGd->SetCell(MeanColumn, row, shown.Format(subgroup.Mean));
+            SpcDataStrGd->SetCell(RangeColumn, row, shown.Format(subgroup.Range));
         }
     }
     const int open = std::clamp(item.ValueCount - k * n, 0, n - 1);

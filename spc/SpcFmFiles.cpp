@@ -245,17 +245,24 @@ void TSpcFm::LoadSpcFile(const AnsiString& path)
     Items = std::move(loaded);
 
     const int count = static_cast<int>(Items.size());
-    for (int i = 0; i < count; ++i) {
-        ShowObjectRow(i);
-        FillStatistics(i);
-    }
-    if (count > 0) {
-        CurrentItem = count - 1;
-        TSpcStatistic& current = Items[static_cast<size_t>(CurrentItem)];
-        FillStatistics(CurrentItem);
-        InitCharts();
-        FillSeries(current);
-        FillDataGrid(current);
+    {
+        // Each item's rows are written in turn; the grids show the outcome
+        // at once.
+        const TGridUpdate items(SpcObjectStrGd);
+        const TGridUpdate analysis(SpcAnalysisStrGd);
+        const TGridUpdate grades(SpcDesbribeStrGd);
+        for (int i = 0; i < count; ++i) {
+            ShowObjectRow(i);
+            FillStatistics(i);
+        }
+        if (count > 0) {
+            CurrentItem = count - 1;
+            TSpcStatistic& current = Items[static_cast<size_t>(CurrentItem)];
+            FillStatistics(CurrentItem);
+            InitCharts();
+            FillSeries(current);
+            FillDataGrid(current);
+        }
     }
     if (!complete)
         ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));

@@ -143,6 +143,12 @@ void TStringGrid::Resize(int cols, int rows)
     for (int r = 0; r < rowCount_; ++r)
         for (int c = 0; c < colCount_; ++c)
             ShowCell(c, r);
+    // Every cell is shown now, those written during an update too.
+    if (!pending_.empty()) {
+        std::vector<bool>().swap(pending_);
+        pendingLeft_ = pendingTop_ = 0;
+        pendingRight_ = pendingBottom_ = -1;
+    }
     ShowSizes();
     ShowCurrent();
 }
@@ -181,8 +187,7 @@ void TStringGrid::SetCell(int ACol, int ARow, const AnsiString& text)
         cells_[{ACol, ARow}] = text;
     if (ACol == col_ && ARow == row_)
         editorFresh_ = true;
-    Quiet quiet(quiet_);
-    ShowCell(ACol, ARow);
+    ShowText(ACol, ARow);
 }
 
 void TStringGrid::ClearCol(int ACol)
@@ -193,10 +198,68 @@ void TStringGrid::ClearCol(int ACol)
     cells_.erase(cells_.lower_bound({ACol, 0}), cells_.lower_bound({ACol + 1, 0}));
     if (ACol == col_)
         editorFresh_ = true;
-    Quiet quiet(quiet_);
     for (int r = 0; r < rowCount_; ++r)
-        ShowCell(ACol, r);
+        ShowText(ACol, r);
 }
+
+void TStringGrid::ShowText(int col, int row)
+{
+    if (updating_ > 0) {
+        if (pending_.empty())
+            pending_.assign(static_cast<size_t>(colCount_) * static_cast<size_t>(rowCount_), false);
+        pending_[static_cast<size_t>(col) * static_cast<size_t>(rowCount_) + static_cast<size_t>(row)] = true;
+        if (pendingRight_ < pendingLeft_) {
+            pendingLeft_ = pendingRight_ = col;
+            pendingTop_ = pendingBottom_ = row;
+        } else {
+            pendingLeft_ = std::min(pendingLeft_, col);
+            pendingRight_ = std::max(pendingRight_, col);
+            pendingTop_ = std::min(pendingTop_, row);
+            pendingBottom_ = std::max(pendingBottom_, row);
+        }
+        return;
+    }
+    Quiet quiet(quiet_);
+    if (QTableWidgetItem* item = Table()->item(row, col))
+        item->setText(QString::fromStdString(Cells(col, row).str()));
+    else
+        ShowCell(col, row);
+}
+
+void TStringGrid::BeginUpdate() { ++updating_; }
+
+void TStringGrid::EndUpdate()
+{
+    if (updating_ == 0 || --updating_ > 0 || pending_.empty())
+        return;
+    QTableWidget* table = Table();
+    QAbstractItemModel* model = table->model();
+    {
+        // The items take their texts without a notice each; the one notice
+        // below covers them all.
+        Quiet quiet(quiet_);
+        const bool blocked = model->blockSignals(true);
+        for (int c = pendingLeft_; c <= pendingRight_; ++c)
+            for (int r = pendingTop_; r <= pendingBottom_; ++r)
+                if (pending_[static_cast<size_t>(c) * static_cast<size_t>(rowCount_) + static_cast<size_t>(r)]) {
+                    if (QTableWidgetItem* item = table->item(r, c))
+                        item->setText(QString::fromStdString(Cells(c, r).str()));
+                    else
+                        ShowCell(c, r);
+                }
+        model->blockSignals(blocked);
+    }
+    const QModelIndex topLeft = model->index(pendingTop_, pendingLeft_);
+    const QModelIndex bottomRight = model->index(pendingBottom_, pendingRight_);
+    std::vector<bool>().swap(pending_);
+    pendingLeft_ = pendingTop_ = 0;
+    pendingRight_ = pendingBottom_ = -1;
+    Quiet quiet(quiet_);
+    emit model->dataChanged(topLeft, bottomRight, {Qt::DisplayRole, Qt::EditRole});
+}
+
+TGridUpdate::TGridUpdate(TStringGrid* grid) : grid_(grid) { grid_->BeginUpdate(); }
+TGridUpdate::~TGridUpdate() { grid_->EndUpdate(); }
 
 void TStringGrid::ShowCell(int col, int row)
 {

@@ -30,6 +30,19 @@ using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow,
 using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 
 class QImage;
+class TStringGrid;
+
+// Holds a grid in its update (BeginUpdate) while the guard lives.
+class TGridUpdate {
+public:
+    explicit TGridUpdate(TStringGrid* grid);
+    ~TGridUpdate();
+    TGridUpdate(const TGridUpdate&) = delete;
+    TGridUpdate& operator=(const TGridUpdate&) = delete;
+
+private:
+    TStringGrid* grid_;
+};
 
 class TStringGrid : public TWinControl {
 public:
@@ -53,6 +66,12 @@ public:
     void SetCell(int ACol, int ARow, const AnsiString& text);
     // Empties every cell of the column; ignored outside the grid.
     void ClearCol(int ACol);
+    // Cells written from BeginUpdate to the matching EndUpdate read back at
+    // once and reach the screen together at the end: one change notice for
+    // the cells that changed and one repaint, not one of each per cell.
+    // Calls nest; the outermost EndUpdate shows the changes.
+    void BeginUpdate();
+    void EndUpdate();
 
     int DefaultColWidth() const { return defaultColWidth_; }
     // Sets every column to the width.
@@ -116,6 +135,9 @@ private:
     bool MoveTo(int col, int row);
     void ShowCurrent();
     void ShowCell(int col, int row);
+    // Shows a cell's new text (its flags and colour follow the fixed cells,
+    // which only a resize changes); during an update only marks the cell.
+    void ShowText(int col, int row);
     void ShowSizes();
     // Scrolls the table to show TopRow first.
     void ShowTop();
@@ -138,6 +160,11 @@ private:
     int topRow_ = 1;
     TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     int quiet_ = 0;
+    int updating_ = 0;
+    // Cells written during the update (column-major, by col * RowCount +
+    // row) and the rectangle around them; empty outside an update.
+    std::vector<bool> pending_;
+    int pendingLeft_ = 0, pendingTop_ = 0, pendingRight_ = -1, pendingBottom_ = -1;
     bool defaultDrawing_ = true;
     bool editorFresh_ = true;  // the next typed key replaces the current cell's text
     std::unique_ptr<QImage> cellImage_;  // what the canvas draws on while a cell is painted

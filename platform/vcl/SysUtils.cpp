@@ -236,18 +236,7 @@ bool ParseFloat(const AnsiString& text, double& out)
     return true;
 }
 
-// One section of a FormatFloat pattern.
-struct Pattern {
-    std::string prefix, suffix;
-    int minInt = 0;       // '0' before the point
-    int minDec = 0;       // '0' after the point
-    int maxDec = 0;       // '0' and '#' after the point
-    int intPlaces = 0;    // '0' and '#' before the point
-    bool thousands = false;
-    bool scientific = false;
-    bool expAlwaysSign = false;
-    int expDigits = 0;
-};
+using Pattern = TFloatPattern::Section;
 
 std::vector<std::string> SplitSections(const std::string& f)
 {
@@ -389,24 +378,40 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
     return AnsiString(GeneralText(value, precision, digits));
 }
 
-AnsiString FormatFloat(const AnsiString& format, double value)
-{
-    if (!std::isfinite(value)) return AnsiString(GeneralText(value, 15, 0));
-    const std::vector<std::string> sections = SplitSections(format.str());
-    if (format.IsEmpty()) return AnsiString(GeneralText(value, 15, 0));
+AnsiString FormatFloat(const AnsiString& format, double value) { return TFloatPattern(format).Format(value); }
 
+TFloatPattern::TFloatPattern(const AnsiString& format)
+{
+    general_ = format.IsEmpty();
+    if (general_)
+        return;
+    const std::vector<std::string> sections = SplitSections(format.str());
+    positive_ = ParsePattern(sections[0]);
+    hasNegative_ = sections.size() >= 2 && !sections[1].empty();
+    if (hasNegative_)
+        negative_ = ParsePattern(sections[1]);
+    hasZero_ = sections.size() >= 3 && !sections[2].empty();
+    if (hasZero_) {
+        const Pattern z = ParsePattern(sections[2]);
+        bool dummy = false;
+        zeroText_ = z.prefix + ApplyPattern(z, 0.0, dummy) + z.suffix;
+    }
+}
+
+AnsiString TFloatPattern::Format(double value) const
+{
+    if (!std::isfinite(value) || general_)
+        return AnsiString(GeneralText(value, 15, 0));
     const bool negative = value < 0;
-    size_t which = 0;
-    if (negative && sections.size() >= 2 && !sections[1].empty()) which = 1;
-    Pattern p = ParsePattern(sections[which]);
+    // A negative value takes the second section when there is one, else the
+    // first with a minus sign; a value that rounds to zero the third.
+    const bool ownSection = negative && hasNegative_;
+    const Pattern& p = ownSection ? negative_ : positive_;
     bool zero = false;
     std::string body = ApplyPattern(p, std::fabs(value), zero);
-    if (zero && sections.size() >= 3 && !sections[2].empty()) {
-        Pattern z = ParsePattern(sections[2]);
-        bool dummy = false;
-        return AnsiString(z.prefix + ApplyPattern(z, 0.0, dummy) + z.suffix);
-    }
-    std::string sign = (negative && which == 0 && !zero) ? "-" : "";
+    if (zero && hasZero_)
+        return AnsiString(zeroText_);
+    std::string sign = (negative && !ownSection && !zero) ? "-" : "";
     return AnsiString(sign + p.prefix + body + p.suffix);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/AnsiString.h"
 
 #include <exception>
+#include <string>
 
 // Base of the class library's exceptions: a message text.
 class Exception : public std::exception {
@@ -40,6 +41,35 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
 // to three sections "positive;negative;zero". The value is taken to 15
 // significant digits and rounded half away from zero.
 AnsiString FormatFloat(const AnsiString& format, double value);
+
+// A FormatFloat pattern parsed once, for formatting many values with it (a
+// grid's column of numbers): Format(value) gives the text that
+// FormatFloat(format, value) gives, which formats through this parsed form.
+class TFloatPattern {
+public:
+    explicit TFloatPattern(const AnsiString& format);
+    AnsiString Format(double value) const;
+
+    // One section of the pattern.
+    struct Section {
+        std::string prefix, suffix;
+        int minInt = 0;     // '0' before the point
+        int minDec = 0;     // '0' after the point
+        int maxDec = 0;     // '0' and '#' after the point
+        int intPlaces = 0;  // '0' and '#' before the point
+        bool thousands = false;
+        bool scientific = false;
+        bool expAlwaysSign = false;
+        int expDigits = 0;
+    };
+
+private:
+    bool general_ = false;      // an empty pattern: FloatToStr's text
+    bool hasNegative_ = false;  // a non-empty second section formats negative values
+    bool hasZero_ = false;      // a non-empty third section formats values that round to zero
+    Section positive_, negative_;
+    std::string zeroText_;      // the third section's text
+};
 
 // Conversions that throw EConvertError on text that is not a number. Integers
 // may be hexadecimal with "$" or "0x" (up to 32 bits, "$FFFFFFFF" is -1).

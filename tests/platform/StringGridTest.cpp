@@ -3,11 +3,13 @@
 #include "platform/vcl/Grids.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QPointer>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -172,4 +174,129 @@ TEST_F(StringGridTest, DestroyingTheGridDestroysItsCellPainter)
     ASSERT_FALSE(painter.isNull());
     delete grid;
     EXPECT_TRUE(painter.isNull());
+}
+
+namespace {
+
+// The change notices the table's model sends, with the cells each covers.
+struct Notices {
+    explicit Notices(QAbstractItemModel* model)
+    {
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &guard,
+                         [this](const QModelIndex& a, const QModelIndex& b) { ranges.push_back({a, b}); });
+    }
+    QObject guard;
+    std::vector<std::pair<QModelIndex, QModelIndex>> ranges;
+};
+
+// Writes a fill as the SPC data grid's refill does: clears what was there,
+// then writes rows, with a few writes outside the grid.
+void Fill(TStringGrid* g)
+{
+    for (int c = 0; c < g->ColCount(); ++c)
+        for (int r = 0; r < g->RowCount(); ++r)
+            g->SetCell(c, r, "");
+    for (int r = 2; r < 15; ++r) {
+        g->SetCell(0, r, AnsiString(std::to_string(r)));
+        g->SetCell(2, r, "x" + AnsiString(std::to_string(r * 7)));
+    }
+    g->SetCell(3, 16, "last");
+    g->SetCell(1, 3, "gone");
+    g->SetCell(1, 3, "");
+    g->SetCell(9, 9, "outside");
+    g->ClearCol(2);
+    g->SetCell(2, 4, "kept");
+}
+
+}  // namespace
+
+TEST_F(StringGridTest, UpdateShowsItsCellsAtTheEndWithOneNotice)
+{
+    grid->SetCell(1, 1, "old");
+    grid->SetCell(0, 18, "stays?");
+    grid->SetCol(2);
+    const auto current = std::make_pair(grid->Col(), grid->Row());
+    int selects = 0;
+    grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++selects; };
+
+    // The same writes on a grid without an update: what both must end with.
+    auto* plain = new TStringGrid(form, form);
+    plain->SetColCount(4);
+    plain->SetRowCount(20);
+    plain->SetFixedCols(0);
+    plain->SetFixedRows(0);
+    plain->SetCell(1, 1, "old");
+    plain->SetCell(0, 18, "stays?");
+    Fill(plain);
+
+    Notices notices(Table()->model());
+    grid->BeginUpdate();
+    grid->BeginUpdate();
+    Fill(grid);
+    EXPECT_EQ(grid->Cells(2, 4), "kept") << "texts read back during the update";
+    EXPECT_EQ(grid->Cells(1, 1), "");
+    EXPECT_EQ(Table()->item(1, 1)->text(), "old") << "the screen waits for the end";
+    grid->EndUpdate();
+    EXPECT_TRUE(notices.ranges.empty()) << "an inner end shows nothing yet";
+    grid->EndUpdate();
+
+    ASSERT_EQ(notices.ranges.size(), 1u);
+    const auto& [topLeft, bottomRight] = notices.ranges.front();
+    EXPECT_EQ(std::make_pair(topLeft.row(), topLeft.column()), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(bottomRight.row(), bottomRight.column()), std::make_pair(19, 3));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 20; ++r) {
+            EXPECT_EQ(grid->Cells(c, r), plain->Cells(c, r)) << c << "," << r;
+            EXPECT_EQ(Table()->item(r, c)->text(), QString::fromStdString(plain->Cells(c, r).str())) << c << "," << r;
+        }
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), current);
+
+    // An update that writes nothing, or only outside the grid, sends nothing;
+    // a lone write sends one notice of its own cell.
+    notices.ranges.clear();
+    {
+        const TGridUpdate update(grid);
+        grid->SetCell(-1, 2, "outside");
+    }
+    EXPECT_TRUE(notices.ranges.empty());
+    {
+        const TGridUpdate update(grid);
+        grid->SetCell(3, 5, "one");
+    }
+    ASSERT_EQ(notices.ranges.size(), 1u);
+    EXPECT_EQ(notices.ranges[0].first, notices.ranges[0].second);
+    EXPECT_EQ(notices.ranges[0].first.row(), 5);
+    EXPECT_EQ(notices.ranges[0].first.column(), 3);
+    EXPECT_EQ(Table()->item(5, 3)->text(), "one");
+}
+
+TEST_F(StringGridTest, ResizeDuringAnUpdateKeepsTheCellsItWrote)
+{
+    {
+        const TGridUpdate update(grid);
+        grid->SetCell(3, 19, "dropped");
+        grid->SetCell(1, 2, "kept");
+        grid->SetRowCount(10);
+        grid->SetCell(2, 9, "after");
+        grid->SetRowCount(30);
+        grid->SetCell(0, 29, "new row");
+    }
+    EXPECT_EQ(grid->Cells(3, 19), "");
+    EXPECT_EQ(Table()->item(19, 3)->text(), "");
+    EXPECT_EQ(Table()->item(2, 1)->text(), "kept");
+    EXPECT_EQ(Table()->item(9, 2)->text(), "after");
+    EXPECT_EQ(Table()->item(29, 0)->text(), "new row");
+}
+
+TEST_F(StringGridTest, WritesOutsideAnUpdateShowAtOnceWithOneNoticeEach)
+{
+    Notices notices(Table()->model());
+    grid->SetCell(2, 7, "a");
+    grid->SetCell(2, 7, "a");  // the same text changes nothing
+    grid->SetCell(1, 3, "b");
+    ASSERT_EQ(notices.ranges.size(), 2u);
+    EXPECT_EQ(notices.ranges[0].first.row(), 7);
+    EXPECT_EQ(notices.ranges[1].first.column(), 1);
+    EXPECT_EQ(Table()->item(3, 1)->text(), "b");
 }

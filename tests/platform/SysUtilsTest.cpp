@@ -20,6 +20,47 @@ TEST(FormatFloat, RoundsHalfAwayFromZeroAtEachPattern)
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
+// A pattern parsed once formats every value as FormatFloat does, however
+// many values it formats and in whatever order: the zero and negative
+// sections, rounding half away from zero, exponents, literals, and the
+// values a pattern cannot take (infinities, NaN, the empty pattern).
+TEST(FloatPattern, FormatsEveryValueAsFormatFloatDoes)
+{
+    const char* patterns[] = {
+        "",         "0",           "0.000",       "0.00000",     "0.####",          "#.##",
+        "#,##0.00", "000.0",       "0.00E+00",    "0.###E-0",    "##0.0E+000",      "0.0;(0.0)",
+        "0.0;-0.0;'zero'",         "0.00;;'nil'", ";0.0",        "0.0;",            "'x'0.0\"y\"",
+        "\"a;b\"0.0",              "$#,##0.00;($#,##0.00);\"-\"", "0.0;0.0;0.0;0.0", "'open",
+    };
+    const double values[] = {
+        0.0,    -0.0,    0.5,     -0.5,   2.5,       -2.5,    0.05,    1.005,  10.0105, 99.9995, -99.9995,
+        0.0004, -0.0004, 0.00049, 149.98, 150.0215,  1e-7,    -1e-7,   1e15,   1.5e20,  -1.5e20, 1234567.891,
+        DBL_MAX, -DBL_MAX, 5e-324, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (const char* pattern : patterns) {
+        const TFloatPattern parsed(pattern);
+        for (int pass = 0; pass < 2; ++pass)
+            for (double v : values)
+                EXPECT_EQ(parsed.Format(v), FormatFloat(pattern, v)) << "[" << pattern << "] " << v << " pass " << pass;
+    }
+}
+
+// What the parsed form gives, pinned where each kind of section decides.
+TEST(FloatPattern, TakesTheSectionThatFitsTheValue)
+{
+    struct Case { const char* pattern; double value; const char* text; };
+    const Case cases[] = {
+        {"0.000", -0.0004, "0.000"},         {"0.000", -0.0005, "-0.001"},     {"0.000", 2.0005, "2.001"},
+        {"0.0;(0.0)", -1.25, "(1.3)"},      {"0.0;(0.0)", 1.25, "1.3"},       {"0.0;-0.0;'zero'", -0.04, "zero"},
+        {"0.0;-0.0;'zero'", 0.0, "zero"},   {"0.0;-0.0;'zero'", -0.05, "-0.1"}, {"0.00;;'nil'", -0.5, "-0.50"},
+        {"0.00;;'nil'", 0.001, "nil"},      {"0.00E+00", -12345.0, "-1.23E+04"}, {"0.00E-00", 0.00012345, "1.23E-04"},
+        {"", 0.1, "0.1"},                   {"0.000", std::numeric_limits<double>::infinity(), "INF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFloatPattern(c.pattern).Format(c.value), c.text) << c.pattern << " " << c.value;
+}
+
 TEST(FloatToStr, GivesShortestFormWithFifteenDigits)
 {
     EXPECT_EQ(FloatToStr(0.1), "0.1");

@@ -3,6 +3,7 @@
 // numbers, the language texts and the close handler.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QImage>
 #include <QTableWidget>
 
@@ -547,6 +548,32 @@ TEST_F(SpcWindow, SelectingAnItemRowShowsThatItem)
     EXPECT_EQ(Cell(w.SpcDataStrGd, 0, 3), "");
     EXPECT_EQ(w.MarkedCells, (std::vector<TColRow>{{2, 1}}));
     EXPECT_EQ(w.Items[1].OutOfLimitCount, 1);
+}
+
+// Another item's refill reaches the screen at once, one notice for the data
+// grid, every number in the display format of the moment, the cells of the
+// item shown before emptied on screen as well.
+TEST_F(SpcWindow, SelectingAnotherItemRefillsTheShownDataGridInOneNotice)
+{
+    TSpcFm& w = Window();
+    Define(w, Item("A", 3, 10, 11, 9), {10.0, 10.2, 12.0, 9.5, 10.25, 10.35, 10.45});
+    Define(w, Item("B", 2, 20, 21, 19), {20.5, 18.0, 20.1});
+    w.SpcObjectStrGd->ClickCell(2, 1);
+    VmMessage->DroFormat = "0.0";
+    auto* table = static_cast<QTableWidget*>(w.SpcDataStrGd->Widget());
+    int notices = 0;
+    QObject guard;
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, &guard, [&] { ++notices; });
+    w.SpcObjectStrGd->ClickCell(2, 2);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(Row(w.SpcDataStrGd, 1, 0, 8),
+              (std::vector<std::string>{"1", "20.5", "18.0", "", "", "", "", "19.3", "2.5"}));
+    EXPECT_EQ(Row(w.SpcDataStrGd, 2, 0, 8), (std::vector<std::string>{"2", "20.1", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Row(w.SpcDataStrGd, 3, 0, 8), std::vector<std::string>(9, ""));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(table->item(r, c)->text().toStdString(), Cell(w.SpcDataStrGd, c, r)) << c << "," << r;
+    EXPECT_EQ(w.MarkedCells, (std::vector<TColRow>{{2, 1}}));
 }
 
 TEST_F(SpcWindow, ClearGridsLeavesOnlyTheCaptions)
