@@ -564,9 +564,10 @@ TEST_F(DxfCommands, RoundTripThroughTheCommands)
 
 // Drawings of another program, R12 to R2018, in three units, with what the
 // document does not take around what it does.
-// A B-spline without points has no curve to write: the export leaves it out
-// rather than write a SPLINE that the outside reader's audit and its
-// recovery drop as damaged; the elements around it are written as ever.
+// A B-spline without points (or with a single one) has no curve to write:
+// the export leaves it out rather than write a SPLINE that the outside
+// reader's audit and its recovery drop as damaged; the elements around it
+// are written as ever.
 TEST_F(DxfCommands, ASplineWithoutPointsIsLeftOutAndTheDrawingStaysClean)
 {
     static constexpr const char* script = R"PY(
@@ -584,7 +585,9 @@ print(json.dumps({"errors": len(auditor.errors), "fixes": len(auditor.fixes),
     Doc().Elements.push_back(std::make_unique<TBSpline>());
     Doc().Elements.push_back(LineFrom(0, 0, 10, 0));
     Doc().Elements.push_back(SplineThrough({{0, 0}, {1.5, 2.25}, {3, 0.5}, {4.75, 1}}));
-    Doc().Elements.push_back(std::make_unique<TBSpline>());
+    auto onePoint = std::make_unique<TBSpline>();
+    onePoint->SetCount(1);
+    Doc().Elements.push_back(std::move(onePoint));
     Doc().Elements.push_back(CircleAt(5, 5, 2));
     const std::string path = File("empty-spline.dxf");
     ASSERT_TRUE(Doc().ExportDXF(path.c_str(), false));
