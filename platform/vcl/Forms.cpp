@@ -566,19 +566,11 @@ void TApplication::ProcessMessages()
 
 void TApplication::HandleMessage()
 {
-    if (!QCoreApplication::instance())
-        return;
-    if (!VirtualClockInUse()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        return;
-    }
-    // On the virtual clock the timers are the messages that a wait would
-    // bring: with nothing pending, the time moves on to the next timer (or
-    // by the longest idle step) and that timer runs.
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
-    if (!handled)
-        AdvanceVirtualClockToNextCall(IdleStepMs);
+    // A wait for "the next message" never outlasts an idle step, on either
+    // clock: a caller that polls a device between messages (the stage
+    // controller's move and settle waits) sees its device and its own
+    // timeout even when no message comes at all.
+    HandleMessage(IdleStepMs);
 }
 
 void TApplication::HandleMessage(unsigned maxWaitMs)

@@ -166,9 +166,11 @@ public:
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags = 0);
     // Runs pending Qt events (timers, paints, input) and returns.
     void ProcessMessages();
-    // Waits for one event and runs it. On the virtual clock (tests) it runs
-    // the pending events, and when there were none it moves the clock on to
-    // the next scheduled timer, at most IdleStepMs, and runs that timer.
+    // Waits for one event and runs it, but never longer than IdleStepMs, so
+    // that a loop waiting on a device or on its own timeout wakes even when
+    // no event comes. On the virtual clock (tests) it runs the pending
+    // events, and when there were none it moves the clock on to the next
+    // scheduled timer, at most IdleStepMs, and runs that timer.
     static constexpr unsigned IdleStepMs = 10;
     void HandleMessage();
     // The same wait bounded: runs the pending events, or waits for the next

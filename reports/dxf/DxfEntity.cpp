@@ -746,6 +746,11 @@ void TdxfSpline::SetFromImageElement(const TImgBSpline& spline, int handle)
         Image.DefiningPoints.clear();
 }
 
+bool TdxfSpline::HasPointsToWrite(const TImgBSpline& spline)
+{
+    return spline.DefiningPoints.size() >= 2 || spline.CurvePoints.size() >= 2;
+}
+
 void TdxfSpline::ToImageElement(TImgBSpline& spline, const Matrix& m) const
 {
     spline = Image;

@@ -203,6 +203,8 @@ public:
     // when there are two or more, else its curve points when there are two
     // or more, else none.
     void SetFromImageElement(const TImgBSpline& spline, int handle);
+    // Whether SetFromImageElement finds points to write for the spline.
+    static bool HasPointsToWrite(const TImgBSpline& spline);
     // The image B-spline with every point mapped by M and both tangents
     // mapped as directions.
     void ToImageElement(TImgBSpline& spline, const Matrix& m) const;

@@ -115,7 +115,9 @@ void TDxfObj::BuildFromDocument(const std::vector<std::unique_ptr<TElement>>& el
         } else if (const auto* spline = dynamic_cast<const TBSpline*>(e)) {
             TImgBSpline image;
             spline->CopyToImgBSpline(image, usePartSystem);
-            Append<TdxfSpline>(image);
+            // A SPLINE without points has no geometry, and readers drop it as
+            // damaged: a spline with nothing to write is left out.
+            if (TdxfSpline::HasPointsToWrite(image)) Append<TdxfSpline>(image);
         } else if (const auto* group = dynamic_cast<const TPoint2DCollect*>(e)) {
             TImgPointGroup image;
             group->CopyToImgPointGroup(image, usePartSystem);

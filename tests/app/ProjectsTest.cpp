@@ -292,6 +292,28 @@ TEST_F(Projects, OpenOfAnotherCaseOrAMissingNameLeavesAnEmptyDocument)
     EXPECT_EQ(Count(), 0u);
 }
 
+// A damaged measurement file: the document shown before is gone (No to
+// saving it), and the complete records before the damage are the document
+// after "Input format error!!".
+TEST_F(Projects, OpenOfADamagedFileKeepsTheRecordsBeforeTheDamageInPlaceOfTheDocument)
+{
+    Responder().AnswerFile(File("part.vmf"));
+    form->SaveNewFile->Click();
+    std::string bytes = TempFolder::Read(File("part.vmf"));
+    // The third circle's record without its last line.
+    bytes.erase(bytes.rfind('\n', bytes.size() - 2) + 1);
+    TempFolder::Write(File("part.vmf"), bytes);
+    AddCircle(40, 40, 4);
+    ASSERT_EQ(Count(), 4u);
+
+    Responder().Answer(IDNO).AnswerFile(File("part.vmf")).Answer(IDOK);
+    form->Open->Click();
+    EXPECT_EQ(LastText(), File("part.vmf") + "\nInput format error!!");
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_DOUBLE_EQ(Radius(0), 1.0);
+    EXPECT_DOUBLE_EQ(Radius(1), 1.5);
+}
+
 TEST(ProjectFileNames, OnlyTheExactExtensionsCount)
 {
     struct Case {

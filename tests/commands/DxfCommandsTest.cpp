@@ -564,6 +564,46 @@ TEST_F(DxfCommands, RoundTripThroughTheCommands)
 
 // Drawings of another program, R12 to R2018, in three units, with what the
 // document does not take around what it does.
+// A B-spline without points (or with a single one) has no curve to write:
+// the export leaves it out rather than write a SPLINE that the outside
+// reader's audit and its recovery drop as damaged; the elements around it
+// are written as ever.
+TEST_F(DxfCommands, ASplineWithoutPointsIsLeftOutAndTheDrawingStaysClean)
+{
+    static constexpr const char* script = R"PY(
+import sys, json, ezdxf
+from ezdxf import recover
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+recovered, recovery = recover.readfile(sys.argv[1])
+print(json.dumps({"errors": len(auditor.errors), "fixes": len(auditor.fixes),
+                  "recovery": len(recovery.errors) + len(recovery.fixes),
+                  "kinds": [e.dxftype() for e in doc.modelspace()],
+                  "recovered": [e.dxftype() for e in recovered.modelspace()]}))
+)PY";
+    Doc().Clear();
+    Doc().Elements.push_back(std::make_unique<TBSpline>());
+    Doc().Elements.push_back(LineFrom(0, 0, 10, 0));
+    Doc().Elements.push_back(SplineThrough({{0, 0}, {1.5, 2.25}, {3, 0.5}, {4.75, 1}}));
+    auto onePoint = std::make_unique<TBSpline>();
+    onePoint->SetCount(1);
+    Doc().Elements.push_back(std::move(onePoint));
+    Doc().Elements.push_back(CircleAt(5, 5, 2));
+    const std::string path = File("empty-spline.dxf");
+    ASSERT_TRUE(Doc().ExportDXF(path.c_str(), false));
+    std::string error;
+    const QJsonObject out = RunPythonReader(script, path, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(out["errors"].toInt(-1), 0);
+    EXPECT_EQ(out["fixes"].toInt(-1), 0);
+    EXPECT_EQ(out["recovery"].toInt(-1), 0);
+    for (const char* key : {"kinds", "recovered"}) {
+        QStringList kinds;
+        for (const auto& k : out[key].toArray()) kinds << k.toString();
+        EXPECT_EQ(kinds.join(" ").toStdString(), "LINE SPLINE CIRCLE") << key;
+    }
+}
+
 TEST_F(DxfCommands, DrawingsOfAnotherProgramComeInAtTheirDrawnSize)
 {
     static constexpr const char* script = R"PY(

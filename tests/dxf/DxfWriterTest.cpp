@@ -212,7 +212,7 @@ TEST_F(DxfWriter, ArcInATurnedPartSystemTakesThePartSystemAngles)
     EXPECT_NEAR(written->CenterY + 2 * std::sin(a), arc.Points[0].LocalY, 1e-6);
 }
 
-TEST_F(DxfWriter, SplineWritesItsPointsOrElseItsCurveAsFitPoints)
+TEST_F(DxfWriter, SplineWritesItsPointsOrElseItsCurveAsFitPointsOrElseNothing)
 {
     document.Elements.push_back(SplineThrough({{0, 0}, {1, 1}, {2, 0}, {3, 1}}));
     // A spline of a drawing: only its sampled curve.
@@ -224,7 +224,12 @@ TEST_F(DxfWriter, SplineWritesItsPointsOrElseItsCurveAsFitPoints)
         curveOnly->Curve.push_back(p);
     }
     document.Elements.push_back(std::move(curveOnly));
+    // Without two points of either kind there is nothing to write: no entity.
     document.Elements.push_back(std::make_unique<TBSpline>());
+    auto onePoint = std::make_unique<TBSpline>();
+    onePoint->SetCount(1);
+    document.Elements.push_back(std::move(onePoint));
+    document.Elements.push_back(PointAt(7, 8));
     dxf.BuildFromDocument(document.Elements, false);
     ASSERT_EQ(dxf.Entities.size(), 3u);
     const auto fits = [&](size_t i) { return dynamic_cast<const TdxfSpline*>(dxf.Entities[i].get())->Image.DefiningPoints; };
@@ -232,7 +237,7 @@ TEST_F(DxfWriter, SplineWritesItsPointsOrElseItsCurveAsFitPoints)
     EXPECT_EQ(fits(0)[3].X, 3.0);
     ASSERT_EQ(fits(1).size(), 3u);
     EXPECT_EQ(fits(1)[2].Y, -2.0);
-    EXPECT_TRUE(fits(2).empty());
+    EXPECT_NE(dynamic_cast<const TdxfPoint*>(dxf.Entities[2].get()), nullptr);
     const std::string text = Written(*dxf.Entities[0]);
     EXPECT_NE(text.find("\n72\n0\n73\n0\n74\n4\n"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "platform/sim/SimSerialPort.h"
 #include "platform/sim/SimUsbCounterBox.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "support/RealClockWait.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,20 @@ TEST_F(StageController, AStalledMotorEndsTheMoveWithFalse)
             EXPECT_EQ(VandrelDrives(0x30), 3) << "three tries";
         }
     }
+}
+
+// The running program's clock: the stage takes real time to get there and
+// nothing posts a message meanwhile, so only a wait that wakes by itself
+// sees the move end (or its own timeout come).
+TEST_F(StageController, OnTheRealClockTheMoveWaitWakesWithNoMessageComing)
+{
+    Build(TCardKind::Pci1240);
+    const RealClockWait guard(30000);
+    const float target[2] = {Reading(0) + 5.0f, Reading(1) - 3.0f};
+    EXPECT_TRUE(cnc_->MoveTo(target[0], target[1], Reading(2), 3, 0.005));
+    EXPECT_FALSE(guard.Rescued()) << "the wait slept until it was woken from outside";
+    EXPECT_NEAR(Reading(0), target[0], 0.005);
+    EXPECT_NEAR(Reading(1), target[1], 0.005);
 }
 
 TEST_F(StageController, CloseFromAHandlerInsideTheWaitEndsTheMove)

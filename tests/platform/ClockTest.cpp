@@ -2,6 +2,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"
+#include "support/RealClockWait.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -169,4 +170,17 @@ TEST(Clock, HandleMessageWaitsForTheNextTimerOnlyWhenNothingIsPending)
     // Idle steps of 10 ms until the timer is due at 35, then on to 70.
     EXPECT_EQ(after, (std::vector<DWORD>{10, 20, 30, 35, 45}));
     EXPECT_EQ(fired, std::vector<DWORD>{35});
+}
+
+// On the real clock a wait for the next message ends by itself when no
+// message comes: a loop that polls a device between messages, and counts
+// its own timeout, goes on polling.
+TEST(Clock, OnTheRealClockAWaitWithNoMessageComingEndsByItself)
+{
+    const RealClockWait guard(10000);
+    QCoreApplication::processEvents();  // nothing left pending
+    for (int i = 0; i < 3; ++i)
+        Application->HandleMessage();
+    Application->HandleMessage(20);
+    EXPECT_FALSE(guard.Rescued()) << "the wait slept until it was woken from outside";
 }
