@@ -17,6 +17,16 @@ constexpr int MarkHalfSize = 4;
 // error, and only many calipers hold it down.
 constexpr double CaliperStepDegrees = 5.0;
 constexpr double CaliperSpacingPixels = 2.0;
+// An arc is measured only from kept edges of at least this share of its
+// calipers, with no stretch wider than this share of the arc (from either
+// end or between two kept edges) without one. The circle of an arc is held
+// less firmly by its edges than that of a full turn, so more of them are
+// needed than the circle tool asks for: with fewer, a pixel inside the
+// band's end, arcs of 90 degrees came out pixels off and short ones tens of
+// pixels; with these limits a clean edge two pixels inside the band's end is
+// measured as in the band's middle.
+constexpr TRingCoverage::TShare KeptShare = {1, 2};
+constexpr TRingCoverage::TShare GapShare = {1, 3};
 // The full value of pi, where the angles of the measured arc are turned
 // into degrees and the arc's length is taken.
 constexpr double FullPi = 3.141592653589793;
@@ -347,21 +357,32 @@ bool MLArcMeasure::Detect()
 
     EdgePoints.clear();
     KeptPoints.clear();
-    for (double a = s; a > e; a -= step) {
+    EdgeCalipers.clear();
+    int calipers = 0;
+    for (double a = s; a > e; a -= step, ++calipers) {
         const TCaliperWindow w = BandCaliper(cx, cy, r, a, InnerWidth, OuterWidth, SearchSide);
         double px = 0.0, py = 0.0;
         if (!NearestEdge(w.X1, w.Y1, w.X2, w.Y2, EdgeRising, px, py, true)) continue;
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);
+        EdgeCalipers.push_back(calipers);
     }
 
     if (!FitArcInPixels(EdgePoints, ResultArc)) return false;
-    for (TImgPoint p : EdgePoints)
+    TRingCoverage coverage;
+    for (size_t i = 0; i < EdgePoints.size(); ++i) {
+        TImgPoint p = EdgePoints[i];
         if (WithinOutlierLimit(p, ResultArc)) {
             Calib->ImageToMachine(p);
             KeptPoints.push_back(p);
+            coverage.Mark(EdgeCalipers[i]);
         }
+    }
+    // Too few edges, or edges bunched on part of the arc, fix no arc worth
+    // reporting, however well the fit runs through them.
+    if (!coverage.CoversSpan(static_cast<int>(KeptPoints.size()), calipers, KeptShare, GapShare))
+        return false;
     if (!FitArcInMachine(KeptPoints, ResultArc)) return false;
 
     // The slots run with decreasing angle; the measured arc with increasing.

@@ -10,7 +10,8 @@
 // that is closer, each along the axis or diagonal nearest the radius; it
 // takes on each the edge nearest its start, fits a circle to the edges,
 // drops those farther from it than half the band's width and fits again in
-// machine coordinates.
+// machine coordinates. The search fails when the edges kept come from fewer
+// than half of the calipers or leave a third of the arc without one.
 //
 // Angles. The tool arc holds its StartAngle and EndAngle in radians in image
 // axes (0 along +x, growing toward +y, that is clockwise on the screen); the
@@ -96,6 +97,8 @@ public:
     // centre and PixelRadius are those of the preliminary fit.
     TImgArc ResultArc;
     TImgArc ToolArc;  // through the handle points; angles in radians, image axes
+    // The caliper index along the arc of each edge point of a search.
+    std::vector<int> EdgeCalipers;
     // ClickCount runs from 0 to 3 handle points; HandlePoints holds P0, P1,
     // P2 in click order.
     double MiddleAngle = 0.0;  // angle slot of the middle point

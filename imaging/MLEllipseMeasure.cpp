@@ -15,6 +15,13 @@ constexpr double MinOuterWidth = 6.0;
 constexpr double MinInnerWidth = 8.0;
 constexpr int MarkHalfSize = 4;
 constexpr int Calipers = 60;
+// An ellipse is measured only from kept edges of at least this share of the
+// calipers, with no stretch wider than this share of the turn without one.
+// Its five parameters need more edges than a circle's three: from 23 kept
+// edges an ellipse came out half a pixel off, from 24 or more spread round
+// it no farther off than in the band's middle.
+constexpr TRingCoverage::TShare KeptShare = {2, 5};
+constexpr TRingCoverage::TShare GapShare = {1, 2};
 constexpr int OutlinePoints = 60;
 constexpr double AreaPi = 3.1415926535;
 constexpr double OutlineTurn = 6.283185307;
@@ -501,6 +508,7 @@ bool MLEllipseMeasure::Detect()
 
     EdgePoints.clear();
     KeptPoints.clear();
+    EdgeCalipers.clear();
     for (int k = 0; k < Calipers; ++k) {
         const double phi = k * AngleStep;
         double ox = 0.0, oy = 0.0, ix = 0.0, iy = 0.0;
@@ -513,11 +521,20 @@ bool MLEllipseMeasure::Detect()
         TImgPoint edge(px, py);
         Calib->ImageToMachine(edge);
         EdgePoints.push_back(edge);
+        EdgeCalipers.push_back(k);
     }
 
     if (!FitEllipseInPixels(EdgePoints, ResultEllipse)) return false;
-    for (const TImgPoint& p : EdgePoints)
-        if (WithinOutlierLimit(p)) KeptPoints.push_back(p);
+    TRingCoverage coverage;
+    for (size_t i = 0; i < EdgePoints.size(); ++i)
+        if (WithinOutlierLimit(EdgePoints[i])) {
+            KeptPoints.push_back(EdgePoints[i]);
+            coverage.Mark(EdgeCalipers[i]);
+        }
+    // Too few edges, or edges bunched on part of the turn, fix no ellipse
+    // worth reporting, however well the fit runs through them.
+    if (!coverage.Covers(static_cast<int>(KeptPoints.size()), Calipers, Calipers, KeptShare, GapShare))
+        return false;
     return FitEllipseInMachine(KeptPoints, ResultEllipse);
 }
 

@@ -10,7 +10,8 @@
 // lays 60 calipers across the band, one every 6 degrees of the ellipse's
 // parameter, fits an ellipse to their edges in pixels, drops the edges lying
 // outside it by more than half the band's width and fits again in machine
-// coordinates.
+// coordinates. The search fails when the edges kept come from fewer than two
+// fifths of the calipers or leave more than half the turn without one.
 //
 // Ellipse geometry. For an ellipse of angle theta (radians, between -pi/4
 // and pi/4), semi-axes a (along theta) and b (across it) and focal distance
@@ -102,6 +103,8 @@ public:
     TImgEllipse ResultEllipse;
     BYTE ToolValid = 0;  // the last fit of ToolEllipse succeeded
     TImgEllipse ToolEllipse;  // through the handle points; Angle in image axes
+    // The caliper index of each edge point of a search.
+    std::vector<int> EdgeCalipers;
     double AngleStep = 0.0;    // parameter angle between calipers
     // ClickCount runs from 0 to 5 handle points, HandlePoints holds at most five.
     BYTE SearchSide = 0;  // 0 from the outer edge inward, 1 from the inner edge outward

@@ -344,43 +344,63 @@ protected:
                         int readyForward, int readyReversed);
 };
 
-// Which caliper directions of a ring search gave a kept edge, and whether
-// the kept edges fix a closed figure. Near a band's end only the calipers
+// Which caliper directions of a ring or arc search gave a kept edge, and
+// whether the kept edges fix the figure. Near a band's end only the calipers
 // whose edge happens to lie a little farther in give a whole edge; each of
 // them is measured true to its own sub-pixel error, but a fit through a few
-// of them, bunched on part of the turn, does not average that error out and
-// magnifies it. Such a figure is refused as one from too few edges is.
+// of them, bunched on part of the turn or of the arc, does not average that
+// error out and magnifies it. Such a figure is refused as one from too few
+// edges is.
+//
+// The directions are the calipers' indices in the order they are laid, and
+// are marked in increasing order (the order the edges are kept in); a
+// direction not above the last one marked is left out.
 struct TRingCoverage {
-    static constexpr int MaxDirections = 128;
-    uint64_t Bits[2] = {0, 0};
+    // A share of a whole, num / den, compared without rounding.
+    struct TShare {
+        int Num, Den;
+    };
+    int First = -1, Last = -1;
+    int Widest = 0;  // the widest step between neighbouring marked directions
 
     void Mark(int direction)
     {
-        if (direction >= 0 && direction < MaxDirections)
-            Bits[direction / 64] |= uint64_t{1} << (direction % 64);
+        if (direction <= Last) return;
+        if (First < 0)
+            First = direction;
+        else
+            Widest = std::max(Widest, direction - Last);
+        Last = direction;
     }
-    // Of calipers directions laid at turnSteps to the turn (the directions
-    // from turnSteps on repeat the first ones): at least three eighths of
-    // the calipers gave a kept edge (kept), and no stretch of the turn
-    // wider than seven twelfths of it (210 degrees) lies between two
-    // neighbouring directions with a kept edge.
-    bool Covers(int kept, int calipers, int turnSteps) const
+    // Of calipers directions laid round a closed figure at turnSteps to the
+    // turn (directions 0 to turnSteps; direction turnSteps, where there is
+    // one, is direction 0 again): at least the share leastKept of the
+    // calipers gave a kept edge (kept, never fewer than three), and no
+    // stretch of the turn wider than the share widestGap of it lies between
+    // two neighbouring directions with a kept edge. The circle's limits by
+    // default: three eighths of the calipers, seven twelfths of the turn
+    // (210 degrees).
+    bool Covers(int kept, int calipers, int turnSteps, TShare leastKept = {3, 8}, TShare widestGap = {7, 12}) const
     {
-        if (kept < 3 || 8 * kept < 3 * calipers || turnSteps <= 0) return false;
-        int first = -1, previous = -1, widest = 0;
-        for (int k = 0; k < turnSteps && k < MaxDirections; ++k) {
-            bool set = (Bits[k / 64] >> (k % 64)) & 1;
-            for (int again = k + turnSteps; !set && again < MaxDirections; again += turnSteps)
-                set = (Bits[again / 64] >> (again % 64)) & 1;
-            if (!set) continue;
-            if (first < 0) first = k;
-            if (previous >= 0) widest = std::max(widest, k - previous);
-            previous = k;
-        }
-        if (first < 0) return false;
-        widest = std::max(widest, first + turnSteps - previous);
-        return 12 * widest <= 7 * turnSteps;
+        if (kept < 3 || First < 0 || turnSteps <= 0 || !Reaches(kept, calipers, leastKept)) return false;
+        const int widest = std::max(Widest, First + turnSteps - Last);
+        return widestGap.Den * widest <= widestGap.Num * turnSteps;
     }
+    // Of calipers directions laid along an open arc (directions 0 to
+    // calipers - 1, the arc's ends at the first and the last): at least the
+    // share leastKept of the calipers gave a kept edge (never fewer than
+    // three), and no stretch wider than the share widestGap of the arc lies
+    // between two neighbouring directions with a kept edge or between an end
+    // of the arc and the kept edge nearest it.
+    bool CoversSpan(int kept, int calipers, TShare leastKept, TShare widestGap) const
+    {
+        if (kept < 3 || First < 0 || calipers < 2 || !Reaches(kept, calipers, leastKept)) return false;
+        const int widest = std::max({Widest, First, calipers - 1 - Last});
+        return widestGap.Den * widest <= widestGap.Num * (calipers - 1);
+    }
+
+private:
+    static bool Reaches(int kept, int calipers, TShare share) { return share.Den * kept >= share.Num * calipers; }
 };
 
 // What the three ring tools (circle, arc, ellipse) share: the handle points

@@ -534,3 +534,55 @@ TEST_F(ArcTool, EdgesCutOffByTheEndOfTheBandAreLeftOut)
     EXPECT_EQ(tool.KeptPoints.size(), 71u);
     EXPECT_NEAR(tool.ResultArc.Radius, 43.0 * MmPerPixel, 0.1 * MmPerPixel);
 }
+
+TEST_F(ArcTool, EdgeNearTheBandsEndGivesAnArcOnlyFromEdgesAlongIt)
+{
+    // A sharp disc of radius 75.5 without noise, a tool arc about its centre
+    // over the bottom of it, the edge a given distance inside the band's
+    // inner or outer end, searched from either band edge. A pixel from an
+    // end only the calipers whose edge lies a little farther in find a whole
+    // edge, a few bunched on part of the arc, and the circle through them
+    // came out up to 2.3 pixels off over 90 degrees: such a search fails
+    // with the low beep. Two to four pixels inside, nearly every caliper
+    // finds the edge and the arc is measured as in the band's middle, which
+    // over 90 degrees of a sharp edge is to 0.66 pixels.
+    constexpr double r = 75.5;
+    struct Span {
+        double degrees;
+        double slack;  // pixels, on the centre and the radius
+    };
+    const Span spans[] = {{90.0, 0.7}, {180.0, 0.07}, {300.0, 0.07}};
+    for (auto [cx, cy] : {std::pair{320.0, 240.0}, std::pair{320.25, 240.15}}) {
+        Paint(Frame, Disc(cx, cy, r));
+        for (const Span& span : spans)
+            for (double inside : {1.0, 2.0, 2.5, 3.0, 4.0})
+                for (bool innerEnd : {true, false})
+                    for (bool side : {false, true}) {
+                        const double toolRadius = innerEnd ? r - inside + 7.0 : r + inside - 7.0;
+                        PointVector points;
+                        for (double degrees : {90.0 + span.degrees / 2, 90.0, 90.0 - span.degrees / 2}) {
+                            const double a = degrees * Pi / 180.0;
+                            points.emplace_back(cx + toolRadius * std::cos(a), cy + toolRadius * std::sin(a));
+                        }
+                        Calib.PointsToMachine(points);
+                        tool.Select();
+                        ASSERT_TRUE(tool.SetHandles(points, 7, 7, side));
+                        ClearRecordedBeeps();
+                        const bool found = tool.MouseUp(320, 240, mbRight);
+                        const std::string where = std::to_string(cx) + " span " + std::to_string(span.degrees) +
+                                                  " " + std::to_string(inside) + (innerEnd ? " inner" : " outer") +
+                                                  " side " + std::to_string(side);
+                        if (inside < 2.0) {
+                            EXPECT_FALSE(found) << where;
+                            EXPECT_EQ(BeepTones(), Tones({700})) << where;
+                        } else {
+                            ASSERT_TRUE(found) << where;
+                            EXPECT_EQ(BeepTones(), Tones({1000})) << where;
+                            const TImgArc& arc = tool.ResultArc;
+                            EXPECT_NEAR(arc.Centre.X, MachineX(cx), span.slack * MmPerPixel) << where;
+                            EXPECT_NEAR(arc.Centre.Y, MachineY(cy), span.slack * MmPerPixel) << where;
+                            EXPECT_NEAR(arc.Radius, r * MmPerPixel, span.slack * MmPerPixel) << where;
+                        }
+                    }
+    }
+}

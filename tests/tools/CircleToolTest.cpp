@@ -500,6 +500,51 @@ TEST(RingCoverage, CountAndSpreadOfTheKeptDirections)
     EXPECT_FALSE(check({0, 24, 48}));  // three edges all round are still too few
 }
 
+TEST(RingCoverage, KeptDirectionsAlongAnOpenArcAndAroundATurnWithOtherShares)
+{
+    // 41 calipers along an arc, directions 0 to 40, with the arc tool's
+    // shares: half of the calipers, no stretch wider than a third of the arc
+    // (13 1/3 steps), the stretches from the arc's ends to the nearest kept
+    // direction counted too.
+    const TRingCoverage::TShare half = {1, 2}, third = {1, 3};
+    const auto along = [&](std::vector<int> d) {
+        TRingCoverage coverage;
+        for (int k : d) coverage.Mark(k);
+        return coverage.CoversSpan(static_cast<int>(d.size()), 41, half, third);
+    };
+    const auto run = [](int from, int to, std::vector<int> d = {}) {
+        for (int k = from; k <= to; ++k) d.push_back(k);
+        return d;
+    };
+    EXPECT_TRUE(along(run(0, 40)));
+    std::vector<int> everyOther;
+    for (int k = 0; k <= 40; k += 2) everyOther.push_back(k);
+    EXPECT_TRUE(along(everyOther));                // 21 of 41, two steps apart
+    EXPECT_FALSE(along(run(0, 19)));               // 20 of 41: fewer than half
+    EXPECT_FALSE(along(run(0, 20)));               // 21, but half the arc empty after the last
+    EXPECT_FALSE(along(run(27, 40, run(0, 13))));  // 14 steps empty between 13 and 27
+    EXPECT_TRUE(along(run(27, 40, run(0, 14))));   // 13 steps
+    EXPECT_FALSE(along(run(14, 40)));              // 14 steps empty before the first
+    EXPECT_TRUE(along(run(13, 40)));               // 13 steps
+    EXPECT_TRUE(along(run(0, 27)));                // 13 steps after the last
+
+    // 60 calipers round a turn with the ellipse tool's shares: two fifths
+    // of the calipers, no stretch wider than half the turn.
+    const auto round = [](std::vector<int> d) {
+        TRingCoverage coverage;
+        for (int k : d) coverage.Mark(k);
+        return coverage.Covers(static_cast<int>(d.size()), 60, 60, {2, 5}, {1, 2});
+    };
+    std::vector<int> spread23, spread24;
+    for (int k = 0; k < 23; ++k) spread23.push_back(k * 60 / 23);
+    for (int k = 0; k < 24; ++k) spread24.push_back(k * 60 / 24);
+    EXPECT_TRUE(round(run(0, 59)));
+    EXPECT_FALSE(round(spread23));     // 23 of 60 all round: fewer than two fifths
+    EXPECT_TRUE(round(spread24));
+    EXPECT_FALSE(round(run(0, 29)));   // 31 steps empty from 29 round to 0
+    EXPECT_TRUE(round(run(0, 30)));    // 30 steps
+}
+
 // The search measures all its calipers' profiles, then solves the parabolas
 // of all their lobes together: every edge point must be the one each
 // caliper's own measurement of its window gives (the edge nearest its start,

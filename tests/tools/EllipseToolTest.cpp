@@ -440,3 +440,52 @@ TEST_F(EllipseTool, RecordedPointsAreThoseLastPlacedOnThePartAndTheWidthsWhole)
     EXPECT_EQ(inner, 7);
     EXPECT_EQ(outer, 12);
 }
+
+TEST_F(EllipseTool, EdgeNearTheBandsEndGivesAnEllipseOnlyFromEdgesAllRound)
+{
+    // A sharp dark ellipse 100 x 50 without noise, unturned and turned by 30
+    // degrees, the tool ellipse about it with the edge a given distance
+    // inside the band's inner or outer end (the band ellipses' semi-axes),
+    // searched from either band edge. A pixel from an end only a dozen or so
+    // calipers find a whole edge, bunched on part of the turn, and the
+    // ellipse through them came out up to 5 pixels off: such a search fails
+    // with the low beep. Two to four pixels inside, nearly every caliper
+    // finds the edge and the ellipse is measured as in the band's middle,
+    // to about a tenth of a pixel (centre, semi-axes, and the angle as a
+    // shift of the major axis' ends).
+    constexpr double a = 100.0, b = 50.0;
+    for (auto [cx, cy] : {std::pair{320.0, 240.0}, std::pair{320.25, 240.15}})
+        for (double degrees : {0.0, 30.0}) {
+            Paint(Frame, TurnedEllipse(cx, cy, a, b, degrees));
+            for (double inside : {1.0, 2.0, 2.5, 3.0, 4.0})
+                for (bool innerEnd : {true, false})
+                    for (BYTE side : {BYTE{0}, BYTE{1}}) {
+                        const double widen = innerEnd ? 7.0 - inside : inside - 7.0;
+                        tool.Select();
+                        ASSERT_TRUE(tool.SetHandles(
+                            OnEllipsePoints(cx, cy, a + widen, b + widen, degrees, {10.0, 80.0, 150.0, 220.0, 290.0}),
+                            7, 7, side));
+                        ASSERT_TRUE(tool.ToolValid);
+                        ClearRecordedBeeps();
+                        const bool found = tool.MouseUp(320, 240, mbRight);
+                        const std::string where = std::to_string(cx) + " " + std::to_string(degrees) + " deg " +
+                                                  std::to_string(inside) + (innerEnd ? " inner" : " outer") +
+                                                  " side " + std::to_string(side);
+                        if (inside < 2.0) {
+                            EXPECT_FALSE(found) << where;
+                            EXPECT_EQ(BeepTones(), Tones({700})) << where;
+                            continue;
+                        }
+                        ASSERT_TRUE(found) << where;
+                        EXPECT_EQ(BeepTones(), Tones({1000})) << where;
+                        const TImgEllipse& e = tool.ResultEllipse;
+                        constexpr double Slack = 0.15 * MmPerPixel;
+                        EXPECT_NEAR(e.Centre.X, MachineX(cx), Slack) << where;
+                        EXPECT_NEAR(e.Centre.Y, MachineY(cy), Slack) << where;
+                        EXPECT_NEAR(e.SemiAxisA, a * MmPerPixel, Slack) << where;
+                        EXPECT_NEAR(e.SemiAxisB, b * MmPerPixel, Slack) << where;
+                        // Machine Y runs up the image.
+                        EXPECT_NEAR(e.Angle, -degrees * Pi / 180.0, Slack / e.SemiAxisA) << where;
+                    }
+        }
+}
