@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,15 +17,36 @@ namespace {
 
 // Formats with the pattern and parses the text back; a text that does not
 // parse (a pattern with separators, say) leaves the value unrounded.
-double RoundByPattern(const AnsiString& pattern, double value)
+double RoundByPattern(const TFloatPattern& pattern, double value)
 {
     double rounded = 0.0;
-    return TryStrToFloat(FormatFloat(pattern, value), rounded) ? rounded : value;
+    return TryStrToFloat(pattern.Format(value), rounded) ? rounded : value;
 }
 
-double RoundToDisplay(double value) { return RoundByPattern(VmMessage->DroFormat, value); }
-double RoundToFive(double value) { return RoundByPattern("0.#####", value); }
-double RoundToThree(double value) { return RoundByPattern("0.###", value); }
+// The display pattern is parsed again only when the operator changes the
+// number of digits; a file of many values rounds each one with it.
+double RoundToDisplay(double value)
+{
+    thread_local AnsiString parsedFrom;
+    thread_local std::optional<TFloatPattern> parsed;
+    if (!parsed || parsedFrom != VmMessage->DroFormat) {
+        parsed.emplace(VmMessage->DroFormat);
+        parsedFrom = VmMessage->DroFormat;
+    }
+    return RoundByPattern(*parsed, value);
+}
+
+double RoundToFive(double value)
+{
+    static const TFloatPattern five("0.#####");
+    return RoundByPattern(five, value);
+}
+
+double RoundToThree(double value)
+{
+    static const TFloatPattern three("0.###");
+    return RoundByPattern(three, value);
+}
 
 // Insertion sort of the first `count` slots (at most six values; std::sort's
 // large-range branch draws a false bounds warning here).
