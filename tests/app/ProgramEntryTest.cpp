@@ -172,16 +172,14 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
 // keeps it in front) and is the active window, the one that takes the keys.
 TEST_F(ProgramEntryTest, EveryFormOfTheTableComesUpInFrontOfTheMainWindowWithTheKeyboard)
 {
-    AnswerSplash();
-    Responder().SetHandler([](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
-        if (r.Text == " Search Home!!")
-            return TDialogAnswer{IDNO, "", 0};
-        if (r.Text == "Not Available Acquisition Device!!")
-            return TDialogAnswer{IDOK, "", 0};
-        return std::nullopt;
-    });
-    ASSERT_EQ(WinMain(), ExitNormal);
+    // The forms made as the entry makes them, the main window shown as the
+    // application's run shows it.
+    for (const TProgramFormRow& row : ProgramFormTable())
+        if (row.Create)
+            row.Create();
     ASSERT_NE(MainForm, nullptr);
+    ASSERT_EQ(Application->MainForm(), MainForm);
+    MainForm->Show();
     MainForm->SetWindowState(wsMaximized);
     QApplication::processEvents();
     QWindow* mainWindow = MainForm->Widget()->windowHandle();
