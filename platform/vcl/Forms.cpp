@@ -204,6 +204,11 @@ struct TForm::ModalLoop {
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWidget())
 {
+    // A form is a dialog window to the window system, which then keeps it above
+    // the form it is made transient for; the main form is made a plain window
+    // once it is known. The title bar keeps the buttons of a plain window.
+    Widget()->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     SetVisible(false);
     SetBounds(0, 0, 640, 480);
     Screen->AddForm(this);
@@ -291,12 +296,30 @@ bool TForm::DialogKey(WORD key)
     return false;
 }
 
+void TForm::MakeMainWindow()
+{
+    QWidget* w = Widget();
+    w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}
+
 void TForm::ApplyVisible()
 {
     if (Destroying())
         return;
-    Widget()->setVisible(Visible());
-    FireShowHide(Visible());
+    QWidget* w = Widget();
+    const bool showing = Visible() && w->isWindow() && !w->isVisible();
+    // A form coming up stands above the form the operator works in (the main
+    // form at least); a modal form got its owner from its modal scope.
+    if (showing && !modal_ && Application->MainForm() != this)
+        SetOwnerWindow(w, ModalOwner(w));
+    w->setVisible(Visible());
+    if (!Visible()) {
+        FireShowHide(false);
+        return;
+    }
+    // A question the form's OnShow asks stands above the form.
+    const TShowingScope scope(w);
+    FireShowHide(true);
 }
 
 void TForm::ApplyBounds()

@@ -47,9 +47,11 @@ public:
     // while they still exist.
     void BeforeDestruction();
 
-    // Shows the form (OnShow) and brings it to the front; a hidden form with
-    // the position poScreenCenter or poDesktopCenter first moves to the
-    // middle of the screen.
+    // Shows the form (OnShow) and brings it to the front with the keyboard; a
+    // hidden form with the position poScreenCenter or poDesktopCenter first
+    // moves to the middle of the screen. A form other than the main form is
+    // made transient for the form the operator works in (ModalOwner) as it
+    // comes up, and the boxes its OnShow asks stand above it.
     void Show();
     // Hides it (OnHide).
     void Hide();
@@ -100,6 +102,9 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
+    // For the layer: the first form the application creates is the program's
+    // main window, a plain window that stands above no other form.
+    void MakeMainWindow();
     // For the layer: the window system asks to close the form.
     void CloseRequested();
     void WindowActivated(bool active);
@@ -157,8 +162,10 @@ public:
     {
         T* form = new T(this);
         reference = form;
-        if (!mainForm_)
+        if (!mainForm_) {
             mainForm_ = form;
+            form->MakeMainWindow();
+        }
         form->AfterConstruction();
     }
 

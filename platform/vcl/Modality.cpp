@@ -25,6 +25,8 @@ namespace {
 
 // Each open scope with its window; a window that goes away leaves a null.
 std::vector<QPointer<QWidget>> modalStack;
+// The forms whose OnShow runs, innermost last.
+std::vector<QPointer<QWidget>> showingStack;
 std::map<const QWidget*, TForm*> programWindows;
 
 bool IsInputEvent(QEvent::Type type)
@@ -135,9 +137,37 @@ void EnsureFilter()
 
 }  // namespace
 
+TShowingScope::TShowingScope(QWidget* window) { showingStack.emplace_back(window); }
+TShowingScope::~TShowingScope() { showingStack.pop_back(); }
+
+namespace {
+
+// Whether w stands above window already (window is among its owners): making
+// window transient for it would close a loop.
+bool StandsAbove(const QWidget* w, const QWidget* window)
+{
+    const QWindow* target = window ? window->windowHandle() : nullptr;
+    if (!target)
+        return false;
+    for (const QWindow* h = w->windowHandle(); h; h = h->transientParent())
+        if (h == target)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 QWidget* ModalOwner(const QWidget* window)
 {
-    auto usable = [window](QWidget* w) { return w && w != window && w->isVisible() ? w->window() : nullptr; };
+    auto usable = [window](QWidget* w) -> QWidget* {
+        if (!w || !w->isVisible())
+            return nullptr;
+        w = w->window();
+        return w != window && !StandsAbove(w, window) ? w : nullptr;
+    };
+    for (auto it = showingStack.rbegin(); it != showingStack.rend(); ++it)
+        if (QWidget* w = usable(it->data()))
+            return w;
     for (auto it = modalStack.rbegin(); it != modalStack.rend(); ++it)
         if (QWidget* w = usable(it->data()))
             return w;
@@ -151,6 +181,15 @@ QWidget* ModalOwner(const QWidget* window)
     if (TForm* form = Application->MainForm())
         return usable(form->Widget());
     return nullptr;
+}
+
+void SetOwnerWindow(QWidget* window, QWidget* owner)
+{
+    window->winId();
+    if (owner)
+        owner->winId();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
 TModalScope::TModalScope(QWidget* window) : window_(window)

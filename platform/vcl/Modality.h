@@ -32,10 +32,25 @@ private:
     bool owned_ = false;
 };
 
-// The window a modal box or form opened now stands above: the innermost
-// open modal window, else the program's active form, else the main form;
-// never window itself, and nullptr when none is shown.
+// While a form fires its OnShow, the boxes and forms its handlers open stand
+// above that form, which is already shown.
+class TShowingScope {
+public:
+    explicit TShowingScope(QWidget* window);
+    ~TShowingScope();
+    TShowingScope(const TShowingScope&) = delete;
+    TShowingScope& operator=(const TShowingScope&) = delete;
+};
+
+// The window a box or form opened now stands above: the form whose OnShow
+// runs, else the innermost open modal window, else the program's active
+// form, else the main form; never window itself nor a window that already
+// stands above window, and nullptr when none is shown.
 QWidget* ModalOwner(const QWidget* window);
+
+// Makes window transient for owner (none when owner is null), so that the
+// window system keeps it above its owner; both get their native windows.
+void SetOwnerWindow(QWidget* window, QWidget* owner);
 
 // The window of the innermost open modal scope; nullptr when none is open
 // or the innermost shows no window.

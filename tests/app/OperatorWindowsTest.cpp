@@ -10,6 +10,10 @@
 
 #include "app/LiveImage.h"
 #include "app/MainForm.h"
+#include "app/ProgramEntry.h"
+#include "commands/DistanceMethodFm.h"
+#include "commands/GearFm.h"
+#include "geometry/Point2D.h"
 #include "geometry/Circle.h"
 #include "geometry/ViewSettings.h"
 #include "machine/Acquisitiondevice.h"
@@ -20,6 +24,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Modality.h"
 #include "platform/vcl/Responder.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
@@ -29,11 +34,13 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -225,5 +232,75 @@ TEST_F(OperatorWindows, AfterDeleteTheHeaderAndTheGridShowTheCurrentElement)
 }
 
 namespace {
+
+// The dialogs the main window makes without an owner, opened over the
+// maximised main window, stand above it (transient for it) and take the keys.
+TEST_F(OperatorWindows, DialogsMadeWithoutAnOwnerComeUpInFrontOfTheMaximisedMainWindow)
+{
+    TMainForm& f = Start();
+    f.SetWindowState(wsMaximized);
+    QApplication::processEvents();
+    const ScopedSetupUnlock unlocked;
+    struct Case {
+        const char* Caption;
+        void (*Open)(TMainForm&);
+    };
+    const Case cases[] = {
+        {"Circle-Circle Distance Setup", [](TMainForm& m) { m.OptionsClick(nullptr); }},
+        {"About...", [](TMainForm& m) { m.H_AboutDravo25Click(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        QWindow* owner = nullptr;
+        QWidget* active = nullptr;
+        QWidget* shown = nullptr;
+        Responder().AnswerWith([&](const TDialogRequest& r) {
+            EXPECT_EQ(r.Kind, TDialogKind::ModalForm);
+            EXPECT_EQ(r.Caption, c.Caption);
+            if (r.Form) {
+                shown = r.Form->Widget();
+                owner = shown->windowHandle() ? shown->windowHandle()->transientParent() : nullptr;
+            }
+            QApplication::processEvents();
+            active = QApplication::activeWindow();
+            return TDialogAnswer{mrOk, {}, 0};
+        });
+        c.Open(f);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(owner, f.Widget()->windowHandle());
+        EXPECT_EQ(active, shown);
+        f.Show();
+        QApplication::processEvents();
+    }
+}
+
+// The gear wizard asks "Save File?" from its OnShow, once it is shown: the
+// box stands above the wizard, and the wizard above the main window.
+TEST_F(OperatorWindows, TheGearWizardsSaveQuestionStandsAboveTheWizard)
+{
+    TMainForm& f = Start();
+    // The wizard goes with the application's forms at the end.
+    struct Forget {
+        ~Forget() { GearFm = nullptr; }
+    } forget;
+    Application->CreateForm(GearFm);
+    f.SetWindowState(wsMaximized);
+    f.GeometricSet.Elements.push_back(std::make_unique<TPoint2D>());
+    QWidget* boxOwner = nullptr;
+    QWindow* wizardOwner = nullptr;
+    Responder().AnswerWith([&](const TDialogRequest& r) {
+        EXPECT_EQ(r.Text, VmMessage->GeneralMessages[0]);  // "Save File?"
+        boxOwner = ModalOwner(nullptr);
+        wizardOwner = GearFm->Widget()->windowHandle() ? GearFm->Widget()->windowHandle()->transientParent() : nullptr;
+        return TDialogAnswer{IDNO, {}, 0};
+    });
+    f.N2Click(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(boxOwner, GearFm->Widget());
+    EXPECT_EQ(wizardOwner, f.Widget()->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), GearFm->Widget()) << "answered, the wizard takes the keys";
+    EXPECT_TRUE(f.GeometricSet.Elements.empty());
+    GearFm->Hide();
+}
 
 }  // namespace

@@ -24,15 +24,19 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -161,6 +165,60 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
 
     // The run is over: the mutex went with it.
     EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, SingleInstanceMutexName), nullptr);
+}
+
+// Every form of the form table, shown without waiting or modally over the
+// maximised main window, stands above it (transient for it, the window system
+// keeps it in front) and is the active window, the one that takes the keys.
+TEST_F(ProgramEntryTest, EveryFormOfTheTableComesUpInFrontOfTheMainWindowWithTheKeyboard)
+{
+    // The forms made as the entry makes them, the main window shown as the
+    // application's run shows it.
+    for (const TProgramFormRow& row : ProgramFormTable())
+        if (row.Create)
+            row.Create();
+    ASSERT_NE(MainForm, nullptr);
+    ASSERT_EQ(Application->MainForm(), MainForm);
+    MainForm->Show();
+    MainForm->SetWindowState(wsMaximized);
+    QApplication::processEvents();
+    QWindow* mainWindow = MainForm->Widget()->windowHandle();
+    ASSERT_NE(mainWindow, nullptr);
+
+    std::vector<TForm*> forms;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(Application->Components(i)); form && form != MainForm)
+            forms.push_back(form);
+    ASSERT_EQ(forms.size(), ProgramFormTable().size() - 1);
+    for (TForm* form : forms) {
+        SCOPED_TRACE(typeid(*form).name());
+        // Without waiting, as the gear wizard is shown.
+        form->Show();
+        QApplication::processEvents();
+        ASSERT_NE(form->Widget()->windowHandle(), nullptr);
+        EXPECT_EQ(form->Widget()->windowHandle()->transientParent(), mainWindow);
+        EXPECT_EQ(QApplication::activeWindow(), form->Widget());
+        form->Hide();
+        MainForm->Show();
+        QApplication::processEvents();
+        // Modally, as the password and setup forms are shown.
+        QWindow* owner = nullptr;
+        QWidget* active = nullptr;
+        Responder().AnswerWith([&](const TDialogRequest& r) {
+            EXPECT_EQ(r.Form, form);
+            owner = form->Widget()->windowHandle()->transientParent();
+            QApplication::processEvents();
+            active = QApplication::activeWindow();
+            return TDialogAnswer{mrCancel, {}, 0};
+        });
+        form->ShowModal();
+        EXPECT_EQ(owner, mainWindow);
+        EXPECT_EQ(active, form->Widget());
+        MainForm->Show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(mainWindow->transientParent(), nullptr);
+    EXPECT_EQ(MainForm->Widget()->windowType(), Qt::Window);
 }
 
 TEST_F(ProgramEntryTest, AnExceptionWhileTheMainWindowIsMadeIsReportedAndEndsWithTwo)

@@ -190,3 +190,111 @@ TEST(Modality, ABoxOpenedFromTheMainFormIsTransientForIt)
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner, mainForm->Widget()->windowHandle());
 }
+
+// Every form but the main form is a dialog window to the window system, the
+// kind whose transient owner it honours; the main form stays a plain window.
+TEST(Modality, FormsAreDialogWindowsAndTheMainFormAPlainOne)
+{
+    TForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    TForm* second = nullptr;
+    Application->CreateForm(second);
+    ClickForm own;
+    EXPECT_EQ(mainForm->Widget()->windowType(), Qt::Window);
+    EXPECT_EQ(second->Widget()->windowType(), Qt::Dialog);
+    EXPECT_EQ(own.form.Widget()->windowType(), Qt::Dialog);
+    // The title bar keeps a plain window's buttons.
+    for (QWidget* w : {mainForm->Widget(), second->Widget(), own.form.Widget()}) {
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    }
+}
+
+// A form shown without waiting stands above the form the operator works in
+// and takes the keyboard; shown again later it takes the owner of that time.
+TEST(Modality, AModelessFormStandsAboveTheActiveFormAndTakesTheKeyboard)
+{
+    TForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    mainForm->SetWindowState(wsMaximized);
+    mainForm->Show();
+    QApplication::processEvents();
+    ClickForm tool;
+    tool.form.Show();
+    QApplication::processEvents();
+    ASSERT_NE(tool.form.Widget()->windowHandle(), nullptr);
+    EXPECT_EQ(tool.form.Widget()->windowHandle()->transientParent(), mainForm->Widget()->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), tool.form.Widget());
+    EXPECT_EQ(mainForm->Widget()->windowHandle()->transientParent(), nullptr) << "the main form stands above nothing";
+
+    // From the tool window, a second one stands above the tool window.
+    ClickForm detail;
+    detail.form.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(detail.form.Widget()->windowHandle()->transientParent(), tool.form.Widget()->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), detail.form.Widget());
+
+    // The tool window shown again while the detail window (its own transient)
+    // is active must not stand above it: that would close a loop.
+    tool.form.Hide();
+    mainForm->Show();
+    detail.form.Show();
+    QApplication::processEvents();
+    tool.form.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(tool.form.Widget()->windowHandle()->transientParent(), mainForm->Widget()->windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), tool.form.Widget());
+}
+
+// A question a form asks from its OnShow stands above that form, which is
+// shown by then, not above the form below it; modal or not, and the form
+// comes to the front with the keyboard once the question is answered.
+TEST(Modality, ABoxAskedWhileAFormShowsStandsAboveThatForm)
+{
+    TForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    mainForm->Show();
+    QApplication::processEvents();
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        ClickForm wizard;
+        QWindow* boxOwner = nullptr;
+        bool wizardShownUnderTheBox = false;
+        wizard.form.OnShow = [&](TObject*) {
+            Responder().SetScripted(false);
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                        boxOwner = b->windowHandle()->transientParent();
+                        wizardShownUnderTheBox = wizard.form.Widget()->isVisible();
+                        b->button(QMessageBox::No)->click();
+                    }
+            });
+            Application->MessageBox("Save File?", "Dravo", MB_YESNOCANCEL);
+            Responder().SetScripted(true);
+        };
+        QWindow* wizardOwner = nullptr;
+        QWidget* activeWhileOpen = nullptr;
+        if (modal) {
+            Responder().AnswerWith([&](const TDialogRequest&) {
+                wizardOwner = wizard.form.Widget()->windowHandle()->transientParent();
+                QApplication::processEvents();
+                activeWhileOpen = QApplication::activeWindow();
+                return TDialogAnswer{mrCancel, {}, 0};
+            });
+            wizard.form.ShowModal();
+        } else {
+            wizard.form.Show();
+            wizardOwner = wizard.form.Widget()->windowHandle()->transientParent();
+            QApplication::processEvents();
+            activeWhileOpen = QApplication::activeWindow();
+        }
+        ASSERT_NE(wizard.form.Widget()->windowHandle(), nullptr);
+        EXPECT_TRUE(wizardShownUnderTheBox);
+        EXPECT_EQ(boxOwner, wizard.form.Widget()->windowHandle());
+        EXPECT_EQ(wizardOwner, mainForm->Widget()->windowHandle());
+        EXPECT_EQ(activeWhileOpen, wizard.form.Widget());
+        wizard.form.Hide();
+    }
+}
