@@ -541,9 +541,9 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
-    // The same refusal also while a program runs (not paused): a command that
-    // removes or replaces elements would leave the run's later steps naming
-    // the wrong elements.
+    // The same refusal also while a program runs, paused at its fundamental
+    // or not: a command that removes, replaces or reorders elements would
+    // leave the run's later steps naming the wrong elements.
     bool RefuseWhileTeachingOrRunning();
     // The ruler key held since its point was refused while teaching.
     bool RulerPointRefused = false;
