@@ -458,6 +458,8 @@ public:
     // Edit, view and display commands.
     void E_UndoClick(TObject* Sender);
     void rResourceReturnClick(TObject* Sender);
+    // Delete: the boxed elements while a box delete is open, else the
+    // current element (the one the trees and the grid show).
     void E_DeletebyCallClick(TObject* Sender);
     void E_SelectViewClick(TObject* Sender);
     void Btn_SelectViewClick(TObject* Sender);
