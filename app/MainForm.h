@@ -458,6 +458,8 @@ public:
     // Edit, view and display commands.
     void E_UndoClick(TObject* Sender);
     void rResourceReturnClick(TObject* Sender);
+    // Delete: the boxed elements while a box delete is open, else the
+    // current element (the one the trees and the grid show).
     void E_DeletebyCallClick(TObject* Sender);
     void E_SelectViewClick(TObject* Sender);
     void Btn_SelectViewClick(TObject* Sender);
@@ -541,9 +543,9 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
-    // The same refusal also while a program runs (not paused): a command that
-    // removes or replaces elements would leave the run's later steps naming
-    // the wrong elements.
+    // The same refusal also while a program runs, paused at its fundamental
+    // or not: a command that removes, replaces or reorders elements would
+    // leave the run's later steps naming the wrong elements.
     bool RefuseWhileTeachingOrRunning();
     // The ruler key held since its point was refused while teaching.
     bool RulerPointRefused = false;

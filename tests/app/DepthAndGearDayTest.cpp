@@ -306,4 +306,54 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     EXPECT_FALSE(GearFm->Visible());
 }
 
+// The wizard is modeless: Learn pressed while it is open teaches the point
+// cloud as a step, but the analysis, whose circles would belong to no step,
+// is refused with the teaching box and the wizard waits on its last step.
+// The program can then still be extended, and the analysis runs once Learn
+// is up.
+TEST_F(DepthAndGearDay, TheGearAnalysisIsRefusedWhileLearnIsDown)
+{
+    TMainForm& f = StartAsTheProgram();
+    PassStartUp(IDNO);
+    if (HasFatalFailure()) return;
+    f.N2->Click();
+    ASSERT_TRUE(GearFm->Visible());
+    op::Click(GearFm->SpeedButton1->Widget());
+    ASSERT_EQ(GearFm->Step, 1);
+
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 1);
+    const SimFeature& gear = Feature("Gear");
+    MoveStage(gear.X, gear.Y);
+    PointCloud(gear.X, gear.Y, 2.2);
+    ASSERT_EQ(Elements().size(), 1u);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    op::Click(GearFm->SpeedButton1->Widget());
+    const size_t boxes = Responder().Shown().size();
+    Responder().Answer(IDOK);
+    op::Click(GearFm->SpeedButton1->Widget());
+    ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_EQ(Texts().back(), LearningRefusedText);
+    EXPECT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(Program().Steps.size(), 1u);
+    EXPECT_TRUE(GearFm->Visible());
+    EXPECT_EQ(GearFm->Step, 2);
+    EXPECT_TRUE(GearFm->Panel3->Visible());
+
+    // Learn up and down again: the document still holds the program's
+    // elements, so teaching goes on.
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 0);
+    const size_t before = Responder().Shown().size();
+    ClickLearn();
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Responder().Shown().size(), before);
+    ClickLearn();
+
+    op::Click(GearFm->SpeedButton1->Widget());
+    EXPECT_EQ(Texts().back(), "Gear Analysis finished!!");
+    EXPECT_EQ(Elements().size(), 3u);
+    EXPECT_FALSE(GearFm->Visible());
+}
+
 }  // namespace

@@ -644,7 +644,7 @@ TEST_F(ProgramRun, RunStartsFromAnEmptyDocumentInMachineCoordinates)
     EXPECT_EQ(Program().RunMode, 1);
 }
 
-// While a run is under way (not paused) what would remove or replace the
+// While a run is under way (paused or not) what would remove or replace the
 // document's elements between its steps is refused as while teaching; the
 // run then goes on as if nothing had been pressed.
 TEST_F(ProgramRun, CommandsThatChangeTheDocumentAreRefusedWhileItRuns)
@@ -703,13 +703,17 @@ TEST_F(ProgramRun, CommandsThatChangeTheDocumentAreRefusedWhileItRuns)
     EXPECT_EQ(Elements().size(), 2u);
     EXPECT_EQ(LastText(), "Single Trip Finished!!");
 
-    // Paused, the run leaves the document to the operator.
+    // Paused (at a fundamental) the run is still under way.
     Program().Paused = 1;
     Program().RunMode = 1;
     const size_t boxes = Shown();
+    Responder().Answer(IDOK);
     form->E_UndoClick(nullptr);
-    EXPECT_EQ(Shown(), boxes);
-    EXPECT_EQ(Elements().size(), 3u);
+    EXPECT_EQ(Shown(), boxes + 1);
+    EXPECT_EQ(LastText(), "Learning mode is not available!!");
+    EXPECT_EQ(Elements().size(), 2u);
+    Program().Paused = 0;
+    Program().RunMode = 0;
 }
 
 // A change the run cannot refuse (an element added or removed between two
