@@ -17,6 +17,7 @@
 #include "texts/VmMessage.h"
 
 #include <QByteArray>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -416,6 +417,45 @@ TEST_F(Passwords, WithoutTheShippedFileNothingOpens)
     // A shipped value in plain text is no digest and is not taken.
     TempFolder::Write(home / ShippedPasswordsFile, "[Defaults]\nOperator=" + Default + "\n");
     EXPECT_FALSE(ShippedPasswordDigest(ShippedOperatorKey));
+}
+
+// The README's command for a site's own digest, taken from the README as
+// written there and run with the password on its input: the check takes
+// what it prints, as a shipped digest and as the operator's stored one.
+TEST_F(Passwords, TheReadmesDigestCommandMakesDigestsTheCheckTakes)
+{
+    const std::string readme = TempFolder::Read(DRAVO_README);
+    const size_t fence = readme.find("```sh\npython3 -c ");
+    ASSERT_NE(fence, std::string::npos) << "the README's digest command";
+    const size_t start = fence + std::string("```sh\n").size();
+    const std::string command = readme.substr(start, readme.find('\n', start) - start);
+    const auto run = [&](const std::string& password) {
+        QProcess sh;
+        sh.start("/bin/sh", {"-c", QString::fromStdString(command)});
+        EXPECT_TRUE(sh.waitForStarted());
+        sh.write(QByteArray::fromStdString(password + "\n"));
+        sh.closeWriteChannel();
+        EXPECT_TRUE(sh.waitForFinished(60000));
+        EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+        return sh.readAllStandardOutput().trimmed().toStdString();
+    };
+    for (const std::string& password : {std::string("s1te-Pass word"), std::string("pässwörd密码")}) {
+        SCOPED_TRACE(password);
+        const std::string digest = run(password);
+        EXPECT_FALSE(IsDamagedPasswordDigest(digest)) << digest;
+        EXPECT_EQ(Split(digest)[1], std::to_string(PasswordDigestIterations));
+        EXPECT_TRUE(PasswordMatches(password, digest)) << digest;
+        EXPECT_FALSE(PasswordMatches(password + "\n", digest));
+        EXPECT_FALSE(PasswordMatches(password.substr(1), digest));
+        EXPECT_NE(run(password), digest) << "a fresh salt every time";
+
+        // Put in place of the shipped default, it opens the lock.
+        TempFolder::Write(home / ShippedPasswordsFile, "[Defaults]\nOperator=" + digest + "\n");
+        EXPECT_EQ(GiveOperatorPassword(Default), std::vector<std::string>{WrongPasswordBox});
+        EXPECT_TRUE(GiveOperatorPassword(password).empty());
+        EXPECT_TRUE(SetupUnlocked);
+        SetupUnlocked = false;
+    }
 }
 
 TEST_F(Passwords, TheShippedFileHoldsDigestsOfTheShippedValues)
