@@ -135,7 +135,8 @@ void TMainForm::FormCreate(TObject*)
     GeometricSet.BWImage = BWImage;
     GeometricSet.PlotImage = PlotImage;
     // 6, 7
-    IniFile = std::make_unique<TIniFile>(ProgramSettingsFileName());
+    // It holds the operator password's digest: made readable by its owner only.
+    IniFile = std::make_unique<TIniFile>(ProgramSettingsFileName(), TNewFileAccess::OwnerOnly);
     const TIniFile& ini = *IniFile;
     ReadSetting(*this, ini, "MainForm", "MeasureFailureMethod");
     ReadSetting(*this, ini, "MainForm", "DeleteAllObjects");
