@@ -191,17 +191,21 @@ TEST_F(SpcExcelExport, OpenRowChartKindsRatioAndAnItemWithoutACompleteSubgroup)
          [](SpcExcelExport&, const XlsxSheet& s) {
              EXPECT_EQ(Row(s, 3, "FH"), (Cells{"1.000", "25.00%"}));
          }},
-        {"no complete subgroup: rows 5, 7 and 8 from the item's own figures",
-         [&](SpcExcelExport& t) { t.Define(Item("Pin", 5, 10, 10.05, 9.95), {10.02, 9.97, 10.01}); },
+        {"no complete subgroup, every value out: no figures of a subgroup, no indices, no grades",
+         [&](SpcExcelExport& t) { t.Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25}); },
          [](SpcExcelExport& t, const XlsxSheet& s) {
-             const TSpcStatistic& item = t.W().Items[0];
-             ASSERT_TRUE(item.Subgroups.empty());
-             EXPECT_EQ(Row(s, 5, "BDF"), (Cells{Shown(item.Max), Shown(item.Min), Shown(item.Mean)}));
-             EXPECT_EQ(LimitsOfSheet(s), LimitCells(item.LimitsXR));
+             ASSERT_TRUE(t.W().Items[0].Subgroups.empty());
+             EXPECT_EQ(Text(s, "H3"), "100.00%");
+             EXPECT_EQ(Row(s, 5, "ACE"), (Cells{"Max Value", "Min Value", "Average Value"}));
+             EXPECT_EQ(Row(s, 5, "BDF"), Cells(3, ""));
+             EXPECT_EQ(LimitsOfSheet(s), Cells(6, ""));
+             EXPECT_EQ(Row(s, 9, "BDFHJ"), Cells(5, ""));
+             for (const char* grade : {"B10", "B11", "B12"})
+                 EXPECT_TRUE(Text(s, grade) == None || Text(s, grade).empty()) << grade << " " << Text(s, grade);
              // As the analysis grid shows them.
-             EXPECT_EQ(Text(s, "B5"), t.W().SpcAnalysisStrGd->Cells(1, 3).str());
-             EXPECT_EQ(Text(s, "B7"), t.W().SpcAnalysisStrGd->Cells(1, 5).str());
-             EXPECT_EQ(Row(s, 14, "ABCDE"), (Cells{"1", "10.020", "9.970", "10.010", None}));
+             EXPECT_EQ(t.W().SpcAnalysisStrGd->Cells(1, 3).str(), "");
+             EXPECT_EQ(t.W().SpcAnalysisStrGd->Cells(1, 7).str(), "");
+             EXPECT_EQ(Row(s, 14, "ABCDE"), (Cells{"1", "10.200", "10.300", "10.250", None}));
              EXPECT_EQ(Text(s, "H14"), None);
          }},
     };
