@@ -272,4 +272,28 @@ TEST_F(SpcExcelExport, OpenpyxlReadsTheFiguresAndTheChart)
     EXPECT_EQ(sheet["images"].toInt(), 1);
 }
 
+// An item of three values out of five, every one out of limits: openpyxl
+// finds no figure of a subgroup, no index and no grade beside 100 %.
+TEST_F(SpcExcelExport, OpenpyxlReadsNoFiguresOfAnItemWithoutACompleteSubgroup)
+{
+    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25});
+    W().SpcOutToExcelSBtn->Click();
+    std::string error;
+    const QJsonObject book = RunPythonReader(kOpenpyxlReader, WrittenReport(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    const QJsonObject cells = book["sheets"].toObject().begin().value().toObject()["cells"].toObject();
+    EXPECT_EQ(cells["H3"].toObject()["value"].toString(), "100.00%");
+    EXPECT_EQ(cells["A5"].toObject()["value"].toString(), "Max Value");
+    EXPECT_EQ(cells["A10"].toObject()["value"].toString(), "Degree of Accuracy");
+    for (const char* name : {"B5", "D5", "F5", "B7", "D7", "F7", "B8", "D8", "F8", "B9", "D9", "F9", "H9", "J9",
+                             "B10", "B11", "B12"})
+    {
+        // No cell, or an empty text: a number (0 among them) would be a figure.
+        const QJsonValue value = cells[name].toObject()["value"];
+        EXPECT_TRUE(value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
+            << name;
+    }
+    EXPECT_DOUBLE_EQ(cells["C14"].toObject()["value"].toDouble(), 10.3);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTableWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -564,6 +565,21 @@ TEST_F(SpcWindow, FiguresAnItemDoesNotHaveYetStayEmptyAndGetNoGrade)
     Window().SpcObjectStrGd->ClickCell(0, 1);
     EXPECT_EQ(Cell(Window().SpcObjectStrGd, 5, 1), "100.00%");
     EXPECT_EQ(Cell(Window().SpcDesbribeStrGd, 1, 0), "");
+}
+
+// An item made in memory whose control limits overflow (no file holds one:
+// reading refuses it) is drawn without an exception: the limit lines stay
+// where the value that cannot be rounded puts them, their labels tell it.
+TEST_F(SpcWindow, ControlLimitsBeyondTheRangeOfDoublesDrawWithoutAnException)
+{
+    TSpcFm& w = Window();
+    Define(w, Item("Far", 2, 0, 1.7e308, -1.7e308), {1e308, 1e308, 1.0, 2.0});
+    ASSERT_FALSE(std::isfinite(w.Items[0].Subgroups.back().LimitsXR.CLX));
+    EXPECT_NO_THROW(w.SpcObjectStrGd->ClickCell(0, 1));
+    EXPECT_TRUE(w.CLXChartShape->Active());
+    const TStringList* label = w.CLXChartShape->Text();
+    EXPECT_EQ(label->Strings(label->Count() - 1).str(), "CLX:INF");
+    EXPECT_NO_THROW(w.SpcXRmSBtn->MouseClick(1, 1));
 }
 
 TEST_F(SpcWindow, PlusSettingOfTheMachineParameterFile)

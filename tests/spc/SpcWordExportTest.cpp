@@ -191,4 +191,21 @@ TEST_F(SpcWordExport, PythonDocxReadsTheLinesAndTheChart)
     EXPECT_EQ(paragraphs[30].toString(), "  1   74.030   74.002   74.019   73.992   74.008          74.010  0.038  ");
 }
 
+// The same item to Word: python-docx reads the captions without figures.
+TEST_F(SpcWordExport, PythonDocxReadsNoFiguresOfAnItemWithoutACompleteSubgroup)
+{
+    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25});
+    W().SpcOutToWordSBtn->Click();
+    std::string error;
+    const QJsonObject doc = RunPythonReader(kPythonDocxReader, WrittenReport(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    const QJsonArray paragraphs = doc["paragraphs"].toArray();
+    ASSERT_GE(paragraphs.size(), 29);
+    EXPECT_EQ(paragraphs[6].toString(), "Percentage 100.00%");
+    EXPECT_EQ(paragraphs[11].toString(), "Max Value ");
+    EXPECT_EQ(paragraphs[15].toString(), "CL X ");
+    EXPECT_EQ(paragraphs[21].toString(), "Ca ");
+    EXPECT_EQ(paragraphs[26].toString(), "Degree of Accuracy ");
+}
+
 }  // namespace
