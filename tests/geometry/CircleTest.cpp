@@ -77,6 +77,8 @@ struct ThreePointCase {
     double Cx, Cy, R;
 };
 
+void PrintTo(const ThreePointCase& c, std::ostream* os) { *os << c.Name; }
+
 class ThreePointCircle : public ElementTest, public ::testing::WithParamInterface<ThreePointCase> {};
 
 }  // namespace
@@ -173,6 +175,8 @@ struct DistinctCase {
     int PointsToPick;
     bool Distinct;
 };
+
+void PrintTo(const DistinctCase& c, std::ostream* os) { *os << c.Name; }
 
 class DistinctPicks : public ElementTest, public ::testing::WithParamInterface<DistinctCase> {};
 

@@ -103,6 +103,8 @@ struct ModeCase {
     double LocalX, LocalY;
 };
 
+static void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+
 class PartSystemMode : public ElementTest, public ::testing::WithParamInterface<ModeCase> {
 protected:
     TGrid Grid() const
@@ -190,6 +192,8 @@ struct RefreshCase {
     bool Combined;
     int PixelX, PixelY;
 };
+
+static void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.Name; }
 
 class RefreshTurn : public ElementTest, public ::testing::WithParamInterface<RefreshCase> {};
 

@@ -244,6 +244,8 @@ struct CrossingCase {
     double X, Y;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.Name; }
+
 class LineCrossingCases : public ElementTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 }  // namespace
@@ -281,6 +283,8 @@ struct ClipCase {
     TPoint ClipStart, ClipEnd;
     bool Near;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.Name; }
 
 class ClipToImageCases : public ElementTest, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -537,6 +541,8 @@ struct OrientationCase {
     double Angle;  // reference angle of angularity, radians
     double Value;
 };
+
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.Name; }
 
 class LineOrientation : public ElementTest, public ::testing::WithParamInterface<OrientationCase> {};
 

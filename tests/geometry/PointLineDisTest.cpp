@@ -42,6 +42,8 @@ struct FootCase {
     bool PointIsAfterFoot;  // the side the point lies on
 };
 
+void PrintTo(const FootCase& c, std::ostream* os) { *os << c.Name; }
+
 class PointToLineDistance : public ElementTest, public ::testing::WithParamInterface<FootCase> {};
 
 }  // namespace

@@ -81,6 +81,8 @@ struct FitCase {
     double End[2];
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.Name; }
+
 class RegressionFit : public ElementTest, public ::testing::WithParamInterface<FitCase> {};
 
 }  // namespace
@@ -157,6 +159,8 @@ struct ZoneCase {
     double Angle;
     double Value;
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.Name; }
 
 class RegressionZone : public ElementTest, public ::testing::WithParamInterface<ZoneCase> {};
 
