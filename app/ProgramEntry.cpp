@@ -57,22 +57,6 @@ constexpr TProgramFormRow FormTable[] = {
     {"TChangePasswordForm", [] { Make(ChangePasswordForm); }},
 };
 
-// The globals the table sets, cleared when a failed start takes its forms away.
-void ForgetForms()
-{
-    MainForm = nullptr;
-    AcquisitionDeviceForm = nullptr;
-    DepthFm = nullptr;
-    UISetupForm = nullptr;
-    GearFm = nullptr;
-    EntrySplash = nullptr;
-    AboutBox = nullptr;
-    OpticalSetUpFm = nullptr;
-    PlaneCabForm = nullptr;
-    SetupPasswordForm = nullptr;
-    ChangePasswordForm = nullptr;
-}
-
 int AnotherInstanceRuns()
 {
     if (HWND running = FindWindowA(nullptr, RunningInstanceCaption)) {
@@ -93,6 +77,21 @@ void ShowSplash()
 }  // namespace
 
 std::span<const TProgramFormRow> ProgramFormTable() { return FormTable; }
+
+void ForgetProgramForms()
+{
+    MainForm = nullptr;
+    AcquisitionDeviceForm = nullptr;
+    DepthFm = nullptr;
+    UISetupForm = nullptr;
+    GearFm = nullptr;
+    EntrySplash = nullptr;
+    AboutBox = nullptr;
+    OpticalSetUpFm = nullptr;
+    PlaneCabForm = nullptr;
+    SetupPasswordForm = nullptr;
+    ChangePasswordForm = nullptr;
+}
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -129,7 +128,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         // this start go, newest first.
         while (Application->ComponentCount() > formsBefore)
             delete Application->Components(Application->ComponentCount() - 1);
-        ForgetForms();
+        ForgetProgramForms();
     }
     ReleaseMutex(mutex);
     CloseHandle(mutex);

@@ -34,6 +34,9 @@ struct TProgramFormRow {
     void (*Create)();
 };
 std::span<const TProgramFormRow> ProgramFormTable();
+// Clears the global pointers the table sets, once their forms are gone (a
+// failed start takes them away; so does the application's reset).
+void ForgetProgramForms();
 
 // The global pointers of the forms the entry creates; a form class the
 // program does not create is only declared here.

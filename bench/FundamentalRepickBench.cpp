@@ -1,5 +1,5 @@
 // One re-pick click of a paused run's fundamental on the main window built
-// as the start-up builds it on the simulated machine (colour camera, scales
+// as the program's entry starts it on the simulated machine (colour camera, scales
 // on the simulated stage): the automatic circle at the click on the tick's
 // frame, the circle added to the document and the tolerances of the taught
 // copy carried onto it. Reported as the median against the live timer's
@@ -25,7 +25,7 @@
 namespace {
 
 struct RunningWindow : TBenchRunningWindow {
-    RunningWindow() : TBenchRunningWindow("FundamentalRepickBenchPAR.ini")
+    RunningWindow()
     {
         TMainForm& f = *form;
         TAutoInspection& p = f.AutoInspection;

@@ -2,32 +2,22 @@
 // picture (the program's own work), the colour and grey cameras, PAL, the
 // stage moved every tick with circles in the document, and the grab alone.
 // The window is made, shown and started through the program's own start
-// (its entry's forms, the settings file with the calibration the first run
-// seeds, the live timer's start), and each tick ends with the repaints it
-// asked for, so the overlay draws every element the program would. Each reports the heap
-// allocations of one tick; the stage-moved rows also report their time
-// against the empty document's.
-#include "app/LiveImage.h"
-#include "app/MainForm.h"
-#include "app/ProgramEntry.h"
-#include "platform/sim/SimMachine.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Responder.h"
-#include "platform/win/WinApi.h"
+// (StartedProgram.h: its entry's forms, the settings file with the
+// calibration the first run seeds, the live timer's start), and each tick
+// ends with the repaints it asked for, so the overlay draws every element
+// the program would. Each reports the heap allocations of one tick; the
+// stage-moved rows also report their time against the empty document's.
+#include "StartedProgram.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QWidget>
+#include "platform/vcl/Graphics.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -69,11 +59,6 @@ std::string Settings(Source source)
     return ini;
 }
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // Circles of 0.08 mm radius on a 0.2 mm grid of 50 columns, centred on the
 // field of view: 1,000 of them fill it; more run past its top and bottom.
 void AddCircles(TMainForm& f, int count)
@@ -93,39 +78,23 @@ void AddCircles(TMainForm& f, int count)
 }
 
 // The main window started as the program's entry starts it, in a program
-// folder of its own: the entry's forms created in their order (the main
-// window's creation reads the settings, opens the simulated devices and
-// binds the measuring object), the window shown (the acquisition dialog
-// opens the camera), and the live timer's first ticks, whose start asks
-// for the home search (answered No) and switches the camera on. The still
-// picture is then loaded as the operator loads it: the camera off and a
-// black 640 x 480 picture opened.
+// folder of its own with the settings of the source (StartedProgram.h); the
+// live timer's start asks for the home search (answered No) and switches
+// the camera on. The still picture is then loaded as the operator loads it:
+// the camera off and a black 640 x 480 picture opened.
 struct LiveWindow {
-    std::string home;
+    TStartedProgram program;
     TMainForm* form = nullptr;
 
     LiveWindow(Source source, int elements)
     {
-        std::string pattern = QDir::tempPath().toStdString() + "/LiveTickBench-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a program folder");
-        home = pattern;
-        ::setenv("DRAVO_HOME", home.c_str(), 1);
-        WriteFile(ProgramSettingsFileName().str(), Settings(source));
-        const std::string picture = home + "/still.bmp";
+        TStartedProgram::WriteSettings(Settings(source));
+        const std::string picture = TStartedProgram::SideFile("still.bmp");
         if (source == Source::Still) {
             TBitmap black;
             black.SetSize(640, 480);
             black.SaveToFile(AnsiString(picture));
         }
-
-        SimMachine::Instance().Reset();
-        // The live timer is ticked here, never by a clock of its own.
-        UseVirtualClock(true);
-        LiveStartStep = 0;
-        LiveStartCounting = true;
-        LastStagePosition = TImgPoint();
-        Responder().Reset();
         Responder().SetHandler([picture](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
             TDialogAnswer answer;
             if (r.Kind == TDialogKind::OpenDialog) {
@@ -135,20 +104,13 @@ struct LiveWindow {
             }
             return std::nullopt;  // the home search: No, its safe answer
         });
-        for (const TProgramFormRow& row : ProgramFormTable())
-            if (row.Create)
-                row.Create();
-        form = MainForm;
+        form = &program.Start();
         TMainForm& f = *form;
-        f.Show();
-        QApplication::processEvents();
-        for (int i = 0; i < 10 && LiveStartCounting; ++i)
-            Tick();
-        if (LiveStartCounting)
-            throw std::runtime_error("the live timer did not start");
         if (source == Source::Still) {
             f.P_CameraClick(&f);
             f.LoadBmpClick(&f);
+            if (!f.LoadBmp->Checked())
+                throw std::runtime_error("the still picture was not loaded");
         }
         AddCircles(f, elements);
         // The next frame counts as a stage move, so the overlay takes the
@@ -156,34 +118,33 @@ struct LiveWindow {
         LastStagePosition = TImgPoint();
         Tick();
     }
-    ~LiveWindow()
-    {
-        form->timerLive->SetEnabled(false);
-        Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        DepthFm = nullptr;
-        UISetupForm = nullptr;
-        GearFm = nullptr;
-        AboutBox = nullptr;
-        OpticalSetUpFm = nullptr;
-        PlaneCabForm = nullptr;
-        SetupPasswordForm = nullptr;
-        ChangePasswordForm = nullptr;
-        UseVirtualClock(false);
-        ::unsetenv("DRAVO_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
-    }
 
     // One tick and the repaints it leaves to the event loop.
-    void Tick()
-    {
-        form->timerLive->Tick();
-        QApplication::processEvents();
-    }
+    void Tick() { program.Tick(); }
 };
+
+// The window of the row being run, kept over its repetitions: made anew for
+// each, the 10,000 circles, added one at a time as the operator's
+// measurements add them (each new tree node's selection lays the whole tree
+// out again), took a minute of setting up for the row.
+// A row is named by its function and its element count.
+struct TKeptWindow {
+    const char* row = nullptr;
+    int elements = -1;
+    std::unique_ptr<LiveWindow> window;
+};
+TKeptWindow kept;
+
+LiveWindow& WindowFor(const char* row, Source source, int elements)
+{
+    if (!kept.window || kept.row != row || kept.elements != elements) {
+        kept.window.reset();
+        kept.window = std::make_unique<LiveWindow>(source, elements);
+        kept.row = row;
+        kept.elements = elements;
+    }
+    return *kept.window;
+}
 
 // The time of one stage-moved tick on the empty document, per source, over
 // all its repetitions, for the ratio of the rows with elements.
@@ -193,9 +154,9 @@ struct TEmptyTicks {
 };
 std::map<int, TEmptyTicks> emptyTicks;
 
-void Run(benchmark::State& state, Source source, int elements, bool moveStage)
+void Run(benchmark::State& state, const char* row, Source source, int elements, bool moveStage)
 {
-    LiveWindow window(source, elements);
+    LiveWindow& window = WindowFor(row, source, elements);
     long long allocated = 0;
     long long ticks = 0;
     std::chrono::steady_clock::duration spent{};
@@ -228,15 +189,18 @@ void Run(benchmark::State& state, Source source, int elements, bool moveStage)
     }
 }
 
-void BM_TickStillPicture(benchmark::State& state) { Run(state, Source::Still, 0, false); }
-void BM_TickColourCamera(benchmark::State& state) { Run(state, Source::Colour, 0, false); }
-void BM_TickGreyCamera(benchmark::State& state) { Run(state, Source::Grey, 0, false); }
-void BM_TickPal(benchmark::State& state) { Run(state, Source::Pal, 0, false); }
-void BM_TickStageMoved(benchmark::State& state) { Run(state, Source::Still, static_cast<int>(state.range(0)), true); }
+void BM_TickStillPicture(benchmark::State& state) { Run(state, __func__, Source::Still, 0, false); }
+void BM_TickColourCamera(benchmark::State& state) { Run(state, __func__, Source::Colour, 0, false); }
+void BM_TickGreyCamera(benchmark::State& state) { Run(state, __func__, Source::Grey, 0, false); }
+void BM_TickPal(benchmark::State& state) { Run(state, __func__, Source::Pal, 0, false); }
+void BM_TickStageMoved(benchmark::State& state)
+{
+    Run(state, __func__, Source::Still, static_cast<int>(state.range(0)), true);
+}
 
 void BM_GrabAlone(benchmark::State& state)
 {
-    LiveWindow window(Source::Colour, 0);
+    LiveWindow& window = WindowFor(__func__, Source::Colour, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(window.form->ActiveGrabber->AcquireColor());
 }
@@ -259,13 +223,5 @@ BENCHMARK(BM_GrabAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    Responder().SetScripted(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Application->DestroyComponents();
-    return 0;
+    return RunStartedProgramBenchmarks(argc, argv, [] { kept.window.reset(); });
 }

@@ -24,7 +24,7 @@
 namespace {
 
 struct RunningWindow : TBenchRunningWindow {
-    RunningWindow() : TBenchRunningWindow("ProgramRunBenchPAR.ini")
+    RunningWindow()
     {
         TMainForm& f = *form;
         TAutoInspection& p = f.AutoInspection;
@@ -38,8 +38,9 @@ struct RunningWindow : TBenchRunningWindow {
             // three handles on the rim of the hole, band widths 7 pixels.
             TAutoMethodInspection step;
             step.OpCode = OpGaugingCircle;
-            step.StageX = hole->X - offsetX;
-            step.StageY = hole->Y - offsetY;
+            const TReading reading = ReadingAt(hole->X, hole->Y);
+            step.StageX = reading.X;
+            step.StageY = reading.Y;
             for (int i = 0; i < 3; ++i) {
                 const double angle = (30.0 + 120.0 * i) * 0.0174532925199433;
                 step.ImagePoints1[i].X = step.StageX + hole->Radius * std::cos(angle);

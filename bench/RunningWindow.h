@@ -1,102 +1,80 @@
-// The main window of the run benchmarks, built as the start-up builds it
-// on the simulated machine: the document's views and the measuring object
-// bound, the simulated camera's calibration at zoom 0, the counter card of
-// the default parameters opened on the simulated stage, the colour camera
-// grabbing, and the measuring program bound to the document, the step list,
-// the calibration, the live image and the stage. A benchmark puts its steps
-// into the program, then Start runs it as the operator's Run does.
+// The main window of the run benchmarks, started as the program's entry
+// starts it on the simulated machine (StartedProgram.h): the settings file
+// holds the simulated camera's calibration at zoom 0 and the colour camera,
+// the machine parameters are the defaults (the counter card on the simulated
+// stage), and the start binds the document, the measuring object and the
+// measuring program. A benchmark puts its steps into the program, then Start
+// runs it as the operator's Run does.
 #pragma once
 
-#include "app/LiveImage.h"
+#include "StartedProgram.h"
+
 #include "app/MainForm.h"
-#include "machine/CounterCardFactory.h"
-#include "machine/TenMoonsGrabber.h"
 #include "platform/sim/SimMachine.h"
-#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "program/MeasuringProgram.h"
 
-#include <QApplication>
-#include <QDir>
-
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct TBenchRunningWindow {
-    std::unique_ptr<TMainForm> form;
-    // Machine position minus the card's reading: the scales count from where
-    // the stage stood when the card was opened.
-    double offsetX = 0.0;
-    double offsetY = 0.0;
+    // The calibration the first run on the simulated machine gets: 0.01 mm
+    // a pixel, the lens centre at pixel (322.5, 238.5), image x against the
+    // counted X; the colour camera (NTSC).
+    static constexpr const char* Settings =
+        "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
+        "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n"
+        "[ZoomCalibration]\nbLenCenter=1\nLenCenterU=322.5\nLenCenterV=238.5\n"
+        "[CCD]\nSynType=0\nImgType=0\n";
+
+    TStartedProgram program;
+    TMainForm* form = nullptr;
     // The boxes the run showed, answered at once: a failing step's "Measuring
     // Failed" must end the case, not wait for a press.
     std::vector<std::string> ShownBoxes;
 
-    // parameterFile: the machine parameter file's name in the temp folder.
-    explicit TBenchRunningWindow(const std::string& parameterFile)
+    TBenchRunningWindow()
     {
-        SimMachine::Instance().Reset();
         SimMachine::Instance().Camera().SetNoise(0.0);
-        ShownBoxes.clear();
-        Responder().Reset();
+        TStartedProgram::WriteSettings(Settings);
         Responder().SetHandler([this](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
             ShownBoxes.emplace_back(r.Text.c_str());
             TDialogAnswer answer;
-            answer.Result = IDOK;
+            answer.Result = IDOK;  // to the start's home search: not Yes
             return answer;
         });
-        LiveStartStep = 4;
-        LiveStartCounting = false;
-        LastStagePosition = TImgPoint();
-        form = std::make_unique<TMainForm>(nullptr);
-        TMainForm& f = *form;
-        f.BindDocumentViews();
-        f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.BindMeasuringObject();
-        f.MeasureUI.SetCNC(&f.CNC);
-        f.CrossAxis.Image = f.imageRawImage;
-        f.CrossAxis.Calibrate = &f.Calibrate;
-        f.CNC.Motorised = false;
-        f.imageRawImage->Picture()->Bitmap()->SetSize(640, 480);
-        // The simulated camera at zoom 0: 0.01 mm a pixel, the stage reading
-        // seen at the lens centre (322.5, 238.5), image y against machine Y.
-        double* a = f.Calibrate.CoeffLinear.Data;
-        for (int i = 0; i < 6; ++i) a[i] = 0.0;
-        a[0] = 0.01, a[2] = -3.225, a[4] = -0.01, a[5] = 2.385;
-        TIniFile parameters(AnsiString(QDir::tempPath().toStdString() + "/" + parameterFile));
-        TCounterCardSetup setup = CreateCounterCard(parameters);
-        if (setup.Card && setup.Card->Open(0.001f))
-            f.CounterCard = std::move(setup.Card);
-        if (f.CounterCard)
-            for (bool& sign : f.CounterCard->AxisSign) sign = false;
-        f.MeasureUI.CounterCard = f.CounterCard.get();
-        if (f.CounterCard) {
-            offsetX = SimMachine::Instance().Position(SimAxis::X) - f.CounterCard->Readout(0);
-            offsetY = SimMachine::Instance().Position(SimAxis::Y) - f.CounterCard->Readout(1);
-        }
-        f.TenMoonsGrabber = std::make_unique<TTenMoonsGrabber>(0, false, true, false, 1, 1,
-                                                               TDravoFrameGrabber::StandardNtsc, 1, 1, 1, nullptr);
-        f.ActiveGrabber = f.TenMoonsGrabber.get();
-        f.CurrentCamera = 1;
-        f.P_Camera->SetChecked(true);
-        TAutoInspection& p = f.AutoInspection;
-        p.Document = &f.GeometricSet;
-        p.StepList = f.ListBox1;
-        p.Calibrate = &f.Calibrate;
-        p.LiveImage = f.imageRawImage;
-        p.ImageList3 = f.ImageList3;
-        p.StageController = &f.CNC;
+        form = &program.Start();
+        ShownBoxes.clear();
     }
-    ~TBenchRunningWindow()
+    ~TBenchRunningWindow() { form->AutoInspection.StopRun(); }
+
+    // The scales' reading with the stage at the machine position (x, y),
+    // read by moving the stage there and back.
+    struct TReading {
+        double X = 0.0;
+        double Y = 0.0;
+    };
+    TReading ReadingAt(double x, double y) const
     {
-        form->AutoInspection.StopRun();
-        form->timerLive->SetEnabled(false);
-        Responder().Reset();
+        TReading reading;
+        if (!form->CounterCard)
+            return reading;
+        SimMachine& machine = SimMachine::Instance();
+        const double fromX = machine.Position(SimAxis::X);
+        const double fromY = machine.Position(SimAxis::Y);
+        machine.SetPosition(SimAxis::X, x);
+        machine.SetPosition(SimAxis::Y, y);
+        reading.X = form->CounterCard->Readout(0);
+        reading.Y = form->CounterCard->Readout(1);
+        machine.SetPosition(SimAxis::X, fromX);
+        machine.SetPosition(SimAxis::Y, fromY);
+        form->CounterCard->Readout(0);
+        form->CounterCard->Readout(1);
+        return reading;
     }
     // The steps listed, the live timer on and its first frame (a stage move),
     // then Run.
@@ -124,18 +102,4 @@ struct TBenchRunningWindow {
     }
 };
 
-// The body of main for the run benchmarks: an offscreen application, the
-// beep off, boxes answered by the window's handler (never shown), the
-// benchmarks asked for, then the application's forms freed.
-inline int RunWindowBenchmarks(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    Responder().SetScripted(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Application->DestroyComponents();
-    return 0;
-}
+inline int RunWindowBenchmarks(int argc, char** argv) { return RunStartedProgramBenchmarks(argc, argv); }
