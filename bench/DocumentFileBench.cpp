@@ -1,20 +1,19 @@
 // Saving and loading a measurement file of points, lines and circles, a DXF
 // drawing read into the document, and the undo of a deletion of every
-// element: each on the main window's document, bound to its inspection
-// picture, pick picture, both object trees, value grid and caption as the
-// start-up binds them, with the window shown, so the tree nodes, the grid
-// and the redraw are counted too.
+// element: each on the main window's document, the window started as the
+// program's entry starts it (its creation binds the document to its
+// inspection picture, pick picture, both object trees, value grid and
+// caption), so the tree nodes, the grid and the redraw are counted too.
 //
 // BM_LoadOverSave times one save and one load of the same document in each
 // iteration and reports their ratio (load_per_save) with both times.
 #include "DocumentScene.h"
+#include "StartedProgram.h"
 
 #include "app/MainForm.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Responder.h"
 #include "reports/dxf/DxfObj.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -35,27 +34,27 @@ std::string ScratchFile()
     return (std::filesystem::temp_directory_path() / ("dravo-bench-" + std::to_string(::getpid()) + ".vmf")).string();
 }
 
-// The main window with its document bound as the start-up binds it, shown.
+// The main window started as the program's entry starts it
+// (StartedProgram.h), its document bound by the start.
 struct TDocumentWindow {
     TDocumentWindow()
     {
         ResetViewSettings();
-        Responder().Reset();
-        // A message box would end the case; it is counted and answered.
+        // A message box would end the case; it is counted and answered (the
+        // start's home search with OK, not Yes).
         Responder().SetHandler([this](const TDialogRequest&) -> std::optional<TDialogAnswer> {
             ++Boxes;
             TDialogAnswer answer;
             answer.Result = IDOK;
             return answer;
         });
-        form = std::make_unique<TMainForm>(nullptr);
-        form->BindDocumentViews();
-        form->Show();
+        form = &program.Start();
+        Boxes = 0;
     }
-    ~TDocumentWindow() { Responder().Reset(); }
     TGeometricSet& Doc() { return form->GeometricSet; }
 
-    std::unique_ptr<TMainForm> form;
+    TStartedProgram program;
+    TMainForm* form = nullptr;
     int Boxes = 0;
 };
 
@@ -191,13 +190,4 @@ BENCHMARK(BM_LoadOverSave)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()-
 BENCHMARK(BM_DxfImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDeleteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunStartedProgramBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
-// The DXF commands on the main window's document, bound to its pictures,
-// trees and value grid as the start-up binds them, with the window shown:
+// The DXF commands on the main window's document, the window started as the
+// program's entry starts it (its creation binds the document to its
+// pictures, trees and value grid):
 //
 // - BM_ImportCommand: File > Import DXF of a drawing of N LINE entities
 //   through the command itself (the open dialog answered with the file), on
@@ -10,10 +11,10 @@
 // - BM_ExportDXF: TGeometricSet::ExportDXF of 10,000 points, lines and
 //   circles into a file.
 //
-// The program folder is a temporary folder holding the drawing templates
-// of the build.
+// The program folder is a temporary folder of each case holding the drawing
+// templates of the build.
 #include "DocumentScene.h"
-#include "QuietQtMain.h"
+#include "StartedProgram.h"
 
 #include "app/MainForm.h"
 #include "geometry/ViewSettings.h"
@@ -23,40 +24,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A program folder of its own with the templates; false when the build's
-// templates are not beside the programs.
-bool PrepareProgramFolder()
-{
-    static std::optional<bool> ready;
-    if (ready) return *ready;
-    const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
-    const fs::path folder = fs::temp_directory_path() / ("dravo-dxf-bench-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    ready = true;
-    for (const char* name : {"Header", "Header1", "Header1I", "Header2", "End"})
-        if (!fs::copy_file(build / name, folder / name, fs::copy_options::overwrite_existing, ec)) ready = false;
-    ::setenv("DRAVO_HOME", folder.c_str(), 1);
-    return *ready;
-}
-
-std::string Scratch(const char* name)
-{
-    return (fs::path(std::getenv("DRAVO_HOME")) / name).string();
-}
 
 // A millimetre drawing of count LINE entities over a 200 x 150 field.
 std::string LineDrawing(int count)
@@ -73,15 +50,27 @@ std::string LineDrawing(int count)
     return out.str();
 }
 
-// The main window with its document bound as the start-up binds it, shown;
-// every box is counted and answered with OK.
+// The drawing templates of the build, beside the programs; false when one
+// is missing.
+bool CopyTemplates()
+{
+    const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
+    std::error_code ec;
+    for (const char* name : {"Header", "Header1", "Header1I", "Header2", "End"})
+        if (!fs::copy_file(build / name, TStartedProgram::SideFile(name), fs::copy_options::overwrite_existing, ec))
+            return false;
+    return true;
+}
+
+// The main window started as the program's entry starts it
+// (StartedProgram.h), in a program folder holding the drawing templates;
+// every box is counted and answered with OK (the start's home search too:
+// not Yes).
 struct TDocumentWindow {
     TDocumentWindow()
     {
         ResetViewSettings();
-        Responder().Reset();
-        // No real dialog: the open dialog takes the file, a box is counted.
-        Responder().SetScripted(true);
+        TemplatesReady = CopyTemplates();
         Responder().SetHandler([this](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
             TDialogAnswer answer;
             answer.Result = IDOK;
@@ -89,24 +78,24 @@ struct TDocumentWindow {
             else ++Boxes;
             return answer;
         });
-        form = std::make_unique<TMainForm>(nullptr);
-        form->BindDocumentViews();
-        form->Show();
+        form = &program.Start();
+        Boxes = 0;
     }
-    ~TDocumentWindow() { Responder().Reset(); }
     TGeometricSet& Doc() { return form->GeometricSet; }
 
-    std::unique_ptr<TMainForm> form;
+    TStartedProgram program;
+    TMainForm* form = nullptr;
+    bool TemplatesReady = false;
     std::string File;
     int Boxes = 0;
 };
 
 void BM_ImportCommand(benchmark::State& state)
 {
-    if (!PrepareProgramFolder()) return state.SkipWithError("the drawing templates are not beside the programs");
     const int count = static_cast<int>(state.range(0));
     TDocumentWindow w;
-    w.File = Scratch("lines.dxf");
+    if (!w.TemplatesReady) return state.SkipWithError("the drawing templates are not beside the programs");
+    w.File = TStartedProgram::SideFile("lines.dxf");
     std::ofstream(w.File, std::ios::binary) << LineDrawing(count);
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,12 +141,12 @@ void BM_ImportReaderOnly(benchmark::State& state)
 
 void BM_ExportDXF(benchmark::State& state)
 {
-    if (!PrepareProgramFolder()) return state.SkipWithError("the drawing templates are not beside the programs");
     const int count = static_cast<int>(state.range(0));
     TDocumentWindow w;
+    if (!w.TemplatesReady) return state.SkipWithError("the drawing templates are not beside the programs");
     FillDocument(w.Doc(), count, true);
     w.Doc().RedrawAll();
-    const std::string path = Scratch("export.dxf");
+    const std::string path = TStartedProgram::SideFile("export.dxf");
     for (auto _ : state)
         if (!w.Doc().ExportDXF(path.c_str(), false)) return state.SkipWithError("the drawing was not written");
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
@@ -170,4 +159,4 @@ BENCHMARK(BM_ImportCommand)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ImportReaderOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportDXF)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunStartedProgramBenchmarks(argc, argv); }
