@@ -8,18 +8,16 @@
 //   takes, and a check should stay under about 0.3 s on the CI machine;
 // - one check against damaged digests (a count past the bounds, a key of
 //   another length), which are refused before any key is derived;
-// - one apply of the 155 items of the customisation dialog on the started
-//   main window.
+// - one apply of the 155 items of the customisation dialog on the main
+//   window started as the program's entry starts it.
 // The program folder is a fresh temporary folder holding a shipped-password
 // file made with the program's own digest helper.
-#include "QuietQtMain.h"
+#include "StartedProgram.h"
 
 #include "app/MainForm.h"
 #include "app/ProgramEntry.h"
 #include "commands/PasswordStore.h"
 #include "commands/UISetupForm.h"
-#include "machine/Acquisitiondevice.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 
 #include <QByteArray>
@@ -35,16 +33,20 @@
 
 namespace {
 
+// The shipped-password file, made with the program's own digest helper.
+std::string ShippedPasswords()
+{
+    return "[Defaults]\nOperator=" + MakePasswordDigest("7kqtrowb5860") +
+           "\nEngineer1=" + MakePasswordDigest("5kptvowznh8") + "\nEngineer2=" + MakePasswordDigest("7wmzpb") + "\n";
+}
+
 // A program folder of its own for the whole run, with the shipped passwords.
 void ProgramHome()
 {
     static const std::unique_ptr<QTemporaryDir> home = [] {
         auto dir = std::make_unique<QTemporaryDir>();
         ::setenv("DRAVO_HOME", dir->path().toStdString().c_str(), 1);
-        std::ofstream out(dir->filePath(ShippedPasswordsFile).toStdString(), std::ios::binary);
-        out << "[Defaults]\nOperator=" << MakePasswordDigest("7kqtrowb5860")
-            << "\nEngineer1=" << MakePasswordDigest("5kptvowznh8") << "\nEngineer2=" << MakePasswordDigest("7wmzpb")
-            << "\n";
+        std::ofstream(dir->filePath(ShippedPasswordsFile).toStdString(), std::ios::binary) << ShippedPasswords();
         return dir;
     }();
 }
@@ -102,17 +104,17 @@ BENCHMARK(BM_CheckOfADamagedDigest)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// The main window made and shown as the program's entry makes it, then the
-// customisation dialog, whose creation loads and applies once.
+// The program started as its entry starts it (StartedProgram.h), in a
+// program folder of its own with the shipped passwords: the entry's forms
+// made, the customisation dialog's creation among them loading and applying
+// once, then the dialog's apply.
 void BM_ApplyLayoutOnTheStartedWindow(benchmark::State& state)
 {
-    ProgramHome();
-    Responder().SetScripted(true);
+    TStartedProgram program;
+    TStartedProgram::WriteSideFile(ShippedPasswordsFile, ShippedPasswords());
     Responder().SetHandler([](const TDialogRequest& r) { return TDialogAnswer{r.DefaultResult, "", 0}; });
-    Application->CreateForm(MainForm);
-    Application->CreateForm(AcquisitionDeviceForm);
-    MainForm->Show();
-    Application->CreateForm(UISetupForm);
+    program.Start();
+    if (!UISetupForm) return state.SkipWithError("the entry made no customisation dialog");
     bool shown = false;
     for (auto _ : state) {
         // Every other apply hides the File menu's items, so each one changes controls.
@@ -120,13 +122,9 @@ void BM_ApplyLayoutOnTheStartedWindow(benchmark::State& state)
         shown = !shown;
         UISetupForm->btnApplyClick(UISetupForm);
     }
-    Application->ResetForTest();
-    MainForm = nullptr;
-    AcquisitionDeviceForm = nullptr;
-    UISetupForm = nullptr;
 }
 BENCHMARK(BM_ApplyLayoutOnTheStartedWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunQuietQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunStartedProgramBenchmarks(argc, argv); }

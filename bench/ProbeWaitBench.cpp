@@ -6,13 +6,11 @@
 // which waits for the next event at most TMainForm::ProbeWaitMs. Each case
 // waits one second of wall time; the counter main_cpu_per_wall_s is the
 // main thread's CPU seconds in it per wall second.
-#include "app/LiveImage.h"
+#include "StartedProgram.h"
+
 #include "app/MainForm.h"
-#include "machine/Acquisitiondevice.h"
-#include "platform/sim/SimMachine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
-#include "platform/win/WinApi.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,11 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -38,52 +35,27 @@ double ThreadCpuSeconds()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-// A program folder of the benchmark's own with the machine parameters of a
-// PCI counter card, removed when the program ends.
-class TBenchFolder {
-public:
-    TBenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dravo-probe-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-        ::setenv("DRAVO_HOME", path_.c_str(), 1);
-        std::ofstream(path_ + "/DravoPAR.ini") << "[KERNEL]\nCounterCardType=1\n";
-    }
-    ~TBenchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+// The main window started as the program's entry starts it
+// (StartedProgram.h) on the wall clock, in a program folder with the machine
+// parameters of a PCI counter card, the start-up's questions answered No;
+// kept for both cases and taken away before Qt goes.
+std::unique_ptr<TStartedProgram> program;
 
-private:
-    std::string path_;
-};
-
-// The main window made and shown as the program's entry makes it, its
-// start-up questions answered No, a few live ticks run.
 TMainForm& StartedWindow()
 {
-    static const TBenchFolder folder;
-    static TMainForm* form = [] {
-        SimMachine::Instance().Reset();
-        Responder().Reset();
-        Responder().SetScripted(true);
+    if (!program) {
+        program = std::make_unique<TStartedProgram>(TStartedProgram::TClock::Real);
+        TStartedProgram::WriteSideFile("DravoPAR.ini", "[KERNEL]\nCounterCardType=1\n");
         Responder().SetHandler([](const TDialogRequest&) -> std::optional<TDialogAnswer> {
             TDialogAnswer answer;
             answer.Result = IDNO;
             return answer;
         });
-        Application->CreateForm(MainForm);
-        Application->CreateForm(AcquisitionDeviceForm);
-        MainForm->Show();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-        while (std::chrono::steady_clock::now() < until)
-            Application->HandleMessage(10);
-        return MainForm;
-    }();
-    return *form;
+        TMainForm& f = program->Start();
+        if (!f.CounterCard)
+            throw std::runtime_error("no counter card on the simulated machine");
+    }
+    return program->Form();
 }
 
 // Runs the wait for WaitMs of wall time (a timer ends the mode) and reports
@@ -133,13 +105,5 @@ BENCHMARK(BM_ProbeIdleWaitBounded)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetBeepSound(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window goes while Qt still exists, as the program's entry does it.
-    Application->DestroyComponents();
-    return 0;
+    return RunStartedProgramBenchmarks(argc, argv, [] { program.reset(); });
 }
