@@ -1,9 +1,9 @@
-// One re-pick click of a paused run's fundamental on the main window built
-// as the program's entry starts it on the simulated machine (colour camera, scales
-// on the simulated stage): the automatic circle at the click on the tick's
-// frame, the circle added to the document and the tolerances of the taught
-// copy carried onto it. Reported as the median against the live timer's
-// 150 ms interval.
+// One re-pick click of a paused run's fundamental on the main window
+// started as the program's entry starts it on the simulated machine (colour
+// camera, scales on the simulated stage): the automatic circle at the click
+// on the tick's frame, the circle added to the document and the tolerances
+// of the taught copy carried onto it. Reported as the median against the
+// live timer's 150 ms interval.
 #include "RunningWindow.h"
 
 #include "commands/ToolClickDispatcher.h"
