@@ -104,7 +104,7 @@ bool UserSocketServer::ListenAgainIfStopped()
     }
     if (LiveServerOn(path)) {
         std::fprintf(stderr, "dravo: %s is served by another program now: not listening again\n", path_.c_str());
-        watch_.reset();
+        watch_->stop();
         return false;
     }
     QLocalServer::removeServer(path);
