@@ -3,6 +3,7 @@
 #include "platform/vcl/ControlWidget.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/win/SingleInstance.h"
+#include "platform/win/UserSockets.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@ namespace {
 
 // How long the check for a live server on the name waits for it.
 constexpr int LiveServerProbeMs = 500;
+// Most client connections open at a time. One more closes the oldest that
+// holds no open conversation; when every one holds one, the new one is
+// closed.
+constexpr int MaxDdeConnections = 16;
 
 // One client's connection: its conversation once the topic is named.
 struct Link {
@@ -31,8 +37,9 @@ struct Link {
 struct Service {
     std::vector<TDdeServerConv*> Convs;
     std::vector<TDdeServerItem*> Items;
-    std::unique_ptr<QLocalServer> Server;
+    std::unique_ptr<UserSocketServer> Server;
     std::string SocketPath;
+    std::map<const QLocalSocket*, std::shared_ptr<Link>> Links;  // of the open connections
 };
 
 // Never destroyed: its server must not outlive Qt in a destructor run
@@ -144,18 +151,31 @@ void ReadLines(QLocalSocket* peer, const std::shared_ptr<Link>& link)
     }
 }
 
-void Accept(QLocalServer* server)
+void Accept(QLocalSocket* peer)
 {
-    while (QLocalSocket* peer = server->nextPendingConnection()) {
-        auto link = std::make_shared<Link>();
-        QObject::connect(peer, &QLocalSocket::disconnected, peer, [peer, link] {
-            CloseLink(*link);
-            peer->deleteLater();
-        });
-        QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, link] { ReadLines(peer, link); });
-        if (peer->bytesAvailable() > 0)
-            ReadLines(peer, link);
+    auto link = std::make_shared<Link>();
+    TheService().Links[peer] = link;
+    QObject::connect(peer, &QObject::destroyed, [peer] { TheService().Links.erase(peer); });
+    QObject::connect(peer, &QLocalSocket::disconnected, peer, [peer, link] {
+        CloseLink(*link);
+        peer->deleteLater();
+    });
+    QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, link] { ReadLines(peer, link); });
+    if (peer->bytesAvailable() > 0)
+        ReadLines(peer, link);
+}
+
+// The connection closed for one more past the limit: the oldest without an
+// open conversation, none when every one has one.
+QLocalSocket* ConnectionToClose(const std::vector<QLocalSocket*>& oldestFirst)
+{
+    const Service& s = TheService();
+    for (QLocalSocket* peer : oldestFirst) {
+        const auto it = s.Links.find(peer);
+        if (it == s.Links.end() || !it->second->Open)
+            return peer;
     }
+    return nullptr;
 }
 
 // Whether a server answers on the socket now.
@@ -184,15 +204,12 @@ void StartServing()
         return;
     }
     QLocalServer::removeServer(QString::fromStdString(path));
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(QString::fromStdString(path))) {
-        std::fprintf(stderr, "dravo: cannot serve DDE on %s: %s\n", path.c_str(),
-                     server->errorString().toStdString().c_str());
+    auto server = std::make_unique<UserSocketServer>(MaxDdeConnections, Accept, ConnectionToClose);
+    std::string error;
+    if (!server->Listen(path, error)) {
+        std::fprintf(stderr, "dravo: cannot serve DDE on %s: %s\n", path.c_str(), error.c_str());
         return;
     }
-    QLocalServer* raw = server.get();
-    QObject::connect(raw, &QLocalServer::newConnection, raw, [raw] { Accept(raw); });
     s.Server = std::move(server);
     s.SocketPath = path;
 }
@@ -202,9 +219,9 @@ void StopServing()
     Service& s = TheService();
     if (!s.Server)
         return;
-    std::unique_ptr<QLocalServer> server = std::move(s.Server);
+    std::unique_ptr<UserSocketServer> server = std::move(s.Server);
     s.SocketPath.clear();
-    server->close();
+    server->Close();
 }
 
 }  // namespace

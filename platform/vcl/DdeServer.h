@@ -10,7 +10,11 @@
 // the conversation on one line; other lines are ignored. The client's
 // disconnect closes it (OnClose), each conversation with its own open and
 // close. Request lines are read at most 4096 bytes at a time: a longer one
-// closes the connection, an open conversation with its OnClose.
+// closes the connection, an open conversation with its OnClose. Only
+// connections of this user are taken (another user's is closed at once),
+// at most 16 open at a time: one more closes the oldest that holds no open
+// conversation, or itself when every one holds one. When taking a
+// connection fails, the service listens on its name again (UserSockets.h).
 //
 // The process serves the name while it has a conversation component; a
 // name that a live server of another process answers on is left alone

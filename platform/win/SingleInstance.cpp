@@ -3,16 +3,17 @@
 #include "platform/vcl/FindControl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ShellApi.h"
+#include "platform/win/UserSockets.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,41 +44,83 @@ std::string FileSafeName(const char* name)
     return safe;
 }
 
+namespace {
+
+// Why the folder cannot hold the locks and sockets, empty when it can: a
+// real folder (no link) of this user that neither the group nor others may
+// write to, so that no one else can place a file or a socket in it. It is
+// made with mode 0700 when missing.
+std::string Refusal(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::strerror(errno);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISLNK(st.st_mode))
+        return "a symbolic link";
+    if (!S_ISDIR(st.st_mode))
+        return "not a folder";
+    if (st.st_uid != ::geteuid())
+        return "owned by another user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return "writable by others";
+    return {};
+}
+
+// The folder as named, without trailing slashes.
+std::string Trimmed(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// A line said once in the run however often the folder is looked up.
+void SayOnce(const std::string& line)
+{
+    static std::mutex lock;
+    static std::set<std::string>* said = new std::set<std::string>;
+    std::lock_guard guard(lock);
+    if (said->insert(line).second)
+        std::fprintf(stderr, "dravo: %s\n", line.c_str());
+}
+
+}  // namespace
+
 // The user's own lock folder, made when missing; empty (with the reason)
 // when there is none to trust.
 std::string UserRuntimeFolder(std::string& why)
 {
-    std::string folder;
+    const std::string uid = std::to_string(::geteuid());
+    const std::string inTemp = Trimmed(QDir::tempPath().toStdString() + "/dravo-" + uid);
+    std::vector<std::string> folders;
     if (const char* own = std::getenv("DRAVO_RUNTIME_DIR"); own && *own)
-        folder = own;
+        folders.push_back(Trimmed(own));
     else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folder = std::string(runtime) + "/dravo";
-    else
-        folder = QDir::tempPath().toStdString() + "/dravo-" + std::to_string(::geteuid());
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = folder + ": " + std::strerror(errno);
-        return {};
+        folders.push_back(Trimmed(std::string(runtime) + "/dravo"));
+    // A refused folder falls back to one of the user's own in the temp
+    // folder, and when that one is taken too, to one in the home folder,
+    // where no one else can make it first.
+    folders.push_back(inTemp);
+    if (const QString home = QDir::homePath(); !home.isEmpty() && home != QDir::rootPath())
+        folders.push_back(Trimmed(home.toStdString() + "/.dravo-runtime-" + uid));
+    std::string refused;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const std::string& folder = folders[i];
+        if (std::find(folders.begin(), folders.begin() + static_cast<std::ptrdiff_t>(i), folder) !=
+            folders.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        const std::string reason = Refusal(folder);
+        if (reason.empty()) {
+            if (!refused.empty())
+                SayOnce(refused + "; using " + folder);
+            return folder;
+        }
+        refused += (refused.empty() ? "runtime folder " : "; runtime folder ") + folder + " refused (" + reason + ")";
     }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        why = folder + ": " + std::strerror(errno);
-        return {};
-    }
-    if (S_ISLNK(st.st_mode)) {
-        why = folder + " is a symbolic link";
-        return {};
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        why = folder + " is not a folder";
-        return {};
-    }
-    if (st.st_uid != ::geteuid()) {
-        why = folder + " belongs to another user";
-        return {};
-    }
-    return folder;
+    why = refused;
+    return {};
 }
 
 namespace {
@@ -86,6 +131,9 @@ constexpr int PeerTimeoutMs = SocketAnswerTimeoutMs;
 constexpr qint64 MaxRequestBytes = MaxSocketRequestBytes;
 // Longest answer line taken from another program: a number.
 constexpr qint64 MaxAnswerBytes = 64;
+// Most connections the holder keeps open: a next start asks a few short
+// questions, so the oldest is closed for one more.
+constexpr int MaxHolderConnections = 16;
 
 // One named mutex as this process has it; every handle of the name in the
 // process shares it.
@@ -95,15 +143,12 @@ struct NamedMutex {
     int Fd = -1;            // the lock file, read-locked while the handle lives
     bool First = false;     // this process created it and answers on the socket
     bool Alone = false;     // no lock folder: a mutex of this process only
-    std::unique_ptr<QLocalServer> Server;
+    std::unique_ptr<UserSocketServer> Server;
     int Handles = 0;
 
     ~NamedMutex()
     {
-        if (Server) {
-            Server->close();
-            Server.reset();
-        }
+        Server.reset();
         if (Fd >= 0)
             ::close(Fd);
     }
@@ -143,11 +188,47 @@ HANDLE NewHandle(MutexTable& t, const std::shared_ptr<NamedMutex>& m)
 std::string FileSafe(const char* name) { return FileSafeName(name); }
 std::string LockFolder(std::string& why) { return UserRuntimeFolder(why); }
 
+void Warn(const std::string& text) { std::fprintf(stderr, "dravo: %s\n", text.c_str()); }
+
+// Removes a symbolic link at the lock path, so that a lock file of this
+// program takes its place. The folder is locked meanwhile: two starts that
+// both met the link never remove the lock file that one of them made.
+bool RemoveLinkAt(const std::string& folder, const std::string& path)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    bool removed = false;
+    if (::flock(dir, LOCK_EX) == 0) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            removed = errno == ENOENT;  // another start removed it
+        else if (S_ISLNK(st.st_mode))
+            removed = ::unlink(path.c_str()) == 0;
+        else
+            removed = true;  // no link any more
+        ::flock(dir, LOCK_UN);
+    }
+    ::close(dir);
+    return removed;
+}
+
 // The lock file, opened without following a link and only when it is a
-// regular file of this user; -1 otherwise.
+// regular file of this user; -1 otherwise. On creation a symbolic link at
+// the path is replaced by a lock file.
 int OpenLockFile(const std::string& path, bool create)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == ELOOP && create) {
+        const std::string folder = path.substr(0, path.rfind('/'));
+        if (!RemoveLinkAt(folder, path)) {
+            errno = ELOOP;
+            return -1;
+        }
+        Warn(path + " was a symbolic link: replaced by a lock file");
+        fd = ::open(path.c_str(), flags, 0600);
+    }
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -175,8 +256,6 @@ bool Held(int fd)
     fl.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
-
-void Warn(const std::string& text) { std::fprintf(stderr, "dravo: %s\n", text.c_str()); }
 
 // --- The holder's side of the socket ---------------------------------------------------
 
@@ -252,26 +331,22 @@ QByteArray Answer(const QByteArray& line)
     return QByteArray::number(result) + '\n';
 }
 
-void Serve(QLocalServer* server)
+void Serve(QLocalSocket* peer)
 {
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket* peer = server->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
-                while (peer->canReadLine()) {
-                    QByteArray line = peer->readLine(MaxRequestBytes);
-                    if (line.endsWith('\n'))
-                        line.chop(1);
-                    try {
-                        peer->write(Answer(line));
-                    } catch (...) {
-                        peer->write("0\n");
-                    }
-                }
-                if (peer->bytesAvailable() > MaxRequestBytes)
-                    peer->abort();
-            });
+    QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+        while (peer->canReadLine()) {
+            QByteArray line = peer->readLine(MaxRequestBytes);
+            if (line.endsWith('\n'))
+                line.chop(1);
+            try {
+                peer->write(Answer(line));
+            } catch (...) {
+                peer->write("0\n");
+            }
         }
+        if (peer->bytesAvailable() > MaxRequestBytes)
+            peer->abort();
     });
 }
 
@@ -281,13 +356,12 @@ void Listen(NamedMutex& m)
         return;
     // A socket left by an instance that died is stale: the lock says so.
     QLocalServer::removeServer(QString::fromStdString(m.SocketPath));
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(QString::fromStdString(m.SocketPath))) {
-        Warn("cannot answer on " + m.SocketPath + ": " + server->errorString().toStdString());
+    auto server = std::make_unique<UserSocketServer>(MaxHolderConnections, Serve);
+    std::string error;
+    if (!server->Listen(m.SocketPath, error)) {
+        Warn("cannot answer on " + m.SocketPath + ": " + error);
         return;
     }
-    Serve(server.get());
     m.Server = std::move(server);
 }
 
@@ -295,12 +369,27 @@ void Listen(NamedMutex& m)
 
 // One request, and its answer within PeerTimeoutMs all told: a number, 0
 // for no answer, a late one, a line too long or anything else.
+// Connects within the deadline to a server of this user: the socket file
+// and the process that listens on it are both this user's.
+bool ConnectToOwn(QLocalSocket& socket, const std::string& socketPath, const QDeadlineTimer& deadline)
+{
+    if (!OwnSocketFile(socketPath))
+        return false;
+    socket.connectToServer(QString::fromStdString(socketPath));
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+        return false;
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    return true;
+}
+
 quint64 Ask(const std::string& socketPath, const QByteArray& request)
 {
     QDeadlineTimer deadline(PeerTimeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath));
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+    if (!ConnectToOwn(socket, socketPath, deadline))
         return 0;
     socket.write(request + '\n');
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
@@ -326,8 +415,7 @@ bool Tell(const std::string& socketPath, const QByteArray& line)
 {
     QDeadlineTimer deadline(PeerTimeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath));
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+    if (!ConnectToOwn(socket, socketPath, deadline))
         return false;
     socket.write(line + '\n');
     const bool written = socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
@@ -536,7 +624,7 @@ HWND FindWindowA(LPCSTR, LPCSTR windowName)
     for (const std::string& socket : PeerSockets())
         if (const quint64 id = Ask(socket, find))
             return PeerHandle(socket, id);
-    if (const std::string socket = WindowSocket(caption); !socket.empty() && QFileInfo::exists(QString::fromStdString(socket)))
+    if (const std::string socket = WindowSocket(caption); !socket.empty() && OwnSocketFile(socket))
         if (const quint64 id = Ask(socket, find))
             return PeerHandle(socket, id);
     return nullptr;

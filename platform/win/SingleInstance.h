@@ -6,23 +6,31 @@
 // ends, however it ends, so a crashed instance never blocks the next start.
 // The folder is $DRAVO_RUNTIME_DIR when set, else $XDG_RUNTIME_DIR/dravo,
 // else dravo-<uid> in the temp folder; it is made with mode 0700 when
-// missing. A folder that is a symbolic link or belongs to another user is
-// refused: the mutex is then made for this process alone (GetLastError
-// ERROR_SUCCESS) and stderr says why.
+// missing. A folder that is a symbolic link, belongs to another user or may
+// be written by the group or others is refused with one line on stderr, and
+// dravo-<uid> in the temp folder is used instead, or when that one is
+// refused too, .dravo-runtime-<uid> in the home folder. Only when none of
+// them can be used is the mutex made for this process alone (GetLastError
+// ERROR_SUCCESS), and stderr says why. The same holds for a lock path that
+// is no regular file of this user or cannot be made; a symbolic link at the
+// lock path is never followed, but replaced by a lock file.
 //
 // The process that creates a mutex first also listens on a local socket of
 // the same name in that folder. A process that opens the mutex while
 // another holds it reaches that process's windows through the socket:
 // FindWindowA looks at the windows of this process, then at those of the
 // holder, and GetWindow and SetForegroundWindow on such a window are asked
-// of the holder, which answers only for windows it has.
+// of the holder, which answers only for windows it has. The holder answers
+// connections of this user only, at most 16 open at a time (see
+// UserSockets.h).
 //
 // Another program of the same user offers its top-level window on the
 // socket "<caption>.window" in the same folder (the caption file-safe as
 // the mutex names are). FindWindowA asks it last ("FIND caption", a number
 // above 0 is the window); ShowWindow ("SHOW id command") and PostMessageA
 // ("POST id message wParam lParam", not waiting for an answer) go to it.
-// No answer within 1 s counts as none.
+// No answer within 1 s counts as none, and so does a socket whose file or
+// listening process is another user's.
 #pragma once
 
 #include "platform/win/WinError.h"
@@ -80,7 +88,7 @@ BOOL ShowWindow(HWND window, int command);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The user's own runtime folder of the sockets and lock files (see above),
-// made when missing; empty, with the reason in why, when there is none to
+// made when missing; empty, with the reasons in why, when there is none to
 // trust.
 std::string UserRuntimeFolder(std::string& why);
 // The name with every character other than letters, digits, '_', '-' and

@@ -4,6 +4,7 @@
 // without any event.
 #include "TeachAndRunSession.h"
 
+#include "support/AsAnotherUser.h"
 #include "support/FakeCompanion.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -24,7 +25,9 @@
 #include <memory>
 #include <optional>
 #include <cstdio>
+#include <vector>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -254,6 +257,143 @@ TEST_F(DdeLink, AStaleSocketIsReplaced)
     ASSERT_TRUE(client.Connect(Service()));
     client.Send("DdeServerConv1\n");
     EXPECT_EQ(client.Line(), "1");
+    EXPECT_TRUE(CaptionBecomes(Connecting));
+}
+
+// A connection of another user is closed without a conversation, even when
+// the folder and the socket would let it in.
+TEST_F(DdeLink, AnotherUsersConnectionIsClosedWithoutAConversation)
+{
+    TMainForm& f = StartUp();
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms(0711));
+    std::filesystem::permissions(Service(), std::filesystem::perms(0777));
+    const std::string service = Service();
+    const auto outcome = ExitCodeAsNobody(
+        [&] {
+            const int fd = ConnectRaw(service);
+            return fd < 0 ? static_cast<int>(RequestOutcome::Unreachable)
+                          : static_cast<int>(AskRaw(fd, "DdeServerConv1\n", 3000));
+        },
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    if (!outcome)
+        GTEST_SKIP() << "no other user to run as";
+    EXPECT_EQ(*outcome, static_cast<int>(RequestOutcome::Closed));
+    EXPECT_EQ(Caption(), StartCaption);
+    EXPECT_EQ(f.DdeServerConv1->OpenConversations(), 0);
+    DdeClient own;
+    ASSERT_TRUE(own.Connect(service));
+    own.Send("DdeServerConv1\n");
+    EXPECT_EQ(own.Line(), "1");
+}
+
+// Most connections open at a time; past it the oldest without an open
+// conversation is closed.
+constexpr int ConnectionLimit = 16;
+
+// A burst of clients that never name a topic: the oldest are closed, the
+// open conversation stays, and the companion still connects.
+TEST_F(DdeLink, ABurstOfClientsLeavesTheConversationAndTheCompanionStillConnects)
+{
+    TMainForm& f = StartUp();
+    DdeClient conversation;
+    ASSERT_TRUE(conversation.Connect(Service()));
+    conversation.Send("DdeServerConv1\n");
+    ASSERT_EQ(conversation.Line(), "1");
+
+    std::vector<int> burst;
+    for (int i = 0; i < 3 * ConnectionLimit; ++i) {
+        const int fd = ConnectRaw(Service());
+        ASSERT_GE(fd, 0) << i;
+        burst.push_back(fd);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The conversation and the newest 15 stay open.
+    const int kept = ConnectionLimit - 1;
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::count_if(burst.begin(), burst.end(), [](int fd) { return ClosedByPeer(fd); }) ==
+               static_cast<long>(burst.size()) - kept;
+    }));
+    for (size_t i = burst.size() - kept; i < burst.size(); ++i)
+        EXPECT_FALSE(ClosedByPeer(burst[i])) << i;
+    conversation.Send("REQUEST DdeServerItem1\n");
+    EXPECT_EQ(conversation.Line(), "");
+    EXPECT_EQ(f.DdeServerConv1->OpenConversations(), 1);
+
+    DdeClient companion;
+    ASSERT_TRUE(companion.Connect(Service()));
+    companion.Send("DdeServerConv1\n");
+    EXPECT_EQ(companion.Line(), "1");
+    EXPECT_TRUE(WaitUntil([&] { return f.DdeServerConv1->OpenConversations() == 2; }));
+    for (int fd : burst)
+        ::close(fd);
+}
+
+// When every open connection holds a conversation, one more is closed.
+TEST_F(DdeLink, PastTheLimitOfOpenConversationsANewClientIsClosed)
+{
+    TMainForm& f = StartUp();
+    std::vector<std::unique_ptr<DdeClient>> open;
+    for (int i = 0; i < ConnectionLimit; ++i) {
+        open.push_back(std::make_unique<DdeClient>());
+        ASSERT_TRUE(open.back()->Connect(Service()));
+        open.back()->Send("DdeServerConv1\n");
+        ASSERT_EQ(open.back()->Line(), "1") << i;
+    }
+    DdeClient late;
+    ASSERT_TRUE(late.Connect(Service()));
+    late.Send("DdeServerConv1\n");
+    EXPECT_TRUE(late.ClosedByTheServer());
+    EXPECT_EQ(f.DdeServerConv1->OpenConversations(), ConnectionLimit);
+    open.front()->Disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return f.DdeServerConv1->OpenConversations() == ConnectionLimit - 1; }));
+    DdeClient next;
+    ASSERT_TRUE(next.Connect(Service()));
+    next.Send("DdeServerConv1\n");
+    EXPECT_EQ(next.Line(), "1") << "a closed conversation makes room";
+}
+
+// The open-file limit reached while clients come in: accepting fails, Qt's
+// server stops listening and removes the socket; the service listens again
+// once files can be opened, and the companion connects.
+TEST_F(DdeLink, AFailedAcceptDoesNotEndTheService)
+{
+    StartUp();
+    const std::string service = Service();
+    std::vector<int> clients;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        clients.push_back(fd);
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", service.c_str());
+
+    struct Limit {
+        rlimit Saved{};
+        Limit() { ::getrlimit(RLIMIT_NOFILE, &Saved); }
+        ~Limit() { Restore(); }
+        void Restore() { ::setrlimit(RLIMIT_NOFILE, &Saved); }
+    } limit;
+    long openFiles = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++openFiles;  // one of them is the listing's own, closed now: room for one more
+    rlimit low = limit.Saved;
+    low.rlim_cur = static_cast<rlim_t>(openFiles);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd : clients)
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const bool stopped = WaitUntil([&] { return !std::filesystem::exists(service); }, 3000);
+    limit.Restore();
+    ASSERT_TRUE(stopped) << "accepting never failed";
+    for (int fd : clients)
+        ::close(fd);
+
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(service); }));
+    DdeClient companion;
+    ASSERT_TRUE(companion.Connect(service));
+    companion.Send("DdeServerConv1\n");
+    EXPECT_EQ(companion.Line(), "1");
     EXPECT_TRUE(CaptionBecomes(Connecting));
 }
 
