@@ -28,6 +28,8 @@ constexpr int TextSequenceError = 72;
 
 constexpr const char* TooManyItemsText = "An SPC project holds at most 2048 items.";
 constexpr const char* TooManyItemsCaption = "SPC";
+// "The SPC Project Is Full: ...".
+constexpr int SlotSpcProjectFull = 658;
 
 // The pictures of the SPC window's tool bar, drawn by the program's own
 // pictogram code. SpeedButton3 shows its caption; SpeedButton1 has no
@@ -254,6 +256,15 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
         throw EConvertError("'" + nominalText + "' - '" + negativeText + "' is not a finite lower limit");
     if (!std::isfinite(value))
         throw EConvertError("The measured value is not a finite number");
+
+    // An item whose first value completes a subgroup (size 1) does not fit
+    // a full project: its file could not be opened again.
+    TSpcStatistic fresh;
+    fresh.SubgroupSize = size;
+    if (!window.TakesValue(fresh)) {
+        Application->MessageBox(VmMessage->Slot(SlotSpcProjectFull), TooManyItemsCaption, MB_OK);
+        return false;
+    }
 
     TSpcStatistic& work = window.WorkStatistic;
     work.Name = name;
