@@ -33,6 +33,8 @@ constexpr int SlotLimitsInverted = 654;
 
 constexpr const char* TooManyItemsText = "An SPC project holds at most 2048 items.";
 constexpr const char* TooManyItemsCaption = "SPC";
+// "The SPC Project Is Full: ...".
+constexpr int SlotSpcProjectFull = 658;
 
 // The pictures of the SPC window's tool bar, drawn by the program's own
 // pictogram code. SpeedButton3 shows its caption; SpeedButton1 has no
@@ -270,6 +272,15 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
     }
     if (lower > upper) {
         Application->MessageBox(VmMessage->Slot(SlotLimitsInverted), VmMessage->EditionCaption, MB_OK);
+        return false;
+    }
+
+    // An item whose first value completes a subgroup (size 1) does not fit
+    // a full project: its file could not be opened again.
+    TSpcStatistic fresh;
+    fresh.SubgroupSize = size;
+    if (!window.TakesValue(fresh)) {
+        Application->MessageBox(VmMessage->Slot(SlotSpcProjectFull), TooManyItemsCaption, MB_OK);
         return false;
     }
 

@@ -38,22 +38,11 @@ struct TSpcBenchProject {
             return answer;
         });
         window = std::make_unique<TSpcFm>(nullptr);
-        const double scale = std::pow(10.0, kind.Decimals);
         for (int i = 0; i < items; ++i) {
-            TSpcStatistic item;
-            item.Name = AnsiString(std::string(kind.Name) + " " + std::to_string(i + 1));
-            item.Key = "Circle_Diameter";
-            item.SubgroupSize = 5;
-            item.ElementNumber = i + 1;
-            item.Nominal = kind.Nominal;
-            item.UpperLimit = kind.Nominal + kind.Tolerance;
-            item.LowerLimit = kind.Nominal - kind.Tolerance;
-            window->Items.push_back(item);
+            window->Items.push_back(Item(kind, i));
             TSpcStatistic& added = window->Items.back();
-            for (int k = 0; k < values; ++k) {
-                const double wobble = kind.Wobble * std::sin((i * values + k) * 12.9898);
-                if (added.AddValue(std::round((kind.Nominal + wobble) * scale) / scale)) window->FillStatistics(i);
-            }
+            for (int k = 0; k < values; ++k)
+                if (added.AddValue(Value(kind, i, values, k))) window->FillStatistics(i);
             window->ShowObjectRow(i);
         }
         if (items > 0) {
@@ -61,6 +50,27 @@ struct TSpcBenchProject {
             window->SpcObjectStrGdSelectCell(window->SpcObjectStrGd, 0, items, can);
         }
     }
+    // Item i's definition, without values.
+    static TSpcStatistic Item(const TSpcBenchItems& kind, int i)
+    {
+        TSpcStatistic item;
+        item.Name = AnsiString(std::string(kind.Name) + " " + std::to_string(i + 1));
+        item.Key = "Circle_Diameter";
+        item.SubgroupSize = 5;
+        item.ElementNumber = i + 1;
+        item.Nominal = kind.Nominal;
+        item.UpperLimit = kind.Nominal + kind.Tolerance;
+        item.LowerLimit = kind.Nominal - kind.Tolerance;
+        return item;
+    }
+    // Value k of item i, when every item gets `values` values.
+    static double Value(const TSpcBenchItems& kind, int i, int values, int k)
+    {
+        const double scale = std::pow(10.0, kind.Decimals);
+        const double wobble = kind.Wobble * std::sin((static_cast<double>(i) * values + k) * 12.9898);
+        return std::round((kind.Nominal + wobble) * scale) / scale;
+    }
+
     ~TSpcBenchProject()
     {
         window.reset();

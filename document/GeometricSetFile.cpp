@@ -34,31 +34,35 @@ constexpr int SlotFileMissing = 551;
 constexpr int SlotInputFormatError = 715;
 // The file could not be written.
 constexpr int SlotFileNotWritten = 660;
+// "A Value Cannot Be Written: It Is No Finite Number."
+constexpr int SlotValueNotWritten = 657;
 
 // The largest measurement file read: far above any document an operator
 // builds, low enough that a hostile file cannot exhaust the memory.
 constexpr uint64_t MaxMeasurementFileBytes = 512ull << 20;
 
-// Whether every token of a record is something the reader takes back: the
-// stream writes a coordinate that is no finite number as "nan" or "inf",
-// which no reader accepts, and the load would end at that record.
-bool AllNumbersFinite(std::string_view record)
+// The first token of a record that the reader would not take back, empty
+// when there is none: the stream writes a value that is no finite number as
+// "nan" or "inf", which no reader accepts, and the load would end at that
+// record.
+std::string_view FirstNonFinite(std::string_view record)
 {
     size_t i = 0;
     while (i < record.size()) {
         while (i < record.size() && std::isspace(static_cast<unsigned char>(record[i]))) ++i;
         size_t j = i;
         while (j < record.size() && !std::isspace(static_cast<unsigned char>(record[j]))) ++j;
-        std::string_view token = record.substr(i, j - i);
+        const std::string_view whole = record.substr(i, j - i);
+        std::string_view token = whole;
         if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
         if (token.size() >= 3) {
             const auto lower = [&](size_t k) { return static_cast<char>(std::tolower(static_cast<unsigned char>(token[k]))); };
             const std::string head{lower(0), lower(1), lower(2)};
-            if (head == "nan" || head == "inf") return false;
+            if (head == "nan" || head == "inf") return whole;
         }
         i = j;
     }
-    return true;
+    return {};
 }
 
 // True at the end of the input, leading white space skipped: skipping runs
@@ -92,7 +96,7 @@ bool TGeometricSet::SaveToFile(const AnsiString& path)
     // The bytes of MeasurementFileBytes, each record looked at as it is
     // written: an element holding a value that is no finite number would be
     // written, and the file would then open only up to it. The save is
-    // refused, naming the element, and the old file stays.
+    // refused, naming the element and the value, and the old file stays.
     std::ostringstream out(std::ios::out | std::ios::binary);
     UseClassicNumbers(out);
     out.precision(12);
@@ -101,9 +105,11 @@ bool TGeometricSet::SaveToFile(const AnsiString& path)
         if (!Elements[i]) continue;
         const size_t start = out.view().size();
         Elements[i]->WriteToStream(out);
-        if (!AllNumbersFinite(out.view().substr(start))) {
-            ShowFileMessage(path, VmMessage->Slot(SlotFileNotWritten) + "[ " + AnsiString(std::to_string(i + 1)) +
-                                      " ] " + GetTypeCaption(static_cast<int>(i)));
+        const std::string_view bad = FirstNonFinite(out.view().substr(start));
+        if (!bad.empty()) {
+            ShowFileMessage(path, VmMessage->Slot(SlotValueNotWritten) + "[ " + AnsiString(std::to_string(i + 1)) +
+                                      " ] " + GetTypeCaption(static_cast<int>(i)) + ": " +
+                                      AnsiString(std::string(bad)));
             return false;
         }
     }

@@ -152,6 +152,9 @@ void TGeometricSet::AddSpcSample(int i, double value)
 {
     if (!SpcFm || !std::isfinite(value)) return;
     if (i < 0 || static_cast<size_t>(i) >= SpcFm->Items.size()) return;
+    // A full project takes no value that would complete a subgroup: its
+    // file could not be opened again.
+    if (!SpcFm->TakesValue(SpcFm->Items[static_cast<size_t>(i)])) return;
     if (SpcFm->Items[static_cast<size_t>(i)].AddValue(value)) SpcFm->FillStatistics(i);
     SpcFm->ShowNewSample();
     SpcFm->ShowObjectRow(i);

@@ -323,7 +323,7 @@ void TCircle::EvaluateConcentricity()
     if (!reference) return;
     const double dx = std::fabs(reference->LocalX - Center.LocalX);
     const double dy = std::fabs(reference->LocalY - Center.LocalY);
-    record.EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+    record.EvaluateZone(TStandardValue_Tolerance::PositionZone(dx, dy));
 }
 
 void TCircle::SetDefaultNominals()

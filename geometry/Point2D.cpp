@@ -113,7 +113,7 @@ void TPoint2D::EvaluatePositionTolerance()
     const double dy = LocalY - YTolerance.Nominal;
     XTolerance.Deviation = dx;
     YTolerance.Deviation = dy;
-    PositionTolerance.EvaluateZone(2.0 * std::sqrt(dx * dx + dy * dy));
+    PositionTolerance.EvaluateZone(TStandardValue_Tolerance::PositionZone(dx, dy));
 }
 
 void TPoint2D::SetPen(TCanvas* canvas, TColor color, int width) const

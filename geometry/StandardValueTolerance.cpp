@@ -19,16 +19,49 @@ float ToSingle(double v)
     return static_cast<float>(v);
 }
 
-}  // namespace
-
-float TStandardValue_Tolerance::RoundToDisplay(double v)
+// A value as the display shows it: formatted with DroFormat and parsed back.
+double ShownValue(double v)
 {
     double shown = v;
     if (std::isfinite(v)) {
         double parsed = 0.0;
         if (TryStrToFloat(FormatFloat(VmMessage->DroFormat, v), parsed)) shown = parsed;
     }
-    return ToSingle(shown);
+    return shown;
+}
+
+bool InSingleRange(double v) { return v >= -FLT_MAX && v <= FLT_MAX; }
+
+// The verdict on the rounded value against the rounded limits, in the order
+// of the rules: above or at the upper limit, below or at the lower one.
+template <class Real>
+void Judge(Real rv, Real ru, Real rl, bool& outOfTolerance, double& excess)
+{
+    if (rv > ru) {
+        outOfTolerance = true;
+        excess = static_cast<Real>(rv - ru);
+    } else if (rv == ru) {
+        outOfTolerance = false;
+        excess = 0.0;
+    } else if (rv < rl) {
+        outOfTolerance = true;
+        excess = static_cast<Real>(rv - rl);
+    } else if (rv == rl) {
+        outOfTolerance = false;
+        excess = 0.0;
+    } else {
+        outOfTolerance = false;
+    }
+}
+
+}  // namespace
+
+float TStandardValue_Tolerance::RoundToDisplay(double v) { return ToSingle(ShownValue(v)); }
+
+double TStandardValue_Tolerance::PositionZone(double dx, double dy)
+{
+    const double squares = dx * dx + dy * dy;
+    return std::isfinite(squares) ? 2.0 * std::sqrt(squares) : 2.0 * std::hypot(dx, dy);
 }
 
 TStandardValue_Tolerance::TStandardValue_Tolerance()
@@ -98,24 +131,16 @@ void TStandardValue_Tolerance::Evaluate(double value)
     }
     UpperLimit = Nominal + UpperTolerance;
     LowerLimit = Nominal - LowerTolerance;
-    const float rv = RoundToDisplay(value);
-    const float ru = RoundToDisplay(UpperLimit);
-    const float rl = RoundToDisplay(LowerLimit);
-    if (rv > ru) {
-        OutOfTolerance = true;
-        Excess = static_cast<float>(rv - ru);
-    } else if (rv == ru) {
-        OutOfTolerance = false;
-        Excess = 0.0;
-    } else if (rv < rl) {
-        OutOfTolerance = true;
-        Excess = static_cast<float>(rv - rl);
-    } else if (rv == rl) {
-        OutOfTolerance = false;
-        Excess = 0.0;
-    } else {
-        OutOfTolerance = false;
-    }
+    const double sv = ShownValue(value);
+    const double su = ShownValue(UpperLimit);
+    const double sl = ShownValue(LowerLimit);
+    // In single precision while the three rounded values lie in its range;
+    // beyond it single precision would make them infinite (and the excess
+    // with them), so they are judged in double precision as they stand.
+    if (InSingleRange(sv) && InSingleRange(su) && InSingleRange(sl))
+        Judge<float>(ToSingle(sv), ToSingle(su), ToSingle(sl), OutOfTolerance, Excess);
+    else
+        Judge<double>(sv, su, sl, OutOfTolerance, Excess);
 }
 
 void TStandardValue_Tolerance::EvaluateZone(double value, ZoneNominal nominal)

@@ -41,6 +41,10 @@ public:
     // number pattern (DroFormat), read back and held in single precision.
     // The verdicts compare values rounded so.
     static float RoundToDisplay(double value);
+    // The true-position zone of an offset (dx, dy): 2 sqrt(dx^2 + dy^2); for
+    // offsets whose squares overflow, from the hypotenuse computed without
+    // them, so a finite zone stays finite.
+    static double PositionZone(double dx, double dy);
 
     // Whether storing a zone value marks the nominal as given. Most zone
     // quantities do; straightness, roundness and the regression line's

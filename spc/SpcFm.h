@@ -41,6 +41,13 @@ struct TColRow {
 // The most items an SPC project holds: as many as its file may carry (the
 // item grid shows one fewer, row 0 holding the captions).
 constexpr int SpcMaxItems = 2048;
+// The most complete subgroups a project holds over all its items, 1024 for
+// each of SpcMaxItems on average. The memory an open project takes goes with
+// its subgroups (each keeps its statistics and chart limits), not with the
+// bytes of its file: the values a project takes and a file may claim are
+// bounded by this count, and the file's size only by what a save of such a
+// project can write.
+constexpr int SpcMaxProjectSubgroups = SpcMaxItems * 1024;
 
 // What the window needs of the main window, which it cannot call directly:
 // the main window fills this in before it makes the window. Without it the
@@ -240,6 +247,17 @@ public:
     // whole record, changes nothing and is reported; of a damaged file the
     // whole records before the damage are kept and the damage is reported.
     void LoadSpcFile(const AnsiString& path);
+    // Whether the project takes one more value for `item` (one of Items or
+    // the work item): false when the value would complete a subgroup while
+    // the project holds MaxProjectSubgroups already.
+    bool TakesValue(const TSpcStatistic& item) const;
+    // The largest SPC file read: what a save of a project at
+    // MaxProjectSubgroups writes at most (the longest texts, every number at
+    // its longest).
+    uint64_t MaxFileBytes() const;
+    // The bound of TakesValue and of the files read; SpcMaxProjectSubgroups
+    // unless a test sets a smaller one.
+    int MaxProjectSubgroups = SpcMaxProjectSubgroups;
 
 private:
     // The three project buttons bound, the file dialogs' filter set.

@@ -16,7 +16,9 @@
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <istream>
 #include <sstream>
 #include <string>
@@ -35,13 +37,21 @@ constexpr int TextSaveFile = 0;
 constexpr int TextFileMissing = 1;
 constexpr int TextReplaceFile = 2;
 // Message slots: the file is no SPC file or a record is damaged; the file
-// could not be written.
+// could not be written; the file holds more than the program opens.
 constexpr int SlotInputFormatError = 715;
 constexpr int SlotFileNotWritten = 660;
+constexpr int SlotFileTooLarge = 659;
 
-// The largest SPC file read: far above 2048 items of thousands of values
-// each, low enough that a hostile file cannot exhaust the memory.
-constexpr uint64_t MaxSpcFileBytes = 256ull << 20;
+// The longest lines a save writes: a text of the longest an edit box takes
+// (32767 characters of up to three bytes) in quotes; a whole number; a
+// double as the shortest text that reads back (24 characters at most). Each
+// with its line feed.
+constexpr uint64_t LongestTextLine = 3 * 32767 + 2 + 1;
+constexpr uint64_t LongestIntLine = 11 + 1;
+constexpr uint64_t LongestDoubleLine = 24 + 1;
+// A record without its subgroups' values: name and key, five counters, five
+// definition doubles and at most five open values.
+constexpr uint64_t LongestRecordHead = 2 * LongestTextLine + 5 * LongestIntLine + 10 * LongestDoubleLine;
 
 
 int Ask(const std::string& text, UINT buttons)
@@ -70,21 +80,55 @@ bool ParseCount(std::string_view line, int& count)
     return !line.empty() && r.ec == std::errc() && r.ptr == line.data() + line.size();
 }
 
-// The items of an SPC file in order, as far as they are whole. False when the
-// input is no SPC file (empty, no count, a count outside 0..2048) or a record
-// is damaged or missing; the items read before the damage stay in `items`.
-// A count of 0 is the empty project. Text after the last record is ignored.
-bool ReadSpcItems(std::istream& in, std::vector<TSpcStatistic>& items)
+// The complete subgroups the record at the stream's position claims (its
+// value count over its subgroup size), read ahead without taking the record;
+// 0 when its head does not give them, or when the rest of the input is too
+// short to hold the values claimed (each takes a line of at least one
+// character): the record's own reading refuses those as damaged.
+int64_t ClaimedSubgroups(std::istream& in)
+{
+    const int64_t rest = static_cast<int64_t>(in.rdbuf()->in_avail());
+    const std::streampos start = in.tellg();
+    std::string line;
+    bool named = false;
+    while (!named && std::getline(in, line))
+        named = line.find_first_not_of(" \t\r\v\f") != std::string::npos;
+    // Key, subgroup size, element number, five doubles, value count.
+    std::string fields[8];
+    bool whole = named && std::getline(in, line) && std::getline(in, fields[0]);
+    for (int i = 1; whole && i < 8; ++i) whole = static_cast<bool>(std::getline(in, fields[i]));
+    int n = 0, values = 0;
+    const bool counted = whole && ParseCount(fields[0], n) && ParseCount(fields[7], values) && n > 0;
+    in.clear();
+    in.seekg(start);
+    if (!counted || values <= 0 || 2 * static_cast<int64_t>(values) - 1 > rest)
+        return 0;
+    return values / n;
+}
+
+enum class TSpcRead { Whole, Damaged, TooLarge };
+
+// The items of an SPC file in order, as far as they are whole. Damaged when
+// the input is no SPC file (empty, no count, a count outside 0..2048) or a
+// record is damaged or missing; the items read before the damage stay in
+// `items`. TooLarge, before a record takes its values, when the records
+// claim more complete subgroups than `maxSubgroups` in all. A count of 0 is
+// the empty project. Text after the last record is ignored.
+TSpcRead ReadSpcItems(std::istream& in, std::vector<TSpcStatistic>& items, int64_t maxSubgroups)
 {
     in.peek();
     if (IsStreamEof(in))
-        return false;
+        return TSpcRead::Damaged;
     std::string line;
     std::getline(in, line);
     int count = 0;
     if (!ParseCount(line, count) || count < 0 || count > SpcMaxItems)
-        return false;
+        return TSpcRead::Damaged;
+    int64_t subgroups = 0;
     for (int i = 0; i < count; ++i) {
+        subgroups += ClaimedSubgroups(in);
+        if (subgroups > maxSubgroups)
+            return TSpcRead::TooLarge;
         // Each record into a fresh item: subgroup size 5, no texts and
         // OverallCapability false, so the "Plus" setting does not reach
         // items read from a file.
@@ -92,11 +136,11 @@ bool ReadSpcItems(std::istream& in, std::vector<TSpcStatistic>& items)
         try {
             item.Read(in);
         } catch (const ESpcError&) {
-            return false;
+            return TSpcRead::Damaged;
         }
         items.push_back(std::move(item));
     }
-    return true;
+    return TSpcRead::Whole;
 }
 
 }  // namespace
@@ -230,17 +274,29 @@ void TSpcFm::LoadSpcFile(const AnsiString& path)
 {
     // Read whole before anything changes: a missing or unreadable file, or
     // one that is no regular file or too large, leaves the project as it is.
+    // A file larger than a save writes, or one whose records claim more
+    // subgroups than a project holds, is refused the same way, with the box
+    // that says so.
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, nullptr, MaxSpcFileBytes)) {
-        Ask(path.str() + VmMessage->GeneralMessages[TextFileMissing], MB_OK);
+    FileReadError error = FileReadError::None;
+    if (!ReadFileBytes(path, bytes, &error, MaxFileBytes())) {
+        if (error == FileReadError::TooLarge)
+            ShowFileMessage(path, VmMessage->Slot(SlotFileTooLarge));
+        else
+            Ask(path.str() + VmMessage->GeneralMessages[TextFileMissing], MB_OK);
         return;
     }
     std::vector<TSpcStatistic> loaded;
-    bool complete = false;
+    TSpcRead read = TSpcRead::Damaged;
     {
         std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
-        complete = ReadSpcItems(in, loaded);
+        read = ReadSpcItems(in, loaded, MaxProjectSubgroups);
     }
+    if (read == TSpcRead::TooLarge) {
+        ShowFileMessage(path, VmMessage->Slot(SlotFileTooLarge));
+        return;
+    }
+    const bool complete = read == TSpcRead::Whole;
     // A refused file without one whole item leaves the project as it is.
     if (!complete && loaded.empty()) {
         ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));
@@ -272,4 +328,22 @@ void TSpcFm::LoadSpcFile(const AnsiString& path)
     }
     if (!complete)
         ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));
+}
+
+bool TSpcFm::TakesValue(const TSpcStatistic& item) const
+{
+    // Only a value that completes a subgroup adds one.
+    if (item.SubgroupSize < 1 || item.OpenCount + 1 < item.SubgroupSize)
+        return true;
+    int64_t subgroups = 0;
+    for (const TSpcStatistic& held : Items)
+        subgroups += static_cast<int64_t>(held.Subgroups.size());
+    return subgroups < MaxProjectSubgroups;
+}
+
+uint64_t TSpcFm::MaxFileBytes() const
+{
+    const uint64_t subgroups = static_cast<uint64_t>(std::max(MaxProjectSubgroups, 0));
+    return LongestIntLine + SpcMaxItems * LongestRecordHead +
+           subgroups * SpcMaxSubgroupSize * LongestDoubleLine;
 }

@@ -107,8 +107,16 @@ int TChartSeries::AddXY(double x, double y, const AnsiString& label, TColor colo
     const auto offset = static_cast<std::ptrdiff_t>(at);
     xs.insert(xs.begin() + offset, x);
     YValues_.values_.insert(YValues_.values_.begin() + offset, y);
-    labels_.insert(labels_.begin() + offset, label);
-    colors_.insert(colors_.begin() + offset, color);
+    // Labels and colours take room only once a point has one of its own:
+    // until then every point has the empty label and the series colour.
+    if (!labels_.empty() || !label.IsEmpty()) {
+        labels_.resize(xs.size() - 1);
+        labels_.insert(labels_.begin() + offset, label);
+    }
+    if (!colors_.empty() || color != clTeeColor) {
+        colors_.resize(xs.size() - 1, clTeeColor);
+        colors_.insert(colors_.begin() + offset, color);
+    }
     Changed();
     return static_cast<int>(at);
 }
@@ -117,14 +125,14 @@ AnsiString TChartSeries::XLabel(int index) const
 {
     if (index < 0 || index >= Count())
         return AnsiString();
-    return labels_[static_cast<size_t>(index)];
+    return static_cast<size_t>(index) < labels_.size() ? labels_[static_cast<size_t>(index)] : AnsiString();
 }
 
 TColor TChartSeries::ValueColor(int index) const
 {
     if (index < 0 || index >= Count())
         return color_;
-    const TColor c = colors_[static_cast<size_t>(index)];
+    const TColor c = static_cast<size_t>(index) < colors_.size() ? colors_[static_cast<size_t>(index)] : clTeeColor;
     if (c != clTeeColor)
         return c;
     return colorEachPoint_ ? ChartPaletteColor(index) : color_;

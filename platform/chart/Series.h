@@ -144,6 +144,8 @@ private:
     TVertAxis vertAxis_ = aLeftAxis;
     TChartValueList XValues_;
     TChartValueList YValues_;
+    // Per point, in the order of the values; empty while no point has a
+    // label (a colour) of its own.
     std::vector<AnsiString> labels_;
     std::vector<TColor> colors_;
 };

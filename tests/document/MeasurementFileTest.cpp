@@ -253,17 +253,19 @@ TEST_F(MeasurementFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_NE(VmMessage->ResultTexts[99].find("Could Not Be Written"), std::string::npos);
 }
 
-TEST_F(MeasurementFileTest, AValueThatIsNoFiniteNumberRefusesTheSaveNamingTheElement)
+TEST_F(MeasurementFileTest, AValueThatIsNoFiniteNumberRefusesTheSaveNamingTheElementAndTheValue)
 {
     const struct {
         const char* name;
         std::function<void()> spoil;  // on the second of three elements
         const char* named;
+        const char* value;
     } cases[] = {
-        {"line end not a number", [&] { static_cast<TLine&>(*doc.Elements[1]).End.SetX(std::nan("")); }, "[ 2 ] Line "},
+        {"line end not a number", [&] { static_cast<TLine&>(*doc.Elements[1]).End.SetX(std::nan("")); }, "[ 2 ] Line ",
+         ": nan"},
         {"circle radius infinite",
          [&] { static_cast<TCircle&>(*doc.Elements[1]).Radius = -std::numeric_limits<double>::infinity(); },
-         "[ 2 ] Circle "},
+         "[ 2 ] Circle ", ": -inf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,9 +281,77 @@ TEST_F(MeasurementFileTest, AValueThatIsNoFiniteNumberRefusesTheSaveNamingTheEle
         Responder().Reset();
         Responder().Answer(IDOK);
         EXPECT_FALSE(doc.SaveToFile(folder / "kept.vmf"));
-        ExpectOneMessage(folder / "kept.vmf" + VmMessage->ResultTexts[99] + c.named);
+        ExpectOneMessage(folder / "kept.vmf" + VmMessage->ResultTexts[96] + c.named + c.value);
         EXPECT_EQ(TempFolder::Read(folder / "kept.vmf"), "0\n" + PointRecord());
     }
+}
+
+// A point whose records are judged again when it loads: its X record with
+// a nominal and both tolerances, its true-position record with an upper
+// tolerance only (nominal 0 for X and Y, so the zone is twice the distance
+// from the origin).
+std::string JudgedPoint(const std::string& x, const std::string& y, const std::string& nominal,
+                        const std::string& tolerance, const std::string& zone)
+{
+    std::string r = "Point2D\n" + x + "\n" + y + "\n";
+    r += "0\n1\n" + nominal + "\n1\n" + tolerance + "\n1\n" + tolerance + "\n0\n0\n0\n0\n";  // X
+    r += "0\n0\n0\n0\n0\n0\n0\n0\n";                                                      // Y
+    r += "0\n0\n1\n" + zone + "\n0\n0\n0\n0\n0\n";                                       // true position
+    return r + "-1\n1\n";
+}
+
+TEST_F(MeasurementFileTest, ExtremeValuesThatLoadAreJudgedFiniteAndSaveAndLoadAgainTheSame)
+{
+    const struct {
+        const char* name;
+        std::string record;
+    } cases[] = {
+        // Beyond single precision, far from the limits: the excess is
+        // the whole distance, not infinite.
+        {"x near the double range above the limits", JudgedPoint("8e307", "0", "0", "1", "1")},
+        {"x near the double range below the limits", JudgedPoint("-8e307", "0", "0", "1", "1")},
+        {"limits near the double range", JudgedPoint("1.5e308", "0", "1.7e308", "1e307", "1")},
+        {"just beyond single precision", JudgedPoint("3.5e38", "0", "3.4e38", "1e37", "1")},
+        {"within single precision", JudgedPoint("3e38", "0", "1e38", "1e37", "1")},
+        // Offsets whose squares overflow: the true-position zone stays finite.
+        {"zone of offsets past the square root of the range", JudgedPoint("1e200", "-1e200", "1e200", "1", "1")},
+        {"zone near the double range", JudgedPoint("6e307", "6e307", "0", "1", "1e300")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(folder / "first.vmf", "0\n" + c.record + PointRecord());
+        Responder().Reset();
+        ASSERT_TRUE(doc.LoadFromFile(folder / "first.vmf"));
+        ASSERT_EQ(doc.Elements.size(), 2u);
+        const TPoint2D& p = static_cast<const TPoint2D&>(*doc.Elements[0]);
+        for (const TStandardValue_Tolerance* r : {&p.XTolerance, &p.PositionTolerance}) {
+            EXPECT_TRUE(std::isfinite(r->Nominal)) << r->Nominal;
+            EXPECT_TRUE(std::isfinite(r->Excess)) << r->Excess;
+        }
+        ASSERT_TRUE(doc.SaveToFile(folder / "second.vmf"));
+        ASSERT_TRUE(doc.LoadFromFile(folder / "second.vmf"));
+        ASSERT_TRUE(doc.SaveToFile(folder / "third.vmf"));
+        EXPECT_EQ(Responder().Shown().size(), 0u);
+        EXPECT_EQ(TempFolder::Read(folder / "third.vmf"), TempFolder::Read(folder / "second.vmf"));
+    }
+    // Well inside single precision the verdict and the excess are those of
+    // single precision, as before.
+    TempFolder::Write(folder / "first.vmf", "0\n" + JudgedPoint("10.0106", "0", "10", "0.01", "1"));
+    ASSERT_TRUE(doc.LoadFromFile(folder / "first.vmf"));
+    const TPoint2D& p = static_cast<const TPoint2D&>(*doc.Elements[0]);
+    EXPECT_TRUE(p.XTolerance.OutOfTolerance);
+    EXPECT_EQ(p.XTolerance.Excess, static_cast<double>(10.011f - 10.01f));
+
+    // A zone beyond the double range itself cannot be written: the save
+    // names the element and the value, and writes nothing.
+    TempFolder::Write(folder / "first.vmf", "0\n" + JudgedPoint("1.7e308", "1.7e308", "0", "1", "1"));
+    Responder().Reset();
+    ASSERT_TRUE(doc.LoadFromFile(folder / "first.vmf"));
+    Responder().Answer(IDOK);
+    EXPECT_FALSE(doc.SaveToFile(folder / "unwritable.vmf"));
+    ExpectOneMessage(folder / "unwritable.vmf" + VmMessage->ResultTexts[96] + "[ 1 ] " +
+                     doc.GetTypeCaption(0).str() + ": inf");
+    EXPECT_FALSE(std::filesystem::exists(folder / "unwritable.vmf"));
 }
 
 TEST_F(MeasurementFileTest, UnitSwitchConvertsListOriginsAndUndoStore)

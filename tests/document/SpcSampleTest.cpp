@@ -180,4 +180,27 @@ TEST_F(SpcSampleTest, NoSampleOutsideTheItemsOrForANumberThatIsNotFinite)
     EXPECT_EQ(Item(item).ValueCount, 1);
 }
 
+TEST_F(SpcSampleTest, AFullProjectTakesNoValueThatWouldCompleteASubgroup)
+{
+    // A project of at most three subgroups: two in the first item, one in
+    // the second; the open values of a subgroup still come in.
+    window->MaxProjectSubgroups = 3;
+    const int pairs = AddItem("1", "Circle_Diameter", 1, 2);
+    const int singles = AddItem("2", "Circle_Diameter", 1, 1);
+    for (int i = 0; i < 4; ++i) doc.AddSpcSample(pairs, 10.0);
+    doc.AddSpcSample(singles, 10.0);
+    ASSERT_EQ(Item(pairs).Subgroups.size() + Item(singles).Subgroups.size(), 3u);
+    doc.AddSpcSample(pairs, 10.01);   // opens a subgroup
+    doc.AddSpcSample(pairs, 10.02);   // would complete it
+    doc.AddSpcSample(singles, 10.0);  // would be a subgroup of its own
+    EXPECT_EQ(Item(pairs).ValueCount, 5);
+    EXPECT_EQ(Item(pairs).OpenCount, 1);
+    EXPECT_EQ(Item(singles).ValueCount, 1);
+    EXPECT_EQ(SpcFm->SpcObjectStrGd->Cells(3, pairs + 1).str(), "5");
+    // Room again once the bound is higher.
+    window->MaxProjectSubgroups = 4;
+    doc.AddSpcSample(pairs, 10.02);
+    EXPECT_EQ(Item(pairs).Subgroups.size(), 3u);
+}
+
 }  // namespace

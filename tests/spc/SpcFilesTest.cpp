@@ -710,16 +710,13 @@ TEST_F(SpcFiles, ValuesAndLimitsNearTheEndOfTheRangeOfDoublesAreRefusedBeforeAny
     Responder().Reset();
 }
 
-TEST_F(SpcFiles, AFolderAPipeADeviceATooLargeFileOrOneWithoutReadRightIsReportedAsUnreadable)
+TEST_F(SpcFiles, AFolderAPipeADeviceOrAFileWithoutReadRightIsReportedAsUnreadable)
 {
     std::filesystem::create_directory(File("x.spf"));
     ASSERT_EQ(::mkfifo(File("pipe.spf").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", File("zero.spf"));
-    // Past the bound of 256 MB by one byte, holding nothing (a sparse file).
-    TempFolder::Write(File("huge.spf"), "1\n");
-    std::filesystem::resize_file(File("huge.spf"), (256ull << 20) + 1);
     TempFolder::Write(File("locked.spf"), "1\n" + Bore());
-    for (const char* name : {"x.spf", "pipe.spf", "zero.spf", "huge.spf"}) {
+    for (const char* name : {"x.spf", "pipe.spf", "zero.spf"}) {
         SCOPED_TRACE(name);
         Responder().Reset();
         Responder().AnswerFile(File(name)).Answer(TDialogKind::MessageBox, IDOK);
@@ -740,6 +737,83 @@ TEST_F(SpcFiles, AFolderAPipeADeviceATooLargeFileOrOneWithoutReadRightIsReported
     if (!held) GTEST_SKIP() << "root cannot give up its rights here";
     EXPECT_TRUE(*held);
     Responder().Reset();
+}
+
+// The largest project a save writes under a bound of 8 subgroups: item
+// names and keys of the longest an edit box takes, every number written at
+// its longest, the subgroups shared by items of the largest and the smallest
+// subgroup size, each with the open values it may have.
+TEST_F(SpcFiles, TheLargestProjectASaveWritesReopensAndAFileBeyondItIsRefusedWithItsOwnMessage)
+{
+    TSpcFm& w = Window();
+    w.MaxProjectSubgroups = 8;
+    std::string longest;
+    for (int i = 0; i < 32767; ++i) longest += "\xE6\xB8\xAC";  // a three-byte character
+    // 24 characters each, the longest a double is written with.
+    const double tiny = -1.2345678901234567e-300;
+    const double wide = -1.2345678901234567e+300;
+    TSpcStatistic sixes = Item("", 6, wide, wide * 0.5, wide * 1.5);
+    sixes.Name = AnsiString(longest);
+    sixes.Key = AnsiString(longest);
+    TSpcStatistic singles = Item("", 1, tiny, tiny * 0.5, tiny * 1.5);
+    singles.Name = AnsiString(longest);
+    std::vector<double> values(6 * 6 + 5);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = tiny * (1.0 + 0.0625 * static_cast<double>(i % 7));
+    sixes.Rebuild(values);
+    singles.Rebuild({tiny, tiny * 1.0625});
+    w.Items = {sixes, singles};
+    ASSERT_EQ(sixes.Subgroups.size() + singles.Subgroups.size(), 8u);
+    EXPECT_FALSE(w.TakesValue(singles));
+    ASSERT_TRUE(w.SaveSpcFile(File("largest.spf")));
+    EXPECT_LE(std::filesystem::file_size(File("largest.spf")), w.MaxFileBytes());
+    std::vector<std::vector<uint64_t>> saved;
+    for (const TSpcStatistic& item : w.Items) saved.push_back(Figures(item));
+
+    Responder().Reset();
+    Responder().Answer(TDialogKind::MessageBox, IDNO).AnswerFile(File("largest.spf"));
+    Open();
+    EXPECT_EQ(Boxes(), 1u);  // "Save File?" only
+    ASSERT_EQ(w.Items.size(), 2u);
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(Figures(w.Items[i]), saved[i]) << i;
+    EXPECT_EQ(w.Items[0].Name.str(), longest);
+
+    // Files beyond the bound: one more subgroup claimed, and a file larger
+    // than a save of the largest project. Neither changes the project.
+    const std::string more = ProjectBytes() + Lines({"Extra", "Circle_Diameter", "1", "1", "0", "0", "0", "1",
+                                                     "-1", "1", "0", "1", "0.5"});
+    std::string claimed = more;
+    claimed.replace(0, 1, "3");
+    TempFolder::Write(File("claimed.spf"), claimed);
+    TempFolder::Write(File("huge.spf"), "1\n");
+    std::filesystem::resize_file(File("huge.spf"), w.MaxFileBytes() + 1);
+    for (const char* name : {"claimed.spf", "huge.spf"}) {
+        SCOPED_TRACE(name);
+        Responder().Reset();
+        Responder().Answer(TDialogKind::MessageBox, IDOK);
+        w.LoadSpcFile(File(name));
+        EXPECT_EQ(Responder().PendingAnswers(), 0u);
+        EXPECT_EQ(LastBox(), FileMessageText(File(name), Text(659)).str());
+        EXPECT_EQ(LastCaption(), "SPC");
+        ASSERT_EQ(w.Items.size(), 2u);
+        EXPECT_EQ(Figures(w.Items[1]), saved[1]);
+    }
+    // The same file opens under a bound one higher.
+    w.MaxProjectSubgroups = 9;
+    Responder().Reset();
+    w.LoadSpcFile(File("claimed.spf"));
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_EQ(w.Items.size(), 3u);
+    Responder().Reset();
+}
+
+// The bound the program runs with: every item's data grid full of subgroups
+// fits in it, and a file of it still fits the bytes read.
+TEST_F(SpcFiles, TheProjectBoundHoldsEveryItemWithAFullDataGrid)
+{
+    EXPECT_EQ(Window().MaxProjectSubgroups, SpcMaxProjectSubgroups);
+    EXPECT_GE(SpcMaxProjectSubgroups, SpcMaxItems * 1000);
+    // The whole bound of subgroups of six values written at their longest.
+    EXPECT_GT(Window().MaxFileBytes(), uint64_t(SpcMaxProjectSubgroups) * 6 * 25);
 }
 
 TEST_F(SpcFiles, TheHourglassShowsWhileTheFileLoadsAndTheEarlierCursorComesBack)

@@ -369,10 +369,11 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
     std::vector<int> slots;
     for (int i = 82; i <= 89; ++i) slots.push_back(561 + i);
     // ResultTexts 92 and 93 hold the SPC setup's texts of limits typed the
-    // wrong way round, 99 the text of a file that could not be written.
-    for (int i = 94; i <= 98; ++i) slots.push_back(561 + i);
+    // wrong way round; 96 to 99 the texts of a value or a file that could
+    // not be written, a full SPC project and a file too large to open.
+    for (int i = 94; i <= 95; ++i) slots.push_back(561 + i);
     slots.push_back(861 + 3);
-    ASSERT_EQ(slots.size(), 14u);
+    ASSERT_EQ(slots.size(), 11u);
     for (Lang code : {English, Traditional, Simplified}) {
         TVmMessage table(code);
         for (int slot : slots) {
@@ -389,7 +390,7 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
     for (const TMessageRow& row : MessageRows)
         if (row.English && row.TraditionalChinese && row.SimplifiedChinese)
             ++assigned;
-    EXPECT_EQ(assigned, 1304 - 14 - 6);
+    EXPECT_EQ(assigned, 1304 - 11 - 6);
 }
 
 TEST(MessageTexts, SlotsMarkedTheSameReadTheSameEverywhere)
