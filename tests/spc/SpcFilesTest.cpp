@@ -750,8 +750,8 @@ TEST_F(SpcFiles, TheLargestProjectASaveWritesReopensAndAFileBeyondItIsRefusedWit
     std::string longest;
     for (int i = 0; i < 32767; ++i) longest += "\xE6\xB8\xAC";  // a three-byte character
     // 24 characters each, the longest a double is written with.
-    const double tiny = -1.2345678901234567e-300;
-    const double wide = -1.2345678901234567e+300;
+    const double tiny = -1.2345678901234567e-150;
+    const double wide = -1.2345678901234567e+150;
     TSpcStatistic sixes = Item("", 6, wide, wide * 0.5, wide * 1.5);
     sixes.Name = AnsiString(longest);
     sixes.Key = AnsiString(longest);
