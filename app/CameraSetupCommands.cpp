@@ -1,12 +1,13 @@
 // The commands that open the camera setup: the image menu's hidden entry
-// (reached by its shortcut) and the setup menu's entry, which runs it.
+// (reached by its shortcut, so it asks the operator password while the
+// Setup lock is shut) and the setup menu's entry, which runs it.
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
 #include "machine/Acquisitiondevice.h"
 
 void TMainForm::P_CCDSetupClick(TObject*)
 {
-    if (!AcquisitionDeviceForm)
+    if (!SetupCommandsAllowedAsking() || !AcquisitionDeviceForm)
         return;
     AcquisitionDeviceForm->SetLanguageTexts();
     AcquisitionDeviceForm->ShowModal();

@@ -458,6 +458,8 @@ public:
     // Edit, view and display commands.
     void E_UndoClick(TObject* Sender);
     void rResourceReturnClick(TObject* Sender);
+    // Delete: the boxed elements while a box delete is open, else the
+    // current element (the one the trees and the grid show).
     void E_DeletebyCallClick(TObject* Sender);
     void E_SelectViewClick(TObject* Sender);
     void Btn_SelectViewClick(TObject* Sender);
@@ -541,9 +543,9 @@ public:
     // being recorded: a command that adds, removes or reorders elements
     // without a step is refused then.
     bool RefuseWhileRecording();
-    // The same refusal also while a program runs (not paused): a command that
-    // removes or replaces elements would leave the run's later steps naming
-    // the wrong elements.
+    // The same refusal also while a program runs, paused at its fundamental
+    // or not: a command that removes, replaces or reorders elements would
+    // leave the run's later steps naming the wrong elements.
     bool RefuseWhileTeachingOrRunning();
     // The ruler key held since its point was refused while teaching.
     bool RulerPointRefused = false;
@@ -767,6 +769,12 @@ public:
     // 1; read afresh) or the run is unlocked. Every Setup command checks it
     // first and does nothing otherwise.
     bool SetupCommandsAllowed() const;
+    // For a Setup command reached from outside the Setup menu (the hidden
+    // items UISetup and P_CCDSetup, which come first in menu order and so
+    // take the shortcuts Ctrl+Shift+O and Ctrl+Shift+Alt+F12): while the
+    // lock is shut it asks the operator password first, as opening the
+    // Setup menu does; then SetupCommandsAllowed.
+    bool SetupCommandsAllowedAsking();
     void userinterfaseClick(TObject* Sender);
     void UISetupClick(TObject* Sender);
     void OutputformatClick(TObject* Sender);
@@ -894,6 +902,8 @@ void LiveImageStep(TMainForm& form);
 // or 2; any other value leaves English). The index itself stays as it is.
 void ApplySavedLanguage();
 // The program's own settings file: the program file's name with ".INI".
+// It holds the operator password's digest, so every writer opens it with
+// TNewFileAccess::OwnerOnly: a write that creates it makes it 0600.
 AnsiString ProgramSettingsFileName();
 // The folder of the autosave copies in the program folder, and the copy's
 // name for a local date and time ("Dravo2006_5_14_9_5.vmf").

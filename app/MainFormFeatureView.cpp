@@ -172,6 +172,13 @@ void TMainForm::E_DeletebyCallClick(TObject*)
         return;
     if (!GeometricSet.Elements.empty()) {
         if (GeometricSet.SelectMode != SelectMarkBox) {
+            // The element shown selected goes: the current one, whose row the
+            // trees select and whose values the grid shows. A new element is
+            // current without being picked, so the picked index may still
+            // name the element the mouse last passed over.
+            const int current = GeometricSet.CurrentIndex;
+            if (current >= 0 && current < static_cast<int>(GeometricSet.Elements.size()))
+                PickedElementIndex = current;
             GeometricSet.DeleteByCall();
             ClearTreeSelections(*this);
         } else {

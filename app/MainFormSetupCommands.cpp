@@ -29,13 +29,19 @@ bool SetupLockOn(const TMainForm& form)
 
 bool TMainForm::SetupCommandsAllowed() const { return SetupUnlocked || !SetupLockOn(*this); }
 
+bool TMainForm::SetupCommandsAllowedAsking()
+{
+    if (!SetupUnlocked && SetupLockOn(*this) && SetupPasswordForm) SetupPasswordForm->ShowModal();
+    return SetupCommandsAllowed();
+}
+
 void TMainForm::setupClick(TObject*)
 {
-    if (SetupLockOn(*this) && !SetupUnlocked && SetupPasswordForm) SetupPasswordForm->ShowModal();
+    const bool allowed = SetupCommandsAllowedAsking();
     // Shown disabled while locked, so the operator sees why nothing acts.
-    const bool allowed = SetupCommandsAllowed();
+    // The hidden UISetup stays enabled: its shortcut asks the password.
     for (TMenuItem* item : {userinterfase, Outputformat, Options, DRODigitSetup1, CCDSetup1, LiveImage1,
-                            CaptureStillImage1, ImageProcessConfiguration1, LanguageEnglish1, SetPassword1, UISetup})
+                            CaptureStillImage1, ImageProcessConfiguration1, LanguageEnglish1, SetPassword1})
         item->SetEnabled(allowed);
 }
 
@@ -47,7 +53,10 @@ void TMainForm::userinterfaseClick(TObject*)
     UISetupForm->BringToFront();
 }
 
-void TMainForm::UISetupClick(TObject*) { userinterfaseClick(this); }
+void TMainForm::UISetupClick(TObject*)
+{
+    if (SetupCommandsAllowedAsking()) userinterfaseClick(this);
+}
 
 void TMainForm::OutputformatClick(TObject*)
 {

@@ -111,12 +111,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
     }
     // 12 to 14
     IniFile.reset();
-    for (auto [enabled, led] : {std::pair{LampManager.Led1Enabled, &LampManager.Led1},
-                                std::pair{LampManager.Led2Enabled, &LampManager.Led2}})
-        if (enabled) {
-            led->CloseControllerAllLedSegment();
-            led->CloseLedController();
-        }
+    LampManager.CloseSegments();
     if (!NoLampPort)
         _CloseRs232ForLamp();
     // The foot-switch thread polls the counter card: it has ended before

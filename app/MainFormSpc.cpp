@@ -26,6 +26,11 @@ constexpr int TextBSplineNotIncluded = 40;
 constexpr int TextPointCloudNotIncluded = 41;
 constexpr int TextSequenceError = 72;
 
+// Message slots: a minus sign typed in the negative limit; the lower limit
+// above the upper one.
+constexpr int SlotNegativeLimitSigned = 653;
+constexpr int SlotLimitsInverted = 654;
+
 constexpr const char* TooManyItemsText = "An SPC project holds at most 2048 items.";
 constexpr const char* TooManyItemsCaption = "SPC";
 
@@ -241,7 +246,8 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
     const AnsiString negativeText = form.Edit3->Text();
     const double nominal = StrToFloat(nominalText);
     const double upper = nominal + StrToFloat(positiveText);
-    const double lower = nominal - StrToFloat(negativeText);
+    const double negative = StrToFloat(negativeText);
+    const double lower = nominal - negative;
     const AnsiString sizeText = form.cbSampleNum->Text();
     const int size = StrToInt(sizeText);
     if (size < 1 || size > SpcMaxSubgroupSize)
@@ -254,6 +260,18 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
         throw EConvertError("'" + nominalText + "' - '" + negativeText + "' is not a finite lower limit");
     if (!std::isfinite(value))
         throw EConvertError("The measured value is not a finite number");
+    // The negative limit is a distance below the nominal, typed without a
+    // sign; a band whose lower limit lies above its upper one judges every
+    // value out. Both are refused with a box that says why. Two zero limits
+    // (a band of one value) are kept.
+    if (negative < 0.0) {
+        Application->MessageBox(VmMessage->Slot(SlotNegativeLimitSigned), VmMessage->EditionCaption, MB_OK);
+        return false;
+    }
+    if (lower > upper) {
+        Application->MessageBox(VmMessage->Slot(SlotLimitsInverted), VmMessage->EditionCaption, MB_OK);
+        return false;
+    }
 
     TSpcStatistic& work = window.WorkStatistic;
     work.Name = name;

@@ -52,7 +52,7 @@ void ProbeLamp(TMainForm& form)
         return;
     form.NoLampPort = false;
     ShowLampControls(form, true);
-    if (_ConForLamp(0, 0, 0, 0) == 0)
+    if (form.LampManager.SendLamp(0, RingLampChannel, 0) == 0)
         return;
     _CloseRs232ForLamp();
     if (_OpenRs232ForLamp(0) != 0) {
@@ -61,7 +61,7 @@ void ProbeLamp(TMainForm& form)
         ShowLampControls(form, false);
         return;
     }
-    if (_ConForLamp(0, 0, 0, 0) == 0)
+    if (form.LampManager.SendLamp(0, RingLampChannel, 0) == 0)
         return;
     _CloseRs232ForLamp();
     form.NoLampPort = true;
@@ -135,7 +135,8 @@ void TMainForm::FormCreate(TObject*)
     GeometricSet.BWImage = BWImage;
     GeometricSet.PlotImage = PlotImage;
     // 6, 7
-    IniFile = std::make_unique<TIniFile>(ProgramSettingsFileName());
+    // It holds the operator password's digest: made readable by its owner only.
+    IniFile = std::make_unique<TIniFile>(ProgramSettingsFileName(), TNewFileAccess::OwnerOnly);
     const TIniFile& ini = *IniFile;
     ReadSetting(*this, ini, "MainForm", "MeasureFailureMethod");
     ReadSetting(*this, ini, "MainForm", "DeleteAllObjects");
@@ -335,10 +336,7 @@ void StartUpInit(TMainForm& form)
     // 12 to 15
     form.ImageCardType = 1;
     Sleep(LedSettleMs);
-    if (lamps.Led1Enabled)
-        lamps.Led1.CloseControllerAllLedSegment();
-    if (lamps.Led2Enabled)
-        lamps.Led2.CloseControllerAllLedSegment();
+    lamps.DarkenSegments();
 }
 
 void SetupEdition(TMainForm& form)

@@ -1,18 +1,19 @@
 // One tick of the main window's live timer on the simulated machine: a still
 // picture (the program's own work), the colour and grey cameras, PAL, the
 // stage moved every tick with circles in the document, and the grab alone.
-// The window is shown and bound as the start-up binds it (the measuring
-// object on the document, the identification map and the calibration the
-// first run seeds), and each tick ends with the repaints it asked for, so
-// the overlay draws every element the program would. Each reports the heap
+// The window is made, shown and started through the program's own start
+// (its entry's forms, the settings file with the calibration the first run
+// seeds, the live timer's start), and each tick ends with the repaints it
+// asked for, so the overlay draws every element the program would. Each reports the heap
 // allocations of one tick; the stage-moved rows also report their time
 // against the empty document's.
 #include "app/LiveImage.h"
 #include "app/MainForm.h"
-#include "machine/CounterCardFactory.h"
-#include "machine/TenMoonsGrabber.h"
+#include "app/ProgramEntry.h"
 #include "platform/sim/SimMachine.h"
-#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 
 #include <QApplication>
@@ -24,9 +25,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
-#include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -48,17 +53,25 @@ namespace {
 
 enum class Source { Still, Colour, Grey, Pal };
 
-// The calibration a first run on the simulated machine gets (scripts/run):
-// 0.01 mm a pixel, the lens centre at pixel (322.5, 238.5), image x against
-// the counted X.
-void SeedCalibration(TMainForm& f)
+// The settings file of the program folder: the calibration a first run on
+// the simulated machine gets (scripts/run: 0.01 mm a pixel, the lens centre
+// at pixel (322.5, 238.5), image x against the counted X) and the camera's
+// image type (grey) and sync (PAL) the acquisition dialog reads when the
+// main window is shown.
+std::string Settings(Source source)
 {
-    static const double seeded[6] = {-0.01, 0.0, 3.225, 0.0, 0.01, -2.385};
-    for (int i = 0; i < 6; ++i)
-        f.Calibrate.CoeffLinear.Data[i] = seeded[i];
-    f.Calibrate.bLenCenter = true;
-    f.Calibrate.LenCenter.PixelX = 322.5;
-    f.Calibrate.LenCenter.PixelY = 238.5;
+    std::string ini =
+        "[CoeffLinear]\nCoeffLinear0=-0.01\nCoeffLinear1=0\nCoeffLinear2=3.225\nCoeffLinear3=0\n"
+        "CoeffLinear4=0.01\nCoeffLinear5=-2.385\n"
+        "[ZoomCalibration]\nbLenCenter=1\nLenCenterU=322.5\nLenCenterV=238.5\n";
+    ini += "[CCD]\nSynType=" + std::string(source == Source::Grey ? "1" : "0") +
+           "\nImgType=" + std::string(source == Source::Pal ? "1" : "0") + "\n";
+    return ini;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Circles of 0.08 mm radius on a 0.2 mm grid of 50 columns, centred on the
@@ -79,63 +92,89 @@ void AddCircles(TMainForm& f, int count)
     f.GeometricSet.DxfInputActive = false;
 }
 
+// The main window started as the program's entry starts it, in a program
+// folder of its own: the entry's forms created in their order (the main
+// window's creation reads the settings, opens the simulated devices and
+// binds the measuring object), the window shown (the acquisition dialog
+// opens the camera), and the live timer's first ticks, whose start asks
+// for the home search (answered No) and switches the camera on. The still
+// picture is then loaded as the operator loads it: the camera off and a
+// black 640 x 480 picture opened.
 struct LiveWindow {
-    std::unique_ptr<TMainForm> form;
+    std::string home;
+    TMainForm* form = nullptr;
 
     LiveWindow(Source source, int elements)
     {
+        std::string pattern = QDir::tempPath().toStdString() + "/LiveTickBench-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a program folder");
+        home = pattern;
+        ::setenv("DRAVO_HOME", home.c_str(), 1);
+        WriteFile(ProgramSettingsFileName().str(), Settings(source));
+        const std::string picture = home + "/still.bmp";
+        if (source == Source::Still) {
+            TBitmap black;
+            black.SetSize(640, 480);
+            black.SaveToFile(AnsiString(picture));
+        }
+
         SimMachine::Instance().Reset();
         // The live timer is ticked here, never by a clock of its own.
         UseVirtualClock(true);
-        LiveStartStep = 4;
-        LiveStartCounting = false;
+        LiveStartStep = 0;
+        LiveStartCounting = true;
         LastStagePosition = TImgPoint();
-        form = std::make_unique<TMainForm>(nullptr);
+        Responder().Reset();
+        Responder().SetHandler([picture](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
+            TDialogAnswer answer;
+            if (r.Kind == TDialogKind::OpenDialog) {
+                answer.Result = IDOK;
+                answer.Text = AnsiString(picture);
+                return answer;
+            }
+            return std::nullopt;  // the home search: No, its safe answer
+        });
+        for (const TProgramFormRow& row : ProgramFormTable())
+            if (row.Create)
+                row.Create();
+        form = MainForm;
         TMainForm& f = *form;
-        f.MeasureUI.SetRawImage(f.imageRawImage);
-        f.BindDocumentViews();
-        f.GeometricSet.PlotImage = f.PlotImage;
-        TIniFile parameters(AnsiString(QDir::tempPath().toStdString() + "/LiveTickBenchPAR.ini"));
-        TCounterCardSetup setup = CreateCounterCard(parameters);
-        if (setup.Card && setup.Card->Open(0.001f))
-            f.CounterCard = std::move(setup.Card);
-        f.BindMeasuringObject();
-        SeedCalibration(f);
-        f.MeasureUI.Measure.SetObjectPoint(f.Calibrate.LenCenter.PixelX, f.Calibrate.LenCenter.PixelY);
-        TImgPoint stage;
-        f.ReadStagePosition(stage);
-        f.Calibrate.SetStagePosition(stage);
-        TImgPoint origin = f.Calibrate.LenCenter;
-        f.Calibrate.SetImageOrigin(origin);
-        f.CrossAxis.Image = f.imageRawImage;
-        f.CrossAxis.Calibrate = &f.Calibrate;
-        f.CrossAxis.Center = f.MeasureUI.Measure.GetObjectPoint();
-        f.imageRawImage->Picture()->Bitmap()->SetSize(source == Source::Pal ? 768 : 640,
-                                                      source == Source::Pal ? 576 : 480);
-        if (source == Source::Still) {
-            f.ColourImage.Resize(640, 480);
-            f.LoadBmp->SetChecked(true);
-        } else {
-            const int standard =
-                source == Source::Pal ? TDravoFrameGrabber::StandardPal : TDravoFrameGrabber::StandardNtsc;
-            f.TenMoonsGrabber =
-                std::make_unique<TTenMoonsGrabber>(0, false, true, false, 1, 1, standard, 1, 1, 1, nullptr);
-            f.ActiveGrabber = f.TenMoonsGrabber.get();
-            f.CurrentCamera = 1;
-            f.CameraGray[1] = source == Source::Grey;
-            f.P_Camera->SetChecked(true);
-        }
-        AddCircles(f, elements);
         f.Show();
         QApplication::processEvents();
-        f.timerLive->SetEnabled(true);
-        Tick();  // the first frame counts as a stage move
+        for (int i = 0; i < 10 && LiveStartCounting; ++i)
+            Tick();
+        if (LiveStartCounting)
+            throw std::runtime_error("the live timer did not start");
+        if (source == Source::Still) {
+            f.P_CameraClick(&f);
+            f.LoadBmpClick(&f);
+        }
+        AddCircles(f, elements);
+        // The next frame counts as a stage move, so the overlay takes the
+        // elements just added.
+        LastStagePosition = TImgPoint();
+        Tick();
     }
     ~LiveWindow()
     {
         form->timerLive->SetEnabled(false);
-        form.reset();
+        Responder().Reset();
+        Application->ResetForTest();
+        MainForm = nullptr;
+        AcquisitionDeviceForm = nullptr;
+        DepthFm = nullptr;
+        UISetupForm = nullptr;
+        GearFm = nullptr;
+        AboutBox = nullptr;
+        OpticalSetUpFm = nullptr;
+        PlaneCabForm = nullptr;
+        SetupPasswordForm = nullptr;
+        ChangePasswordForm = nullptr;
         UseVirtualClock(false);
+        ::unsetenv("DRAVO_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
     }
 
     // One tick and the repaints it leaves to the event loop.
@@ -223,6 +262,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetBeepSound(false);
+    Responder().SetScripted(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

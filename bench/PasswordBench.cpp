@@ -4,8 +4,10 @@
 // - one engineer check of a text that matches neither password (both
 //   digests read and derived: the slowest check);
 // - one check against digests of other iteration counts, to choose the
-//   count: 100,000 is the one stored, and a check should stay under about
-//   0.3 s on the CI machine;
+//   count: 100,000 is the one stored, 10,000 and 200,000 the bounds a check
+//   takes, and a check should stay under about 0.3 s on the CI machine;
+// - one check against damaged digests (a count past the bounds, a key of
+//   another length), which are refused before any key is derived;
 // - one apply of the 155 items of the customisation dialog on the started
 //   main window.
 // The program folder is a fresh temporary folder holding a shipped-password
@@ -20,6 +22,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Responder.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -68,10 +71,35 @@ void BM_CheckAtIterationCount(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(PasswordMatches("7kqtrowb5860", digest));
 }
 BENCHMARK(BM_CheckAtIterationCount)
+    ->Arg(PasswordDigestMinIterations)
     ->Arg(50'000)
     ->Arg(100'000)
-    ->Arg(200'000)
+    ->Arg(PasswordDigestMaxIterations)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A digest of the count given (or the count written, with a 64-byte key),
+// damaged: the check refuses it without deriving a key.
+void BM_CheckOfADamagedDigest(benchmark::State& state)
+{
+    std::string digest = MakePasswordDigest("7kqtrowb5860", PasswordDigestMinIterations);
+    const size_t count = digest.find('$') + 1;
+    const size_t salt = digest.find('$', count);
+    if (state.range(0) > 0) {
+        digest = digest.substr(0, count) + std::to_string(state.range(0)) + digest.substr(salt);
+    } else {
+        digest = digest.substr(0, digest.rfind('$') + 1) + QByteArray(64, '\0').toBase64().toStdString();
+        digest.replace(count, salt - count, "100000");
+    }
+    const unsigned long long before = PasswordKeysDerived();
+    for (auto _ : state) benchmark::DoNotOptimize(PasswordMatches("7kqtrowb5860", digest));
+    if (PasswordKeysDerived() != before) state.SkipWithError("a key was derived for a damaged digest");
+}
+BENCHMARK(BM_CheckOfADamagedDigest)
+    ->Arg(PasswordDigestMaxIterations + 1)
+    ->Arg(9'999'999)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 // The main window made and shown as the program's entry makes it, then the

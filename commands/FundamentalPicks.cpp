@@ -21,6 +21,7 @@ namespace {
 constexpr int TextAimCrossLine = 16;
 constexpr int TextPressRight = 17;
 constexpr int TextFirstPoint = 18;
+constexpr int TextSecondPoint = 19;
 constexpr int TextFixedWell = 20;
 constexpr int TextReinputCircle = 29;
 constexpr int TextSequenceError = 30;
@@ -40,6 +41,19 @@ AnsiString Blanked(const std::string& text)
 }
 
 void Tell(const AnsiString& text) { Application->MessageBox(text, VmMessage->EditionCaption, MB_OK); }
+
+// The status bar's guidance while pick 0 or 1 of the kind is taught, after
+// the reminder to fix the part when it lies in a fixture.
+AnsiString TeachGuidance(uint16_t kind, int pick, bool fixture)
+{
+    AnsiString guidance;
+    if (fixture)
+        guidance = Blanked(VmMessage->MessageBoxTexts[TextFixedWell]) + " ";
+    if (kind == OpFundamentalCrossLine)
+        return guidance + Blanked(VmMessage->MessageBoxTexts[TextAimCrossLine]) + " " +
+               Blanked(VmMessage->MessageBoxTexts[TextPressRight]);
+    return guidance + Blanked(VmMessage->MessageBoxTexts[pick == 0 ? TextFirstPoint : TextSecondPoint]);
+}
 
 // The feature one pick measures: a circle (its centre) or a line.
 struct TPickedFeature {
@@ -221,6 +235,7 @@ void TFundamentalPicks::TeachFundamentalPick(TMainForm& f, int x, int y)
     if (pick == 0) {
         if (kind == OpFundamentalCircleLine2)
             program.CollectClickedPoints = true;
+        f.StatusBar1->SetSimpleText(TeachGuidance(kind, 1, program.Steps[0].BuildCoordinateSystem == 0));
         return;
     }
     program.GetFundamentalDirection();
@@ -333,16 +348,8 @@ void TMainForm::Btn_AIFundamentalClick(TObject*)
     MeasureUI.Measure.AutoPoints.clear();
     program.CollectClickedPoints = false;
 
-    AnsiString guidance;
-    if (fixture)
-        guidance = Blanked(VmMessage->MessageBoxTexts[TextFixedWell]) + " ";
-    if (kind == OpFundamentalCrossLine)
-        guidance += Blanked(VmMessage->MessageBoxTexts[TextAimCrossLine]) + " " +
-                    Blanked(VmMessage->MessageBoxTexts[TextPressRight]);
-    else
-        guidance += Blanked(VmMessage->MessageBoxTexts[TextFirstPoint]);
     StatusBar1->SetSimplePanel(true);
-    StatusBar1->SetSimpleText(guidance);
+    StatusBar1->SetSimpleText(TeachGuidance(kind, 0, fixture));
 }
 
 void RegisterFundamentalHandlers(THandlerRegistry& handlers)

@@ -16,6 +16,11 @@ constexpr double RoundShare = 0.02;     // tip - root below this share of the ti
 constexpr double BandShare = 0.2;       // high and low lie this share of tip - root off the middle
 constexpr double SpacingShare = 0.25;   // a tooth spacing this far off the pitch is uneven
 constexpr int LeastTeeth = 3;
+// A gap is seen when one bin lies wholly in it (its points all below the low
+// band). A gap this many bins wide holds one whatever its place; a narrower
+// one can fall across two bins, each also holding a flank, and is lost, two
+// teeth then reading as one.
+constexpr double LeastGapBins = 2.0;
 
 // The middle value (the upper one of an even count); the values are
 // reordered.
@@ -38,6 +43,8 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
     // the point that has it.
     std::vector<double> bins(Bins, -1.0);
     std::vector<size_t> farthest(Bins, 0);
+    // Each point's distance and direction in bins (0 up to Bins).
+    std::vector<double> radii(n), directions(n);
     double tip = 0.0;
     double root = std::numeric_limits<double>::infinity();
     const double turn = 2.0 * PolarAnglePi;
@@ -47,7 +54,10 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
         const double r = std::sqrt(dx * dx + dy * dy);
         tip = std::max(tip, r);
         root = std::min(root, r);
-        const int direction = static_cast<int>(PolarAngle(dx, dy) / turn * Bins);
+        const double along = PolarAngle(dx, dy) / turn * Bins;
+        radii[i] = r;
+        directions[i] = along;
+        const int direction = static_cast<int>(along);
         const auto bin = static_cast<size_t>(std::clamp(direction, 0, Bins - 1));
         if (r > bins[bin]) {
             bins[bin] = r;
@@ -60,6 +70,19 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
     const double middle = (tip + root) / 2.0;
     const double high = middle + BandShare * (tip - root);
     const double low = middle - BandShare * (tip - root);
+    // The first and last direction of each bin's points at or above the low
+    // band (NaN: none): the gaps' edges, finer than the bins.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> raisedFirst(Bins, none), raisedLast(Bins, none);
+    for (size_t i = 0; i < n; ++i) {
+        if (radii[i] < low)
+            continue;
+        const auto bin = static_cast<size_t>(std::clamp(static_cast<int>(directions[i]), 0, Bins - 1));
+        if (!(directions[i] >= raisedFirst[bin]))
+            raisedFirst[bin] = directions[i];
+        if (!(directions[i] <= raisedLast[bin]))
+            raisedLast[bin] = directions[i];
+    }
     // The walk starts at the bin with the smallest value.
     int start = -1;
     for (int b = 0; b < Bins; ++b) {
@@ -76,6 +99,12 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
     int runFirst = 0, runLast = 0;
     int gap = 0, longestGap = 0;
     std::vector<double> highs, lows;
+    // The narrowest gap between teeth, in bins: from the last raised point
+    // before a run of low bins to the first one after it. The walk counts
+    // directions from the start bin's lower edge, so the walk's first run
+    // begins at the last raised point of the walk, one turn back.
+    double firstRaised = none, lastRaised = none, gapFrom = none, narrowestGap = Bins;
+    bool inLowRun = false, startsLow = false;
     tipX.clear();
     tipY.clear();
     for (int k = 0; k < Bins; ++k) {
@@ -86,6 +115,21 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
             continue;
         }
         gap = 0;
+        const double binStart = static_cast<double>(k) - static_cast<double>(bin);
+        if (v < low) {
+            if (!inLowRun) {
+                inLowRun = true;
+                gapFrom = lastRaised;
+                startsLow = startsLow || std::isnan(lastRaised);
+            }
+        } else {
+            if (inLowRun && !std::isnan(gapFrom))
+                narrowestGap = std::min(narrowestGap, raisedFirst[bin] + binStart - gapFrom);
+            inLowRun = false;
+            if (std::isnan(firstRaised))
+                firstRaised = raisedFirst[bin] + binStart;
+            lastRaised = raisedLast[bin] + binStart;
+        }
         if (v > high) {
             if (!isHigh) {
                 ++teeth;
@@ -111,7 +155,16 @@ bool AnalyseAbout(const std::vector<double>& x, const std::vector<double>& y, si
             ++gap;
         longestGap = std::max(longestGap, gap);
     }
+    // The gap across the walk's start, closed one turn on.
+    if ((startsLow || inLowRun) && !std::isnan(firstRaised))
+        narrowestGap = std::min(narrowestGap, firstRaised + Bins - lastRaised);
     if (teeth < LeastTeeth)
+        return false;
+    // More teeth than the bins resolve. Gaps lost evenly round the gear
+    // leave teeth that still look evenly spaced to the spacing rule below
+    // (200 teeth read as 160, each spacing within 20 % of the pitch), so a
+    // gap too narrow to be always seen refuses the count.
+    if (narrowestGap < LeastGapBins)
         return false;
     const double pitchDegrees = 360.0 / teeth;
     if (longestGap * BinDegrees >= pitchDegrees / 2.0)

@@ -28,6 +28,9 @@ inline constexpr int GearLeastPoints = 36;
 // the tip bins' farthest points, which an unevenly traced outline does not
 // pull aside. False for fewer than GearLeastPoints points, a failed circle
 // fit, a round outline (tip - root below 2 % of the tip), fewer than three
-// teeth, a gap of empty bins of half a pitch or more, or a tooth spacing more
-// than 25 % off the pitch. Linear in the points.
+// teeth, a gap between teeth narrower than two bins (from the last point at
+// or above the low band to the next one: a narrower gap can fall across two
+// bins and be lost, so the bins do not resolve the count), a gap of empty
+// bins of half a pitch or more, or a tooth spacing more than 25 % off the
+// pitch. Linear in the points.
 bool AnalyseGearOutline(const std::vector<double>& x, const std::vector<double>& y, TGearOutline& outline);

@@ -118,6 +118,13 @@ void TGearFm::ShowStep()
         SpeedButton2->SetVisible(true);
         break;
     case 3: {
+        // The wizard stays open while Learn goes down or a run starts: its
+        // circles would belong to no step, so the analysis is refused then
+        // and the wizard waits on its last step.
+        if (MainWindow().RefuseWhileTeachingOrRunning()) {
+            Step = 2;
+            break;
+        }
         const bool finished = AnalyseGear();
         Application->MessageBox(finished ? GearFinishedText : GearErrorText, MessageCaption, MB_OK);
         Step = 0;

@@ -11,7 +11,6 @@
 // reaches the lights with the next move of the bar or "Off".
 #include "app/MainForm.h"
 #include "app/MainFormEvents.h"
-#include "platform/vendor/LampPro.h"
 #include "program/MeasuringProgram.h"
 
 #include <cstdint>
@@ -23,13 +22,8 @@ constexpr uint8_t AutoControl = 1;
 constexpr int SegmentCount = 5;
 constexpr int FifthSegment = 4;
 constexpr uint8_t AllSegments = 0x1F;
-constexpr uint8_t RingChannel = 0;
-constexpr uint8_t FifthChannel = 24;
-// Above this bar position the LEDs are sent level 0.
-constexpr int DarkestLedPosition = 240;
-constexpr int LedLevelBase = 304;
-constexpr int LampLevelBase = 260;
-constexpr int LampTopPosition = 254;
+constexpr uint8_t RingChannel = RingLampChannel;
+constexpr uint8_t FifthChannel = FifthLampChannel;
 
 // One light of the panel: its two buttons and the controller segment it
 // travels in (mask bit 1 shifted by the segment).
@@ -42,12 +36,13 @@ struct TPanelLight {
 // In the order the brightness change walks them: LED01, LED11, LED21,
 // LED31, LED41 (the order of the program's lamp buttons, too).
 constexpr TPanelLight Lights[SegmentCount] = {
-    {&TMainForm::LED00, &TMainForm::LED01, 1},
-    {&TMainForm::LED10, &TMainForm::LED11, 0},
-    {&TMainForm::LED20, &TMainForm::LED21, 3},
-    {&TMainForm::LED30, &TMainForm::LED31, 2},
-    {&TMainForm::LED40, &TMainForm::LED41, FifthSegment},
+    {&TMainForm::LED00, &TMainForm::LED01, LightSegment[0]},
+    {&TMainForm::LED10, &TMainForm::LED11, LightSegment[1]},
+    {&TMainForm::LED20, &TMainForm::LED21, LightSegment[2]},
+    {&TMainForm::LED30, &TMainForm::LED31, LightSegment[3]},
+    {&TMainForm::LED40, &TMainForm::LED41, LightSegment[4]},
 };
+static_assert(LightSegment[4] == FifthSegment);
 constexpr int FifthLight = 4;
 
 uint8_t MaskBit(int segment) { return static_cast<uint8_t>(1u << segment); }
@@ -68,10 +63,7 @@ void SendToLeds(TMainForm& form, uint8_t mask, const uint8_t (&levels)[SegmentCo
     for (int k = 0; k < SegmentCount; ++k)
         lamps.Level[k] = levels[k];
     lamps.SegmentMask = lit;
-    if (lamps.Led1Enabled)
-        lamps.Led1.LedSegmentControl(mask, levels);
-    if (lamps.Led2Enabled)
-        lamps.Led2.LedSegmentControl(mask, levels);
+    lamps.SendSegments(mask, levels);
 }
 
 // The level of a lit segment in "Manual" before an "Off": the level last
@@ -128,35 +120,31 @@ void TMainForm::tbLEDLightChange(TObject*)
 {
     const int position = tbLEDLight->Position();
     if (LampMode == AutoControl) {
-        const int level = position > LampTopPosition ? 0 : LampLevelBase - position;
-        LampManager.Level[0] = level;
-        const auto l = static_cast<uint8_t>(level);
+        const uint8_t l = LampLevelAt(position);
+        LampManager.Level[0] = l;
         const bool ring = IsOn(*this, Lights[0]);
         const bool fifth = IsOn(*this, Lights[FifthLight]);
         if (fifth)
-            _ConForLamp(AutoControl, 0, FifthChannel, l);
+            LampManager.SendLamp(AutoControl, FifthChannel, l);
         if (ring)
-            _ConForLamp(AutoControl, 0, RingChannel, l);
+            LampManager.SendLamp(AutoControl, RingChannel, l);
         return;
     }
     uint8_t mask = 0;
     uint8_t levels[SegmentCount] = {};
-    const int level = position > DarkestLedPosition ? 0 : LedLevelBase - position;
+    const uint8_t level = LedLevelAt(position);
     for (const TPanelLight& light : Lights) {
         if (!IsOn(*this, light))
             continue;
         mask |= MaskBit(light.Segment);
-        levels[light.Segment] = static_cast<uint8_t>(level);
+        levels[light.Segment] = level;
     }
     // Segments that are off keep the level they were last sent.
     for (int k = 0; k < SegmentCount; ++k)
         if (mask & MaskBit(k))
             LampManager.Level[k] = levels[k];
     LampManager.SegmentMask = mask;
-    if (LampManager.Led1Enabled)
-        LampManager.Led1.LedSegmentControl(mask, levels);
-    if (LampManager.Led2Enabled)
-        LampManager.Led2.LedSegmentControl(mask, levels);
+    LampManager.SendSegments(mask, levels);
 }
 
 // The ring's four segments dark, the fifth light as it is: the LED
@@ -167,7 +155,7 @@ void TMainForm::LED0123OFFClick(TObject*)
     for (int i = 0; i < FifthLight; ++i)
         ShowOn(*this, Lights[i], false);
     if (LampMode == AutoControl) {
-        _ConForLamp(AutoControl, 0, RingChannel, 0);
+        LampManager.SendLamp(AutoControl, RingChannel, 0);
         return;
     }
     uint8_t levels[SegmentCount] = {};
@@ -182,7 +170,7 @@ void TMainForm::LED4OFFClick(TObject*)
 {
     ShowOn(*this, Lights[FifthLight], false);
     if (LampMode == AutoControl) {
-        _ConForLamp(AutoControl, 0, FifthChannel, 0);
+        LampManager.SendLamp(AutoControl, FifthChannel, 0);
         return;
     }
     uint8_t levels[SegmentCount] = {};
@@ -198,7 +186,7 @@ void TMainForm::LED4OFFClick(TObject*)
 void TMainForm::RbHandLampClick(TObject*)
 {
     LampMode = ManualControl;
-    _ConForLamp(ManualControl, 0, 0, 0);
+    LampManager.SendLamp(ManualControl, RingChannel, 0);
 }
 
 // Every light on, the lamp's two channels dark until the bar moves.
@@ -207,19 +195,23 @@ void TMainForm::RbAutoLampClick(TObject*)
     LampMode = AutoControl;
     for (const TPanelLight& light : Lights)
         ShowOn(*this, light, true);
-    _ConForLamp(AutoControl, 0, RingChannel, 0);
-    _ConForLamp(AutoControl, 0, FifthChannel, 0);
+    LampManager.SendLamp(AutoControl, RingChannel, 0);
+    LampManager.SendLamp(AutoControl, FifthChannel, 0);
 }
 
 bool TMainForm::RestoreLight(const TAutoMethodInspection& step)
 {
     if (step.LampPosition == 0)
         return false;
+    const TLampManager::TSentLight& sent = LampManager.Sent();
     bool changed = false;
     bool lampDark = false;  // "Auto" has just switched both lamp channels off
     // 1: the control type, through its radio button's command; the radio
-    // is checked quietly so that the command runs exactly once.
-    if (LampMode != step.LampMode) {
+    // is checked quietly so that the command runs exactly once. The lamp's
+    // own mode counts as well as the panel's.
+    const bool lampInOtherMode =
+        sent.LampSent && (sent.LampType == AutoControl) != (step.LampMode == AutoControl);
+    if (LampMode != step.LampMode || lampInOtherMode) {
         TRadioButton* radio = step.LampMode == AutoControl ? RbAutoLamp : RbHandLamp;
         const TNotifyEvent click = radio->OnClick;
         radio->OnClick = nullptr;
@@ -234,16 +226,29 @@ bool TMainForm::RestoreLight(const TAutoMethodInspection& step)
     }
     // 2: the on buttons as recorded. In "Auto" the bar sends only to the
     // lamp channels that are on: a channel switched off here goes dark as
-    // its "Off" makes it.
+    // its "Off" makes it, and so does one that shows off but was left lit.
     for (int i = 0; i < SegmentCount; ++i) {
         if (IsOn(*this, Lights[i]) == step.LampOn[i])
             continue;
         ShowOn(*this, Lights[i], step.LampOn[i]);
         changed = true;
         if (LampMode == AutoControl && !lampDark && !step.LampOn[i] && (i == 0 || i == FifthLight))
-            _ConForLamp(AutoControl, 0, i == 0 ? RingChannel : FifthChannel, 0);
+            LampManager.SendLamp(AutoControl, i == 0 ? RingChannel : FifthChannel, 0);
     }
-    // 3, 4: the bar, quietly, then one brightness change with it all.
+    if (LampMode == AutoControl && sent.LampSent) {
+        if (!step.LampOn[0] && sent.RingLampLevel != 0) {
+            LampManager.SendLamp(AutoControl, RingChannel, 0);
+            changed = true;
+        }
+        if (!step.LampOn[FifthLight] && sent.FifthLampLevel != 0) {
+            LampManager.SendLamp(AutoControl, FifthChannel, 0);
+            changed = true;
+        }
+    }
+    // 3, 4: the bar, quietly, then one brightness change with it all. The
+    // panel may show the step's light while the lights hold another (an on
+    // button switched off in "Manual" sends nothing; "Auto" starts the lamp
+    // dark): the brightness change goes out then as well.
     if (tbLEDLight->Position() != step.LampPosition) {
         const TNotifyEvent change = tbLEDLight->OnChange;
         tbLEDLight->OnChange = nullptr;
@@ -251,9 +256,10 @@ bool TMainForm::RestoreLight(const TAutoMethodInspection& step)
         tbLEDLight->OnChange = change;
         changed = true;
     }
-    if (changed)
-        tbLEDLightChange(tbLEDLight);
-    return changed;
+    if (!changed && LampManager.Holds(step.LampMode, step.LampPosition, step.LampOn))
+        return false;
+    tbLEDLightChange(tbLEDLight);
+    return true;
 }
 
 void RegisterLightHandlers(THandlerRegistry& handlers)

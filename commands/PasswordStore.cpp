@@ -16,13 +16,10 @@
 namespace {
 
 constexpr int SaltBytes = 16;
-constexpr int KeyBytes = 32;
-// A damaged or hostile value must not stall the check: counts above this
-// are refused, keys outside these lengths too.
-constexpr long long MaxIterations = 10'000'000;
-constexpr int MinKeyBytes = 16;
-constexpr int MaxKeyBytes = 64;
 constexpr const char* Scheme = "pbkdf2-sha256";
+
+// How many keys the checks derived in this process.
+unsigned long long Derivations = 0;
 
 struct TDigest {
     int Iterations = 0;
@@ -44,6 +41,7 @@ bool SameBytes(const QByteArray& a, const QByteArray& b)
 
 QByteArray Derive(const std::string& password, const QByteArray& salt, int iterations, int keyBytes)
 {
+    ++Derivations;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, Bytes(password), salt, iterations,
                                               static_cast<quint64>(keyBytes));
 }
@@ -69,33 +67,39 @@ std::optional<TDigest> ParseDigest(const std::string& value)
     }
     if (parts.size() != 4 || parts[0] != Scheme) return std::nullopt;
     const std::string& count = parts[1];
+    // A damaged or hostile value must not stall the check on the window's
+    // thread: only counts near the one written are taken, so no key is
+    // derived for any other.
     if (count.empty() || count.size() > 9 || count[0] == '0') return std::nullopt;
     long long iterations = 0;
     for (char c : count) {
         if (c < '0' || c > '9') return std::nullopt;
         iterations = iterations * 10 + (c - '0');
     }
-    if (iterations > MaxIterations) return std::nullopt;
+    if (iterations < PasswordDigestMinIterations || iterations > PasswordDigestMaxIterations) return std::nullopt;
     TDigest digest;
     digest.Iterations = static_cast<int>(iterations);
     if (!DecodeBase64(parts[2], digest.Salt) || !DecodeBase64(parts[3], digest.Key)) return std::nullopt;
-    if (digest.Key.size() < MinKeyBytes || digest.Key.size() > MaxKeyBytes) return std::nullopt;
+    if (digest.Key.size() != PasswordDigestKeyBytes) return std::nullopt;
     return digest;
 }
 
 std::string ShippedFileName() { return ProgramFile(ShippedPasswordsFile).str(); }
 
+// The stored operator value; present is false for a missing key and for an
+// empty value, which the program never writes.
 std::string StoredOperatorValue(bool& present)
 {
     const TIniFile ini(ProgramSettingsFileName());
-    present = ini.ValueExists(OperatorPasswordSection, OperatorPasswordKey);
-    return present ? ini.ReadString(OperatorPasswordSection, OperatorPasswordKey, "").str() : std::string();
+    const std::string value = ini.ReadString(OperatorPasswordSection, OperatorPasswordKey, "").str();
+    present = !value.empty();
+    return value;
 }
 
 bool WriteOperatorValue(const std::string& value)
 {
     try {
-        TIniFile ini(ProgramSettingsFileName());
+        TIniFile ini(ProgramSettingsFileName(), TNewFileAccess::OwnerOnly);
         ini.WriteString(OperatorPasswordSection, OperatorPasswordKey, value);
         return true;
     } catch (const EIniFileException&) {
@@ -109,12 +113,16 @@ std::string MakePasswordDigest(const std::string& password, int iterations)
 {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray key = Derive(password, salt, iterations, KeyBytes);
+    const QByteArray key = Derive(password, salt, iterations, PasswordDigestKeyBytes);
     return std::string(PasswordDigestPrefix) + std::to_string(iterations) + "$" + salt.toBase64().toStdString() +
            "$" + key.toBase64().toStdString();
 }
 
 bool IsPasswordDigest(const std::string& value) { return value.starts_with(PasswordDigestPrefix); }
+
+bool IsDamagedPasswordDigest(const std::string& value) { return IsPasswordDigest(value) && !ParseDigest(value); }
+
+unsigned long long PasswordKeysDerived() { return Derivations; }
 
 bool PasswordMatches(const std::string& typed, const std::string& stored)
 {
@@ -148,6 +156,11 @@ bool OperatorPasswordMatches(const std::string& typed)
     if (!present) {
         const std::optional<std::string> shipped = ShippedPasswordDigest(ShippedOperatorKey);
         return shipped && PasswordMatches(typed, *shipped);
+    }
+    if (IsDamagedPasswordDigest(stored)) {
+        std::fprintf(stderr, "Dravo: the password digest in [%s] %s of %s is damaged; no password opens the lock\n",
+                     OperatorPasswordSection, OperatorPasswordKey, ProgramSettingsFileName().c_str());
+        return false;
     }
     if (!PasswordMatches(typed, stored)) return false;
     // A value written in the clear before is replaced by its digest.

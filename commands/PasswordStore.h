@@ -3,8 +3,11 @@
 // - a digest is PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes with a
 //   16-byte salt from the system's random source and a 32-byte key, stored
 //   as "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>"; the
-//   iteration count is read from the value, so it can be raised later
-//   without breaking the digests stored before;
+//   iteration count is read from the value, so it can be changed later
+//   within its bounds without breaking the digests stored before;
+// - a digest whose count lies outside 10,000 to 200,000 or whose key is not
+//   32 bytes is damaged: it is refused before any key is derived, so a
+//   damaged file cannot stall the check, and no password matches it;
 // - the shipped passwords (the default operator password and the two
 //   engineer passwords) are digests in the data file "DravoPSWD.ini" beside
 //   the program, section [Defaults], keys Operator, Engineer1, Engineer2; a
@@ -12,7 +15,9 @@
 //   that password impossible to give (one line on stderr names it);
 // - the operator's own password is a digest under [PSWD] pswd of the
 //   program's settings file. A plain-text value written before is still
-//   accepted and is replaced by its digest at its first match.
+//   accepted and is replaced by its digest at its first match. An empty
+//   value counts as none (the shipped default applies); a damaged digest
+//   there opens nothing and is named by one line on stderr.
 // Comparisons are exact (case-sensitive, nothing trimmed) and take the same
 // time whatever byte differs first.
 #pragma once
@@ -22,6 +27,10 @@
 
 inline constexpr const char* PasswordDigestPrefix = "pbkdf2-sha256$";
 inline constexpr int PasswordDigestIterations = 100000;
+// The digests a check takes: counts near the one written, keys of its length.
+inline constexpr int PasswordDigestMinIterations = 10000;
+inline constexpr int PasswordDigestMaxIterations = 200000;
+inline constexpr int PasswordDigestKeyBytes = 32;
 // The data file of the shipped passwords in the program folder, its section and keys.
 inline constexpr const char* ShippedPasswordsFile = "DravoPSWD.ini";
 inline constexpr const char* ShippedPasswordsSection = "Defaults";
@@ -36,6 +45,11 @@ inline constexpr const char* OperatorPasswordKey = "pswd";
 std::string MakePasswordDigest(const std::string& password, int iterations = PasswordDigestIterations);
 // True for a value that starts with the digest prefix (it may still be damaged).
 bool IsPasswordDigest(const std::string& value);
+// True for a value with the digest prefix that is no digest a check takes.
+bool IsDamagedPasswordDigest(const std::string& value);
+// How many keys the password checks and MakePasswordDigest derived in this
+// process (one derivation is the slow part of a check).
+unsigned long long PasswordKeysDerived();
 // The typed text against a stored value: a digest through its own salt and
 // iteration count, a value with the prefix that does not parse never, any
 // other value as plain text (compared through SHA-256 of both, so its
@@ -46,7 +60,7 @@ bool PasswordMatches(const std::string& typed, const std::string& stored);
 std::optional<std::string> ShippedPasswordDigest(const char* key);
 
 // The operator password check: the stored [PSWD] pswd, or the shipped
-// default while there is none. A plain-text value that matched is replaced
+// default while there is none (or it is empty). A plain-text value that matched is replaced
 // by its digest.
 bool OperatorPasswordMatches(const std::string& typed);
 // Stores a fresh digest of the password as the operator password; false

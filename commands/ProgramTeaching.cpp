@@ -31,7 +31,10 @@ bool TMainForm::RefuseWhileTeachingOrRunning()
 {
     if (RefuseWhileRecording())
         return true;
-    if (!AutoInspection.RunMode || AutoInspection.Paused)
+    // Paused at its fundamental the run is still under way: its count and
+    // its later steps' references hold only while the document is left as
+    // the run made it. The re-picks go their own way, not through here.
+    if (!AutoInspection.RunMode)
         return false;
     Application->MessageBox(LearningRefusedText, LearningRefusedCaption, MB_OK);
     return true;

@@ -18,16 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (split == std::string::npos) return 0;
     const std::string typed = bytes.substr(0, split);
     const std::string stored = bytes.substr(split + 1);
-    // Counts above a few thousand only make a run slow, not a path new.
+    // Counts of more digits only make a run slow, not a path new (the
+    // smallest count a check takes has five).
     if (IsPasswordDigest(stored)) {
         const size_t count = stored.find('$') + 1;
         const size_t end = stored.find('$', count);
-        if (end == std::string::npos || end - count > 4) return 0;
+        if (end == std::string::npos || end - count > 5) return 0;
     }
     const bool matches = PasswordMatches(typed, stored);
     if (!IsPasswordDigest(stored)) FUZZ_CHECK(matches == (typed == stored));
     if (IsPasswordDigest(stored) && matches) FUZZ_CHECK(PasswordMatches(typed, stored));
-    const std::string fresh = MakePasswordDigest(typed, 1);
+    if (IsDamagedPasswordDigest(stored)) FUZZ_CHECK(!matches);
+    const std::string fresh = MakePasswordDigest(typed, PasswordDigestMinIterations);
     FUZZ_CHECK(PasswordMatches(typed, fresh));
     FUZZ_CHECK(!PasswordMatches(typed + "x", fresh));
     return 0;

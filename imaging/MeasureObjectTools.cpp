@@ -78,6 +78,38 @@ double EndSearch(TAngleGrid& grid, TPoint from, double angle, bool upwards)
     return angle;
 }
 
+// Where the grey image crosses the threshold beside the outline pixel
+// (x, y): the outline pixel is the object's own, its centre up to a pixel
+// inside the edge, and the edge lies between it and a neighbour off the
+// object (0 in the binarised image). Of those neighbours the one with the
+// steepest grey step per unit of distance (the one nearest the edge's normal)
+// is taken, and the crossing is interpolated linearly between the two grey
+// values. The pixel's own centre when no neighbour's grey lies across the
+// threshold.
+TImgPoint EdgeCrossing(const QevImageBW8& binary, const QevImageBW8& grey, int threshold, int x, int y)
+{
+    TImgPoint point(x, y);
+    const int w = std::min(binary.GetWidth(), grey.GetWidth());
+    const int h = std::min(binary.GetHeight(), grey.GetHeight());
+    if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1) return point;
+    const double own = *grey.PixelAddress(x, y) - threshold;
+    double steepest = 0.0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0 && dy == 0) || *binary.PixelAddress(x + dx, y + dy) != 0) continue;
+            const double other = *grey.PixelAddress(x + dx, y + dy) - threshold;
+            // The pixels equal to the threshold are off the object on either side.
+            if (own == 0.0 || (own > 0.0 ? other > 0.0 : other < 0.0)) continue;
+            const double step = std::fabs(other - own) / std::sqrt(static_cast<double>(dx * dx + dy * dy));
+            if (step <= steepest) continue;
+            steepest = step;
+            const double t = own / (own - other);
+            point.PixelX = x + t * dx;
+            point.PixelY = y + t * dy;
+        }
+    return point;
+}
+
 }  // namespace
 
 bool TMeasure::IsImageFrame(int x, int y) const
@@ -177,7 +209,7 @@ void TMeasure::ObjectOfPoint()
         for (const BlobPoint& p : blobs.GetBlob(piece)->Contour) {
             const int x = static_cast<int>(p.X);
             const int y = static_cast<int>(p.Y);
-            if (!IsImageFrame(x, y)) PointResults.emplace_back(x, y);
+            if (!IsImageFrame(x, y)) PointResults.push_back(EdgeCrossing(WorkImage, GrayCopy, Threshold, x, y));
         }
     }
 }

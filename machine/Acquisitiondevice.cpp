@@ -466,7 +466,8 @@ void TAcquisitionDeviceForm::ReadCcd()
 
 void TAcquisitionDeviceForm::StoreCcd()
 {
-    TIniFile ini(ProgramIniName());
+    // The file also holds the operator password's digest.
+    TIniFile ini(ProgramIniName(), TNewFileAccess::OwnerOnly);
     ini.WriteInteger(CcdSection, "SynType", rgCamera2ImageType->ItemIndex());
     ini.WriteInteger(CcdSection, "ImgType", rgSyncTypeCamera2->ItemIndex());
     ini.WriteInteger(CcdSection, "Gain", tbGain2->Position());

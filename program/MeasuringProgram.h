@@ -157,13 +157,16 @@ public:
     // window enables its coordinate commands to match.
     std::function<void(int32_t index, const TAutoMethodInspection& step)> OnCoordinateStepRun;
     // Asked before an image-side step runs when the light recorded with it
-    // differs from the panel (LightDiffers): puts the recorded light back
-    // and tells whether anything changed, in which case the step waits for
-    // the next tick's frame, the one taken under that light.
+    // differs from the panel or from the light last sent (LightDiffers):
+    // puts the recorded light back and tells whether anything was changed
+    // or sent, in which case the step waits for the next tick's frame, the
+    // one taken under that light.
     std::function<bool(const TAutoMethodInspection& step)> OnRestoreLight;
     // The light recorded with the step (control type, bar position, the
-    // five on buttons) differs from the panel's present state; false for a
-    // step without a recorded bar position or without the panel attached.
+    // five on buttons) differs from the panel's present state, or the
+    // lights do not hold what the panel sends for it (LampState's last sent
+    // light); false for a step without a recorded bar position or without
+    // the panel attached.
     bool LightDiffers(const TAutoMethodInspection& step) const;
 
     // --- Settings and flags ----------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "geometry/SetWhile.h"
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
+#include "machine/LampManager.h"
 #include "machine/PolarAngle.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -138,7 +139,10 @@ bool TAutoInspection::LightDiffers(const TAutoMethodInspection& step) const
     for (int i = 0; i < 5; ++i)
         if (const TSpeedButton* on = LampButtons[5 + i]; on && on->Visible() != step.LampOn[i])
             return true;
-    return false;
+    // The panel can show the step's light while the lights hold another:
+    // an on button switched off in "Manual" sends nothing, and "Auto"
+    // starts the lamp dark until the bar moves.
+    return LampState && !LampState->Holds(step.LampMode, step.LampPosition, step.LampOn);
 }
 
 bool TAutoInspection::StartRun()

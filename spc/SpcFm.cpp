@@ -79,6 +79,10 @@ struct LayoutCell {
 
 AnsiString Shown(double value) { return FormatFloat(VmMessage->DroFormat, value); }
 
+// A figure the item has, in the display format; one it does not have yet
+// stays empty.
+AnsiString ShownIf(bool has, double value) { return has ? Shown(value) : AnsiString(); }
+
 AnsiString ItemText(int slot) { return AnsiString(VmMessage->SpcItemTexts[slot]); }
 
 // Writes the captions of a layout, or with a source its values at the
@@ -96,8 +100,8 @@ void WriteLayout(TStringGrid* grid, std::span<const LayoutCell<Source>> cells, c
 }
 
 // What the analysis grid shows of an item: the item, its newest complete
-// subgroup (the item's own member part while it has none) and the limits of
-// the chart kind chosen.
+// subgroup (the item's own member part while it has none, whose figures then
+// stay empty) and the limits of the chart kind chosen.
 struct AnalysisSource {
     const TSpcStatistic& Item;
     const TSpcBasicMember& Newest;
@@ -113,20 +117,20 @@ constexpr LayoutCell<AnalysisSource> AnalysisLayout[] = {
     {4, 1, 4, [](const AnalysisSource& s) { return Shown(s.Item.LowerLimit); }},
     {0, 2, 5, [](const AnalysisSource& s) { return Shown(s.Item.UpperTolerance); }},
     {2, 2, 6, [](const AnalysisSource& s) { return Shown(s.Item.LowerTolerance); }},
-    {0, 3, 7, [](const AnalysisSource& s) { return Shown(s.Newest.Max); }},
-    {2, 3, 8, [](const AnalysisSource& s) { return Shown(s.Newest.Min); }},
-    {4, 3, 9, [](const AnalysisSource& s) { return Shown(s.Newest.Mean); }},
-    {0, 5, 12, [](const AnalysisSource& s) { return Shown(s.Limits.CLX); }},
-    {2, 5, 13, [](const AnalysisSource& s) { return Shown(s.Limits.UCLX); }},
-    {4, 5, 14, [](const AnalysisSource& s) { return Shown(s.Limits.LCLX); }},
-    {0, 6, 15, [](const AnalysisSource& s) { return Shown(s.Limits.CLR); }},
-    {2, 6, 16, [](const AnalysisSource& s) { return Shown(s.Limits.UCLR); }},
-    {4, 6, 17, [](const AnalysisSource& s) { return Shown(s.Limits.LCLR); }},
-    {0, 7, 18, [](const AnalysisSource& s) { return Shown(s.Item.Ca); }},
-    {2, 7, 19, [](const AnalysisSource& s) { return Shown(s.Item.Cp); }},
-    {4, 7, 20, [](const AnalysisSource& s) { return Shown(s.Item.Cpk); }},
-    {0, 8, 21, [](const AnalysisSource& s) { return Shown(s.Item.Pp); }},
-    {2, 8, 22, [](const AnalysisSource& s) { return Shown(s.Item.Ppk); }},
+    {0, 3, 7, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Newest.Max); }},
+    {2, 3, 8, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Newest.Min); }},
+    {4, 3, 9, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Newest.Mean); }},
+    {0, 5, 12, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.CLX); }},
+    {2, 5, 13, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.UCLX); }},
+    {4, 5, 14, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.LCLX); }},
+    {0, 6, 15, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.CLR); }},
+    {2, 6, 16, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.UCLR); }},
+    {4, 6, 17, [](const AnalysisSource& s) { return ShownIf(s.Item.HasSubgroupFigures(), s.Limits.LCLR); }},
+    {0, 7, 18, [](const AnalysisSource& s) { return ShownIf(s.Item.HasCapability(), s.Item.Ca); }},
+    {2, 7, 19, [](const AnalysisSource& s) { return ShownIf(s.Item.HasCapability(), s.Item.Cp); }},
+    {4, 7, 20, [](const AnalysisSource& s) { return ShownIf(s.Item.HasCapability(), s.Item.Cpk); }},
+    {0, 8, 21, [](const AnalysisSource& s) { return ShownIf(s.Item.HasCapability(), s.Item.Pp); }},
+    {2, 8, 22, [](const AnalysisSource& s) { return ShownIf(s.Item.HasCapability(), s.Item.Ppk); }},
 };
 
 // One row of the item grid: the item and its index.
@@ -498,6 +502,12 @@ void TSpcFm::FillStatistics(int i)
     const TSpcChartKind kind = ChosenChartKind(*this, item, newest);
     const AnalysisSource source{item, newest, kind.Limits};
     WriteLayout<AnalysisSource>(SpcAnalysisStrGd, AnalysisLayout, &source, 1, 0);
+    if (!item.HasCapability()) {
+        // No grade before the indices are worked out.
+        for (const LayoutCell<TSpcStatistic>& cell : GradeLayout)
+            SpcDesbribeStrGd->SetCell(1, cell.Row, "");
+        return;
+    }
     ShowCaGrade(item.Ca);
     ShowCpGrade(item.Cp);
     ShowCpkGrade(item.Cpk);

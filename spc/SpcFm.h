@@ -236,9 +236,9 @@ public:
     // file whole. False after a box naming the file when it was not written.
     bool SaveSpcFile(const AnsiString& path);
     // Replaces the project by the file's items and shows them, the last one
-    // selected. A file that cannot be read changes nothing and is reported;
-    // of a damaged file the whole records before the damage are kept and
-    // the damage is reported.
+    // selected. A file that cannot be read, or is refused before its first
+    // whole record, changes nothing and is reported; of a damaged file the
+    // whole records before the damage are kept and the damage is reported.
     void LoadSpcFile(const AnsiString& path);
 
 private:

@@ -424,7 +424,10 @@ void TSpcFm::SetAxesAutomatic()
 
 double TSpcFm::RoundToDisplay(double value)
 {
-    return StrToFloat(FormatFloat(VmMessage->DroFormat, value));
+    // A text that does not read back (a limit that is no finite number)
+    // leaves the value as it is.
+    double rounded = 0.0;
+    return TryStrToFloat(FormatFloat(VmMessage->DroFormat, value), rounded) ? rounded : value;
 }
 
 void TSpcFm::SpcXRSBtnClick(TObject*)

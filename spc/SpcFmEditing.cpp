@@ -25,6 +25,12 @@ struct SubgroupSource {
 
 AnsiString Shown(double value) { return FormatFloat(VmMessage->DroFormat, value); }
 
+// An index of the item once it is worked out; empty before.
+AnsiString CapabilityShown(const TSpcStatistic& item, double value)
+{
+    return item.HasCapability() ? Shown(value) : AnsiString();
+}
+
 // The value cells of the analysis grid, as the item's own view lays them out,
 // with the subgroup's extremes, mean and X-R limits in place of the newest
 // subgroup's and the chart kind's.
@@ -51,11 +57,11 @@ constexpr SubgroupCell SubgroupLayout[] = {
     {1, 6, [](const SubgroupSource& s) { return Shown(s.Subgroup.LimitsXR.CLR); }},
     {3, 6, [](const SubgroupSource& s) { return Shown(s.Subgroup.LimitsXR.UCLR); }},
     {5, 6, [](const SubgroupSource& s) { return Shown(s.Subgroup.LimitsXR.LCLR); }},
-    {1, 7, [](const SubgroupSource& s) { return Shown(s.Item.Ca); }},
-    {3, 7, [](const SubgroupSource& s) { return Shown(s.Item.Cp); }},
-    {5, 7, [](const SubgroupSource& s) { return Shown(s.Item.Cpk); }},
-    {1, 8, [](const SubgroupSource& s) { return Shown(s.Item.Pp); }},
-    {3, 8, [](const SubgroupSource& s) { return Shown(s.Item.Ppk); }},
+    {1, 7, [](const SubgroupSource& s) { return CapabilityShown(s.Item, s.Item.Ca); }},
+    {3, 7, [](const SubgroupSource& s) { return CapabilityShown(s.Item, s.Item.Cp); }},
+    {5, 7, [](const SubgroupSource& s) { return CapabilityShown(s.Item, s.Item.Cpk); }},
+    {1, 8, [](const SubgroupSource& s) { return CapabilityShown(s.Item, s.Item.Pp); }},
+    {3, 8, [](const SubgroupSource& s) { return CapabilityShown(s.Item, s.Item.Ppk); }},
 };
 
 bool ValidSubgroupSize(int n) { return n >= 1 && n <= SpcMaxSubgroupSize; }

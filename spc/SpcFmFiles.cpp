@@ -5,7 +5,8 @@
 // A save replaces the file whole or not at all; "Save File?" answered Yes
 // keeps the project whenever the save wrote nothing. An open reads the file
 // whole before anything changes and takes whole records only: of a damaged
-// file the items before the damage are kept, the damage is reported.
+// file the items before the damage are kept, the damage is reported; a file
+// refused before its first whole item changes nothing.
 #include "spc/SpcFm.h"
 #include "spc/StreamEof.h"
 
@@ -239,6 +240,11 @@ void TSpcFm::LoadSpcFile(const AnsiString& path)
     {
         std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
         complete = ReadSpcItems(in, loaded);
+    }
+    // A refused file without one whole item leaves the project as it is.
+    if (!complete && loaded.empty()) {
+        ShowFileMessage(path, VmMessage->Slot(SlotInputFormatError));
+        return;
     }
     if (!Items.empty())
         ResetSpcView();

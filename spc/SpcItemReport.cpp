@@ -20,9 +20,19 @@ constexpr Entry Caption(int row, int column, int slot, Use use = Use::Both)
 {
     return {row, column, slot, nullptr, nullptr, Form::Text, nullptr, use};
 }
-constexpr Entry Number(int row, int column, double (*value)(const Figures&), Form form = Form::Display)
+constexpr Entry Number(int row, int column, double (*value)(const Figures&), Form form = Form::Display,
+                       TSpcFigureNeed needs = TSpcFigureNeed::Nothing)
 {
-    return {row, column, None, value, nullptr, form, AfterCaption, Use::Both};
+    return {row, column, None, value, nullptr, form, AfterCaption, Use::Both, needs};
+}
+// A figure of the newest complete subgroup, an index of the item.
+constexpr Entry SubgroupNumber(int row, int column, double (*value)(const Figures&))
+{
+    return Number(row, column, value, Form::Display, TSpcFigureNeed::Subgroup);
+}
+constexpr Entry IndexNumber(int row, int column, double (*value)(const Figures&))
+{
+    return Number(row, column, value, Form::Display, TSpcFigureNeed::Capability);
 }
 constexpr Entry Words(int row, int column, AnsiString (*value)(const Figures&), const char* lead = AfterCaption)
 {
@@ -51,25 +61,25 @@ const Entry Layout[] = {
     Caption(4, 5, 5), Number(4, 6, [](const Figures& f) { return f.Item.UpperTolerance; }),
     Caption(4, 7, 6), Number(4, 8, [](const Figures& f) { return f.Item.LowerTolerance; }),
 
-    Caption(5, 1, 7), Number(5, 2, [](const Figures& f) { return f.Newest.Max; }),
-    Caption(5, 3, 8), Number(5, 4, [](const Figures& f) { return f.Newest.Min; }),
-    Caption(5, 5, 9), Number(5, 6, [](const Figures& f) { return f.Newest.Mean; }),
+    Caption(5, 1, 7), SubgroupNumber(5, 2, [](const Figures& f) { return f.Newest.Max; }),
+    Caption(5, 3, 8), SubgroupNumber(5, 4, [](const Figures& f) { return f.Newest.Min; }),
+    Caption(5, 5, 9), SubgroupNumber(5, 6, [](const Figures& f) { return f.Newest.Mean; }),
 
     Words(6, 1, [](const Figures& f) { return f.Kind.Text; }, nullptr),
 
-    Caption(7, 1, 12), Number(7, 2, [](const Figures& f) { return f.Kind.Limits.CLX; }),
-    Caption(7, 3, 13), Number(7, 4, [](const Figures& f) { return f.Kind.Limits.UCLX; }),
-    Caption(7, 5, 14), Number(7, 6, [](const Figures& f) { return f.Kind.Limits.LCLX; }),
+    Caption(7, 1, 12), SubgroupNumber(7, 2, [](const Figures& f) { return f.Kind.Limits.CLX; }),
+    Caption(7, 3, 13), SubgroupNumber(7, 4, [](const Figures& f) { return f.Kind.Limits.UCLX; }),
+    Caption(7, 5, 14), SubgroupNumber(7, 6, [](const Figures& f) { return f.Kind.Limits.LCLX; }),
 
-    Caption(8, 1, 15), Number(8, 2, [](const Figures& f) { return f.Kind.Limits.CLR; }),
-    Caption(8, 3, 16), Number(8, 4, [](const Figures& f) { return f.Kind.Limits.UCLR; }),
-    Caption(8, 5, 17), Number(8, 6, [](const Figures& f) { return f.Kind.Limits.LCLR; }),
+    Caption(8, 1, 15), SubgroupNumber(8, 2, [](const Figures& f) { return f.Kind.Limits.CLR; }),
+    Caption(8, 3, 16), SubgroupNumber(8, 4, [](const Figures& f) { return f.Kind.Limits.UCLR; }),
+    Caption(8, 5, 17), SubgroupNumber(8, 6, [](const Figures& f) { return f.Kind.Limits.LCLR; }),
 
-    Caption(9, 1, 18), Number(9, 2, [](const Figures& f) { return f.Item.Ca; }),
-    Caption(9, 3, 19), Number(9, 4, [](const Figures& f) { return f.Item.Cp; }),
-    Caption(9, 5, 20), Number(9, 6, [](const Figures& f) { return f.Item.Cpk; }),
-    Caption(9, 7, 21), Number(9, 8, [](const Figures& f) { return f.Item.Pp; }),
-    Caption(9, 9, 22), Number(9, 10, [](const Figures& f) { return f.Item.Ppk; }),
+    Caption(9, 1, 18), IndexNumber(9, 2, [](const Figures& f) { return f.Item.Ca; }),
+    Caption(9, 3, 19), IndexNumber(9, 4, [](const Figures& f) { return f.Item.Cp; }),
+    Caption(9, 5, 20), IndexNumber(9, 6, [](const Figures& f) { return f.Item.Cpk; }),
+    Caption(9, 7, 21), IndexNumber(9, 8, [](const Figures& f) { return f.Item.Pp; }),
+    Caption(9, 9, 22), IndexNumber(9, 10, [](const Figures& f) { return f.Item.Ppk; }),
 
     Caption(10, 1, 23), Words(10, 2, [](const Figures& f) { return f.CaGrade; }),
     Caption(11, 1, 24), Words(11, 2, [](const Figures& f) { return f.CpGrade; }),
@@ -87,6 +97,9 @@ AnsiString EntryText(const Entry& entry, const Figures& figures)
         return AnsiString(VmMessage->SpcItemTexts[entry.CaptionSlot]);
     if (entry.Words)
         return entry.Words(figures);
+    if ((entry.Needs == TSpcFigureNeed::Subgroup && !figures.Item.HasSubgroupFigures()) ||
+        (entry.Needs == TSpcFigureNeed::Capability && !figures.Item.HasCapability()))
+        return AnsiString();
     const double value = entry.Number(figures);
     switch (entry.Form) {
     case Form::Display: return SpcReportNumber(value);
@@ -127,6 +140,8 @@ TSpcReportFigures SpcReportFigures(TSpcFm& window, const AnsiString& date)
     const TSpcStatistic& item = window.Items[static_cast<size_t>(window.CurrentItem)];
     const TSpcBasicMember& newest =
         item.Subgroups.empty() ? static_cast<const TSpcBasicMember&>(item) : item.Subgroups.back();
+    if (!item.HasCapability())
+        return {item, newest, ChosenChartKind(window, item, newest), {}, {}, {}, date};
     return {item,
             newest,
             ChosenChartKind(window, item, newest),

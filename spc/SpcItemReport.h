@@ -26,8 +26,8 @@ TSpcChartKind ChosenChartKind(const TSpcFm& window, const TSpcStatistic& item, c
 struct TSpcReportFigures {
     const TSpcStatistic& Item;
     // The newest complete subgroup; while the item has none, the item's own
-    // figures, as the analysis grid shows them, so that no report reads
-    // past the subgroup list.
+    // member part, so that no report reads past the subgroup list (its
+    // figures are then written empty, as the analysis grid shows them).
     const TSpcBasicMember& Newest;
     TSpcChartKind Kind;
     AnsiString CaGrade, CpGrade, CpkGrade;
@@ -35,7 +35,8 @@ struct TSpcReportFigures {
 };
 
 // The figures of the current item for a report dated `date`; the grade texts
-// come from the window's grade operations, which rewrite its grade grid.
+// come from the window's grade operations, which rewrite its grade grid, and
+// are empty while the item has no capability indices.
 // Without items the figures are those of an empty item (only the date is
 // read then).
 TSpcReportFigures SpcReportFigures(TSpcFm& window, const AnsiString& date);
@@ -51,6 +52,11 @@ enum class TSpcNumberForm {
 // Which export an entry belongs to.
 enum class TSpcReportUse { Both, ExcelOnly, WordOnly };
 
+// What of the item a value needs: nothing more, the figures of a complete
+// subgroup, or the capability indices (TSpcStatistic::HasSubgroupFigures,
+// HasCapability). A value the item does not have yet is written empty.
+enum class TSpcFigureNeed { Nothing, Subgroup, Capability };
+
 // One entry of the header block: a caption (a text of SpcItemTexts) or a
 // value, at its sheet row and column (1 = A).
 struct TSpcReportEntry {
@@ -64,6 +70,7 @@ struct TSpcReportEntry {
     // a new line (the line before ends with its line feed).
     const char* WordLead;
     TSpcReportUse Use;
+    TSpcFigureNeed Needs = TSpcFigureNeed::Nothing;
 
     static constexpr int NoCaption = -1;
 };

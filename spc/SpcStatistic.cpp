@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -193,6 +194,32 @@ std::string DecodeText(const std::string& line)
     }
     if (i == line.size() || !IsBlankLine(std::string_view(line).substr(i + 1))) return line;
     return out;
+}
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool AllFinite(const TSpcLimits& l) { return AllFinite({l.CLX, l.UCLX, l.LCLX, l.CLR, l.UCLR, l.LCLR}); }
+
+// Every figure of a group of values is a finite number: values near the end
+// of the range of doubles make sums, squares and bands overflow.
+bool AllFinite(const TSpcBasicMember& m)
+{
+    if (!AllFinite({m.Max, m.Min, m.Mean, m.Median, m.CenterMedian, m.CenterMean, m.Range, m.CenterRange, m.StdDev,
+                    m.CenterStdDev, m.OverallStdDev, m.Pp, m.Ca, m.Cp, m.Cpk, m.Ppk, m.LastValue}))
+        return false;
+    for (double v : m.MovingRanges)
+        if (!std::isfinite(v)) return false;
+    for (double v : m.Values)
+        if (!std::isfinite(v)) return false;
+    if (!AllFinite(m.LimitsXR) || !AllFinite(m.LimitsXmR) || !AllFinite(m.LimitsXS)) return false;
+    for (const TSpcLimits& l : m.PointLimits)
+        if (!AllFinite(l)) return false;
+    return true;
 }
 
 }  // namespace
@@ -668,6 +695,11 @@ void TSpcStatistic::Read(std::istream& in)
     item.ValueCount = valueCount;
     item.OutOfLimitCount = outCount;
     item.OutRatio = valueCount == 0 ? 0.0 : static_cast<double>(outCount) / valueCount;
+    // An item the window could not show or judge: a figure that is no finite
+    // number.
+    bool finite = AllFinite(item) && AllFinite({item.UpperTolerance, item.LowerTolerance});
+    for (size_t g = 0; finite && g < item.Subgroups.size(); ++g) finite = AllFinite(item.Subgroups[g]);
+    if (!finite) Refuse("its values and limits give figures beyond the range of numbers");
     *this = std::move(item);
 }
 

@@ -174,8 +174,9 @@ public:
     // a damaged or hostile record (a missing line, a field that is no number
     // of its kind, a subgroup size outside 1..6, a negative element number or
     // count, more out-of-limit values than values, a subgroup count that does
-    // not match the value count); the item is then left exactly as it was. OverallCapability is not stored: the
-    // item's own flag is kept and used for the rebuild.
+    // not match the value count, values whose figures go beyond the range of
+    // doubles); the item is then left exactly as it was. OverallCapability is
+    // not stored: the item's own flag is kept and used for the rebuild.
     void Read(std::istream& in);
     // The item started afresh from its definition (Name, Key, SubgroupSize,
     // ElementNumber, Nominal, the two limits, OverallCapability) and given
@@ -189,6 +190,12 @@ public:
     void Rebuild(const std::vector<double>& values);
     // Every value of the complete subgroups in order, then the open values.
     std::vector<double> AllValues() const { return AllValues(true); }
+    // The figures of a complete subgroup (the extremes, the mean and the
+    // control limits of the newest one) exist once the item has one.
+    bool HasSubgroupFigures() const { return !Subgroups.empty(); }
+    // The capability indices are worked out from the second value on: once a
+    // subgroup is complete, or after every value with OverallCapability.
+    bool HasCapability() const { return ValueCount >= 2 && (OverallCapability || !Subgroups.empty()); }
 
     AnsiString Name;  // control item name
     // Output-item key of the measured quantity ("Line_Length", "Point2D_X").

@@ -135,13 +135,13 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& st
 
 // Creates and locks a fresh temporary beside the target; -1 when none can be
 // made.
-int CreateTemporary(const std::string& folder, const std::string& stem, std::string& temp)
+int CreateTemporary(const std::string& folder, const std::string& stem, std::string& temp, mode_t mode)
 {
     static std::atomic<unsigned> counter{0};
     const std::string writer = Hex(static_cast<uint64_t>(::getpid())) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder + stem + writer + Hex(counter++) + kTempSuffix;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
@@ -159,7 +159,7 @@ int CreateTemporary(const std::string& folder, const std::string& stem, std::str
 
 }  // namespace
 
-bool WriteFileAtomically(const AnsiString& path, const std::string& bytes)
+bool WriteFileAtomically(const AnsiString& path, const std::string& bytes, TNewFileAccess access)
 {
     const std::string target = ResolveTarget(NativePath(path));
     const auto slash = target.find_last_of('/');
@@ -173,7 +173,11 @@ bool WriteFileAtomically(const AnsiString& path, const std::string& bytes)
 
     const std::string stem = TemporaryStem(name);
     std::string temp;
-    const int fd = CreateTemporary(folder, stem, temp);
+    // A new file of default access is made as open(2) makes one (the umask
+    // applies); every other temporary is the owner's alone until it takes
+    // the rights of the file it replaces.
+    const bool ownerOnly = replacing || access == TNewFileAccess::OwnerOnly;
+    const int fd = CreateTemporary(folder, stem, temp, ownerOnly ? 0600 : 0666);
     if (fd < 0) return false;
 
     bool ok = WriteAll(fd, bytes);

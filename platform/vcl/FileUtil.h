@@ -28,12 +28,22 @@ std::string NativePath(const AnsiString& path);
 // target replaced; a folder or a special file (a pipe, a device) at the path
 // is never replaced.
 //
+// The temporary is made readable by its owner only, so no other user can
+// open it while the bytes are written; the target then gets the rights of
+// the file it replaces or, when the write creates it, those that access
+// says.
+//
 // Temporaries have short names of their own kind (".dravo-", a hash of the
 // file name, a unique part, ".tmp"), so a file name of the longest length the
 // file system allows can still be written, and a writer holds a lock on its
 // temporary while it works. A successful write removes the temporaries of the
 // same file that no writer holds any more: those of a writer that was killed.
-bool WriteFileAtomically(const AnsiString& path, const std::string& bytes);
+enum class TNewFileAccess {
+    Default,    // read and write for all that the process's umask leaves (0666 less the umask)
+    OwnerOnly,  // read and write for the owner only (0600): a file that holds secrets
+};
+bool WriteFileAtomically(const AnsiString& path, const std::string& bytes,
+                         TNewFileAccess access = TNewFileAccess::Default);
 
 // Why ReadFileBytes gave nothing.
 enum class FileReadError {

@@ -63,6 +63,8 @@ TIniFile::TIniFile(const AnsiString& fileName)
 {
 }
 
+TIniFile::TIniFile(const AnsiString& fileName, TNewFileAccess access) : TIniFile(fileName) { access_ = access; }
+
 TIniFile::Line TIniFile::ParseLine(const std::string& text)
 {
     Line line;
@@ -146,7 +148,7 @@ void TIniFile::Save()
     if (bytes == loadedBytes_ && stamp_.exists) return;
     // Whatever happens, the next read takes the file as it then is.
     loaded_ = false;
-    if (!WriteFileAtomically(AnsiString(path_), bytes)) throw EIniFileException("Unable to write to " + fileName_);
+    if (!WriteFileAtomically(AnsiString(path_), bytes, access_)) throw EIniFileException("Unable to write to " + fileName_);
 }
 
 int TIniFile::FindSection(const std::string& section) const

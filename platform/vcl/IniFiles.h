@@ -38,6 +38,9 @@ public:
 class TIniFile {
 public:
     explicit TIniFile(const AnsiString& fileName);
+    // A file that a write creates gets the access given (an existing file
+    // keeps its own); OwnerOnly for a file that holds secrets.
+    TIniFile(const AnsiString& fileName, TNewFileAccess access);
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
@@ -100,6 +103,7 @@ private:
 
     AnsiString fileName_;
     std::string path_;
+    TNewFileAccess access_ = TNewFileAccess::Default;
     mutable std::vector<Line> lines_;
     mutable bool byteOrderMark_ = false;
     mutable std::string loadedBytes_;

@@ -14,6 +14,7 @@
 
 #include "grabber/GrabberTest.h"
 #include "support/DravoHome.h"
+#include "support/ScopedSetupUnlock.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -286,6 +287,7 @@ TEST_F(AcquisitionDeviceTest, TheImageMenuOpensTheDialogModallyInTheCurrentLangu
         okText = form->btnClose->Caption().str();
         return TDialogAnswer{mrCancel, {}, 0};
     });
+    const ScopedSetupUnlock unlocked;  // the hidden item asks the password while locked
     main->P_CCDSetup->Click();
     EXPECT_EQ(caption, "CCD Setup");
     EXPECT_EQ(okText, "OK");

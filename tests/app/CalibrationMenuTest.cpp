@@ -31,6 +31,8 @@ struct StartCase {
     bool Checked;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+
 // X with 2 sections, true 50.1 at reading 50.
 constexpr const char* XFile = "1\n2\n0\n50.1\n0\n50\n0\n0\n0\n0\n";
 
@@ -54,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"OnWithTheFile", "OpticalComp =1\n", XFile, true},
                       StartCase{"OnWithoutTheFile", "OpticalComp =1\n", nullptr, false},
                       StartCase{"OnWithADamagedFile", "OpticalComp =1\n", "1\n2\n0\n", false},
-                      StartCase{"OffWithTheFile", "OpticalComp =0\n", XFile, false}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.Name); });
+                      StartCase{"OffWithTheFile", "OpticalComp =0\n", XFile, false}));
 
 class CalibrationMenu : public StartedMainWindow {
 protected:

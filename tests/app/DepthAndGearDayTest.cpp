@@ -282,10 +282,10 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     ASSERT_TRUE(tip && root);
     tip->MachineToLocal(f.GeometricSet.Grid);
     root->MachineToLocal(f.GeometricSet.Grid);
-    EXPECT_NEAR(tip->Diameter, 3.5, 0.02);
+    EXPECT_NEAR(tip->Diameter, 3.5, 0.002);
     EXPECT_NEAR(tip->Center.LocalX, partX, 0.005);
     EXPECT_NEAR(tip->Center.LocalY, partY, 0.005);
-    EXPECT_NEAR(root->Diameter, 2.625, 0.02);
+    EXPECT_NEAR(root->Diameter, 2.625, 0.002);
     EXPECT_NEAR(root->Center.LocalX, partX, 0.005);
     EXPECT_NEAR(root->Center.LocalY, partY, 0.005);
     EXPECT_EQ(f.StatusBar1->SimpleText().str().rfind("z=12  m=0.25", 0), 0u) << f.StatusBar1->SimpleText().str();
@@ -304,6 +304,105 @@ TEST_F(DepthAndGearDay, TheOperatorsSession)
     EXPECT_EQ(Texts().back(), "Gear Analysis Error!!");
     EXPECT_EQ(Elements().size(), 5u);
     EXPECT_FALSE(GearFm->Visible());
+}
+
+// The wizard is modeless: Learn pressed while it is open teaches the point
+// cloud as a step, but the analysis, whose circles would belong to no step,
+// is refused with the teaching box and the wizard waits on its last step.
+// The program can then still be extended, and the analysis runs once Learn
+// is up.
+TEST_F(DepthAndGearDay, TheGearAnalysisIsRefusedWhileLearnIsDown)
+{
+    TMainForm& f = StartAsTheProgram();
+    PassStartUp(IDNO);
+    if (HasFatalFailure()) return;
+    f.N2->Click();
+    ASSERT_TRUE(GearFm->Visible());
+    op::Click(GearFm->SpeedButton1->Widget());
+    ASSERT_EQ(GearFm->Step, 1);
+
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 1);
+    const SimFeature& gear = Feature("Gear");
+    MoveStage(gear.X, gear.Y);
+    PointCloud(gear.X, gear.Y, 2.2);
+    ASSERT_EQ(Elements().size(), 1u);
+    ASSERT_EQ(Program().Steps.size(), 1u);
+    op::Click(GearFm->SpeedButton1->Widget());
+    const size_t boxes = Responder().Shown().size();
+    Responder().Answer(IDOK);
+    op::Click(GearFm->SpeedButton1->Widget());
+    ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+    EXPECT_EQ(Texts().back(), LearningRefusedText);
+    EXPECT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(Program().Steps.size(), 1u);
+    EXPECT_TRUE(GearFm->Visible());
+    EXPECT_EQ(GearFm->Step, 2);
+    EXPECT_TRUE(GearFm->Panel3->Visible());
+
+    // Learn up and down again: the document still holds the program's
+    // elements, so teaching goes on.
+    ClickLearn();
+    ASSERT_EQ(Program().RecordingOn, 0);
+    const size_t before = Responder().Shown().size();
+    ClickLearn();
+    EXPECT_EQ(Program().RecordingOn, 1);
+    EXPECT_EQ(Responder().Shown().size(), before);
+    ClickLearn();
+
+    op::Click(GearFm->SpeedButton1->Widget());
+    EXPECT_EQ(Texts().back(), "Gear Analysis finished!!");
+    EXPECT_EQ(Elements().size(), 3u);
+    EXPECT_FALSE(GearFm->Visible());
+}
+
+// The point cloud of the object tool is the outline of the object under the
+// window's first corner: of the plate round the opening when the window is
+// laid round the gear, of the opening itself when it starts at the gear's
+// centre. Either way the outline is traced on the object's own pixels, half
+// a pixel (5 um here) inside the edge on the one side or the other; the
+// analysis must read the true gear from both.
+TEST_F(DepthAndGearDay, TheGearReadsTrueFromEitherSideOfItsEdge)
+{
+    TMainForm& f = StartAsTheProgram();
+    PassStartUp(IDNO);
+    if (HasFatalFailure()) return;
+    const SimFeature& gear = Feature("Gear");
+    struct Case {
+        const char* Name;
+        double FromX, FromY, ToX, ToY;  // the window's corners about the gear's centre
+    };
+    const Case cases[] = {
+        {"window round the gear (the plate's outline)", -2.2, 2.2, 2.2, -2.2},
+        {"window from the gear's centre (the opening's outline)", 0.0, 0.0, 2.2, -2.2},
+    };
+    MoveStage(gear.X, gear.Y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Responder().Answer(IDNO);
+        f.N2->Click();
+        ASSERT_TRUE(GearFm->Visible());
+        ASSERT_TRUE(Elements().empty());
+        op::Click(GearFm->SpeedButton1->Widget());
+        Form().Btn_ObjectOfPointMeasuring->Click();
+        const QPoint from = At(gear.X + c.FromX, gear.Y + c.FromY);
+        const QPoint to = At(gear.X + c.ToX, gear.Y + c.ToY);
+        op::Press(Live(), from);
+        QMouseEvent move(QEvent::MouseMove, to, Live()->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Live(), &move);
+        op::Release(Live(), to);
+        ASSERT_EQ(Elements().size(), 1u);
+        op::Click(GearFm->SpeedButton1->Widget());
+        op::Click(GearFm->SpeedButton1->Widget());
+        EXPECT_EQ(Texts().back(), "Gear Analysis finished!!");
+        const std::vector<TCircle*> circles = Circles();
+        ASSERT_EQ(circles.size(), 2u);
+        EXPECT_NEAR(circles[0]->Diameter, 2.0 * gear.Radius, 0.002);
+        EXPECT_NEAR(circles[1]->Diameter, 2.0 * gear.Width, 0.002);
+        EXPECT_NEAR(circles[0]->Center.GetX(), circles[1]->Center.GetX(), 1e-12);
+        EXPECT_EQ(f.StatusBar1->SimpleText().str().rfind("z=12  ", 0), 0u) << f.StatusBar1->SimpleText().str();
+    }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "TeachAndRunSession.h"
 
 #include "commands/FundamentalSetupFm.h"
+#include "document/GeometricSet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,6 +57,8 @@ protected:
         op::Click(Live(), At(hole.X, hole.Y), Qt::RightButton);
         ASSERT_EQ(f.ListBox1->Items()->Count(), 2);
         EXPECT_EQ(Line(1), "2 : [Define Fundamental X Axis : the first Fundamental point]");
+        EXPECT_EQ(f.StatusBar1->SimpleText().str(),
+                  "2. Press mouse right button to define the     second Fundamental point.");
 
         MoveStage(centre.X, centre.Y);
         Responder().AnswerWith([](const TDialogRequest& request) {
@@ -210,6 +215,71 @@ TEST_F(FundamentalSession, StopWhileWaitingForTheSecondPick)
     EXPECT_EQ(Elements()[0]->Number, 1);
 }
 
+// Paused at its fundamental the run is still under way: every command that
+// would empty, replace or reorder the document is refused with the teaching
+// box and changes nothing (Delete then Undo would move the re-picked hole
+// to the end without changing the count); the re-pick then completes the run.
+TEST_F(FundamentalSession, CommandsAreRefusedWhileTheRunWaitsForItsPicks)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    TeachFundamentalProgram();
+    StartRunOnLaidPart();
+    RightClickOnLaid(hole);
+    ASSERT_EQ(Program().ExecStepIndex, 2);
+    ASSERT_EQ(Elements().size(), 1u);
+    const TElement* repicked = Elements()[0].get();
+    // Something Undo could bring back, and the hole hovered and selected in
+    // the tree, so that every command has something to act on.
+    TResourceVector snapshot;
+    snapshot.push_back(std::make_unique<TCircle>());
+    f.GeometricSet.UndoStore.Push(std::move(snapshot));
+    f.PageControl1->SetActivePage(f.TS_Geometric);
+    Hover(PixelOf(0));
+    f.ObjectXTreeView->SetSelected(f.ObjectXTreeView->Items()->Item(0));
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Press;
+    };
+    const Case cases[] = {
+        {"Delete All", [&] { f.PopmenuDeleteAll->Click(); }},
+        {"New", [&] { f.New->Click(); }},
+        {"Open", [&] { f.Open->Click(); }},
+        {"Undo", [&] { f.E_Undo->Click(); }},
+        {"Delete", [&] { op::Key(FeatureView(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"tree Delete", [&] { f.PopmenuDeleteNode->Click(); }},
+        {"box delete", [&] { op::Click(f.Btn_DeleteSelect->Widget()); }},
+        {"Import DXF", [&] { f.DXFINPUT->Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t boxes = Responder().Shown().size();
+        Responder().Answer(IDOK);
+        c.Press();
+        ASSERT_EQ(Responder().Shown().size(), boxes + 1);
+        EXPECT_EQ(Texts().back(), LearningRefusedText);
+        ASSERT_EQ(Elements().size(), 1u);
+        EXPECT_EQ(Elements()[0].get(), repicked);
+        EXPECT_EQ(f.GeometricSet.UndoStore.Count(), 1u);
+        EXPECT_EQ(Program().RunMode, 1);
+        EXPECT_EQ(Program().Paused, 1);
+        EXPECT_EQ(Program().ExecStepIndex, 2);
+    }
+    EXPECT_FALSE(f.Btn_DeleteSelect->Down());
+    EXPECT_NE(f.GeometricSet.SelectMode, SelectMarkBox);
+    f.PageControl1->SetActivePage(f.TS_Image);
+
+    RightClickOnLaid(centre);
+    EXPECT_EQ(Program().Paused, 0);
+    MoveStage(target.X, target.Y);
+    Tick();
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(Texts().back(), "Single Trip Finished!!");
+    ASSERT_EQ(Elements().size(), 3u);
+    EXPECT_EQ(Elements()[0].get(), repicked);
+}
+
 // The teaching route's edge cases, one definition each on the started
 // window: the picks as right clicks on the live image.
 TEST_F(FundamentalSession, TeachingRouteEdgeCases)
@@ -275,6 +345,10 @@ TEST_F(FundamentalSession, TeachingRouteEdgeCases)
     ASSERT_EQ(Program().Steps.size(), 2u);
     EXPECT_EQ(Program().Steps[1].OpCode, OpFundamentalXAxisFirst);
     EXPECT_EQ(Program().Steps[1].FundamentalOption, 1);
+    // In a fixture the reminder stays before the second point's guidance.
+    EXPECT_EQ(f.StatusBar1->SimpleText().str(), "1. Confirm the object is fixed well. "
+                                                "2. Press mouse right button to define the     second "
+                                                "Fundamental point.");
 
     // A right click on empty glass: no circle, the re-input box, nothing
     // added or recorded.

@@ -242,6 +242,8 @@ TEST_F(StartUpTest, AnLedControllerReplacesTheLampProbeAndIsDarkenedAfter200Ms)
     EXPECT_EQ(LedDriverCalls(), (std::vector<std::string>{"OpenLedController COM1", "CloseControllerAllLedSegment"}));
     EXPECT_TRUE(form.LampManager.Led1Enabled);
     EXPECT_FALSE(form.LampManager.Led2Enabled);
+    EXPECT_TRUE(form.LampManager.Sent().SegmentsSent) << "the lights are known to be dark";
+    EXPECT_EQ(form.LampManager.Sent().LitMask, 0);
 
     ClearLedDriverCalls();
     CloseAnswering(IDYES);

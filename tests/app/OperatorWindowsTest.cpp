@@ -210,12 +210,11 @@ TEST_F(OperatorWindows, AfterDeleteTheHeaderAndTheGridShowTheCurrentElement)
     ASSERT_EQ(Elements().size(), 2u);
     ASSERT_NE(shown(), first);
 
-    // The picked element goes; the one left is the current element, shown
-    // under its new number with its own values.
-    const int picked = PickedElementIndex;
-    ASSERT_TRUE(picked == 0 || picked == 1);
-    const std::string diameterOfTheOther =
-        FormatFloat("0.000", dynamic_cast<const TCircle&>(*Elements()[picked == 0 ? 1 : 0]).Diameter).str();
+    // The element shown goes (the hole, measured last), whatever the picked
+    // index still names; the one left is the current element, shown under
+    // its number with its own values, as when it was measured.
+    const TElement* kept = Elements()[0].get();
+    const std::string diameterOfTheOther = FormatFloat("0.000", dynamic_cast<const TCircle&>(*kept).Diameter).str();
     f.E_DeletebyCall->Click();
     ASSERT_EQ(Elements().size(), 1u);
     EXPECT_EQ(f.GeometricSet.CurrentIndex, 0);
@@ -224,7 +223,8 @@ TEST_F(OperatorWindows, AfterDeleteTheHeaderAndTheGridShowTheCurrentElement)
     const auto diameter = std::find(now.begin(), now.end(), " Diameter ");
     ASSERT_NE(diameter, now.end());
     EXPECT_EQ(*(diameter + 1), diameterOfTheOther);
-    if (picked == 1) EXPECT_EQ(now, first);
+    EXPECT_EQ(Elements()[0].get(), kept);
+    EXPECT_EQ(now, first);
     // The last one gone, nothing is shown.
     f.E_DeletebyCall->Click();
     ASSERT_TRUE(Elements().empty());

@@ -10,8 +10,10 @@
 #include "geometry/ViewSettings.h"
 #include "machine/CounterCardFactory.h"
 #include "platform/sim/SimMachine.h"
+#include "platform/sim/SimSerialPeers.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Responder.h"
+#include "platform/vendor/LedDriver.h"
 #include "platform/win/WinApi.h"
 #include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -351,6 +354,88 @@ TEST_F(ProgramRun, AStepTaughtUnderAnotherLightWaitsOneTickForItsLight)
     EXPECT_EQ(LastText(), "Single Trip Finished!!");
 }
 
+// What the simulated LED controller on COM1 held, and the light on the
+// part, when each step's tool ran.
+struct TLightAtRun {
+    uint8_t Mask;
+    std::array<uint8_t, 5> Levels;
+    double Light;
+    size_t LedCallsBefore;  // the LED library's calls made before the tool ran
+};
+std::vector<TLightAtRun> lightAtRun;
+bool NotesTheLight(TAutoInspection& program, int32_t index, const TAutoMethodInspection& step)
+{
+    SimMachine& machine = SimMachine::Instance();
+    const auto* led = static_cast<const SimLedController*>(machine.SerialPort("COM1")->Peer());
+    lightAtRun.push_back({led->Mask(), led->Levels(), machine.LightLevel(), LedDriverCalls().size()});
+    return OneCircle(program, index, step);
+}
+
+// A step taught with the ring dark, the lamp then left lit by an on button
+// switched off in "Manual" (which sends nothing): the panel shows the step's
+// light, the part is lit. The run sends the step's light before the step
+// measures, on the next tick's frame; a second step under the same light
+// sends nothing more.
+TEST_F(ProgramRun, AStepTaughtDarkMeasuresDarkWhenAManualClickLeftTheLampLit)
+{
+    const RunnerFor image(ImageOp, NotesTheLight);
+    lightAtRun.clear();
+    ClearLedDriverCalls();
+    // The library's log is the whole program's: left empty for the others.
+    struct ClearedAfter {
+        ~ClearedAfter() { ClearLedDriverCalls(); }
+    } clearedAfter;
+    TMainForm& f = *form;
+    TSpeedButton* const buttons[10] = {f.LED00, f.LED10, f.LED20, f.LED30, f.LED40,
+                                       f.LED01, f.LED11, f.LED21, f.LED31, f.LED41};
+    for (int i = 0; i < 10; ++i) Program().LampButtons[i] = buttons[i];
+    Program().LampTrackBar = f.tbLEDLight;
+    Program().LampModeState = &f.LampMode;
+    Program().LampState = &f.LampManager;
+    f.LampManager.Led1Enabled = true;
+    ASSERT_TRUE(f.LampManager.Led1.OpenLedController("COM1"));
+
+    // Taught with every light off, the bar at 100: dark.
+    f.tbLEDLight->SetPosition(100);
+    ASSERT_EQ(machine.LightLevel(), 0.0);
+    TImgPoint stage;
+    stage.X = 20;
+    stage.Y = 10;
+    for (int i = 0; i < 2; ++i) {
+        Program().Steps.push_back(f.MeasureUI.ImageStep(ImageOp, stage));
+        EXPECT_EQ(Program().Steps.back().LampPosition, 100);
+    }
+    Program().RebuildStepList();
+
+    // The top left segment on and sent, then switched off with its on button.
+    f.LED00->Click();
+    f.tbLEDLight->SetPosition(101);
+    f.tbLEDLight->SetPosition(100);
+    f.LED01->Click();
+    ASSERT_FALSE(f.LED01->Visible());
+    ASSERT_NEAR(machine.LightLevel(), 204.0 / 1275.0, 1e-9) << "the lamp is still lit";
+    ClearLedDriverCalls();
+
+    MoveStage(20, 10);
+    Run();
+    Tick();
+    EXPECT_TRUE(lightAtRun.empty()) << "this tick's frame was taken under the old light";
+    EXPECT_EQ(LedDriverCalls(), (std::vector<std::string>{"LedSegmentControl 0 0 0 0 0 0"}));
+    Responder().Answer(IDOK);
+    Tick();
+    Tick();
+    ASSERT_EQ(lightAtRun.size(), 2u);
+    for (const TLightAtRun& seen : lightAtRun) {
+        EXPECT_EQ(seen.Mask, 0);
+        EXPECT_EQ(seen.Light, 0.0);
+        EXPECT_EQ(seen.LedCallsBefore, 1u);
+    }
+    EXPECT_EQ(LedDriverCalls().size(), 1u) << "the second step's light is held: nothing more is sent";
+    EXPECT_EQ(f.tbLEDLight->Position(), 100);
+    EXPECT_EQ(Program().RunMode, 0);
+    EXPECT_EQ(LastText(), "Single Trip Finished!!");
+}
+
 TEST_F(ProgramRun, NewElementsAreNumberedAndTakeTheCopiesTolerances)
 {
     const RunnerFor one(DocumentOp, OneCircle);
@@ -559,7 +644,7 @@ TEST_F(ProgramRun, RunStartsFromAnEmptyDocumentInMachineCoordinates)
     EXPECT_EQ(Program().RunMode, 1);
 }
 
-// While a run is under way (not paused) what would remove or replace the
+// While a run is under way (paused or not) what would remove or replace the
 // document's elements between its steps is refused as while teaching; the
 // run then goes on as if nothing had been pressed.
 TEST_F(ProgramRun, CommandsThatChangeTheDocumentAreRefusedWhileItRuns)
@@ -618,13 +703,17 @@ TEST_F(ProgramRun, CommandsThatChangeTheDocumentAreRefusedWhileItRuns)
     EXPECT_EQ(Elements().size(), 2u);
     EXPECT_EQ(LastText(), "Single Trip Finished!!");
 
-    // Paused, the run leaves the document to the operator.
+    // Paused (at a fundamental) the run is still under way.
     Program().Paused = 1;
     Program().RunMode = 1;
     const size_t boxes = Shown();
+    Responder().Answer(IDOK);
     form->E_UndoClick(nullptr);
-    EXPECT_EQ(Shown(), boxes);
-    EXPECT_EQ(Elements().size(), 3u);
+    EXPECT_EQ(Shown(), boxes + 1);
+    EXPECT_EQ(LastText(), "Learning mode is not available!!");
+    EXPECT_EQ(Elements().size(), 2u);
+    Program().Paused = 0;
+    Program().RunMode = 0;
 }
 
 // A change the run cannot refuse (an element added or removed between two

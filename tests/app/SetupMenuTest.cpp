@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -108,11 +111,12 @@ protected:
             if (dynamic_cast<TSetupPasswordForm*>(Responder().Shown()[i].Request.Form)) return true;
         return false;
     }
+    // The Setup menu's items, which show the lock by being disabled.
     std::vector<TMenuItem*> SetupItems()
     {
         TMainForm& f = Form();
         return {f.userinterfase, f.Outputformat, f.Options, f.DRODigitSetup1, f.CCDSetup1, f.LiveImage1,
-                f.CaptureStillImage1, f.ImageProcessConfiguration1, f.LanguageEnglish1, f.SetPassword1, f.UISetup};
+                f.CaptureStillImage1, f.ImageProcessConfiguration1, f.LanguageEnglish1, f.SetPassword1};
     }
 
     // Each Setup command and what shows that it ran.
@@ -211,6 +215,7 @@ TEST_F(SetupMenu, LockedTheCommandsDoNothingUntilTheRightPasswordIsGiven)
         EXPECT_EQ(Texts()[1], WrongPasswordBox);
         EXPECT_FALSE(SetupUnlocked);
         for (TMenuItem* item : SetupItems()) EXPECT_FALSE(item->Enabled()) << item->Name();
+        EXPECT_TRUE(f.UISetup->Enabled()) << "hidden, its shortcut asks the password";
         EXPECT_TRUE(f.L_English->Enabled()) << "the Language menu's own items stay";
         EXPECT_TRUE(CommandsThatRan().empty());
         // The Language menu's own items and the Image menu's commands are not guarded.
@@ -237,6 +242,228 @@ TEST_F(SetupMenu, LockedTheCommandsDoNothingUntilTheRightPasswordIsGiven)
     // The switch is read afresh: turned off, the run stays open either way.
     WriteParameters("[PSWD]\nstart=0\n");
     EXPECT_TRUE(f.SetupCommandsAllowed());
+}
+
+// The ways to a command that the Setup lock shuts from outside the Setup
+// menu: the hidden items UISetup and P_CCDSetup come first in menu order
+// with the shortcuts of the Setup items, so they take the keys. While the
+// lock is shut each asks the operator password first, as opening the Setup
+// menu does, and acts only once it was given.
+class SetupSideDoors : public SetupMenu {
+protected:
+    struct Door {
+        const char* Name;
+        std::function<void(TMainForm&)> Run;
+        bool OpensCameraSetup;  // else it shows the customisation dialog
+    };
+    static std::vector<Door> Doors()
+    {
+        auto key = [](int k, Qt::KeyboardModifiers mods) {
+            return [k, mods](TMainForm& f) { op::Key(f.ObjectXTreeView->Widget(), k, mods); };
+        };
+        return {
+            {"Ctrl+Shift+Alt+F12", key(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier), true},
+            {"Ctrl+Shift+O", key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier), false},
+            {"P_CCDSetup clicked", [](TMainForm& f) { f.P_CCDSetup->Click(); }, true},
+            {"UISetup clicked", [](TMainForm& f) { f.UISetup->Click(); }, false},
+        };
+    }
+    // The door used with the password dialog answered: nullptr cancels it,
+    // a text is typed and OK pressed (the wrong-password box answered).
+    struct Outcome {
+        bool Asked = false;
+        bool WrongBox = false;
+        bool Ran = false;
+    };
+    Outcome Use(const Door& door, const char* typed)
+    {
+        UISetupForm->Hide();
+        Outcome out;
+        Responder().Reset();
+        Responder().SetHandler([&](const TDialogRequest& r) -> std::optional<TDialogAnswer> {
+            if (auto* dialog = dynamic_cast<TSetupPasswordForm*>(r.Form)) {
+                out.Asked = true;
+                if (typed) {
+                    dialog->Edit1->SetText(typed);
+                    dialog->BitBtn1->Click();
+                } else {
+                    dialog->BitBtn2->Click();
+                }
+                return TDialogAnswer{};
+            }
+            if (r.Kind == TDialogKind::ShowMessage) {
+                out.WrongBox = r.Text == WrongPasswordBox;
+                return TDialogAnswer{IDOK, "", 0};
+            }
+            if (r.Kind == TDialogKind::ModalForm && r.Form && typeid(*r.Form) == typeid(TAcquisitionDeviceForm))
+                out.Ran = door.OpensCameraSetup;
+            return TDialogAnswer{r.Kind == TDialogKind::ModalForm ? 0 : r.DefaultResult, "", 0};
+        });
+        door.Run(Form());
+        Responder().SetHandler(nullptr);
+        if (!door.OpensCameraSetup) out.Ran = UISetupForm->Visible();
+        UISetupForm->Hide();
+        Responder().Reset();
+        return out;
+    }
+};
+
+TEST_F(SetupSideDoors, EachAsksThePasswordWhileLockedAndActsOnlyOnceItWasGiven)
+{
+    Start();
+    struct Case {
+        const char* Name;
+        const char* Parameters;     // "DravoPAR.ini"; nullptr for none
+        bool Unlocked;              // the run unlocked before
+        bool MenuOpenedWrongBefore; // the Setup menu opened with a wrong password first
+        const char* Typed;          // nullptr: the dialog cancelled
+        Outcome Expected;
+        bool UnlockedAfter;
+    } cases[] = {
+        {"locked, cancelled", nullptr, false, false, nullptr, {true, false, false}, false},
+        {"locked, wrong", nullptr, false, false, "7kqtrowb586", {true, true, false}, false},
+        {"locked after a wrong menu opening, wrong", nullptr, false, true, "", {true, true, false}, false},
+        {"locked after a wrong menu opening, right", nullptr, false, true, "7kqtrowb5860", {true, false, true}, true},
+        {"locked, right", "[PSWD]\nstart=1\n", false, false, "7kqtrowb5860", {true, false, true}, true},
+        {"unlocked", nullptr, true, false, "not asked", {false, false, true}, true},
+        {"lock off", "[PSWD]\nstart=0\n", false, false, "not asked", {false, false, true}, false},
+    };
+    for (const Door& door : Doors()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(door.Name) + ", " + c.Name);
+            std::filesystem::remove(home / "DravoPAR.ini");
+            if (c.Parameters) WriteParameters(c.Parameters);
+            SetupUnlocked = c.Unlocked;
+            if (c.MenuOpenedWrongBefore) {
+                OpenSetup("wrong");
+                ASSERT_FALSE(Form().CCDSetup1->Enabled());
+            }
+            const Outcome out = Use(door, c.Typed);
+            EXPECT_EQ(out.Asked, c.Expected.Asked);
+            EXPECT_EQ(out.WrongBox, c.Expected.WrongBox);
+            EXPECT_EQ(out.Ran, c.Expected.Ran);
+            EXPECT_EQ(SetupUnlocked, c.UnlockedAfter);
+            SetupUnlocked = false;
+        }
+    }
+}
+
+// The doors above are all there are: every item with a Setup item's
+// shortcut is one of them or that Setup item itself, and the other hidden
+// items that run a Setup command's target have no shortcut and stay hidden
+// (no menu, engineer level or customisation shows them), so the operator
+// cannot reach them.
+TEST_F(SetupSideDoors, NoOtherItemOrShortcutReachesASetupCommand)
+{
+    TMainForm& f = Start();
+    std::vector<std::string> doors;
+    for (const Door& d : Doors()) doors.push_back(d.Name);
+    // Every item in the main menu, in menu order.
+    std::vector<TMenuItem*> all;
+    std::function<void(TMenuItem*)> walk = [&](TMenuItem* item) {
+        for (int i = 0; i < item->Count(); ++i) {
+            all.push_back(item->Items(i));
+            walk(item->Items(i));
+        }
+    };
+    walk(f.MainFormMainMenu->Items());
+    for (TMenuItem* setupItem : SetupItems()) {
+        if (!setupItem->ShortCut()) continue;
+        SCOPED_TRACE(setupItem->Name().str());
+        std::vector<std::string> holders;
+        for (TMenuItem* item : all)
+            if (item->ShortCut() == setupItem->ShortCut()) holders.push_back(item->Name().str());
+        const std::string first = f.MainFormMainMenu->Items()->FindShortCut(setupItem->ShortCut())->Name().str();
+        ASSERT_EQ(holders.size(), 2u);
+        EXPECT_EQ(holders[0], first);
+        EXPECT_EQ(holders[1], setupItem->Name().str());
+        EXPECT_NE(std::find(doors.begin(), doors.end(), first + " clicked"), doors.end()) << first;
+    }
+    // The Image, Geometric and Language menus' namesakes of Setup commands.
+    for (TMenuItem* item : {f.P_Camera, f.P_Capture, f.P_ImageProcessConfiguration, f.G_GoeMothod, f.G_OuputFormat,
+                            f.G_Digit, f.L_English, f.L_TriditionalChinese, f.L_SimplifiedChinese}) {
+        SCOPED_TRACE(item->Name().str());
+        EXPECT_EQ(item->ShortCut(), 0);
+        bool hidden = false;
+        for (const TMenuItem* i = item; i && i != f.MainFormMainMenu->Items(); i = i->Parent())
+            hidden = hidden || !i->Visible();
+        EXPECT_TRUE(hidden);
+    }
+    for (int level : {1, 2}) {
+        if (level == 1) f.ShowEngineerCommandsLevel1();
+        else f.ShowEngineerCommandsLevel2();
+        for (TMenuItem* item : {f.P_CCDSetup, f.UISetup, f.P_Camera, f.P_Capture, f.P_ImageProcessConfiguration,
+                                f.G_GoeMothod, f.G_OuputFormat, f.G_Digit, f.LanguageMenu})
+            EXPECT_FALSE(item->Visible()) << item->Name() << " at engineer level " << level;
+    }
+}
+
+// The program's settings file holds the operator password's digest: the
+// write that makes it on a first start, whichever it is, makes it readable
+// by its owner only; a file that exists keeps its own rights. The shipped
+// passwords beside the built program are the owner's only too.
+TEST_F(SetupMenu, TheSettingsFileAFirstStartMakesIsTheOwnersAlone)
+{
+    struct Umask {
+        mode_t Old = ::umask(022);
+        ~Umask() { ::umask(Old); }
+    } mask;
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    const std::string settings = ProgramSettingsFileName().str();
+    EXPECT_EQ(modeOf(DRAVO_BUILT_PASSWORDS), 0600);
+
+    // Made by the close.
+    Start(true);
+    EXPECT_EQ(modeOf(settings), -1) << "the start itself writes nothing";
+    Restart();
+    EXPECT_EQ(modeOf(settings), 0600) << "made by the close";
+
+    // Made by Setup > Set Password.
+    {
+        Responder().Answer(IDYES);
+        Form().CloseRequested();
+        std::filesystem::remove(settings);
+        Responder().Reset();
+        Application->ResetForTest();
+        MainForm = nullptr;
+        AcquisitionDeviceForm = nullptr;
+        ForgetSetupForms();
+        TMainForm& f = Start(true);
+        OpenSetup(Default);
+        ASSERT_TRUE(SetupUnlocked);
+        ASSERT_EQ(modeOf(settings), -1);
+        Responder().AnswerWith([&](const TDialogRequest& r) {
+            if (auto* change = dynamic_cast<TChangePasswordForm*>(r.Form)) {
+                change->Edit1->SetText("abc");
+                change->Edit2->SetText("abc");
+                change->BitBtn1->Click();
+            }
+            return TDialogAnswer{};
+        });
+        f.SetPassword1->Click();
+        EXPECT_EQ(modeOf(settings), 0600);
+        EXPECT_TRUE(Responder().Unanswered().empty());
+        SetupUnlocked = false;
+    }
+
+    // One that a site made 0640 keeps it through every write.
+    ASSERT_EQ(::chmod(settings.c_str(), 0640), 0);
+    OpenSetup("abc");
+    Responder().AnswerWith([](const TDialogRequest& r) {
+        if (auto* change = dynamic_cast<TChangePasswordForm*>(r.Form)) {
+            change->Edit1->SetText("abcd");
+            change->Edit2->SetText("abcd");
+            change->BitBtn1->Click();
+        }
+        return TDialogAnswer{};
+    });
+    Form().SetPassword1->Click();
+    EXPECT_TRUE(PasswordMatches("abcd", TIniFile(settings).ReadString("PSWD", "pswd", "").str()));
+    Restart();
+    EXPECT_EQ(modeOf(settings), 0640);
 }
 
 // The operator's session: the password, the customised window, a new

@@ -331,6 +331,73 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
     EXPECT_EQ(Program().Steps.size(), 8u);
 }
 
+// Limits typed the wrong way round: a minus sign in the negative limit (a
+// distance below the nominal), or a lower limit above the upper one, is
+// refused with a box that says why, in the operator's language; no item, no
+// step, the texts kept. Two zero limits make a band of one value, and a
+// band wholly below or above the nominal is kept.
+TEST_F(SpcOnTheRunningProgram, LimitsTypedTheWrongWayRoundAreRefusedWithTheirReason)
+{
+    StartTeaching();
+    TeachSevenElements();
+    const std::string signedText = VmMessage->Slot(653);
+    const std::string invertedText = VmMessage->Slot(654);
+    ASSERT_NE(signedText.find("Negative Limit"), std::string::npos);
+    ASSERT_NE(invertedText.find("Lower Limit Lies Above The Upper Limit"), std::string::npos);
+    const struct {
+        TSetup Setup;
+        const std::string& Box;
+    } refused[] = {
+        {{"", "2", "0.005", "-0.005", "5"}, signedText},
+        {{"", "2", "0.05", "-0.1", "5"}, signedText},
+        {{"", "2", "-0.05", "-0.1", "5"}, signedText},
+        {{"", "2", "-0.05", "0.02", "5"}, invertedText},
+        {{"", "2", "-0.000001", "0", "5"}, invertedText},
+    };
+    const TSpcStatistic before = SpcFm->WorkStatistic;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Setup.Positive + " / " + c.Setup.Negative);
+        const size_t shown = Responder().Shown().size();
+        Define(2, DiameterRow, c.Setup);
+        ASSERT_EQ(Responder().Shown().size(), shown + 2);  // the form, then the box
+        EXPECT_EQ(Responder().Last()->Request.Kind, TDialogKind::MessageBox);
+        EXPECT_EQ(Texts().back(), c.Box);
+        EXPECT_EQ(Responder().Last()->Request.Caption, VmMessage->EditionCaption);
+        EXPECT_TRUE(Items().empty());
+        EXPECT_EQ(Program().Steps.size(), 7u);
+        EXPECT_EQ(SpcFm->WorkStatistic.ValueCount, 0);
+        EXPECT_EQ(SpcFm->WorkStatistic.ElementNumber, before.ElementNumber);
+        EXPECT_EQ(SpcFm->WorkStatistic.UpperLimit, before.UpperLimit);
+        EXPECT_EQ(SpcDefineForm->Edit3->Text(), c.Setup.Negative);
+    }
+
+    // In Traditional Chinese the box says it in that language.
+    VmMessage->SetLanguage(TVmMessage::TraditionalChinese);
+    Define(2, DiameterRow, {"", "2", "0.005", "-0.005", "5"});
+    EXPECT_EQ(Texts().back(), VmMessage->Slot(653));
+    EXPECT_NE(Texts().back(), signedText);
+    VmMessage->SetLanguage(TVmMessage::English);
+    EXPECT_TRUE(Items().empty());
+
+    const struct {
+        TSetup Setup;
+        double Upper, Lower;
+    } kept[] = {
+        {{"Zero", "2", "0", "0", "5"}, 2.0, 2.0},
+        {{"Below", "2", "-0.01", "0.03", "5"}, 1.99, 1.97},
+        {{"Above", "2", "0.03", "-0", "5"}, 2.03, 2.0},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.Setup.Positive + " / " + c.Setup.Negative);
+        const size_t items = Items().size();
+        Define(2, DiameterRow, c.Setup);
+        ASSERT_EQ(Items().size(), items + 1);
+        EXPECT_DOUBLE_EQ(Items().back().UpperLimit, c.Upper);
+        EXPECT_DOUBLE_EQ(Items().back().LowerLimit, c.Lower);
+    }
+    EXPECT_EQ(Program().Steps.size(), 10u);
+}
+
 // Where the double click makes nothing: Cancel, the header row and a row
 // past the element's values with a new name, a project that holds the most
 // items, B-splines and point clouds (their messages, no form), an element

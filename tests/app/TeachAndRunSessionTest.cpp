@@ -332,4 +332,53 @@ TEST_F(TeachAndRunSession, RunWhileLearnIsDownSaysWhyItDoesNotStart)
     EXPECT_TRUE(Elements().empty());
 }
 
+// A new element is the one shown selected (its header, its tree row) while
+// the picked index still names the element the mouse last passed over:
+// Ctrl+Del takes the selected one, and Undo brings it back at the end.
+TEST_F(TeachAndRunSession, CtrlDelDeletesTheSelectedElementNotTheLastHovered)
+{
+    TMainForm& f = Start();
+    PassStartUp(IDNO);
+    const SimFeature& hole = Feature("Hole R1.5");
+    const SimFeature& centre = Feature("Centre hole R1");
+    MoveStage(hole.X, hole.Y);
+    GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
+    MoveStage(centre.X, centre.Y);
+    f.Btn_ObjectOfCircleMeasuring->Click();
+    op::Click(Live(), At(centre.X, centre.Y));
+    ASSERT_EQ(Elements().size(), 2u);
+
+    f.PageControl1->SetActivePage(f.TS_Geometric);
+    f.Btn_CenterToCenterDistance->Click();
+    PickOnFeatureView(0);
+    Responder().AnswerWith([](const TDialogRequest&) {
+        op::Click(DistanceMethodFm->GeoImg->Widget(), QPoint(186, 166));
+        DistanceMethodFm->Btn_OK->Click();
+        return TDialogAnswer{};
+    });
+    PickOnFeatureView(1);
+    ASSERT_EQ(Elements().size(), 3u);
+    const TElement* circles[] = {Elements()[0].get(), Elements()[1].get()};
+    const TElement* distance = Elements()[2].get();
+    ASSERT_EQ(PickedElementIndex, 1);
+    EXPECT_EQ(f.ObjectIDPanel->Caption().str().rfind("Object 3 : ", 0), 0u) << f.ObjectIDPanel->Caption().str();
+    EXPECT_TRUE(f.GeometricSet.TreeNodes[2]->Selected());
+
+    op::Key(FeatureView(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(Elements()[0].get(), circles[0]);
+    EXPECT_EQ(Elements()[1].get(), circles[1]);
+
+    // Hovered, an element is the selected one again.
+    Hover(PixelOf(0));
+    op::Key(FeatureView(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Elements().size(), 3u);
+    EXPECT_EQ(Elements()[2].get(), distance);
+    op::Key(FeatureView(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(Elements()[0].get(), circles[1]);
+    EXPECT_EQ(Elements()[1].get(), distance);
+    f.PageControl1->SetActivePage(f.TS_Image);
+}
+
 }  // namespace

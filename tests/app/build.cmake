@@ -7,6 +7,8 @@ target_compile_definitions(${_target} PRIVATE DRAVO_FIRST_START_SETTINGS="${CMAK
 target_compile_definitions(${_target} PRIVATE DRAVO_FIRST_START_PARAMETERS="${CMAKE_SOURCE_DIR}/scripts/first-start-DravoPAR.ini")
 # The shipped password digests, copied into a session's program folder.
 target_compile_definitions(${_target} PRIVATE DRAVO_SHIPPED_PASSWORDS="${CMAKE_SOURCE_DIR}/commands/passwords/DravoPSWD.ini")
+# The copy beside the built program.
+target_compile_definitions(${_target} PRIVATE DRAVO_BUILT_PASSWORDS="${CMAKE_BINARY_DIR}/bin/DravoPSWD.ini")
 # The companion program's window and the DDE link are local sockets: the
 # tests reach them with Qt Network, and the end-to-end session starts the
 # companion's stand-in as a program of its own.

@@ -502,7 +502,8 @@ TEST_F(DxfCommands, ImportIsRefusedWhileAProgramIsTaughtOrRunsAndExportIsNot)
         const char* Name;
         uint8_t Recording, RecordMode, Run, Paused;
     };
-    for (const Case& c : {Case{"Learn down", 1, 1, 0, 0}, Case{"a run waits", 0, 0, 1, 0}}) {
+    for (const Case& c : {Case{"Learn down", 1, 1, 0, 0}, Case{"a run waits", 0, 0, 1, 0},
+                          Case{"a run paused at its fundamental", 0, 0, 1, 1}}) {
         SCOPED_TRACE(c.Name);
         program.RecordingOn = c.Recording;
         program.RecordMode = c.RecordMode;
@@ -521,7 +522,7 @@ TEST_F(DxfCommands, ImportIsRefusedWhileAProgramIsTaughtOrRunsAndExportIsNot)
         fs::remove(File("taught.dxf"));
         Doc().Clear();
     }
-    program.RecordingOn = program.RecordMode = program.RunMode = 0;
+    program.RecordingOn = program.RecordMode = program.RunMode = program.Paused = 0;
 }
 
 TEST_F(DxfCommands, RoundTripThroughTheCommands)

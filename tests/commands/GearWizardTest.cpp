@@ -149,6 +149,57 @@ TEST_F(GearWizardTest, AnalysisOfSyntheticClouds)
     }
 }
 
+// The half-degree bins see a gap only where one bin lies wholly in it. Each
+// gap here is half a pitch, 360 / teeth bins wide: up to 170 teeth (2.1 bins)
+// every gap is seen whatever the turn, from 190 (1.9 bins) some are lost at
+// some turns, and the count is refused; 180 (exactly 2 bins) may go either
+// way. A finished analysis always has the true count.
+TEST_F(GearWizardTest, ToothCountsFrom20To300ReadTrueOrAreRefused)
+{
+    struct Case {
+        int Teeth;
+        enum { Read, Refused, Either } Expect;
+    };
+    const Case cases[] = {{20, Case::Read},      {48, Case::Read},     {90, Case::Read},     {120, Case::Read},
+                          {150, Case::Read},     {170, Case::Read},    {180, Case::Either},  {190, Case::Refused},
+                          {200, Case::Refused},  {240, Case::Refused}, {300, Case::Refused}};
+    for (const Case& c : cases)
+        for (const double turn : {0.0, 0.13, 0.29, 0.41}) {
+            SCOPED_TRACE(std::to_string(c.Teeth) + " teeth turned " + std::to_string(turn) + " degrees");
+            form->GeometricSet.Clear();
+            form->StatusBar1->SetSimpleText("");
+            AddCloud(GearOutline(c.Teeth, 1.75, 1.3125, turn, 151.0, 88.0));
+            const bool finished = wizard->AnalyseGear();
+            if (c.Expect == Case::Read) EXPECT_TRUE(finished);
+            if (c.Expect == Case::Refused) EXPECT_FALSE(finished);
+            if (!finished) {
+                EXPECT_TRUE(Circles().empty());
+                EXPECT_EQ(form->StatusBar1->SimpleText(), "");
+                continue;
+            }
+            const std::string text = form->StatusBar1->SimpleText().str();
+            EXPECT_EQ(text.rfind("z=" + std::to_string(c.Teeth) + "  ", 0), 0u) << text;
+            const std::vector<const TCircle*> circles = Circles();
+            ASSERT_EQ(circles.size(), 2u);
+            EXPECT_NEAR(circles[0]->Diameter, 3.5, 1e-4);
+            EXPECT_NEAR(circles[1]->Diameter, 2.625, 1e-4);
+        }
+}
+
+// Through the wizard's buttons: 200 teeth end with the failure text.
+TEST_F(GearWizardTest, AnUnresolvedCountEndsWithTheFailureText)
+{
+    Click(form->N2);
+    Forward();
+    AddCloud(GearOutline(200, 1.75, 1.3125, 0.0, 0.0, 0.0));
+    Forward();
+    boxes.clear();
+    Forward();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Gear Analysis Error!!"});
+    EXPECT_TRUE(Circles().empty());
+    EXPECT_FALSE(wizard->Visible());
+}
+
 TEST_F(GearWizardTest, AnInchDocumentGetsItsValuesInInches)
 {
     form->GeometricSet.InchFlag = true;

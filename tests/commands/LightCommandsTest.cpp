@@ -226,6 +226,118 @@ TEST_F(LightCommands, RestoringARecordedLight)
     EXPECT_EQ(form->tbLEDLight->Position(), 180);
 }
 
+// The panel can show a step's light while the lights hold another: an on
+// button switched in "Manual" sends nothing, and "Auto" starts the lamp dark.
+// The program then restores the light all the same, and once the lights hold
+// it, nothing more goes out; with no controller in use there is nothing to
+// hold.
+TEST_F(LightCommands, RestoringTheLightTheLightsHoldNotOnlyThePanels)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(LightCommands&)> State;
+        uint8_t Mode;
+        int Position;
+        std::vector<bool> On;
+        bool Differs;
+        Calls Leds;
+        Calls Lamp;
+        double Light;  // Unchanged: as it was before the restore
+    };
+    const Case cases[] = {
+        {"Manual, an on button switched off while its light is lit",
+         [](LightCommands& t) {
+             t.OpenLeds();
+             t.form->LED00->Click();
+             t.Bar(100);
+             t.form->LED01->Click();
+         },
+         0, 100, {false, false, false, false, false}, true, {"LedSegmentControl 0 0 0 0 0 0"}, {}, 0.0},
+        {"Manual, an on button switched on, not yet sent",
+         [](LightCommands& t) {
+             t.OpenLeds();
+             t.Bar(100);
+             t.form->LED10->Click();
+         },
+         0, 100, {false, true, false, false, false}, true, {"LedSegmentControl 1 204 0 0 0 0"}, {},
+         204.0 / 1275.0},
+        {"Manual, two controllers, the fifth switched off while lit",
+         [](LightCommands& t) {
+             t.OpenLeds(true);
+             t.AllOn();
+             t.Bar(100);
+             t.form->LED41->Click();
+         },
+         0, 100, {true, true, true, true, false}, true,
+         {"LedSegmentControl 15 204 204 204 204 0", "LedSegmentControl 15 204 204 204 204 0"}, {}, 0.64},
+        {"Auto again after Manual: the lamp dark, the panel lit",
+         [](LightCommands& t) {
+             t.OpenLamp();
+             t.Auto();
+             t.Bar(100);
+             t.form->RbHandLamp->SetChecked(true);
+             t.ClearCalls();
+             t.form->RbAutoLamp->SetChecked(true);
+             ASSERT_EQ(LampProCalls(), (Calls{"_ConForLamp 1 0 0 0 = 0", "_ConForLamp 1 0 24 0 = 0"}));
+         },
+         1, 100, {true, true, true, true, true}, true, {}, {"_ConForLamp 1 0 24 160 = 0", "_ConForLamp 1 0 0 160 = 0"},
+         160.0 / 210.0},
+        {"Manual, the lights as sent",
+         [](LightCommands& t) {
+             t.OpenLeds();
+             t.form->LED10->Click();
+             t.Bar(100);
+         },
+         0, 100, {false, true, false, false, false}, false, {}, {}, Unchanged},
+        {"Auto, the lamp as sent",
+         [](LightCommands& t) {
+             t.OpenLamp();
+             t.Auto();
+             t.Bar(100);
+             t.form->LED0123OFF->Click();
+         },
+         1, 100, {false, false, false, false, true}, false, {}, {}, Unchanged},
+        {"Manual, no controller in use", [](LightCommands& t) { t.AllOn(); t.Bar(100); t.form->LED01->Click(); },
+         0, 100, {false, true, true, true, true}, false, {}, {}, Unchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form = std::make_unique<TMainForm>(nullptr);
+        _CloseRs232ForLamp();
+        machine.Reset();
+        TAutoInspection& program = form->AutoInspection;
+        TSpeedButton* const buttons[10] = {form->LED00, form->LED10, form->LED20, form->LED30, form->LED40,
+                                           form->LED01, form->LED11, form->LED21, form->LED31, form->LED41};
+        for (int i = 0; i < 10; ++i) program.LampButtons[i] = buttons[i];
+        program.LampTrackBar = form->tbLEDLight;
+        program.LampModeState = &form->LampMode;
+        program.LampState = &form->LampManager;
+        c.State(*this);
+        TAutoMethodInspection step;
+        step.LampMode = c.Mode;
+        step.LampPosition = c.Position;
+        for (int i = 0; i < 5; ++i) step.LampOn[i] = c.On[i];
+        ASSERT_EQ(OnButtons(), c.On) << "the panel shows the step's light";
+        ASSERT_EQ(form->tbLEDLight->Position(), c.Position);
+        ASSERT_EQ(form->LampMode, c.Mode);
+
+        EXPECT_EQ(program.LightDiffers(step), c.Differs);
+        ClearCalls();
+        const double before = machine.LightLevel();
+        EXPECT_EQ(form->RestoreLight(step), c.Differs);
+        EXPECT_EQ(LedDriverCalls(), c.Leds);
+        EXPECT_EQ(LampProCalls(), c.Lamp);
+        EXPECT_NEAR(machine.LightLevel(), std::isnan(c.Light) ? before : c.Light, 1e-9);
+        EXPECT_EQ(OnButtons(), c.On);
+        // Held now: nothing more goes out.
+        EXPECT_FALSE(program.LightDiffers(step));
+        ClearCalls();
+        EXPECT_FALSE(form->RestoreLight(step));
+        EXPECT_TRUE(LedDriverCalls().empty());
+        EXPECT_TRUE(LampProCalls().empty());
+    }
+}
+
 // An on button looks lit and its off button does not: the on pictures have
 // a warm yellow the off pictures lack.
 TEST_F(LightCommands, OnButtonsLookLitAndOffButtonsDark)

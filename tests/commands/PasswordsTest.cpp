@@ -17,9 +17,11 @@
 #include "texts/VmMessage.h"
 
 #include <QByteArray>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ const std::string Engineer1 = "5kptvowznh8";
 const std::string Engineer2 = "7wmzpb";
 const std::string WrongPasswordBox = "Wrong password ,please try again!";
 const std::string MismatchBox = "密码错误，请重新设置!";
+// The fewest iterations a check takes: the quickest digests for tests.
+constexpr int Fast = PasswordDigestMinIterations;
 
 std::vector<std::string> Split(const std::string& value)
 {
@@ -104,18 +108,20 @@ TEST_F(Passwords, ADigestIsSaltedAndReadsItsOwnIterationCount)
         EXPECT_EQ(digest.find("abc"), std::string::npos);
         EXPECT_TRUE(PasswordMatches("abc", digest));
     }
-    // A count raised or lowered later still checks the digests stored before.
-    const std::string fewer = MakePasswordDigest("abc", 1000);
-    EXPECT_EQ(Split(fewer)[1], "1000");
-    EXPECT_TRUE(PasswordMatches("abc", fewer));
-    EXPECT_FALSE(PasswordMatches("abd", fewer));
+    // A count changed later within its bounds still checks the digests stored before.
+    for (const int count : {PasswordDigestMinIterations, PasswordDigestMaxIterations}) {
+        const std::string other = MakePasswordDigest("abc", count);
+        EXPECT_EQ(Split(other)[1], std::to_string(count));
+        EXPECT_TRUE(PasswordMatches("abc", other));
+        EXPECT_FALSE(PasswordMatches("abd", other));
+    }
 }
 
 TEST_F(Passwords, ComparisonsAreExactForDigestsAndPlainText)
 {
     const std::string nonAscii = "pässwörd密码";
     const std::string thousand(1000, 'k');
-    const std::string digest = MakePasswordDigest(Default, 1000);
+    const std::string digest = MakePasswordDigest(Default, Fast);
     struct Case {
         std::string Typed;
         bool Matches;
@@ -130,40 +136,91 @@ TEST_F(Passwords, ComparisonsAreExactForDigestsAndPlainText)
     }
     for (const std::string& odd : {nonAscii, thousand, std::string()}) {
         SCOPED_TRACE(odd);
-        EXPECT_TRUE(PasswordMatches(odd, MakePasswordDigest(odd, 1000)));
+        EXPECT_TRUE(PasswordMatches(odd, MakePasswordDigest(odd, Fast)));
         EXPECT_TRUE(PasswordMatches(odd, odd));
     }
-    EXPECT_FALSE(PasswordMatches("pässwörd密", MakePasswordDigest(nonAscii, 1000)));
+    EXPECT_FALSE(PasswordMatches("pässwörd密", MakePasswordDigest(nonAscii, Fast)));
 }
 
-TEST_F(Passwords, AValueWithThePrefixThatDoesNotParseNeverMatches)
+// A damaged value must not stall the check: whatever it holds, it is
+// refused before any key is derived, never taken as plain text, and a
+// stored or shipped one fails closed with one line on stderr.
+TEST_F(Passwords, ADamagedDigestIsRefusedBeforeAnyKeyIsDerived)
 {
-    const std::vector<std::string> parts = Split(MakePasswordDigest("abc", 1000));
+    const std::vector<std::string> parts = Split(MakePasswordDigest("abc", Fast));
     const std::string salt = parts[2];
     const std::string key = parts[3];
-    const std::vector<std::string> damaged = {
-        "pbkdf2-sha256$",
-        "pbkdf2-sha256$abc",
-        "pbkdf2-sha256$1000$" + salt,
-        "pbkdf2-sha256$1000$" + salt + "$" + key + "$",
-        "pbkdf2-sha256$$" + salt + "$" + key,
-        "pbkdf2-sha256$0$" + salt + "$" + key,
-        "pbkdf2-sha256$-1000$" + salt + "$" + key,
-        "pbkdf2-sha256$01000$" + salt + "$" + key,
-        "pbkdf2-sha256$999999999$" + salt + "$" + key,
-        "pbkdf2-sha256$1000$$" + key,
-        "pbkdf2-sha256$1000$" + salt + "$",
-        "pbkdf2-sha256$1000$!!!!$" + key,
-        "pbkdf2-sha256$1000$" + salt + "$" + key.substr(0, 8),
+    const auto keyOf = [](int bytes) { return QByteArray(bytes, 'k').toBase64().toStdString(); };
+    const auto digest = [&](const std::string& count, const std::string& k) {
+        return "pbkdf2-sha256$" + count + "$" + salt + "$" + k;
     };
+    const std::vector<std::string> damaged = {
+        // Counts far from the one written, up to one that took minutes.
+        digest("0", key), digest("1", key), digest("9999", key), digest("200001", key), digest("9999999", key),
+        digest("2147483648", key), digest("999999999", key), digest("-10000", key), digest("010000", key),
+        digest("", key), digest("1e5", key),
+        // Keys of other lengths than the 32 bytes written.
+        digest("100000", ""), digest("100000", keyOf(16)), digest("100000", keyOf(31)), digest("100000", keyOf(33)),
+        digest("100000", keyOf(64)),
+        // Broken shapes.
+        "pbkdf2-sha256$", "pbkdf2-sha256$abc", "pbkdf2-sha256$10000$" + salt, digest("10000", key) + "$",
+        "pbkdf2-sha256$10000$$" + key, "pbkdf2-sha256$10000$!!!!$" + key,
+    };
+    const unsigned long long before = PasswordKeysDerived();
     for (const std::string& value : damaged) {
         SCOPED_TRACE(value);
+        EXPECT_TRUE(IsDamagedPasswordDigest(value));
         EXPECT_FALSE(PasswordMatches("abc", value));
         EXPECT_FALSE(PasswordMatches(value, value)) << "never taken as plain text";
     }
-    Store(damaged.back());
-    EXPECT_EQ(GiveOperatorPassword("abc"), std::vector<std::string>{WrongPasswordBox});
-    EXPECT_FALSE(SetupUnlocked);
+    EXPECT_EQ(PasswordKeysDerived(), before) << "no key derived for any of them";
+    for (const int count : {PasswordDigestMinIterations, PasswordDigestMaxIterations})
+        EXPECT_FALSE(IsDamagedPasswordDigest(MakePasswordDigest("abc", count))) << count;
+
+    // Stored as the operator's password: nothing opens, one line says why.
+    for (const std::string& value : {damaged[4], damaged[5], damaged[15]}) {
+        SCOPED_TRACE(value);
+        Store(value);
+        const unsigned long long atStart = PasswordKeysDerived();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GiveOperatorPassword("abc"), std::vector<std::string>{WrongPasswordBox});
+        EXPECT_EQ(GiveOperatorPassword(Default), std::vector<std::string>{WrongPasswordBox}) << "fails closed";
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(PasswordKeysDerived(), atStart);
+        EXPECT_FALSE(SetupUnlocked);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // one line a check
+        EXPECT_NE(said.find("[PSWD] pswd"), std::string::npos) << said;
+        EXPECT_EQ(Stored(), value) << "left for the site to mend";
+    }
+    // Shipped: that password cannot be given, the other ones still can.
+    const std::string shipped = TempFolder::Read(DRAVO_SHIPPED_PASSWORDS);
+    const size_t at = shipped.find("Engineer1=") + std::string("Engineer1=").size();
+    TempFolder::Write(home / ShippedPasswordsFile,
+                      shipped.substr(0, at) + damaged[4] + shipped.substr(shipped.find('\n', at)));
+    const unsigned long long atStart = PasswordKeysDerived();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EngineerUnlockLevel(Engineer1), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PasswordKeysDerived(), atStart + 1) << "only the level-2 digest was derived";
+    EXPECT_EQ(said.find("Engineer1"), said.rfind("Engineer1")) << said;
+    EXPECT_NE(said.find("Engineer1"), std::string::npos) << said;
+    EXPECT_EQ(EngineerUnlockLevel(Engineer2), 2);
+}
+
+// The program never writes an empty value: one counts as none, so the
+// shipped default applies and the empty password opens nothing.
+TEST_F(Passwords, AnEmptyStoredPasswordCountsAsNone)
+{
+    for (const char* file : {"[PSWD]\r\npswd=\r\n", "[PSWD]\r\npswd=   \r\n", "[pswd]\r\nPSWD=\r\n"}) {
+        SCOPED_TRACE(file);
+        TempFolder::Write(ProgramSettingsFileName().str(), file);
+        EXPECT_EQ(GiveOperatorPassword(""), std::vector<std::string>{WrongPasswordBox});
+        EXPECT_FALSE(SetupUnlocked);
+        EXPECT_TRUE(GiveOperatorPassword(Default).empty());
+        EXPECT_TRUE(SetupUnlocked);
+        EXPECT_EQ(TempFolder::Read(ProgramSettingsFileName().str()), file) << "checking stores nothing";
+        SetupUnlocked = false;
+    }
 }
 
 // No stored password: the shipped default opens the lock, exactly; every
@@ -265,10 +322,12 @@ TEST_F(Passwords, AStoreThatCannotBeWrittenIsToldAndKeepsTheOldPassword)
         Responder().Answer(IDOK);
         ChangePassword("new", "new");
         const auto& shown = Responder().Shown();
-        return shown.size() == 1 && shown[0].Request.Text == box && Stored() == before;
+        return shown.size() == 1 && shown[0].Request.Text == box;
     });
     if (!held) GTEST_SKIP() << "root cannot give up its rights here";
     EXPECT_TRUE(*held);
+    // Looked at here: for root the check ran as another user, who may not read the file.
+    EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(Passwords, TheChangeDialogsLabelsFollowTheWindowsLanguage)
@@ -352,12 +411,51 @@ TEST_F(Passwords, WithoutTheShippedFileNothingOpens)
 
     // A shipped file with one key missing: only that password is gone.
     TempFolder::Write(home / ShippedPasswordsFile,
-                      "[Defaults]\nEngineer2=" + MakePasswordDigest(Engineer2, 1000) + "\n");
+                      "[Defaults]\nEngineer2=" + MakePasswordDigest(Engineer2, Fast) + "\n");
     EXPECT_EQ(EngineerUnlockLevel(Engineer1), 0);
     EXPECT_EQ(EngineerUnlockLevel(Engineer2), 2);
     // A shipped value in plain text is no digest and is not taken.
     TempFolder::Write(home / ShippedPasswordsFile, "[Defaults]\nOperator=" + Default + "\n");
     EXPECT_FALSE(ShippedPasswordDigest(ShippedOperatorKey));
+}
+
+// The README's command for a site's own digest, taken from the README as
+// written there and run with the password on its input: the check takes
+// what it prints, as a shipped digest and as the operator's stored one.
+TEST_F(Passwords, TheReadmesDigestCommandMakesDigestsTheCheckTakes)
+{
+    const std::string readme = TempFolder::Read(DRAVO_README);
+    const size_t fence = readme.find("```sh\npython3 -c ");
+    ASSERT_NE(fence, std::string::npos) << "the README's digest command";
+    const size_t start = fence + std::string("```sh\n").size();
+    const std::string command = readme.substr(start, readme.find('\n', start) - start);
+    const auto run = [&](const std::string& password) {
+        QProcess sh;
+        sh.start("/bin/sh", {"-c", QString::fromStdString(command)});
+        EXPECT_TRUE(sh.waitForStarted());
+        sh.write(QByteArray::fromStdString(password + "\n"));
+        sh.closeWriteChannel();
+        EXPECT_TRUE(sh.waitForFinished(60000));
+        EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+        return sh.readAllStandardOutput().trimmed().toStdString();
+    };
+    for (const std::string& password : {std::string("s1te-Pass word"), std::string("pässwörd密码")}) {
+        SCOPED_TRACE(password);
+        const std::string digest = run(password);
+        EXPECT_FALSE(IsDamagedPasswordDigest(digest)) << digest;
+        EXPECT_EQ(Split(digest)[1], std::to_string(PasswordDigestIterations));
+        EXPECT_TRUE(PasswordMatches(password, digest)) << digest;
+        EXPECT_FALSE(PasswordMatches(password + "\n", digest));
+        EXPECT_FALSE(PasswordMatches(password.substr(1), digest));
+        EXPECT_NE(run(password), digest) << "a fresh salt every time";
+
+        // Put in place of the shipped default, it opens the lock.
+        TempFolder::Write(home / ShippedPasswordsFile, "[Defaults]\nOperator=" + digest + "\n");
+        EXPECT_EQ(GiveOperatorPassword(Default), std::vector<std::string>{WrongPasswordBox});
+        EXPECT_TRUE(GiveOperatorPassword(password).empty());
+        EXPECT_TRUE(SetupUnlocked);
+        SetupUnlocked = false;
+    }
 }
 
 TEST_F(Passwords, TheShippedFileHoldsDigestsOfTheShippedValues)

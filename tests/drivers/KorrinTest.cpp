@@ -151,6 +151,8 @@ struct ReadoutCase {
     int expectedCounts;  // the count times the factor, rounded half away from zero
 };
 
+void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << "Factor" << c.factor << "_Count" << c.count; }
+
 class KorrinReadout : public Korrin, public ::testing::WithParamInterface<ReadoutCase> {};
 
 TEST_P(KorrinReadout, ConvertsCountsWithTheMultiplierRoundedToWholeCounts)
@@ -183,6 +185,8 @@ struct PresetCase {
     int expectedCount;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os) { *os << "Resolution" << c.resolution << "_Factor" << c.factor << "_Length" << c.length; }
+
 class KorrinPreset : public Korrin, public ::testing::WithParamInterface<PresetCase> {};
 
 TEST_P(KorrinPreset, PresetsTheLengthInWholeCountsPerUnit)
@@ -204,6 +208,8 @@ struct DisplayCase {
     int decimals;
     const char* text;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << "Value" << c.value << "_Decimals" << c.decimals; }
 
 class KorrinDisplay : public ::testing::TestWithParam<DisplayCase> {};
 

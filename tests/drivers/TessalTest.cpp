@@ -176,6 +176,8 @@ struct CommandCase {
     uint16_t value;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << "Value0x" << std::hex << std::uppercase << c.value; }
+
 int RefZeroZ() { return Pci_Ref_Zero(2); }
 int ResetY() { return Pci_Axis_Reset(1); }
 

@@ -77,6 +77,8 @@ struct ThreePointCase {
     double Cx, Cy, R;
 };
 
+void PrintTo(const ThreePointCase& c, std::ostream* os) { *os << c.Name; }
+
 class ThreePointCircle : public ElementTest, public ::testing::WithParamInterface<ThreePointCase> {};
 
 }  // namespace
@@ -102,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Circles, ThreePointCircle,
                          ::testing::Values(ThreePointCase{"NearTheOrigin", 3, -2, 5},
                                            ThreePointCase{"OnTheStage", 150.2, 100.7, 1.25},
                                            ThreePointCase{"SmallOnTheStage", 120, 80, 0.05},
-                                           ThreePointCase{"InPixels", 320, 240, 100}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                                           ThreePointCase{"InPixels", 320, 240, 100}));
 
 TEST_F(ElementTest, RoundnessIsTheRadialSpreadAboutTheFittedCentre)
 {
@@ -174,6 +175,8 @@ struct DistinctCase {
     bool Distinct;
 };
 
+void PrintTo(const DistinctCase& c, std::ostream* os) { *os << c.Name; }
+
 class DistinctPicks : public ElementTest, public ::testing::WithParamInterface<DistinctCase> {};
 
 }  // namespace
@@ -194,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DistinctCase{"OnlyThePicksCount", {{0, 0}, {0, 0}, {1, 0}, {0, 1}}, 3, false},
                       // More picks wanted than points held: only the points
                       // held are judged.
-                      DistinctCase{"FewerPointsThanPicks", {{0, 0}, {1, 0}}, 5, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      DistinctCase{"FewerPointsThanPicks", {{0, 0}, {1, 0}}, 5, false}));
 
 TEST_F(ElementTest, PixelDistinctPicksCompareWholePixels)
 {

@@ -15,6 +15,8 @@ struct LabelCase {
     int Width;
 };
 
+static void PrintTo(const LabelCase& c, std::ostream* os) { *os << "Number" << c.Number; }
+
 class LabelBox : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(LabelBox, WidensWithTheDigitsOfTheNumber)
@@ -31,6 +33,12 @@ struct ViewCase {
     TRect Bounds;
     bool InView;
 };
+
+static void PrintTo(const ViewCase& c, std::ostream* os)
+{
+    *os << "Rect" << c.Bounds.Left << '_' << c.Bounds.Top << '_' << c.Bounds.Right << '_' << c.Bounds.Bottom
+        << (c.InView ? "_InView" : "_OutOfView");
+}
 
 class ElementInView : public ElementTest, public ::testing::WithParamInterface<ViewCase> {};
 
@@ -58,6 +66,12 @@ struct RowRuleCase {
     std::vector<bool> Flags;
     std::vector<int> Heights;
 };
+
+static void PrintTo(const RowRuleCase& c, std::ostream* os)
+{
+    *os << "Rows" << c.Rows << "_Flags";
+    for (bool flag : c.Flags) *os << (flag ? '1' : '0');
+}
 
 class OutputRowRule : public ::testing::TestWithParam<RowRuleCase> {};
 

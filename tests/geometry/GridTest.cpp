@@ -103,6 +103,8 @@ struct ModeCase {
     double LocalX, LocalY;
 };
 
+static void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+
 class PartSystemMode : public ElementTest, public ::testing::WithParamInterface<ModeCase> {
 protected:
     TGrid Grid() const
@@ -146,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2.0 * std::sin(0.5) + 3.0 * std::cos(0.5)},
         ModeCase{"TranslatedAndRotated", false, false, true, HalfPi, 2.0, 3.0, -4.0, 1.0},
         ModeCase{"TranslatedAndRotatedSmallAngle", false, false, true, 0.2, 2.0, 3.0,
-                 2.0 * std::cos(0.2) - 3.0 * std::sin(0.2) - 1.0, 2.0 * std::sin(0.2) + 3.0 * std::cos(0.2) - 1.0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                 2.0 * std::cos(0.2) - 3.0 * std::sin(0.2) - 1.0, 2.0 * std::sin(0.2) + 3.0 * std::cos(0.2) - 1.0}));
 
 TEST_F(PartSystem, RotatedPickTurnsAboutTheMachineOriginAndRefreshTurnsBack)
 {
@@ -191,6 +192,8 @@ struct RefreshCase {
     int PixelX, PixelY;
 };
 
+static void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.Name; }
+
 class RefreshTurn : public ElementTest, public ::testing::WithParamInterface<RefreshCase> {};
 
 // Machine (20, -10) lies at pixel (20, 10); a quarter turn moves it about the
@@ -217,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(QuarterTurn, RefreshTurn,
                          ::testing::Values(RefreshCase{"TranslatedWithLeftoverAngle", true, false, false, 10, -20},
                                            RefreshCase{"Rotated", false, true, false, 10, -10},
                                            RefreshCase{"TranslatedAndRotated", false, false, true, 20, -10},
-                                           RefreshCase{"NoMode", false, false, false, 10, -20}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                                           RefreshCase{"NoMode", false, false, false, 10, -20}));
 
 TEST_F(PartSystem, TranslatedOriginPlacesTheAxesAtThePartOrigin)
 {

@@ -244,6 +244,8 @@ struct CrossingCase {
     double X, Y;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.Name; }
+
 class LineCrossingCases : public ElementTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 }  // namespace
@@ -270,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{"SlopedAndHorizontal", {1, 1, 3, 5}, {-4, 7, 9, 7}, true, 4, 7},
                       CrossingCase{"Parallel", {0, 0, 1, 1}, {0, 1, 1, 2}, false, -77, -77},
                       CrossingCase{"ParallelOppositeWay", {0, 0, 1, 1}, {1, 2, 0, 1}, false, -77, -77},
-                      CrossingCase{"ZeroLength", {1, 1, 1, 1}, {0, 4, 4, 0}, false, -77, -77}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      CrossingCase{"ZeroLength", {1, 1, 1, 1}, {0, 4, 4, 0}, false, -77, -77}));
 
 namespace {
 
@@ -281,6 +282,8 @@ struct ClipCase {
     TPoint ClipStart, ClipEnd;
     bool Near;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.Name; }
 
 class ClipToImageCases : public ElementTest, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -306,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"ShallowTakesLeftAndRight", 0, 100, 100, 110, {0, 100}, {495, 149}, true},
                       ClipCase{"FarAboveIsNearEnough", 10, -700, 20, -700, {0, -700}, {495, -700}, true},
                       ClipCase{"TooFarAbove", 10, -2000, 20, -2000, {0, -2000}, {495, -2000}, false},
-                      ClipCase{"ZeroLengthKeepsTheCrossings", 5, 5, 5, 5, {-9, -9}, {-9, -9}, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      ClipCase{"ZeroLengthKeepsTheCrossings", 5, 5, 5, 5, {-9, -9}, {-9, -9}, true}));
 
 TEST_F(LineElement, DrawsTheSegmentAndBothMarkersWhenBothEndsAreInView)
 {
@@ -538,6 +540,8 @@ struct OrientationCase {
     double Value;
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.Name; }
+
 class LineOrientation : public ElementTest, public ::testing::WithParamInterface<OrientationCase> {};
 
 }  // namespace
@@ -583,8 +587,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrientationCase{"PerpendicularFromADatumPoint", {2, 0, 2.3, 10}, {0, 0, 10, 0},
                         TLine::PerpendicularityTolerance, 0, 0.3},
         OrientationCase{"PerpendicularityOfASlantedLineFromTheDatum", {2, 0, 12, 10}, {0, 0, 10, 0},
-                        TLine::PerpendicularityTolerance, 0, 10}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                        TLine::PerpendicularityTolerance, 0, 10}));
 
 TEST_F(LineElement, AngularityKeepsItsReferenceLineWithTheRecord)
 {

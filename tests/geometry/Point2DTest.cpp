@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,8 @@ struct HitCase {
     bool Hit;
 };
 
+static void PrintTo(const HitCase& c, std::ostream* os) { *os << "Dx" << c.Dx << "_Dy" << c.Dy; }
+
 class PointHitTest : public ElementTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(PointHitTest, HitsBelowFivePixels)
@@ -208,6 +211,14 @@ struct PositionCase {
     bool Out;
     double Excess;
 };
+
+static void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    if (c.HasUpper)
+        *os << "Upper" << std::setprecision(10) << c.Upper;
+    else
+        *os << "NoUpper";
+}
 
 class TruePosition : public ElementTest, public ::testing::WithParamInterface<PositionCase> {};
 

@@ -42,6 +42,8 @@ struct FootCase {
     bool PointIsAfterFoot;  // the side the point lies on
 };
 
+void PrintTo(const FootCase& c, std::ostream* os) { *os << c.Name; }
+
 class PointToLineDistance : public ElementTest, public ::testing::WithParamInterface<FootCase> {};
 
 }  // namespace
@@ -77,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // projection instead of from a singular system.
                       FootCase{"AlmostVertical", 103, 20, 100, 0, 100 + 1e-11, 50, 100, 20, 3, true},
                       // A short line far from the machine origin.
-                      FootCase{"ShortFarOut", 300.04, 199.97, 300, 200, 300.03, 200.04, 300, 200, 0.05, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      FootCase{"ShortFarOut", 300.04, 199.97, 300, 200, 300.03, 200.04, 300, 200, 0.05, true}));
 
 TEST_F(ElementTest, PointOnLineAllowsFiveHundredthsOfAThousandth)
 {

@@ -81,6 +81,8 @@ struct FitCase {
     double End[2];
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.Name; }
+
 class RegressionFit : public ElementTest, public ::testing::WithParamInterface<FitCase> {};
 
 }  // namespace
@@ -110,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"ShortLineFarFromTheOrigin",
                               {{300, 200}, {300.005, 200.01}, {300.01, 200.02}},
                               {300, 200},
-                              {300.01, 200.02}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                              {300.01, 200.02}}));
 
 TEST_F(ElementTest, RegressionFitNeedsTwoPlacesApart)
 {
@@ -158,6 +159,8 @@ struct ZoneCase {
     double Value;
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.Name; }
+
 class RegressionZone : public ElementTest, public ::testing::WithParamInterface<ZoneCase> {};
 
 }  // namespace
@@ -201,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"PerpendicularityIncludesTheFirstPointMirrored", {{5, 0.5}, {5.1, 1}, {5.2, 2}}, {5.05, 0},
                  {5.2, 2}, TLine::PerpendicularityTolerance, 0, 0.2},
         ZoneCase{"PerpendicularityWithoutPointsIsThePlainLines", {}, {2, 1}, {2.03, 10},
-                 TLine::PerpendicularityTolerance, 0, 0.03}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                 TLine::PerpendicularityTolerance, 0, 0.03}));
 
 TEST_F(ElementTest, RegressionHitTestReportsMeasuredPointsAfterTheEnds)
 {

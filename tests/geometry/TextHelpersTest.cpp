@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <string>
 
 struct DmsCase {
     double Angle;
     const char* Text;
 };
+
+static void PrintTo(const DmsCase& c, std::ostream* os) { *os << "Angle" << std::setprecision(10) << c.Angle; }
 
 class DegreesMinutesSeconds : public ::testing::TestWithParam<DmsCase> {};
 
@@ -38,6 +41,18 @@ struct KeyCase {
     char Key;
     char Result;
 };
+
+static void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << "Text" << (*c.Text ? c.Text : "Empty") << "_Key_";
+    switch (c.Key) {
+    case '.': *os << "Dot"; break;
+    case '-': *os << "Minus"; break;
+    case ' ': *os << "Space"; break;
+    case 8: *os << "Backspace"; break;
+    default: *os << c.Key; break;
+    }
+}
 
 class NumericKeyFilter : public ::testing::TestWithParam<KeyCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,8 @@ struct DisplayCase {
     bool Out;
     double Excess;
 };
+
+static void PrintTo(const DisplayCase& c, std::ostream* os) { *os << "Pattern" << c.Pattern << "_Value" << std::setprecision(10) << c.Value; }
 
 class ToleranceAtDisplayPrecision : public ElementTest, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -126,6 +129,8 @@ struct ZoneCase {
     bool Out;
     double Excess;
 };
+
+static void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "Value" << std::setprecision(10) << c.Value; }
 
 class ToleranceZone : public ElementTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -220,6 +225,8 @@ struct DamagedCase {
     std::string Text;
 };
 
+static void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.Name; }
+
 class DamagedToleranceRecord : public ElementTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedToleranceRecord, FailsTheStreamAndKeepsTheFieldsNotRead)
@@ -240,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"FractionForDatumIndex", "1\n2.5\n0\n0\n0\n0\n0\n0\n0\n"},
                       DamagedCase{"NumberRunIntoWord", "0\n1\n4.5mm\n0\n0\n0\n0\n0\n0\n"},
                       DamagedCase{"OverlongToken", std::string(100000, '7') + "\n"},
-                      DamagedCase{"IntegerOutOfRange", "1\n99999999999\n0\n0\n0\n0\n0\n0\n0\n"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      DamagedCase{"IntegerOutOfRange", "1\n99999999999\n0\n0\n0\n0\n0\n0\n0\n"}));
 
 TEST_F(ToleranceRecord, OverlongTokenIsNotReadWhole)
 {

@@ -92,5 +92,4 @@ TEST_P(StageMoveTest, AnEdgeMovesByTheStageOffsetOverThePixelSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGrabbers, StageMoveTest, ::testing::ValuesIn(Kinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(BothGrabbers, StageMoveTest, ::testing::ValuesIn(Kinds));

@@ -38,6 +38,19 @@ struct SafeAnswerCase {
     int Expected;
 };
 
+static void PrintTo(const SafeAnswerCase& c, std::ostream* os)
+{
+    switch (c.Flags & 0xF) {
+    case MB_OK: *os << "Ok"; break;
+    case MB_OKCANCEL: *os << "OkCancel"; break;
+    case MB_ABORTRETRYIGNORE: *os << "AbortRetryIgnore"; break;
+    case MB_YESNOCANCEL: *os << "YesNoCancel"; break;
+    case MB_YESNO: *os << "YesNo"; break;
+    case MB_RETRYCANCEL: *os << "RetryCancel"; break;
+    default: *os << "Flags" << c.Flags; break;
+    }
+}
+
 class UnansweredBox : public ::testing::TestWithParam<SafeAnswerCase> {};
 
 TEST_P(UnansweredBox, GetsTheSafeAnswerAndIsRecordedUnanswered)

@@ -51,6 +51,8 @@ struct CrossingCase {
     int countAfter;  // after a further 0.003 mm
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << "From" << c.from << "_To" << c.to; }
+
 class ReferenceMark : public SimulatedMachine, public ::testing::WithParamInterface<CrossingCase> {};
 
 TEST_P(ReferenceMark, ArmedCounterStartsCountingWhenAMoveReachesTheMark)

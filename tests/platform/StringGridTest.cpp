@@ -69,6 +69,8 @@ struct HeightCase {
     bool Hidden;
 };
 
+static void PrintTo(const HeightCase& c, std::ostream* os) { *os << "Height" << c.Height; }
+
 class RowHeight : public StringGridTest, public ::testing::WithParamInterface<HeightCase> {};
 
 TEST_P(RowHeight, ReadsBackAsSetAndHidesTheRowWhenNotPositive)

@@ -111,7 +111,7 @@ namespace {
 // the file-size signal. With dies the signal kills it, as a crash or a kill
 // would; otherwise it stays alive in its signal handler, a writer still at
 // work. Returns the child's id.
-pid_t StartWriterThatStops(const std::string& file, bool dies)
+pid_t StartWriterThatStops(const std::string& file, bool dies, TNewFileAccess access = TNewFileAccess::Default)
 {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -126,7 +126,7 @@ pid_t StartWriterThatStops(const std::string& file, bool dies)
             for (;;) ::pause();
         });
     }
-    WriteFileAtomically(AnsiString(file), std::string(1 << 20, 'x'));
+    WriteFileAtomically(AnsiString(file), std::string(1 << 20, 'x'), access);
     ::_exit(0);
 }
 
@@ -207,4 +207,88 @@ TEST(AtomicWriteTarget, NeverReplacesAPipeAtThePath)
     EXPECT_FALSE(WriteFileAtomically(AnsiString(dir / "Dravo.INI"), "[MainForm]\r\n"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "Dravo.INI"));
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"Dravo.INI"});
+}
+
+namespace {
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// The process's umask set for one test and put back after it.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+}  // namespace
+
+// A file that a write creates gets the access asked for; a file that exists
+// keeps its own, whichever was asked.
+TEST(AtomicWriteAccess, ANewFileTakesTheAccessAskedForAndAnExistingOneKeepsItsOwn)
+{
+    const ScopedUmask mask(022);
+    struct Case {
+        const char* Name;
+        int Existing;  // the mode of the file before the write, -1 for none
+        TNewFileAccess Access;
+        mode_t After;
+    } cases[] = {
+        {"new, default", -1, TNewFileAccess::Default, 0644},
+        {"new, owner only", -1, TNewFileAccess::OwnerOnly, 0600},
+        {"0640, default", 0640, TNewFileAccess::Default, 0640},
+        {"0640, owner only", 0640, TNewFileAccess::OwnerOnly, 0640},
+        {"0604, owner only", 0604, TNewFileAccess::OwnerOnly, 0604},
+        {"0666, default", 0666, TNewFileAccess::Default, 0666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        const std::string file = dir / "Dravo.INI";
+        if (c.Existing >= 0) {
+            TempFolder::Write(file, "[MainForm]\r\n");
+            ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(c.Existing)), 0);
+        }
+        ASSERT_TRUE(WriteFileAtomically(AnsiString(file), "[PSWD]\r\npswd=x\r\n", c.Access));
+        EXPECT_EQ(ModeOf(file), c.After);
+        ASSERT_TRUE(WriteFileAtomically(AnsiString(file), "[PSWD]\r\npswd=y\r\n", c.Access));
+        EXPECT_EQ(ModeOf(file), c.After) << "a second write keeps it";
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"Dravo.INI"});
+    }
+}
+
+// While the bytes are written, the temporary of a file that holds secrets
+// or replaces one is its owner's alone: no other user can open it and read
+// the new bytes before they take the old file's rights.
+TEST(AtomicWriteAccess, TheTemporaryIsTheOwnersAloneWhileTheBytesAreWritten)
+{
+    const ScopedUmask mask(022);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "replacing a 0644 file" : "a new file of the owner only");
+        TempFolder dir;
+        const std::string file = dir / "Dravo.INI";
+        if (existing) {
+            TempFolder::Write(file, "[MainForm]\r\n");
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        }
+        const pid_t writer = StartWriterThatStops(file, false, TNewFileAccess::OwnerOnly);
+        std::vector<std::string> temps;
+        for (int i = 0; i < 2000 && temps.empty(); ++i) {
+            for (const std::string& e : Others(dir, {"Dravo.INI"}))
+                if (std::filesystem::file_size(dir / e) == 4096) temps.push_back(e);
+            if (temps.empty()) ::usleep(5000);
+        }
+        ASSERT_EQ(temps.size(), 1u);
+        EXPECT_EQ(ModeOf(dir / temps[0]), 0600u);
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        if (existing) EXPECT_EQ(ModeOf(file), 0644u) << "the old file stays as it was";
+    }
 }

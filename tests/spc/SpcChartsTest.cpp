@@ -326,8 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"ThreeOpenValues", 5, 3, false, {}, {0, 1, 2}, 0},
                       FillCase{"OneOpenValueXRm", 5, 1, true, {}, {0}, 0},
                       FillCase{"SizeOne", 1, 4, false, {0, 1, 2, 3}, {1, 2, 3}, 6},
-                      FillCase{"OneSubgroupAndTwoOpen", 3, 5, false, {0}, {1, 2, 3, 4}, 6}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.Name); });
+                      FillCase{"OneSubgroupAndTwoOpen", 3, 5, false, {0}, {1, 2, 3, 4}, 6}));
 
 // Lines of the first 21 subgroups run to the end of the bottom axis, later
 // ones end at the last subgroup. The axis is set wider than the points so

@@ -293,7 +293,10 @@ TEST_F(SpcEditing, DeletionEdgeCases)
                       (std::vector<std::string>{std::to_string(i + 1), "Bore", "10.000", std::to_string(s.Values),
                                                 "0", "0.00%"}));
             EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 0), "Bore");
-            EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 3, 7), FormatFloat("0.000", item.Cp).str());
+            // Cp once worked out: from two values, after a complete subgroup
+            // or, with the capability from all values, after any value.
+            const bool hasCp = s.Values >= 2 && (c.Overall || s.Subgroups > 0);
+            EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 3, 7), hasCp ? FormatFloat("0.000", item.Cp).str() : "");
             // The other item is left as it was, its row shown again.
             EXPECT_EQ(w.Items[static_cast<size_t>(other)].ValueCount, 3);
             EXPECT_EQ(Row(w.SpcObjectStrGd, other + 1, 0, 5),

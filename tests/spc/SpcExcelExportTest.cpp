@@ -191,17 +191,21 @@ TEST_F(SpcExcelExport, OpenRowChartKindsRatioAndAnItemWithoutACompleteSubgroup)
          [](SpcExcelExport&, const XlsxSheet& s) {
              EXPECT_EQ(Row(s, 3, "FH"), (Cells{"1.000", "25.00%"}));
          }},
-        {"no complete subgroup: rows 5, 7 and 8 from the item's own figures",
-         [&](SpcExcelExport& t) { t.Define(Item("Pin", 5, 10, 10.05, 9.95), {10.02, 9.97, 10.01}); },
+        {"no complete subgroup, every value out: no figures of a subgroup, no indices, no grades",
+         [&](SpcExcelExport& t) { t.Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25}); },
          [](SpcExcelExport& t, const XlsxSheet& s) {
-             const TSpcStatistic& item = t.W().Items[0];
-             ASSERT_TRUE(item.Subgroups.empty());
-             EXPECT_EQ(Row(s, 5, "BDF"), (Cells{Shown(item.Max), Shown(item.Min), Shown(item.Mean)}));
-             EXPECT_EQ(LimitsOfSheet(s), LimitCells(item.LimitsXR));
+             ASSERT_TRUE(t.W().Items[0].Subgroups.empty());
+             EXPECT_EQ(Text(s, "H3"), "100.00%");
+             EXPECT_EQ(Row(s, 5, "ACE"), (Cells{"Max Value", "Min Value", "Average Value"}));
+             EXPECT_EQ(Row(s, 5, "BDF"), Cells(3, ""));
+             EXPECT_EQ(LimitsOfSheet(s), Cells(6, ""));
+             EXPECT_EQ(Row(s, 9, "BDFHJ"), Cells(5, ""));
+             for (const char* grade : {"B10", "B11", "B12"})
+                 EXPECT_TRUE(Text(s, grade) == None || Text(s, grade).empty()) << grade << " " << Text(s, grade);
              // As the analysis grid shows them.
-             EXPECT_EQ(Text(s, "B5"), t.W().SpcAnalysisStrGd->Cells(1, 3).str());
-             EXPECT_EQ(Text(s, "B7"), t.W().SpcAnalysisStrGd->Cells(1, 5).str());
-             EXPECT_EQ(Row(s, 14, "ABCDE"), (Cells{"1", "10.020", "9.970", "10.010", None}));
+             EXPECT_EQ(t.W().SpcAnalysisStrGd->Cells(1, 3).str(), "");
+             EXPECT_EQ(t.W().SpcAnalysisStrGd->Cells(1, 7).str(), "");
+             EXPECT_EQ(Row(s, 14, "ABCDE"), (Cells{"1", "10.200", "10.300", "10.250", None}));
              EXPECT_EQ(Text(s, "H14"), None);
          }},
     };
@@ -266,6 +270,30 @@ TEST_F(SpcExcelExport, OpenpyxlReadsTheFiguresAndTheChart)
     EXPECT_EQ(cells["H3"].toObject()["value"].toString(), "0.00%");
     EXPECT_EQ(cells["A38"].toObject()["value"].toDouble(), 25);
     EXPECT_EQ(sheet["images"].toInt(), 1);
+}
+
+// An item of three values out of five, every one out of limits: openpyxl
+// finds no figure of a subgroup, no index and no grade beside 100 %.
+TEST_F(SpcExcelExport, OpenpyxlReadsNoFiguresOfAnItemWithoutACompleteSubgroup)
+{
+    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25});
+    W().SpcOutToExcelSBtn->Click();
+    std::string error;
+    const QJsonObject book = RunPythonReader(kOpenpyxlReader, WrittenReport(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    const QJsonObject cells = book["sheets"].toObject().begin().value().toObject()["cells"].toObject();
+    EXPECT_EQ(cells["H3"].toObject()["value"].toString(), "100.00%");
+    EXPECT_EQ(cells["A5"].toObject()["value"].toString(), "Max Value");
+    EXPECT_EQ(cells["A10"].toObject()["value"].toString(), "Degree of Accuracy");
+    for (const char* name : {"B5", "D5", "F5", "B7", "D7", "F7", "B8", "D8", "F8", "B9", "D9", "F9", "H9", "J9",
+                             "B10", "B11", "B12"})
+    {
+        // No cell, or an empty text: a number (0 among them) would be a figure.
+        const QJsonValue value = cells[name].toObject()["value"];
+        EXPECT_TRUE(value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty()))
+            << name;
+    }
+    EXPECT_DOUBLE_EQ(cells["C14"].toObject()["value"].toDouble(), 10.3);
 }
 
 }  // namespace

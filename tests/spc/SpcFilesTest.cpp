@@ -587,6 +587,129 @@ TEST_F(SpcFiles, HostileAndDamagedFilesLoadWholeRecordsOrNothingWithAMessage)
     }
 }
 
+// Values and limits near the end of the range of doubles: each number is
+// finite, but a figure the item works out from them (a mean, a range, a
+// square, a band, a middle, a tolerance, a running centre line) is not. Such
+// an item is refused with the format message before anything changes: the
+// project shown before stays, opened through the command the project is
+// empty and the charts and grids are clear, and no exception leaves the
+// open. Extreme numbers whose figures stay finite load.
+TEST_F(SpcFiles, ValuesAndLimitsNearTheEndOfTheRangeOfDoublesAreRefusedBeforeAnythingChanges)
+{
+    // A record of subgroup size n, limits and values, its counters made to fit.
+    const auto record = [](int n, const std::string& nominal, const std::string& upper, const std::string& lower,
+                           const std::vector<std::string>& values) {
+        const int count = static_cast<int>(values.size());
+        std::vector<std::string> lines = {"Far", "Circle_Diameter", std::to_string(n), "1", nominal, "0", "0",
+                                          upper, lower, std::to_string(count), "0", std::to_string(count / n)};
+        lines.insert(lines.end(), values.begin(), values.end());
+        return Lines(lines);
+    };
+    const std::string top = "1.7976931348623157e308";
+    const struct Case {
+        const char* What;
+        std::string Record;
+    } refused[] = {
+        {"two values 1e308: the mean", record(2, "0", top, "-" + top, {"1e308", "1e308"})},
+        {"-1e308 and 1e308: the range", record(2, "0", top, "-" + top, {"-1e308", "1e308"})},
+        {"two values 1e200: their squares", record(2, "0", "2e200", "0", {"1e200", "1e200"})},
+        {"limits of either sign at the end of the range: the band in Cp",
+         record(2, "0", "1.7e308", "-1.7e308", {"1", "2"})},
+        {"limits 1.7e308 and 1.6e308: their middle in Ca", record(2, "1.65e308", "1.7e308", "1.6e308",
+                                                                  {"1e300", "1e300"})},
+        {"a nominal at the other end of the range: the tolerance",
+         record(5, "-1.7e308", "1.7e308", "-1.7e308", {"0"})},
+        {"two open values at the top: the running centre line", record(5, "0", top, "0", {top, top})},
+        {"1e309: no number", record(2, "0", top, "0", {"1e309"})},
+    };
+    const auto previous = [&] {
+        TempFolder::Write(File("previous.spf"), "1\n" + Bore());
+        Responder().AnswerFile(File("previous.spf"));
+        Open();
+        ASSERT_EQ(Window().Items.size(), 1u);
+    };
+    int n = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.What);
+        const std::string path = File("far" + std::to_string(++n) + ".spf");
+        TempFolder::Write(path, "1\n" + c.Record);
+
+        // Read directly over a project that is shown: it stays as it was.
+        NewWindow();
+        Responder().Reset();
+        previous();
+        TSpcFm& w = Window();
+        const std::vector<uint64_t> before = Figures(w.Items[0]);
+        const std::string dataCell = Cell(w.SpcDataStrGd, 1, 2);
+        Responder().Answer(TDialogKind::MessageBox, IDOK);
+        EXPECT_NO_THROW(w.LoadSpcFile(path));
+        EXPECT_EQ(Responder().PendingAnswers(), 0u);
+        EXPECT_EQ(Boxes(), 1u);
+        EXPECT_EQ(LastBox(), path + "\nInput format error!!");
+        ASSERT_EQ(w.Items.size(), 1u);
+        EXPECT_EQ(Figures(w.Items[0]), before);
+        EXPECT_EQ(w.CurrentItem, 0);
+        EXPECT_EQ(Cell(w.SpcObjectStrGd, 1, 1), "Bore");
+        EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 0), "Bore");
+        EXPECT_EQ(Cell(w.SpcDataStrGd, 1, 2), dataCell);
+        EXPECT_EQ(w.XSeriesX_R->Count(), 1);
+
+        // Opened through the command: the project was closed first, and
+        // nothing of the file is shown.
+        NewWindow();
+        Responder().Reset();
+        Responder().AnswerFile(path).Answer(TDialogKind::MessageBox, IDOK);
+        EXPECT_NO_THROW(Open());
+        EXPECT_EQ(Responder().PendingAnswers(), 0u);
+        EXPECT_EQ(LastBox(), path + "\nInput format error!!");
+        EXPECT_TRUE(Window().Items.empty());
+        EXPECT_EQ(Cell(Window().SpcObjectStrGd, 1, 1), "");
+        EXPECT_EQ(Cell(Window().SpcAnalysisStrGd, 1, 0), "");
+        EXPECT_EQ(Window().XSeriesX_R->Count(), 0);
+        EXPECT_FALSE(Window().CLXChartShape->Active());
+
+        // After a whole item the refused one ends the file as damage does.
+        const std::string after = File("after-far" + std::to_string(n) + ".spf");
+        TempFolder::Write(after, "2\n" + Bore() + c.Record);
+        Responder().Reset();
+        Responder().AnswerFile(after).Answer(TDialogKind::MessageBox, IDOK);
+        Open();
+        EXPECT_EQ(LastBox(), after + "\nInput format error!!");
+        ASSERT_EQ(Window().Items.size(), 1u);
+        EXPECT_EQ(Window().Items[0].Name, "Bore");
+    }
+
+    const Case loaded[] = {
+        {"limits of either sign at the end of the range and one value",
+         record(5, "0", "1.7e308", "-1.7e308", {"10"})},
+        {"one value of subgroup size 1 at the top of the range", record(1, "0", top, "0", {top})},
+    };
+    for (const Case& c : loaded) {
+        SCOPED_TRACE(c.What);
+        NewWindow();
+        Responder().Reset();
+        const std::string path = File("far" + std::to_string(++n) + ".spf");
+        TempFolder::Write(path, "1\n" + c.Record);
+        Responder().AnswerFile(path);
+        EXPECT_NO_THROW(Open());
+        EXPECT_EQ(Boxes(), 0u);
+        ASSERT_EQ(Window().Items.size(), 1u);
+        EXPECT_EQ(Cell(Window().SpcObjectStrGd, 1, 1), "Far");
+        // Saved and opened again to the same bytes.
+        const std::string bytes = ProjectBytes();
+        Responder().AnswerFile(File("again" + std::to_string(n)));
+        Save();
+        NewWindow();
+        Responder().AnswerFile(File("again" + std::to_string(n) + ".spf"));
+        Open();
+        EXPECT_EQ(Boxes(), 0u);
+        EXPECT_EQ(ProjectBytes(), bytes);
+    }
+    // The chart of the value at the top of the range labels its centre line.
+    EXPECT_EQ(LastLine(Window().CLXChartShape).substr(0, 5), "CLX:1");
+    Responder().Reset();
+}
+
 TEST_F(SpcFiles, AFolderAPipeADeviceATooLargeFileOrOneWithoutReadRightIsReportedAsUnreadable)
 {
     std::filesystem::create_directory(File("x.spf"));

@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 5.5, 0.5, 0.5, 1.5, 2.5, 2.5, 2.5},
                       {3, 2, 4, 1, 1, 2}},
         HistogramCase{"NoValues", 5, 1.0, 4.0, {}, {0, 0, 0, 0, 0, 0}},
-        HistogramCase{"SizeOne", 1, 0.0, 6.0, {5.9, 0.1, 3.0}, {1, 0, 1, 0, 0, 1}}),
-    [](const ::testing::TestParamInfo<HistogramCase>& info) { return std::string(info.param.Name); });
+        HistogramCase{"SizeOne", 1, 0.0, 6.0, {5.9, 0.1, 3.0}, {1, 0, 1, 0, 0, 1}}));
 
 class SpcHistogramPress : public SpcChartWindow {};
 

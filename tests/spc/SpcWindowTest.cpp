@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTableWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -502,6 +503,83 @@ TEST_F(SpcWindow, GridEdgeCases)
             TempFolder::Write(folder_ / "DravoPAR.ini", c.Ini);
         c.Run(*this, Window());
     }
+}
+
+// The analysis grid shows a figure only once the item has it: the extremes,
+// mean and control limits of a complete subgroup, the indices from the
+// second value on after a complete subgroup (or after any value with the
+// capability from all values); what it does not have yet stays empty, with
+// no grade, also after another item's figures and grades were shown.
+TEST_F(SpcWindow, FiguresAnItemDoesNotHaveYetStayEmptyAndGetNoGrade)
+{
+    const struct Case {
+        const char* Name;
+        int N;
+        bool Overall;
+        std::vector<double> Values;
+        bool HasSubgroup;
+        bool HasIndices;
+    } cases[] = {
+        {"three of five, every one out", 5, false, {12.0, 12.5, 13.0}, false, false},
+        {"one value of size 1", 1, false, {10.2}, true, false},
+        {"two values of size 1", 1, false, {10.2, 9.9}, true, true},
+        {"one complete subgroup of two", 2, false, {10.0, 10.2}, true, true},
+        {"one value, capability from all values", 5, true, {10.1}, false, false},
+        {"three of five, capability from all values", 5, true, {10.1, 10.3, 10.2}, false, true},
+    };
+    // Max, Min, Average; the X and R limits; Ca, Cp, Cpk, Pp, Ppk.
+    const std::vector<std::pair<int, int>> subgroupCells = {{1, 3}, {3, 3}, {5, 3}, {1, 5}, {3, 5},
+                                                           {5, 5}, {1, 6}, {3, 6}, {5, 6}};
+    const std::vector<std::pair<int, int>> indexCells = {{1, 7}, {3, 7}, {5, 7}, {1, 8}, {3, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window_.reset();
+        TSpcFm& w = Window();
+        // An item with every figure and grade shown first.
+        Define(w, Item("Full", 2, 10, 11, 9), {10.0, 10.2, 10.1, 9.9});
+        TSpcStatistic item = Item("A", c.N, 10, 11, 9);
+        item.OverallCapability = c.Overall;
+        Define(w, item, c.Values);
+        for (TSpeedButton* kind : {w.SpcXRSBtn, w.SpcXRmSBtn, w.SpcXSSBtn}) {
+            SCOPED_TRACE(kind->Name().str());
+            w.SpcObjectStrGd->ClickCell(0, 1);
+            ASSERT_NE(Cell(w.SpcDesbribeStrGd, 1, 0), "");
+            w.SpcObjectStrGd->ClickCell(0, 2);
+            ASSERT_EQ(w.CurrentItem, 1);
+            kind->MouseClick(1, 1);
+            EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 0), "A");
+            EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 3, 1), "11.000");
+            for (const auto& [col, row] : subgroupCells)
+                EXPECT_EQ(Cell(w.SpcAnalysisStrGd, col, row).empty(), !c.HasSubgroup) << col << "," << row;
+            for (const auto& [col, row] : indexCells)
+                EXPECT_EQ(Cell(w.SpcAnalysisStrGd, col, row).empty(), !c.HasIndices) << col << "," << row;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(Cell(w.SpcDesbribeStrGd, 1, row).empty(), !c.HasIndices) << row;
+        }
+        if (c.HasSubgroup)
+            EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 3), FormatFloat("0.000", w.Items[1].Subgroups.back().Max).str());
+    }
+    // Every value out and no grade: not "Degree A" beside 100 %.
+    window_.reset();
+    Define(Window(), Item("A", 5, 10, 11, 9), {12.0, 12.5, 13.0});
+    Window().SpcObjectStrGd->ClickCell(0, 1);
+    EXPECT_EQ(Cell(Window().SpcObjectStrGd, 5, 1), "100.00%");
+    EXPECT_EQ(Cell(Window().SpcDesbribeStrGd, 1, 0), "");
+}
+
+// An item made in memory whose control limits overflow (no file holds one:
+// reading refuses it) is drawn without an exception: the limit lines stay
+// where the value that cannot be rounded puts them, their labels tell it.
+TEST_F(SpcWindow, ControlLimitsBeyondTheRangeOfDoublesDrawWithoutAnException)
+{
+    TSpcFm& w = Window();
+    Define(w, Item("Far", 2, 0, 1.7e308, -1.7e308), {1e308, 1e308, 1.0, 2.0});
+    ASSERT_FALSE(std::isfinite(w.Items[0].Subgroups.back().LimitsXR.CLX));
+    EXPECT_NO_THROW(w.SpcObjectStrGd->ClickCell(0, 1));
+    EXPECT_TRUE(w.CLXChartShape->Active());
+    const TStringList* label = w.CLXChartShape->Text();
+    EXPECT_EQ(label->Strings(label->Count() - 1).str(), "CLX:INF");
+    EXPECT_NO_THROW(w.SpcXRmSBtn->MouseClick(1, 1));
 }
 
 TEST_F(SpcWindow, PlusSettingOfTheMachineParameterFile)

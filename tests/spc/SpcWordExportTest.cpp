@@ -140,18 +140,22 @@ TEST_F(SpcWordExport, WithoutAKindButtonDownTheLimitsFollowTheAverageAndReadZero
               (Lines{"CL X 0.000", "UCL X 0.000", "LCL X 0.000", "CL R 0.000", "UCL R 0.000", "LCL R 0.000"}));
 }
 
-TEST_F(SpcWordExport, AnItemWithoutACompleteSubgroupShowsItsOwnFigures)
+// Three values of five, all out of limits: the figures of a subgroup and the
+// indices are not there yet, so their lines end after the caption and no
+// grade is given (not "0.000" and grade A beside 100 % unqualified).
+TEST_F(SpcWordExport, AnItemWithoutACompleteSubgroupLeavesTheFiguresItHasNotEmpty)
 {
-    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.02, 9.97, 10.01});
-    const TSpcStatistic& item = W().Items[0];
-    const auto shown = [](double v) { return FormatFloat(VmMessage->DroFormat, v).str(); };
+    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25});
+    ASSERT_TRUE(W().Items[0].Subgroups.empty());
     const Lines texts = Texts(Export());
     ASSERT_EQ(texts.size(), 30u + 1u);
-    EXPECT_EQ(Lines(texts.begin() + 11, texts.begin() + 14),
-              (Lines{"Max Value " + shown(item.Max), "Min Value " + shown(item.Min),
-                     "Average Value " + shown(item.Mean)}));
-    EXPECT_EQ(texts[15], "CL X " + shown(item.LimitsXR.CLX));
-    EXPECT_EQ(texts[15], "CL X " + W().SpcAnalysisStrGd->Cells(1, 5).str());
+    EXPECT_EQ(texts[6], "Percentage 100.00%");
+    EXPECT_EQ(Lines(texts.begin() + 11, texts.begin() + 29),
+              (Lines{"Max Value ", "Min Value ", "Average Value ", "X-R", "CL X ", "UCL X ", "LCL X ", "CL R ",
+                     "UCL R ", "LCL R ", "Ca ", "Cp ", "CpK ", "PP ", "PPK ", "Degree of Accuracy ",
+                     "Degree of Precision ", "Manufacture Process Capability Index "}));
+    // The window's grade grid shows no grade either.
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(W().SpcDesbribeStrGd->Cells(1, r).str(), "") << r;
 }
 
 TEST_F(SpcWordExport, WithoutItemsOnlyThePicture)
@@ -185,6 +189,23 @@ TEST_F(SpcWordExport, PythonDocxReadsTheLinesAndTheChart)
     ASSERT_GE(paragraphs.size(), 31);
     EXPECT_EQ(paragraphs[1].toString(), "Control Item Ring");
     EXPECT_EQ(paragraphs[30].toString(), "  1   74.030   74.002   74.019   73.992   74.008          74.010  0.038  ");
+}
+
+// The same item to Word: python-docx reads the captions without figures.
+TEST_F(SpcWordExport, PythonDocxReadsNoFiguresOfAnItemWithoutACompleteSubgroup)
+{
+    Define(Item("Pin", 5, 10, 10.05, 9.95), {10.2, 10.3, 10.25});
+    W().SpcOutToWordSBtn->Click();
+    std::string error;
+    const QJsonObject doc = RunPythonReader(kPythonDocxReader, WrittenReport(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    const QJsonArray paragraphs = doc["paragraphs"].toArray();
+    ASSERT_GE(paragraphs.size(), 29);
+    EXPECT_EQ(paragraphs[6].toString(), "Percentage 100.00%");
+    EXPECT_EQ(paragraphs[11].toString(), "Max Value ");
+    EXPECT_EQ(paragraphs[15].toString(), "CL X ");
+    EXPECT_EQ(paragraphs[21].toString(), "Ca ");
+    EXPECT_EQ(paragraphs[26].toString(), "Degree of Accuracy ");
 }
 
 }  // namespace

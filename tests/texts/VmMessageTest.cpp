@@ -368,10 +368,11 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
 {
     std::vector<int> slots;
     for (int i = 82; i <= 89; ++i) slots.push_back(561 + i);
-    // ResultTexts 99 holds the text of a file that could not be written.
-    for (int i = 92; i <= 98; ++i) slots.push_back(561 + i);
+    // ResultTexts 92 and 93 hold the SPC setup's texts of limits typed the
+    // wrong way round, 99 the text of a file that could not be written.
+    for (int i = 94; i <= 98; ++i) slots.push_back(561 + i);
     slots.push_back(861 + 3);
-    ASSERT_EQ(slots.size(), 16u);
+    ASSERT_EQ(slots.size(), 14u);
     for (Lang code : {English, Traditional, Simplified}) {
         TVmMessage table(code);
         for (int slot : slots) {
@@ -388,7 +389,7 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
     for (const TMessageRow& row : MessageRows)
         if (row.English && row.TraditionalChinese && row.SimplifiedChinese)
             ++assigned;
-    EXPECT_EQ(assigned, 1304 - 16 - 6);
+    EXPECT_EQ(assigned, 1304 - 14 - 6);
 }
 
 TEST(MessageTexts, SlotsMarkedTheSameReadTheSameEverywhere)

@@ -1,0 +1,38 @@
+# Fails when a test name of the build is not stable or not unique: a value
+# parameter without a printer is named by its raw bytes ("8-byte object
+# <...>", pointers among them), and a name generator leaves gtest's
+# "# GetParam() = ..." text in the name. Run as
+#   cmake -DCTEST=<ctest> -DBUILD_DIR=<build folder> -P TestNames.cmake
+execute_process(COMMAND ${CTEST} -N WORKING_DIRECTORY ${BUILD_DIR}
+  OUTPUT_VARIABLE _listing RESULT_VARIABLE _result)
+if(NOT _result EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed (${_result})")
+endif()
+string(REPLACE ";" "\\;" _listing "${_listing}")
+string(REPLACE "\n" ";" _lines "${_listing}")
+set(_names "")
+set(_bad "")
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^ *Test +#[0-9]+: (.*)$")
+    set(_name "${CMAKE_MATCH_1}")
+    list(APPEND _names "${_name}")
+    if(_name MATCHES "byte object|GetParam\\(\\)|TypeParam =|[ #<>]")
+      list(APPEND _bad "${_name}")
+    endif()
+  endif()
+endforeach()
+list(LENGTH _names _count)
+if(_count EQUAL 0)
+  message(FATAL_ERROR "ctest -N listed no tests")
+endif()
+set(_unique ${_names})
+list(REMOVE_DUPLICATES _unique)
+list(LENGTH _unique _uniqueCount)
+if(_bad)
+  list(JOIN _bad "\n  " _shown)
+  message(FATAL_ERROR "test names made of raw bytes or gtest's parameter text:\n  ${_shown}")
+endif()
+if(NOT _count EQUAL _uniqueCount)
+  message(FATAL_ERROR "${_count} test names, only ${_uniqueCount} of them different")
+endif()
+message(STATUS "${_count} test names, all readable and different")
