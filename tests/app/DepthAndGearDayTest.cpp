@@ -42,7 +42,7 @@ protected:
         Application->CreateForm(AcquisitionDeviceForm);
         Application->CreateForm(DepthFm);
         Application->CreateForm(GearFm);
-        MainForm->Show();
+        ShowMainWindow();
         return *MainForm;
     }
     // Z by hand on the stage window: whole tens, ones and tenths of a

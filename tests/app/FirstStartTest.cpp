@@ -237,3 +237,38 @@ TEST_F(FirstStart, MissedPartSystemPickTellsTheOperator)
     EXPECT_DOUBLE_EQ(f.GeometricSet.Grid.PartOrigin.GetX(), circle->GetCenter().GetX());
     EXPECT_DOUBLE_EQ(f.GeometricSet.Grid.PartOrigin.GetY(), circle->GetCenter().GetY());
 }
+
+// The first run's live timer ticks every 40 ms (a settings file without the
+// key keeps 150 ms): a stage move shows in the frame 40 ms later, and one
+// second of the live loop grabs 25 frames.
+TEST_F(FirstStart, TheLiveImageFollowsTheStageEvery40Ms)
+{
+    StartAndSearchHome();
+    TMainForm& f = Form();
+    EXPECT_EQ(f.LiveTimerInterval, 40);
+    EXPECT_EQ(f.timerLive->Interval(), 40u);
+    const SimFeature& hole = Feature("Centre hole R1");
+    MoveStage(hole.X, hole.Y);
+    auto frame = [&f] {
+        std::vector<unsigned char> pixels;
+        for (int v = 0; v < H; ++v)
+            pixels.insert(pixels.end(), f.ColourImage.PixelAddress(0, v), f.ColourImage.PixelAddress(0, v) + W * 3);
+        return pixels;
+    };
+    const std::vector<unsigned char> before = frame();
+    machine.SetPosition(SimAxis::X, hole.X + 0.2);
+    AdvanceVirtualClock(40);
+    EXPECT_NE(frame(), before);
+
+    int ticks = 0;
+    {
+        const auto counting = f.timerLive->OnTimer;
+        f.timerLive->OnTimer = [&](TObject* sender) {
+            ++ticks;
+            counting(sender);
+        };
+        AdvanceVirtualClock(1000);
+        f.timerLive->OnTimer = counting;
+    }
+    EXPECT_EQ(ticks, 25);
+}

@@ -1,8 +1,9 @@
 // The operator's session with the light panel, the foot pedal, the probe and
-// the plane calibration, on the main window started as scripts/run starts it
-// on the simulated machine (its first-start settings file, no machine
-// parameter file: the lamp controller answers, the pedal is on COM2), the
-// operator's hands on the stage window.
+// the plane calibration, on the main window started with the settings file
+// scripts/run gives a first run on the simulated machine, the operator's
+// hands on the stage window. Without a machine parameter file the lamp
+// controller answers and the pedal is on COM2; with the one scripts/run
+// gives a first run the two LED controllers light the part in "Manual".
 #include "TeachAndRunSession.h"
 
 #include "commands/FootSwitchCommands.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -35,6 +37,12 @@ protected:
     void Parameters(const std::string& text) { TempFolder::Write(home / "DravoPAR.ini", text); }
     // Started with the settings file scripts/run gives a first start.
     TMainForm& Start() { return CreateAndShow(FirstStartSettings()); }
+    // Started with both files scripts/run gives a first start.
+    TMainForm& StartAsTheFirstRun()
+    {
+        std::filesystem::copy_file(DRAVO_FIRST_START_PARAMETERS, home / "DravoPAR.ini");
+        return Start();
+    }
     // The mean grey of a 40 x 40 patch of the live frame, by default in its
     // middle.
     double PatchGrey(int left = W / 2 - 20, int top = H / 2 - 20)
@@ -156,6 +164,56 @@ TEST_F(LightsPedalProbeDay, TheOperatorsSession)
     machine.MoveBy(SimAxis::Z, 5.0);
     Tick();
     EXPECT_NEAR(Reading(f.Zdimension), 5.0, 0.001);
+}
+
+// The first run as scripts/run starts it, in "Manual": the start leaves the
+// part dark; two ring segments switched on and the bar moved light it, all
+// five light it more, the bar further down dims it, each "Off" darkens its
+// own lights.
+TEST_F(LightsPedalProbeDay, TheLightsAnswerInManualFromTheFirstRun)
+{
+    TMainForm& f = StartAsTheFirstRun();
+    EXPECT_EQ(f.LampMode, 0);
+    EXPECT_FALSE(f.RbHandLamp->Visible());
+    PassStartUp(IDNO);
+    ASSERT_FALSE(HasFatalFailure());
+    SimStageWindow stage(machine);
+    MoveStage(PlateX, PlateY);
+    EXPECT_LT(PatchGrey(), 5.0) << "the start switches every segment off";
+
+    // An on button alone sends nothing: the bar's next move lights it.
+    Press(f.LED00);
+    Press(f.LED10);
+    Tick();
+    EXPECT_LT(PatchGrey(), 5.0);
+    f.tbLEDLight->SetPosition(100);
+    Tick();
+    const double twoSegments = PatchGrey();
+    EXPECT_GT(twoSegments, 20.0);
+
+    for (TSpeedButton* on : {f.LED20, f.LED30, f.LED40}) Press(on);
+    f.tbLEDLight->SetPosition(101);
+    Tick();
+    const double allFive = PatchGrey();
+    EXPECT_GT(allFive, twoSegments * 1.8);
+    stage.Refresh();
+    EXPECT_EQ(stage.LightReadout(), "Light 80 %");
+
+    f.tbLEDLight->SetPosition(200);
+    Tick();
+    const double dimmed = PatchGrey();
+    EXPECT_LT(dimmed, allFive * 0.7);
+    EXPECT_GT(dimmed, 5.0);
+
+    // The ring's "Off" keeps the fifth light, its own "Off" darkens it.
+    Press(f.LED0123OFF);
+    Tick();
+    const double fifthOnly = PatchGrey();
+    EXPECT_LT(fifthOnly, dimmed * 0.4);
+    EXPECT_GT(fifthOnly, 2.0);
+    Press(f.LED4OFF);
+    Tick();
+    EXPECT_LT(PatchGrey(), 2.0);
 }
 
 // A machine with the LED controller on COM1: the start-up switches its

@@ -21,6 +21,7 @@
 #include "platform/vendor/LedDriver.h"
 #include "platform/win/WinApi.h"
 #include "reports/ShapeFm.h"
+#include "spc/SpcFm.h"
 #include "texts/VmMessage.h"
 #include "program/MeasuringProgram.h"
 
@@ -38,6 +39,8 @@
 #include <ctime>
 #include <tuple>
 #include <filesystem>
+#include <map>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -246,6 +249,67 @@ TEST_F(StartUpTest, AnLedControllerReplacesTheLampProbeAndIsDarkenedAfter200Ms)
     CloseAnswering(IDYES);
     EXPECT_EQ(LedDriverCalls(), (std::vector<std::string>{"CloseControllerAllLedSegment", "CloseLedController"}));
     EXPECT_TRUE(LampProCalls().empty());
+}
+
+// The machine parameter file scripts/run gives a first run enables the two
+// LED controllers the simulated machine wires (COM1, COM3) and nothing else:
+// started on it, the window differs from a start without the file only in
+// its lights; the pedal keeps COM2.
+TEST_F(StartUpTest, TheFirstStartsParameterFileChangesOnlyTheLights)
+{
+    using Readings = std::map<std::string, std::string>;
+    auto started = [&] {
+        TMainForm& form = Start();
+        const TCounterCard* card = form.CounterCard.get();
+        Readings r;
+        r["counter card"] = card ? std::to_string(card->CardType) + " " + typeid(*card).name() : "none";
+        if (card) {
+            r["resolutions"] = std::to_string(card->DisplayResolution);
+            for (int axis = 0; axis < 3; ++axis)
+                r["resolutions"] += " " + std::to_string(card->AxisResolution[axis]) +
+                                    (card->AxisSign[axis] ? "+" : "-");
+        }
+        r["compensation"] = std::to_string(form.StartOpticalCompFunMIt->Checked());
+        r["motorised"] = std::to_string(form.CNC.Motorised) + std::to_string(form.CNC.MotionCard != nullptr);
+        r["pedal"] = std::to_string(form.Btn_RS232FootInput->Visible()) +
+                     (form.TriggerManager ? std::to_string(form.TriggerManager->Slot1.DeviceKind) : "none") +
+                     (form.PedalSerialPort && form.PedalSerialPort->Handle != INVALID_HANDLE_VALUE ? " open" : "");
+        r["grabber"] = std::to_string(form.ImageCardType) + std::to_string(form.ActiveGrabber != nullptr);
+        r["live interval"] = std::to_string(form.timerLive->Interval());
+        r["setup lock open"] = std::to_string(form.SetupCommandsAllowed());
+        r["spc plus"] = SpcFm ? std::to_string(SpcFm->WorkStatistic.OverallCapability) : "no window";
+        r["lamp controls"] = std::to_string(LampControlsShown(form)) + std::to_string(LampControlsHidden(form));
+        r["leds"] = std::to_string(form.LampManager.Led1Enabled) + std::to_string(form.LampManager.Led1.IsOpen()) +
+                    std::to_string(form.LampManager.Led2Enabled) + std::to_string(form.LampManager.Led2.IsOpen());
+        Application->ResetForTest();
+        MainForm = nullptr;
+        AcquisitionDeviceForm = nullptr;
+        SimMachine::Instance().Reset();
+        return r;
+    };
+    ASSERT_FALSE(fs::exists(home / "DravoPAR.ini"));
+    Readings withoutFile = started();
+    fs::copy_file(DRAVO_FIRST_START_PARAMETERS, home / "DravoPAR.ini");
+    ClearLedDriverCalls();
+    ClearLampProCalls();
+    Readings seeded = started();
+
+    // The lights: both controllers open, switched dark by the start; the
+    // lamp controller is not probed and its control type stays hidden.
+    EXPECT_EQ(withoutFile["leds"], "0000");
+    EXPECT_EQ(seeded["leds"], "1111");
+    EXPECT_EQ(withoutFile["lamp controls"], "10");
+    EXPECT_EQ(seeded["lamp controls"], "01");
+    EXPECT_TRUE(LampProCalls().empty());
+    EXPECT_EQ(LedDriverCalls(), (std::vector<std::string>{"OpenLedController COM1", "OpenLedController COM3",
+                                                          "CloseControllerAllLedSegment",
+                                                          "CloseControllerAllLedSegment"}));
+    for (Readings* r : {&withoutFile, &seeded}) {
+        r->erase("leds");
+        r->erase("lamp controls");
+    }
+    EXPECT_EQ(seeded, withoutFile);
+    EXPECT_EQ(seeded["pedal"], "1" + std::to_string(TTrigger::SerialLine) + " open");
 }
 
 TEST_F(StartUpTest, TheLampProbeFindsTheLampOrLeavesNoPortOpen)

@@ -84,8 +84,19 @@ protected:
         Application->CreateForm(AcquisitionDeviceForm);
         Application->CreateForm(OpticalSetUpFm);
         Application->CreateForm(PlaneCabForm);
-        MainForm->Show();
+        ShowMainWindow();
         return *MainForm;
+    }
+    // The main window shown. The live timer's first tick comes after the show
+    // handler, from the message loop, as in the program: a wait on the
+    // virtual clock while the window is shown (the grabber settling) runs no
+    // live tick.
+    static void ShowMainWindow()
+    {
+        const bool live = MainForm->timerLive->Enabled();
+        MainForm->timerLive->SetEnabled(false);
+        MainForm->Show();
+        MainForm->timerLive->SetEnabled(live);
     }
     TMainForm& Form() { return *MainForm; }
     // One interval of the live timer.
