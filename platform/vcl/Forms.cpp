@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -708,6 +709,13 @@ void TApplication::ResetForTest()
     DestroyComponents();
     OnActivate = nullptr;
     mainForm_ = nullptr;
+    // A Terminate while no loop ran left Qt's quit flag set, and every later
+    // event loop of the thread (a real box, a Qt dialog) would return at
+    // once. Only the main loop clears it: one pass of it, ended at once.
+    if (terminated_ && QCoreApplication::instance() && QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
     terminated_ = false;
     title_ = AnsiString();
 }

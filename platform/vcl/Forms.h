@@ -210,8 +210,8 @@ public:
     void FormDestroyed(TForm* form);
     // For the layer: the program became active or inactive.
     void ApplicationActivated(bool active);
-    // For tests: forgets the main form, the title and the terminate request,
-    // and destroys the forms the application owns.
+    // For tests: forgets the main form, the title and the terminate request
+    // (Qt's quit flag with it), and destroys the forms the application owns.
     void ResetForTest();
 
 private:

@@ -23,7 +23,7 @@ constexpr DWORD GiveUpMs = 60000;
 
 class ProbePointTest : public CommandRig {
 protected:
-    ProbePointTest()
+    ProbePointTest() : clockWasVirtual_(VirtualClockInUse())
     {
         UseVirtualClock(true);
         ResetVirtualClock();
@@ -36,7 +36,7 @@ protected:
     ~ProbePointTest() override
     {
         machine.OnDeviceRequest = nullptr;
-        UseVirtualClock(false);
+        UseVirtualClock(clockWasVirtual_);
     }
 
     // What the script does at a time of the platform clock (ms after the
@@ -93,6 +93,8 @@ protected:
     }
     bool ProbeLatchEnabled() const { return (machine.Find<SimPciCounterCard>()->LatchInputs() & 1) != 0; }
 
+    // The clock the test found, put back when it ends.
+    const bool clockWasVirtual_;
     std::vector<Action> script;
     size_t next = 0;
     bool running = false;

@@ -13,6 +13,8 @@ namespace {
 
 class StageCommandsTest : public CommandRig {
 protected:
+    ~StageCommandsTest() override { UseVirtualClock(clockWasVirtual_); }
+
     // The simulated camera's mapping from counter readings: image x with
     // machine X, image y against it, 0.01 mm a pixel; default signs negate
     // the counts, hence a0 = -0.01 and a4 = +0.01.
@@ -42,6 +44,9 @@ protected:
         EXPECT_NEAR(p.X, static_cast<float>(form->CounterCard->Readout(0)), 1e-6);
         EXPECT_NEAR(p.Y, static_cast<float>(form->CounterCard->Readout(1)), 1e-6);
     }
+
+    // The clock the test found, put back when it ends.
+    const bool clockWasVirtual_ = VirtualClockInUse();
 };
 
 TEST_F(StageCommandsTest, HomeReferencesXAndYAndPutsTheImageCentreOntoTheStage)
@@ -164,7 +169,6 @@ TEST_F(StageCommandsTest, TheZoomStepBarMovesTheZoomPastThePositionAndBack)
     EXPECT_FALSE(form->sbFocusSection->Enabled());
     EXPECT_FALSE(form->sbFocusSection->OnChange);
     form->CNC.MotionCard = nullptr;
-    UseVirtualClock(false);
 }
 
 }  // namespace

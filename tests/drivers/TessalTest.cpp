@@ -31,6 +31,10 @@ protected:
     void TearDown() override
     {
         Pci_CloseSession_SCALE();
+        // The library keeps its latch input flags across sessions; with no
+        // session they go back to off without a write to the card.
+        Pci_EXTERNAL_READ_DISABLE0();
+        Pci_EXTERNAL_READ_DISABLE1();
         Machine().Reset();
     }
 

@@ -125,8 +125,13 @@ TEST(Form, ClosingTheMainFormInTheEventLoopAsksOnce)
     };
     mainForm->Show();
     QTimer::singleShot(0, [&] { mainForm->Close(); });
-    // A loop the close did not end ends here, with another code.
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    // A loop the close did not end ends here, with another code. The timer
+    // goes with the test: fired later, with no loop running, it would leave
+    // Qt's quit flag set for the tests after it.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    giveUp.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(asked, 1);

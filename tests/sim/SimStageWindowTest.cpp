@@ -24,12 +24,16 @@ class SimStageWindowTest : public ::testing::Test {
 protected:
     SimMachine& machine = SimMachine::Instance();
     void SetUp() override { machine.Reset(); }
+    // The clock the test found comes back when it ends.
+    void TearDown() override { UseVirtualClock(clockWasVirtual_); }
 
     void PressKey(QWidget& w, int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&w, &press);
     }
+
+    const bool clockWasVirtual_ = VirtualClockInUse();
 };
 
 TEST_F(SimStageWindowTest, ButtonsMoveTheStageByTheChosenStep)
@@ -142,7 +146,6 @@ TEST_F(SimStageWindowTest, FootSwitchAndProbeAreHeldWhilePressedAndAtLeastTheSho
     }
     EXPECT_FALSE(machine.InputActive(SimInput::Probe));
     AdvanceVirtualClock(SimStageWindow::MinimumPressMs);
-    UseVirtualClock(false);
 }
 
 }  // namespace
