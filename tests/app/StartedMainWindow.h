@@ -69,7 +69,7 @@ protected:
         AcquisitionDeviceForm = nullptr;
         OpticalSetUpFm = nullptr;
         PlaneCabForm = nullptr;
-        UseVirtualClock(false);
+        UseVirtualClock(savedVirtualClock);
         ResetViewSettings();
         VmMessage = savedTable;
         machine.Reset();
@@ -146,4 +146,6 @@ protected:
     DravoHome homeSetting{home.Path()};
     TVmMessage table{TVmMessage::English};
     TVmMessage* savedTable = VmMessage;
+    // The clock the test found, put back after it.
+    bool savedVirtualClock = VirtualClockInUse();
 };
