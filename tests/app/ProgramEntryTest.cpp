@@ -1,5 +1,6 @@
 // The program's entry: one running instance, the splash, the forms of the
 // run in their order, and a start that fails.
+#include "MainWindowForms.h"
 #include "support/DravoHome.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -46,6 +47,8 @@ namespace {
 
 class ProgramEntryTest : public ::testing::Test {
 protected:
+    ~ProgramEntryTest() override { ForgetTheMainWindowForms(); }
+
     TempFolder home;
     TempFolder runtime;
     DravoHome homeSetting{home.Path()};

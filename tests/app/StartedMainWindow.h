@@ -5,6 +5,7 @@
 // box through the responder).
 #pragma once
 
+#include "MainWindowForms.h"
 #include "support/DravoHome.h"
 #include "machine/SimOperator.h"
 #include "support/TempFolder.h"
@@ -64,11 +65,7 @@ protected:
     ~StartedMainWindow() override
     {
         Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        OpticalSetUpFm = nullptr;
-        PlaneCabForm = nullptr;
+        ForgetTheMainWindowForms();
         UseVirtualClock(savedVirtualClock);
         ResetViewSettings();
         VmMessage = savedTable;
