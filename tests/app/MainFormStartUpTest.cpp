@@ -1,5 +1,6 @@
 // The main window's start-up, settings file, close and language switch, on
 // the simulated machine with the program folder in a temporary folder.
+#include "MainWindowForms.h"
 #include "support/DravoHome.h"
 #include "support/ScopedSetupUnlock.h"
 #include "support/TempFolder.h"
@@ -81,9 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
+        ForgetTheMainWindowForms();
         VmMessage = savedTable;
         SimMachine::Instance().Reset();
     }

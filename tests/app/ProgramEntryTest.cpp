@@ -1,8 +1,10 @@
 // The program's entry: one running instance, the splash, the forms of the
 // run in their order, and a start that fails.
+#include "MainWindowForms.h"
 #include "support/DravoHome.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
+#include "texts/VmMessage.h"
 
 #include "ScopedHandler.h"
 #include "app/AboutBox.h"
@@ -46,6 +48,16 @@ namespace {
 
 class ProgramEntryTest : public ::testing::Test {
 protected:
+    // A start's main window puts a table of its own in place and retitles
+    // it: the table the test found comes back.
+    ~ProgramEntryTest() override
+    {
+        ForgetTheMainWindowForms();
+        VmMessage = savedTable;
+        VmMessage->SetLanguage(savedLanguage);
+        VmMessage->EditionCaption = savedEdition;
+    }
+
     TempFolder home;
     TempFolder runtime;
     DravoHome homeSetting{home.Path()};
@@ -72,6 +84,10 @@ protected:
 
     std::string splashVersion;
     bool openAt2999 = false;
+
+    TVmMessage* const savedTable = VmMessage;
+    const unsigned char savedLanguage = VmMessage->Language;
+    const AnsiString savedEdition = VmMessage->EditionCaption;
 };
 
 TEST_F(ProgramEntryTest, AStartWhileTheMutexIsHeldEndsWithOneAndMakesNothing)

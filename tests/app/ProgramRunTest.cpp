@@ -161,7 +161,7 @@ protected:
     {
         form->timerLive->SetEnabled(false);
         form.reset();
-        UseVirtualClock(false);
+        UseVirtualClock(savedVirtualClock_);
         ResetViewSettings();
         VmMessage->SetLanguage(savedLanguage_);
     }
@@ -225,6 +225,8 @@ protected:
     DravoHome homeSetting{home.Path()};
     std::unique_ptr<TMainForm> form;
     int savedLanguage_ = 0;
+    // The clock the test found, put back after it.
+    bool savedVirtualClock_ = VirtualClockInUse();
 };
 
 TEST_F(ProgramRun, ArrowPictureFollowsTheDirection)

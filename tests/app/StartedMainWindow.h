@@ -5,6 +5,7 @@
 // box through the responder).
 #pragma once
 
+#include "MainWindowForms.h"
 #include "support/DravoHome.h"
 #include "machine/SimOperator.h"
 #include "support/TempFolder.h"
@@ -64,12 +65,8 @@ protected:
     ~StartedMainWindow() override
     {
         Responder().Reset();
-        Application->ResetForTest();
-        MainForm = nullptr;
-        AcquisitionDeviceForm = nullptr;
-        OpticalSetUpFm = nullptr;
-        PlaneCabForm = nullptr;
-        UseVirtualClock(false);
+        ForgetTheMainWindowForms();
+        UseVirtualClock(savedVirtualClock);
         ResetViewSettings();
         VmMessage = savedTable;
         machine.Reset();
@@ -157,4 +154,6 @@ protected:
     DravoHome homeSetting{home.Path()};
     TVmMessage table{TVmMessage::English};
     TVmMessage* savedTable = VmMessage;
+    // The clock the test found, put back after it.
+    bool savedVirtualClock = VirtualClockInUse();
 };

@@ -47,12 +47,22 @@ inline void DoubleClickCell(TStringGrid& grid, int col, int row)
     DoubleClick(area ? area->viewport() : grid.Widget(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
+// The key pressed and let go with the modifiers held, then the modifiers let
+// go. Qt takes the modifiers of the last key press it delivered to a widget
+// for the keyboard's state (what QGuiApplication::queryKeyboardModifiers and
+// GetKeyState answer); a release does not change it. So the modifiers are let
+// go by a press with none, sent to a widget of no form, that nothing takes.
 inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &release);
+    if (mods != Qt::NoModifier) {
+        QWidget nowhere;
+        QKeyEvent letGo(QEvent::KeyPress, 0, Qt::NoModifier);
+        QApplication::sendEvent(&nowhere, &letGo);
+    }
 }
 
 }  // namespace op
