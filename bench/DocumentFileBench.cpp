@@ -7,6 +7,11 @@
 //
 // BM_LoadOverSave times one save and one load of the same document in each
 // iteration and reports their ratio (load_per_save) with both times.
+//
+// BM_LoadMemory opens a document once and reports the memory the open takes
+// at its peak: the resident set's high-water mark (/proc/self/status VmHWM)
+// over the resident set just before the open, the high-water mark set back
+// to it first (clear_refs 5), per element, with the file's bytes per element.
 #include "DocumentScene.h"
 #include "StartedProgram.h"
 
@@ -17,9 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -115,6 +123,56 @@ void BM_LoadOverSave(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when absent.
+double StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1)) * 1024.0;
+    return 0.0;
+}
+
+// Sets the high-water mark back to the resident set as it stands now, the
+// freed heap given back first; false where the kernel does not allow it.
+bool RestartHighWaterMark()
+{
+    ::malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+void BM_LoadMemory(benchmark::State& state)
+{
+    TDocumentWindow w;
+    const auto count = static_cast<size_t>(state.range(0));
+    FillDocument(w.Doc(), static_cast<int>(count), true);
+    const std::string path = ScratchFile();
+    if (!w.Doc().SaveToFile(path)) return Fail(state, "save failed");
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Doc().Clear();
+        w.Doc().RedrawAll();
+        if (!RestartHighWaterMark()) return Fail(state, "the high-water mark cannot be set back");
+        const double before = StatusBytes("VmRSS");
+        state.ResumeTiming();
+        const bool loaded = w.Doc().LoadFromFile(path);
+        state.PauseTiming();
+        peak = StatusBytes("VmHWM") - before;
+        state.ResumeTiming();
+        if (!loaded || w.Doc().Elements.size() != count) return Fail(state, "load failed");
+    }
+    const double n = static_cast<double>(count);
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_element"] = peak / n;
+    state.counters["bytes_per_element"] = static_cast<double>(std::filesystem::file_size(path)) / n;
+    std::filesystem::remove(path);
+}
+
 // A drawing of points, lines and circles in turn, in millimetres.
 std::string Drawing(int count)
 {
@@ -187,6 +245,7 @@ void BM_UndoDeleteAll(benchmark::State& state)
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOverSave)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemory)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDeleteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -78,6 +78,12 @@ inline constexpr TColor HighlightColor = 0xFF00FF;  // the current element
 inline constexpr TColor MarkColor = 0x00FFFF;       // marked elements
 inline constexpr TColor PickBackground = 0xFFFFFF;  // the pick picture where no element is
 
+// The most elements a document holds, and so the most a measurement file
+// may carry: an open element takes about 3.2 KB of memory (its values, its
+// tree nodes and its place in the views), so a full document takes about
+// 3.2 GB.
+inline constexpr int DocumentMaxElements = 1000000;
+
 class TGeometricSet : public TDocumentServices {
 public:
     // Every member at its start value; the tool code is set by Init.
@@ -201,6 +207,8 @@ public:
 
     // --- Measured elements -------------------------------------------------------------------
 
+    // A full document (MaxElements) takes no element: the add is refused
+    // with a message, shown once for a batch.
     void AddImageElement(const TImageElement* imageElement) override;
     // The image elements in turn as AddImageElement adds them, with the same
     // trees, grid and pictures at the end; the nodes are added in one batch
@@ -209,6 +217,17 @@ public:
     void AddImageElements(const std::vector<std::unique_ptr<TImageElement>>& imageElements) override;
     // Whether the last object-circle measurement found exactly one circle.
     bool bLastMeasureOk = false;
+    // The bound of the elements a document holds and a measurement file may
+    // carry; DocumentMaxElements unless a test sets a smaller one.
+    int MaxElements = DocumentMaxElements;
+    // The largest measurement file read, and the most a save writes (a larger
+    // one is refused with a message): MaxFileBytesPerElement for each of
+    // MaxElements, 544 MB for the full bound, above the 290 bytes a point,
+    // line or circle record takes on average.
+    uint64_t MaxFileBytes() const;
+    static constexpr uint64_t MaxFileBytesPerElement = 544;
+    // The message that the document is full and takes no more elements.
+    void RefuseFullDocument();
 
     // Foot-switch picks on the live image, one press each, at a pixel of the
     // live image: the pick input of the point, line or circle prototype
@@ -681,6 +700,9 @@ public:
     // Set while AddImageElements adds its elements: each is appended without
     // being drawn or shown; the batch shows them all at its end.
     bool AddingBatch = false;
+    // Set when an element of the batch was refused because the document was
+    // full: the batch shows the message once at its end.
+    bool RefusedFull = false;
     // The view's own size, from the inspection picture at Init (the global
     // ViewWidth and ViewHeight are the picture's present size).
     int32_t ViewWidth = 0;

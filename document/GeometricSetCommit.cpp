@@ -10,6 +10,13 @@
 void TGeometricSet::CommitNewElement()
 {
     if (Elements.empty()) return;
+    // An element made by a tool on a full document is taken back: its file
+    // could not be opened again.
+    if (Elements.size() > static_cast<size_t>(std::max(MaxElements, 0))) {
+        Elements.pop_back();
+        RefuseFullDocument();
+        return;
+    }
     const auto last = static_cast<int32_t>(Elements.size()) - 1;
     if (!AutoInspection || !AutoInspection->InsertMode) {
         NewestIndex = last;

@@ -20,6 +20,7 @@
 #include "spc/StreamEof.h"
 #include "texts/VmMessage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -34,12 +35,11 @@ constexpr int SlotFileMissing = 551;
 constexpr int SlotInputFormatError = 715;
 // The file could not be written.
 constexpr int SlotFileNotWritten = 660;
+// "The File Is Larger Than The Program Opens.": more bytes or more elements
+// than a document holds.
+constexpr int SlotFileTooLarge = 659;
 // "A Value Cannot Be Written: It Is No Finite Number."
 constexpr int SlotValueNotWritten = 657;
-
-// The largest measurement file read: far above any document an operator
-// builds, low enough that a hostile file cannot exhaust the memory.
-constexpr uint64_t MaxMeasurementFileBytes = 512ull << 20;
 
 // The first token of a record that the reader would not take back, empty
 // when there is none: the stream writes a value that is no finite number as
@@ -113,16 +113,27 @@ bool TGeometricSet::SaveToFile(const AnsiString& path)
             return false;
         }
     }
+    // A file the reader would refuse is not written.
+    if (out.view().size() > MaxFileBytes()) {
+        ShowFileMessage(path, VmMessage->Slot(SlotFileTooLarge));
+        return false;
+    }
     if (WriteFileAtomically(ProgramFile(path), out.str())) return true;
     ShowFileMessage(path, VmMessage->Slot(SlotFileNotWritten));
     return false;
 }
 
+uint64_t TGeometricSet::MaxFileBytes() const
+{
+    return static_cast<uint64_t>(std::max(MaxElements, 0)) * MaxFileBytesPerElement;
+}
+
 bool TGeometricSet::LoadFromFile(const AnsiString& path)
 {
     std::string bytes;
-    if (!ReadFileBytes(ProgramFile(path), bytes, nullptr, MaxMeasurementFileBytes)) {
-        ShowFileMessage(path, VmMessage->Slot(SlotFileMissing));
+    FileReadError error = FileReadError::None;
+    if (!ReadFileBytes(ProgramFile(path), bytes, &error, MaxFileBytes())) {
+        ShowFileMessage(path, VmMessage->Slot(error == FileReadError::TooLarge ? SlotFileTooLarge : SlotFileMissing));
         return false;
     }
     std::istringstream in(std::move(bytes), std::ios::in | std::ios::binary);
@@ -132,12 +143,17 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
         return false;
     }
 
-    Clear();
-    InchFlag = unit == 1;
-    if (TreeView) TreeView->Hide();
-    if (XTreeView) XTreeView->Hide();
+    // The records are read before the document is cleared: a file holding
+    // more elements than a document holds is refused with the document as it
+    // was. A damaged record ends the reading; the complete records before it
+    // become the document.
+    std::vector<std::unique_ptr<TElement>> loaded;
     bool complete = true;
     while (!AtEnd(in)) {
+        if (loaded.size() >= static_cast<size_t>(std::max(MaxElements, 0))) {
+            ShowFileMessage(path, VmMessage->Slot(SlotFileTooLarge));
+            return false;
+        }
         const std::streampos start = in.tellg();
         AnsiString word;
         std::unique_ptr<TElement> element;
@@ -153,6 +169,15 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
             complete = false;
             break;
         }
+        loaded.push_back(std::move(element));
+    }
+
+    Clear();
+    InchFlag = unit == 1;
+    if (TreeView) TreeView->Hide();
+    if (XTreeView) XTreeView->Hide();
+    Elements.reserve(loaded.size());
+    for (std::unique_ptr<TElement>& element : loaded) {
         if (auto* ellipse = dynamic_cast<TEllipse*>(element.get())) {
             ellipse->BuildCurve(static_cast<const TDocumentServices&>(*this));
             ellipse->UpdateWorldBounds();
@@ -163,6 +188,7 @@ bool TGeometricSet::LoadFromFile(const AnsiString& path)
         }
         Elements.push_back(std::move(element));
     }
+    loaded.clear();
     // The nodes in one batch, the last element current with its values
     // shown, as adding each in turn leaves them; the redraw below draws the
     // labels.

@@ -13,10 +13,33 @@
 #include "geometry/RegressionLine.h"
 #include "geometry/SetWhile.h"
 #include "program/MeasuringProgram.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/WinApi.h"
+#include "texts/VmMessage.h"
+
+namespace {
+
+// "The Document Is Full: ...".
+constexpr int SlotDocumentFull = 655;
+
+}  // namespace
+
+void TGeometricSet::RefuseFullDocument()
+{
+    Application->MessageBox(VmMessage->Slot(SlotDocumentFull), VmMessage->EditionCaption, MB_OK);
+}
 
 void TGeometricSet::AddImageElement(const TImageElement* imageElement)
 {
     if (!imageElement) return;
+    // A full document takes no element: its file could not be opened again.
+    if (Elements.size() >= static_cast<size_t>(std::max(MaxElements, 0))) {
+        if (AddingBatch)
+            RefusedFull = true;
+        else
+            RefuseFullDocument();
+        return;
+    }
     const TElementClass* elementClass = FindImageElementClass(imageElement->GetTypeName().str());
     if (!elementClass) return;
     std::unique_ptr<TElement> element = elementClass->FromImage(*imageElement, *this);
@@ -67,6 +90,7 @@ void TGeometricSet::AddImageElements(const std::vector<std::unique_ptr<TImageEle
             if (back) element.DrawWithPen(back, static_cast<TColor>(i), PickPenWidth);
         }
     };
+    RefusedFull = false;
     try {
         TSetWhile batch(AddingBatch);
         for (const std::unique_ptr<TImageElement>& imageElement : imageElements)
@@ -76,4 +100,8 @@ void TGeometricSet::AddImageElements(const std::vector<std::unique_ptr<TImageEle
         throw;
     }
     showAdded();
+    if (RefusedFull) {
+        RefusedFull = false;
+        RefuseFullDocument();
+    }
 }

@@ -12,6 +12,7 @@
 #include "program/MeasuringProgram.h"
 #include "texts/VmMessage.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -210,6 +211,14 @@ void TGeometricSet::UndoDelete()
 {
     TResourceVector snapshot;
     if (UndoStore.Pop(snapshot)) {
+        // The deletion stays undoable while its elements do not fit the
+        // document.
+        const auto held = static_cast<size_t>(std::ranges::count_if(snapshot, [](const auto& e) { return e != nullptr; }));
+        if (Elements.size() + held > static_cast<size_t>(std::max(MaxElements, 0))) {
+            UndoStore.Push(std::move(snapshot));
+            RefuseFullDocument();
+            return;
+        }
         const size_t first = Elements.size();
         for (std::unique_ptr<TElement>& element : snapshot)
             if (element) Elements.push_back(std::move(element));

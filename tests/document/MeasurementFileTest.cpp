@@ -20,6 +20,7 @@
 #include "geometry/Depth.h"
 #include "geometry/Ellipse.h"
 #include "geometry/ParallelLine.h"
+#include "geometry/Point2DCollect.h"
 #include "geometry/TwoLineCrossPoint.h"
 
 #include <algorithm>
@@ -789,4 +790,114 @@ TEST_F(MeasurementFileTest, AfterALoadEveryRecordIsJudgedAgainstTheValuesTheElem
     // The point's record was already true: kept as read.
     const std::string pointRecord = saved.substr(saved.rfind("Point2D\n", saved.size()));
     EXPECT_NE(doc.MeasurementFileBytes().find(pointRecord), std::string::npos);
+}
+
+// A document bound to three elements: the largest document reopens; a fourth
+// element is refused where elements come in (a measured or typed one, a batch,
+// a tool's result, an undone deletion), and so is a file that holds four,
+// with the document as it was.
+TEST_F(MeasurementFileTest, ADocumentAtItsBoundReopensAndTakesNoElementAndNoFileBeyondIt)
+{
+    doc.MaxElements = 3;
+    AddPoint(1, 2);
+    AddLine(0, 0, 3, 4);
+    AddCircle(5, 6, 2);
+    ASSERT_TRUE(doc.SaveToFile(folder / "full.vmf"));
+    const std::string full = doc.MeasurementFileBytes();
+    EXPECT_EQ(TempFolder::Read(folder / "full.vmf"), full);
+    EXPECT_LE(full.size(), doc.MaxFileBytes());
+    ASSERT_TRUE(doc.LoadFromFile(folder / "full.vmf"));
+    EXPECT_EQ(doc.MeasurementFileBytes(), full);
+    EXPECT_EQ(doc.TreeNodes.size(), 3u);
+
+    TImgPoint image;
+    std::vector<std::unique_ptr<TImageElement>> batch;
+    batch.push_back(std::make_unique<TImgPoint>());
+    batch.push_back(std::make_unique<TImgPoint>());
+    const std::vector<std::pair<const char*, std::function<void()>>> adds = {
+        {"measured point", [&] { doc.AddImageElement(&image); }},
+        {"typed point", [&] { doc.AddManualPoint(7, 8, 0); }},
+        {"batch of two", [&] { doc.AddImageElements(batch); }},
+        {"tool result",
+         [&] {
+             doc.Elements.push_back(std::make_unique<TPoint2D>());
+             doc.CommitNewElement();
+         }},
+    };
+    for (const auto& [name, add] : adds) {
+        SCOPED_TRACE(name);
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        add();
+        ASSERT_EQ(Responder().Shown().size(), 1u);
+        EXPECT_EQ(Responder().Shown()[0].Request.Text, VmMessage->Slot(655));
+        EXPECT_EQ(Responder().Shown()[0].Request.Caption, VmMessage->EditionCaption);
+        EXPECT_EQ(doc.MeasurementFileBytes(), full);
+        EXPECT_EQ(doc.TreeNodes.size(), 3u);
+    }
+    EXPECT_NE(VmMessage->Slot(655).find("Document Is Full"), std::string::npos);
+
+    // A deletion, an element in its place, then the undo: the deletion stays
+    // in the store until there is room for it.
+    Responder().Reset();
+    doc.Marks = {0};
+    doc.DeleteMarkedElements();
+    doc.AddManualPoint(7, 8, 0);
+    ASSERT_EQ(doc.Elements.size(), 3u);
+    Responder().Answer(IDOK);
+    doc.UndoDelete();
+    ExpectOneMessage(VmMessage->Slot(655));
+    EXPECT_EQ(doc.Elements.size(), 3u);
+    doc.MaxElements = 4;
+    Responder().Reset();
+    doc.UndoDelete();
+    EXPECT_TRUE(Responder().Shown().empty());
+    EXPECT_EQ(TypeNames(), (std::vector<std::string>{"Line", "Circle", "Point2D", "Point2D"}));
+    doc.MaxElements = 3;
+
+    // Files beyond the bound: a fourth record (whole or not), and more bytes
+    // than a save of the bound writes.
+    ASSERT_TRUE(doc.LoadFromFile(folder / "full.vmf"));
+    TempFolder::Write(folder / "four.vmf", full + PointRecord());
+    TempFolder::Write(folder / "fourth-cut.vmf", full + PointRecord().substr(0, 20));
+    TempFolder::Write(folder / "huge.vmf", "0\n");
+    std::filesystem::resize_file(folder / "huge.vmf", doc.MaxFileBytes() + 1);
+    for (const char* name : {"four.vmf", "fourth-cut.vmf", "huge.vmf"}) {
+        SCOPED_TRACE(name);
+        Responder().Reset();
+        Responder().Answer(IDOK);
+        EXPECT_FALSE(doc.LoadFromFile(folder / name));
+        ExpectOneMessage(folder / name + VmMessage->Slot(659));
+        EXPECT_EQ(doc.MeasurementFileBytes(), full);
+        EXPECT_EQ(doc.TreeNodes.size(), 3u);
+    }
+    // The four-element file opens under a bound one higher.
+    doc.MaxElements = 4;
+    Responder().Reset();
+    EXPECT_TRUE(doc.LoadFromFile(folder / "four.vmf"));
+    EXPECT_TRUE(Responder().Shown().empty());
+    EXPECT_EQ(doc.Elements.size(), 4u);
+}
+
+// A document whose file would be larger than the reader takes is not saved:
+// the old file stays and the box says why.
+TEST_F(MeasurementFileTest, ASaveLargerThanTheReaderTakesIsRefused)
+{
+    doc.MaxElements = 1;
+    auto cloud = std::make_unique<TPoint2DCollect>();
+    cloud->SetCount(200);
+    Append(std::move(cloud));
+    TempFolder::Write(folder / "old.vmf", "0\n");
+    ASSERT_GT(doc.MeasurementFileBytes().size(), doc.MaxFileBytes());
+    Responder().Answer(IDOK);
+    EXPECT_FALSE(doc.SaveToFile(folder / "old.vmf"));
+    ExpectOneMessage(folder / "old.vmf" + VmMessage->Slot(659));
+    EXPECT_EQ(TempFolder::Read(folder / "old.vmf"), "0\n");
+}
+
+// The bound the program runs with keeps the byte cap the reader had.
+TEST_F(MeasurementFileTest, TheDocumentBoundAllowsTheFilesTheReaderTookBefore)
+{
+    EXPECT_EQ(doc.MaxElements, DocumentMaxElements);
+    EXPECT_GE(doc.MaxFileBytes(), 512ull << 20);
 }

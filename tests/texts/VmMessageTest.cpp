@@ -369,11 +369,12 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
     std::vector<int> slots;
     for (int i = 82; i <= 89; ++i) slots.push_back(561 + i);
     // ResultTexts 92 and 93 hold the SPC setup's texts of limits typed the
-    // wrong way round; 96 to 99 the texts of a value or a file that could
-    // not be written, a full SPC project and a file too large to open.
-    for (int i = 94; i <= 95; ++i) slots.push_back(561 + i);
+    // wrong way round; 94 the text of a full document; 96 to 99 the texts
+    // of a value or a file that could not be written, a full SPC project and
+    // a file too large to open.
+    slots.push_back(561 + 95);
     slots.push_back(861 + 3);
-    ASSERT_EQ(slots.size(), 11u);
+    ASSERT_EQ(slots.size(), 10u);
     for (Lang code : {English, Traditional, Simplified}) {
         TVmMessage table(code);
         for (int slot : slots) {
@@ -390,7 +391,7 @@ TEST(MessageTexts, SlotsNoFillerAssignsStayEmptyInEveryLanguage)
     for (const TMessageRow& row : MessageRows)
         if (row.English && row.TraditionalChinese && row.SimplifiedChinese)
             ++assigned;
-    EXPECT_EQ(assigned, 1304 - 11 - 6);
+    EXPECT_EQ(assigned, 1304 - 10 - 6);
 }
 
 TEST(MessageTexts, SlotsMarkedTheSameReadTheSameEverywhere)
