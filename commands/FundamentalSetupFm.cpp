@@ -116,7 +116,7 @@ void TFundamentalSetupFm::Btn_CancelClick(TObject*)
 uint16_t TFundamentalSetupFm::ChosenKind() const
 {
     const int i = RadioGroupMethod->ItemIndex();
-    return i >= 0 && i < static_cast<int>(Methods.size()) ? Methods[static_cast<size_t>(i)].Kind : OpNone;
+    return i >= 0 && i < static_cast<int>(Methods.size()) ? Methods[static_cast<size_t>(i)].Kind : uint16_t{OpNone};
 }
 
 uint8_t TFundamentalSetupFm::ChosenOption() const

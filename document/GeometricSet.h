@@ -269,7 +269,7 @@ public:
     void SetPartOriginFromTwoPoints(double x, double y, double x1, double y1, double x2, double y2);
     // 3 x 3: the row vector (u, v, 1) of part coordinates times it gives
     // the machine point; the identity without a part system.
-    Matrix GetPartSystemMatrix() const;
+    Matrix GetPartSystemMatrix() const override;
 
     // Right presses of the part-system tools (x, y on the inspection
     // picture). Translate: the point of the highlighted element hit becomes

@@ -15,8 +15,11 @@
 // baseline one where the compiler can pick between them at load time.
 // Sanitizer builds keep the baseline only: the clones' resolvers run while
 // the program is loaded, before a sanitizer's run time is set up, and
-// ThreadSanitizer crashes there.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
+// ThreadSanitizer crashes there. Clang builds keep the baseline too: clang
+// takes the clones only from a function's first declaration, which callers
+// in other units see without them, and its clones leave the plain name
+// undefined.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) && !defined(DRAVO_SANITIZED)
 #define DRAVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define DRAVO_WIDE_VECTORS

@@ -430,10 +430,6 @@ int zel_X_Preset(float length) { return Preset(X, length); }
 int zel_Y_Preset(float length) { return Preset(Y, length); }
 int zel_Z_Preset(float length) { return Preset(Z, length); }
 
-AnsiString zel_Display_X(float value, int decimals) { return Display(value, decimals); }
-AnsiString zel_Display_Y(float value, int decimals) { return Display(value, decimals); }
-AnsiString zel_Display_Z(float value, int decimals) { return Display(value, decimals); }
-
 int zel_READ_ESATC_DATA(int* x, int* y, int* z)
 {
     uint8_t reply[12];
@@ -486,3 +482,7 @@ int zelEXTERNAL_PIN_VALUE_SCALE(char* pin)
 }
 
 }  // extern "C"
+
+AnsiString zel_Display_X(float value, int decimals) { return Display(value, decimals); }
+AnsiString zel_Display_Y(float value, int decimals) { return Display(value, decimals); }
+AnsiString zel_Display_Z(float value, int decimals) { return Display(value, decimals); }

@@ -99,12 +99,6 @@ KORRIN_API int zel_X_Preset(float length);
 KORRIN_API int zel_Y_Preset(float length);
 KORRIN_API int zel_Z_Preset(float length);
 
-// The 9-character display text of a value with a number of decimals (0 to
-// 7); uses no device and no library state.
-KORRIN_API AnsiString zel_Display_X(float value, int decimals);
-KORRIN_API AnsiString zel_Display_Y(float value, int decimals);
-KORRIN_API AnsiString zel_Display_Z(float value, int decimals);
-
 // Raw firmware access.
 KORRIN_API int zel_READ_ESATC_DATA(int* x, int* y, int* z);
 KORRIN_API int zel_READ_ESATC_SDATA(unsigned address, unsigned* data);
@@ -119,6 +113,13 @@ KORRIN_API int zel_EXTERNAL_READ_VALUE(float* x, float* y, float* z);
 KORRIN_API int zelEXTERNAL_PIN_VALUE_SCALE(char* pin);
 
 }  // extern "C"
+
+// The 9-character display text of a value with a number of decimals (0 to
+// 7); uses no device and no library state. C++ linkage: they return a
+// string object, which a C function cannot.
+KORRIN_API AnsiString zel_Display_X(float value, int decimals);
+KORRIN_API AnsiString zel_Display_Y(float value, int decimals);
+KORRIN_API AnsiString zel_Display_Z(float value, int decimals);
 
 // How many counter reads a reference recall waits for the mark.
 constexpr int RefRecallReadLimit = 20000;

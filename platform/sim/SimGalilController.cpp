@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char Letters[] = "XYZW";
 constexpr int W = 3;
 // The lowest speed of a move that brakes onto its target.
 constexpr double CreepSpeed = 100.0;

@@ -177,8 +177,9 @@ TEST_F(DdeLink, WrongTopicsAndOversizedLinesAreClosedWithoutEvents)
         DdeClient client;
         ASSERT_TRUE(client.Connect(Service()));
         client.Send(c.Sent);
-        if (c.Answer)
+        if (c.Answer) {
             EXPECT_EQ(client.Line(), *c.Answer);
+        }
         EXPECT_TRUE(client.ClosedByTheServer());
         EXPECT_EQ(Caption(), StartCaption);
         EXPECT_EQ(f.DdeServerConv1->OpenConversations(), 0);

@@ -428,8 +428,9 @@ TEST_F(StartUpTest, TheZoomTableIsReadWithinItsTwelveEntries)
         const int read = count < 0 ? 12 : count;
         EXPECT_EQ(form.Calibrate.ZoomTable[read - 1].ZoomPulse, 100 * (read - 1));
         EXPECT_EQ(form.Calibrate.ZoomTable[read - 1].Ratio, read - 1 + 0.5);
-        if (read < 12)
+        if (read < 12) {
             EXPECT_EQ(form.Calibrate.ZoomTable[read].ZoomPulse, 0);
+        }
         delete MainForm;
         MainForm = nullptr;
     }

@@ -149,8 +149,10 @@ TEST_F(ProgramEntryTest, ANormalStartShowsTheSplashThenMakesTheFormsInTheTablesO
     EXPECT_TRUE(MainForm->Visible());
 
     std::vector<std::string> made;
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        made.push_back(typeid(*Application->Components(i)).name());
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+        const TComponent& component = *Application->Components(i);
+        made.push_back(typeid(component).name());
+    }
     const std::vector<std::string> expected = {
         typeid(TMainForm).name(),          typeid(TAcquisitionDeviceForm).name(), typeid(TDepthFm).name(),
         typeid(TUISetupForm).name(),       typeid(TGearFm).name(),                typeid(TStartForm).name(),

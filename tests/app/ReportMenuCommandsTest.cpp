@@ -105,7 +105,7 @@ TEST_F(ReportMenuCommandsTest, WordCommandShowsTheHourglassWhileTheReportRuns)
     Responder().AnswerWith([&](const TDialogRequest& request) {
         EXPECT_EQ(request.Text, "Can't open MS WORD!!");
         during = Screen->Cursor();
-        return TDialogAnswer{IDOK};
+        return TDialogAnswer{IDOK, {}, 0};
     });
     window.Btn_ToWord->Click();
     EXPECT_EQ(during, crHourGlass);

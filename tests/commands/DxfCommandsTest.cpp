@@ -230,7 +230,7 @@ TEST_F(DxfCommands, ExportAsksWritesAndKeepsFilesByTheRules)
         EXPECT_TRUE(Responder().Unanswered().empty());
         EXPECT_EQ(Screen->Cursor(), crDefault);
         // The written file a drawing; every other file as it was.
-        if (!c.Written.empty()) EXPECT_TRUE(fs::exists(home / c.Written));
+        if (!c.Written.empty()) { EXPECT_TRUE(fs::exists(home / c.Written)); }
         for (const auto& e : fs::directory_iterator(home.Path())) {
             const std::string name = e.path().filename().string();
             const std::string bytes = TempFolder::Read(e.path());

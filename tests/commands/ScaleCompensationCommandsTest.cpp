@@ -169,8 +169,9 @@ TEST_F(ScaleCompensationCommands, TheCompensationSwitchSetUpAndLoadKeepTheirOwnP
             EXPECT_EQ(setUpForm->XLab->Caption(), "X : 0/2");
             EXPECT_EQ(setUpForm->RestoreCompensation, c.StartOn);
         }
-        if (c.Acts.front() == LoadFile)
+        if (c.Acts.front() == LoadFile) {
             EXPECT_EQ(Tables().CalibratedValues[0].back(), 50.2f);
+        }
     }
 }
 

@@ -80,7 +80,8 @@ TEST(CombineImageElement, EachEntryHoldsItsOwnCopyOfThePickedClass)
         const TCombineElement& entry = builder.PickedElements[i];
         ASSERT_NE(entry.Element, nullptr);
         EXPECT_NE(entry.Element.get(), picked[i]);
-        EXPECT_EQ(typeid(*entry.Element), typeid(*picked[i]));
+        const TImageElement& copy = *entry.Element;
+        EXPECT_EQ(typeid(copy), typeid(*picked[i]));
         EXPECT_EQ(entry.ElementIndex, 10 + i);
         EXPECT_EQ(entry.PickPoint.X, i);
         EXPECT_EQ(entry.PickPoint.Y, -i);

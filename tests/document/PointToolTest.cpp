@@ -309,7 +309,7 @@ TEST_F(PointToolTest, RecordingTeachesEachFigureWithOneReferencePerPointInPickOr
         // The step's copy of the figure: a B-spline's keeps its smoothing.
         ASSERT_TRUE(step.Copy1Valid && step.Copy1);
         EXPECT_EQ(step.Copy1->GetTypeName(), tool.Type);
-        if (auto* spline = dynamic_cast<TBSpline*>(step.Copy1.get())) EXPECT_EQ(spline->SmoothDegree, 40);
+        if (auto* spline = dynamic_cast<TBSpline*>(step.Copy1.get())) { EXPECT_EQ(spline->SmoothDegree, 40); }
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(SpcSampleTest, EachSenderSendsTheQuantityOfItsOwnClassOnly)
         (doc.*c.Send)(c.Element, item, c.Key);
         const std::optional<double> sent = NewestValue(item);
         ASSERT_EQ(sent.has_value(), c.Sent.has_value());
-        if (sent) EXPECT_NEAR(*sent, *c.Sent, 1e-12);
+        if (sent) { EXPECT_NEAR(*sent, *c.Sent, 1e-12); }
     }
     EXPECT_DOUBLE_EQ(x.LocalX, 6.0);
 }

@@ -84,7 +84,9 @@ TEST_F(ElementRegistry, EveryClassIsMadeAndCopiedUnderItsOwnName)
         EXPECT_EQ(made->GetTypeName(), AnsiString(c.TypeName));
         const std::unique_ptr<TElement> again = made->CreateNew();
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(typeid(*again), typeid(*made));
+        const TElement& madeAgain = *again;
+        const TElement& madeFirst = *made;
+        EXPECT_EQ(typeid(madeAgain), typeid(madeFirst));
 
         // The copy is of the same class and writes the same record, whether
         // made by the row or looked up by the element's name.
@@ -93,8 +95,9 @@ TEST_F(ElementRegistry, EveryClassIsMadeAndCopiedUnderItsOwnName)
         const std::unique_ptr<TElement> byName = CloneElement(*source);
         ASSERT_NE(byRow, nullptr);
         ASSERT_NE(byName, nullptr);
-        EXPECT_EQ(typeid(*byRow), typeid(*source));
-        EXPECT_EQ(typeid(*byName), typeid(*source));
+        const TElement &rowCopy = *byRow, &nameCopy = *byName, &original = *source;
+        EXPECT_EQ(typeid(rowCopy), typeid(original));
+        EXPECT_EQ(typeid(nameCopy), typeid(original));
         EXPECT_EQ(Record(*byRow), Record(*source));
         EXPECT_EQ(Record(*byName), Record(*source));
 
@@ -144,7 +147,8 @@ TEST_F(ElementRegistry, AClassThatInheritsItsNameIsCopiedAsTheNamedClass)
         SCOPED_TRACE(k.CopiedAs.name());
         const std::unique_ptr<TElement> copy = CloneElement(k.Element);
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(typeid(*copy), k.CopiedAs);
+        const TElement& copied = *copy;
+        EXPECT_EQ(typeid(copied), k.CopiedAs);
         EXPECT_EQ(Record(*copy), Record(k.Element));
     }
 }

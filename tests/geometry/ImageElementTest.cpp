@@ -271,7 +271,8 @@ TEST(ImageElement, CreateNewGivesAnIndependentDefaultOfTheSameClass)
         EXPECT_EQ(c.prototype->GetTypeName(), c.typeName);
         std::unique_ptr<TImageElement> made = c.prototype->CreateNew();
         ASSERT_TRUE(made);
-        EXPECT_EQ(typeid(*made), typeid(*c.prototype));
+        const TImageElement& copy = *made;
+        EXPECT_EQ(typeid(copy), typeid(*c.prototype));
         EXPECT_EQ(made->GetTypeName(), c.typeName);
         EXPECT_FALSE(made->State);
         EXPECT_TRUE(c.isDefault(*made));

@@ -303,7 +303,7 @@ TEST_F(CountCards, LatchedReadsOfTheLeadshineCards)
         const float lastY = card.LastReadout[1];
         EXPECT_NEAR(card.ExternalReadValue(0), -12.5, 1e-5);
         EXPECT_NEAR(card.ExternalReadValue(1), -2.0, 1e-5);
-        if (type != 5) EXPECT_EQ(card.LastReadout[1], lastY) << "untouched";
+        if (type != 5) { EXPECT_EQ(card.LastReadout[1], lastY) << "untouched"; }
         press();
         EXPECT_NEAR(card.ExternalReadValue(0), -42.5, 1e-5) << "latched anew";
     }

@@ -108,7 +108,7 @@ TEST_F(Galil, OperationsSendTheirLines)
         auto card = OpenedCard();
         EXPECT_EQ(c.Call(*card), c.Answer);
         EXPECT_EQ(Lines(), c.Sent);
-        if (!c.Sent.empty()) EXPECT_EQ(card->LastResult, 0) << "the controller took every line";
+        if (!c.Sent.empty()) { EXPECT_EQ(card->LastResult, 0) << "the controller took every line"; }
     }
 }
 
@@ -383,8 +383,9 @@ TEST_F(Galil, StageControllerMovesOnceWithAGentlerShortMove)
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("LMXY;", 0) == 0; }), 1)
             << "one move, no correction";
         EXPECT_EQ(cards->Motion->Parameters.VectorAccleration, 1000000);
-        if (c.Reaches)
+        if (c.Reaches) {
             for (int axis = 0; axis < 3; ++axis)
                 EXPECT_NEAR(counter.Readout(axis), target[axis], 0.005);
+        }
     }
 }

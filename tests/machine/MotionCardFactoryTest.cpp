@@ -52,7 +52,8 @@ TEST_F(Factories, CounterCardTypesTwoToSevenMakeTheirClasses)
         TIniFile parameters("DravoPAR.ini");
         const TCounterCardSetup setup = CreateCounterCard(parameters);
         ASSERT_TRUE(setup.Card) << c.Type;
-        EXPECT_EQ(typeid(*setup.Card), c.Class) << c.Type;
+        const auto& card = *setup.Card;
+        EXPECT_EQ(typeid(card), c.Class) << c.Type;
         EXPECT_EQ(setup.Card->CardType, c.Type);
         EXPECT_EQ(setup.Card->AxisResolution[1], 0.0005f);
     }
@@ -81,7 +82,8 @@ TEST_F(Factories, MotionCardTypeChoosesTheClassByItsLowByte)
         auto card = Motion(c.Kernel, type);
         if (c.Class) {
             ASSERT_TRUE(card);
-            EXPECT_EQ(typeid(*card), *c.Class);
+            const auto& made = *card;
+            EXPECT_EQ(typeid(made), *c.Class);
         } else {
             EXPECT_FALSE(card);
         }

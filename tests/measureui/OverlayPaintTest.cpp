@@ -383,8 +383,9 @@ TEST_F(OverlayPaint, ACircleTracedOnceForBothPicturesPaintsAsEachTracedOnItsOwn)
             }
         EXPECT_EQ(liveDiffer, 0) << "circle " << i;
         EXPECT_EQ(mapDiffer, 0) << "circle " << i;
-        if (i != 2)
+        if (i != 2) {
             EXPECT_GT(mapped, 0) << "circle " << i;
+        }
     }
 }
 

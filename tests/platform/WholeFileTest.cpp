@@ -289,6 +289,6 @@ TEST(AtomicWriteAccess, TheTemporaryIsTheOwnersAloneWhileTheBytesAreWritten)
         EXPECT_EQ(ModeOf(dir / temps[0]), 0600u);
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);
-        if (existing) EXPECT_EQ(ModeOf(file), 0644u) << "the old file stays as it was";
+        if (existing) { EXPECT_EQ(ModeOf(file), 0644u) << "the old file stays as it was"; }
     }
 }

@@ -98,9 +98,10 @@ TTable Table(const std::string& bytes, const std::vector<std::string>& titles)
             const std::string shown = text(cell);
             if (!shown.empty()) {
                 EXPECT_NE(cell[0], U' ') << "line " << i << " column " << c << " starts late: " << shown;
-                if (begin > 0) EXPECT_EQ(l[begin - 1], U' ') << "line " << i << " column " << c << " starts early";
-                if (end != std::u32string::npos && end <= l.size())
+                if (begin > 0) { EXPECT_EQ(l[begin - 1], U' ') << "line " << i << " column " << c << " starts early"; }
+                if (end != std::u32string::npos && end <= l.size()) {
                     EXPECT_EQ(l[end - 1], U' ') << "line " << i << " column " << c << " runs on";
+                }
             }
             cells.push_back(shown);
         }

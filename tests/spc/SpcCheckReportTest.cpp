@@ -89,7 +89,7 @@ TEST_F(SpcCheckReport, ItemsAreNumberedInPairsAndTheirNewestOpenValueJudged)
         EXPECT_EQ(Row(s, static_cast<int>(i) + 3, "ABCDE"), expected);
         EXPECT_EQ(Colour(s, "E" + row), c.Colour);
         for (const char* col : {"A", "B", "C", "D", "E"})
-            if (const XlsxCell* cell = s.Cell(col + row)) EXPECT_EQ(cell->Style.Horizontal, "center") << col;
+            if (const XlsxCell* cell = s.Cell(col + row)) { EXPECT_EQ(cell->Style.Horizontal, "center") << col; }
     }
     EXPECT_EQ(s.Cell("A12"), nullptr);
 }

@@ -180,9 +180,9 @@ TEST_F(SpcTextExport, TheNameChosenFollowsTheExtensionRuleAndAnExistingFileIsRep
             EXPECT_EQ(boxes[0].Request.Caption, "SPC");
             EXPECT_EQ(boxes[0].Request.Results, (std::vector<int>{IDYES, IDNO}));
         }
-        if (!c.Written.empty()) EXPECT_EQ(Read(File(c.Written)), values);
-        if (!c.Existing.empty() && c.Written.empty()) EXPECT_EQ(Read(File(c.Existing)), "old");
-        if (c.Written.empty() && c.Existing.empty()) EXPECT_FALSE(Exists(File(c.Chosen)));
+        if (!c.Written.empty()) { EXPECT_EQ(Read(File(c.Written)), values); }
+        if (!c.Existing.empty() && c.Written.empty()) { EXPECT_EQ(Read(File(c.Existing)), "old"); }
+        if (c.Written.empty() && c.Existing.empty()) { EXPECT_FALSE(Exists(File(c.Chosen))); }
         EXPECT_EQ(W().SPCMicroVUTXT->FileName(), File(c.KeptName));
     }
 }

@@ -65,7 +65,7 @@ TEST_F(SpcValueSheet, HeaderRowsAreWrittenAsTheyStandWithTheirCentredCells)
     EXPECT_EQ(s.Cell("A7"), nullptr);
     const int widths[] = {3, 2, 9, 9, 6, 15};
     for (int row = 1; row <= 6; ++row) {
-        if (row < 6) EXPECT_TRUE(Unaligned(s, At(0, row))) << row;
+        if (row < 6) { EXPECT_TRUE(Unaligned(s, At(0, row))) << row; }
         for (int c = 1; c < widths[row - 1]; ++c) EXPECT_TRUE(Centred(s, At(c, row))) << At(c, row);
     }
     // Columns A to M 15 wide, then the picture at A1 over the header.
