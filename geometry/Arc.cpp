@@ -11,7 +11,7 @@
 #include "geometry/RecordStream.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "reports/ExportItemFlags.h"

@@ -7,7 +7,7 @@
 #include "geometry/ImageElement.h"
 #include "geometry/RecordStream.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Grids.h"
 #include "reports/ExportItemFlags.h"
 #include "texts/VmMessage.h"
