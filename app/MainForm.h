@@ -37,6 +37,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
@@ -901,10 +902,6 @@ void LiveImageStep(TMainForm& form);
 // The saved language of MainForm: English first, then the saved index (0, 1
 // or 2; any other value leaves English). The index itself stays as it is.
 void ApplySavedLanguage();
-// The program's own settings file: the program file's name with ".INI".
-// It holds the operator password's digest, so every writer opens it with
-// TNewFileAccess::OwnerOnly: a write that creates it makes it 0600.
-AnsiString ProgramSettingsFileName();
 // The folder of the autosave copies in the program folder, and the copy's
 // name for a local date and time ("Dravo2006_5_14_9_5.vmf").
 inline constexpr const char* AutosaveFolderName = "DravoTEMP";

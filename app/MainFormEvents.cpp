@@ -1,7 +1,7 @@
 #include "app/MainFormEvents.h"
 
 #include "app/MainForm.h"
-#include "reports/ReportCommands.h"
+#include "app/MainFormReports.h"
 
 #include <stdexcept>
 

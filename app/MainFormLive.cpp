@@ -8,7 +8,7 @@
 #include "app/MainFormEvents.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/WinApi.h"

@@ -95,8 +95,6 @@ void PlacePanels(TMainForm& form, bool polar)
 
 }  // namespace
 
-AnsiString ProgramSettingsFileName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
-
 void TMainForm::BindDocumentViews()
 {
     GeometricSet.Init(ObjectStepPnl, InspectImg, InspectionBackImage1, ObjectTreeView, ObjectXTreeView,

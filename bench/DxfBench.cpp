@@ -132,7 +132,7 @@ void BM_DxfReadSplineOf10000FitPoints(benchmark::State& state)
     std::ostringstream text;
     text << "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n100\nAcDbSpline\n71\n3\n74\n10000\n";
     for (int i = 0; i < 10000; ++i)
-        text << " 11\n" << DxfReal(100.0 + 0.002 * i) << "\n 21\n" << DxfReal(50.0 + std::sin(0.01 * i)) << "\n 31\n0\n";
+        text << " 11\n" << ClassicReal(100.0 + 0.002 * i) << "\n 21\n" << ClassicReal(50.0 + std::sin(0.01 * i)) << "\n 31\n0\n";
     text << "0\nENDSEC\n0\nEOF\n";
     Read(state, text.str(), 1);
 }

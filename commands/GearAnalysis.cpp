@@ -1,7 +1,7 @@
 #include "commands/GearAnalysis.h"
 
 #include "geometry/Circle.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <algorithm>
 #include <cmath>

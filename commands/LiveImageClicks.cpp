@@ -7,7 +7,7 @@
 #include "app/MainFormEvents.h"
 #include "commands/ToolClickDispatcher.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/SysUtils.h"
 #include "program/MeasuringProgram.h"
 

@@ -1,6 +1,5 @@
 #include "commands/PasswordStore.h"
 
-#include "app/MainForm.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/ProgramFolder.h"
 

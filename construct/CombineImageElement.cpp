@@ -2,7 +2,7 @@
 
 #include "construct/RelationGeometry.h"
 #include "geometry/MachineImgPoint.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <cmath>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "document/GeometricSet.h"
 
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"

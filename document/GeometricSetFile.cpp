@@ -17,7 +17,7 @@
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/win/WinApi.h"
 #include "program/MeasuringProgram.h"
-#include "spc/StreamEof.h"
+#include "platform/vcl/StreamEof.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

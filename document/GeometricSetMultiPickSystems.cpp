@@ -11,7 +11,7 @@
 #include "geometry/SetWhile.h"
 #include "geometry/TwoLineCrossPoint.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"

@@ -10,7 +10,7 @@
 // turned frame the next time it places its axes, which the redraw does.
 #include "document/GeometricSet.h"
 
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/SysUtils.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <cmath>

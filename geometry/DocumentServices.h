@@ -10,7 +10,7 @@
 #include "geometry/ImageElement.h"
 #include "geometry/Matrix.h"
 #include "geometry/Point2D.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <istream>

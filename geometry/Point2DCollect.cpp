@@ -10,7 +10,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/SysUtils.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "geometry/ImageElement.h"
 #include "geometry/RecordStream.h"
 #include "platform/vcl/Grids.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Grids.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "geometry/ImageElement.h"
 #include "geometry/RecordStream.h"
 #include "geometry/ViewSettings.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Grids.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <algorithm>

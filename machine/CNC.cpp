@@ -7,7 +7,7 @@
 #include "machine/CounterCard.h"
 #include "machine/MachineMessage.h"
 #include "machine/MotionCard.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"

@@ -7,7 +7,6 @@
 #include "machine/RS232COM.h"
 #include "measureui/MeasureUI.h"
 #include "platform/vendor/Enc7300.h"
-#include "program/MeasuringProgram.h"
 
 #include <array>
 
@@ -141,8 +140,7 @@ void TTrigger::PollTrigger()
     // element would have no step, and the run's later steps would name the
     // wrong elements. The level is kept, so a held pedal does not fire later.
     // The same while a fundamental waits for its picks.
-    if (MeasureUI && MeasureUI->AutoInspection &&
-        (MeasureUI->AutoInspection->RunMode || MeasureUI->AutoInspection->FundamentalMode))
+    if (MeasureUI && ProgramBusy && ProgramBusy(*MeasureUI))
         return;
     if (kind->ReadLatched)
         kind->ReadLatched(*this);

@@ -79,6 +79,11 @@ public:
     // program loads; without it a press runs nothing.
     using TToolRun = void (*)(TMeasureUI& ui, int x, int y);
     static inline TToolRun ToolRun = nullptr;
+    // True while the measuring program runs or a fundamental waits for its
+    // picks: a press then is used up and runs nothing. Handed over with
+    // ToolRun; without it no press is refused for that.
+    using TProgramBusy = bool (*)(const TMeasureUI& ui);
+    static inline TProgramBusy ProgramBusy = nullptr;
 
 private:
     void RunCurrentTool();

@@ -11,18 +11,24 @@
 #include "machine/CounterCard.h"
 #include "machine/TriggerManager.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "program/MeasuringProgram.h"
 #include "program/StepRunners.h"
 
 namespace {
 
 // What the machine's foot switch and the program's replay run in the
 // measuring object, handed over as the program loads: a foot-switch press
-// runs the current tool at the object point, and a replay runs the
-// image-side steps.
+// runs the current tool at the object point unless the measuring program is
+// busy, and a replay runs the image-side steps.
 void RunToolOnPress(TMeasureUI& ui, int x, int y) { ui.ExecuteCurrentTool(x, y, TShiftState(), mbLeft); }
+bool ProgramBusy(const TMeasureUI& ui)
+{
+    return ui.AutoInspection && (ui.AutoInspection->RunMode || ui.AutoInspection->FundamentalMode);
+}
 
 [[maybe_unused]] const bool HandedOver = [] {
     TTrigger::ToolRun = &RunToolOnPress;
+    TTrigger::ProgramBusy = &ProgramBusy;
     SetImageStepRunnerFamily(&RegisterImageStepRunners);
     return true;
 }();

@@ -10,7 +10,7 @@
 #include "geometry/Local.h"
 #include "geometry/PointLineDis.h"
 #include "geometry/TwoLineCrossPoint.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <algorithm>
 

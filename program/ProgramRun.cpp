@@ -19,7 +19,7 @@
 #include "machine/CNC.h"
 #include "machine/CounterCard.h"
 #include "machine/LampManager.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"

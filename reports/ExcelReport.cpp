@@ -11,9 +11,9 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/ExcelWorkbook.h"
-#include "reports/OleCalls.h"
-#include "reports/ReportTexts.h"
+#include "platform/office/ExcelWorkbook.h"
+#include "platform/office/OleCalls.h"
+#include "texts/ReportTexts.h"
 #include "texts/VmMessage.h"
 
 #include <span>

@@ -4,7 +4,7 @@
 
 #include "geometry/TextHelpers.h"
 #include "platform/vcl/SysUtils.h"
-#include "reports/OleCalls.h"
+#include "platform/office/OleCalls.h"
 
 void TGeometricSet::SetCellText(Variant& sheet, Variant& range, int row, AnsiString column, AnsiString text)
 {

@@ -1,7 +1,7 @@
 #include "reports/ExportDataFormatFm.h"
 
 #include "document/GeometricSet.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "texts/VmMessage.h"
 
 #include <cstdint>

@@ -7,8 +7,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/SysUtils.h"
-#include "reports/ReportTexts.h"
-#include "texts/VmMessage.h"
+#include "texts/ReportTexts.h"
 
 #include <memory>
 
@@ -18,16 +17,6 @@ constexpr const char* ReportImageFileName = "Insp.bmp";
 constexpr TColor White = 0xFFFFFF;
 
 }  // namespace
-
-AnsiString ReportDateText(const SYSTEMTIME& time)
-{
-    return IntToStr(time.wYear) + "/" + IntToStr(time.wMonth) + "/" + IntToStr(time.wDay);
-}
-
-AnsiString ReportUnitText(bool inch)
-{
-    return AnsiString(VmMessage->ElementErrorTexts[inch ? 13 : 14]);
-}
 
 AnsiString TGeometricSet::SaveReportImage()
 {

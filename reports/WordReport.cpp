@@ -11,8 +11,8 @@
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
-#include "reports/OleCalls.h"
-#include "reports/ReportTexts.h"
+#include "platform/office/OleCalls.h"
+#include "texts/ReportTexts.h"
 #include "texts/VmMessage.h"
 
 namespace {

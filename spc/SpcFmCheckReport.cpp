@@ -6,8 +6,8 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/ExcelWorkbook.h"
-#include "reports/ReportTexts.h"
+#include "platform/office/ExcelWorkbook.h"
+#include "texts/ReportTexts.h"
 #include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 

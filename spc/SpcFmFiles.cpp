@@ -8,10 +8,10 @@
 // file the items before the damage are kept, the damage is reported; a file
 // refused before its first whole item changes nothing.
 #include "spc/SpcFm.h"
-#include "spc/StreamEof.h"
 
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/HourGlass.h"
+#include "platform/vcl/StreamEof.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
 #include "texts/VmMessage.h"
@@ -24,8 +24,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-bool IsStreamEof(const std::istream& in) { return in.eof(); }
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/vcl/ProgramFolder.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/OleCalls.h"
-#include "reports/ReportTexts.h"
+#include "platform/office/OleCalls.h"
+#include "texts/ReportTexts.h"
 #include "spc/SpcItemReport.h"
 #include "texts/VmMessage.h"
 

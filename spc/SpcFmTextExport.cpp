@@ -10,10 +10,10 @@
 // at all.
 #include "spc/SpcFm.h"
 
+#include "platform/vcl/CLocale.h"
 #include "platform/vcl/FileUtil.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/dxf/DxfPairs.h"
 #include "texts/VmMessage.h"
 
 #include <cmath>
@@ -95,13 +95,13 @@ bool TSpcFm::WriteSpcTextFile(const AnsiString& name)
     for (const TSpcStatistic& item : Items) {
         // The fields after the value are the same on every line of the item.
         const std::string head = "\"" + FirstCharacters(item.Name.str(), NameCharacters) + "\"\t";
-        const std::string tail = "\t" + DxfReal(item.Nominal) + "\t" +
-                                 DxfReal(std::fabs(item.UpperLimit - item.Nominal)) + "\t" +
-                                 DxfReal(std::fabs(item.LowerLimit - item.Nominal)) + "\n";
+        const std::string tail = "\t" + ClassicReal(item.Nominal) + "\t" +
+                                 ClassicReal(std::fabs(item.UpperLimit - item.Nominal)) + "\t" +
+                                 ClassicReal(std::fabs(item.LowerLimit - item.Nominal)) + "\n";
         // Reals as every text file of the program writes them (six
-        // significant digits, C's %g, whatever the locale): DxfReal.
+        // significant digits, C's %g, whatever the locale): ClassicReal.
         for (double value : item.AllValues())
-            text += head + DxfReal(value) + tail;
+            text += head + ClassicReal(value) + tail;
     }
     if (WriteFileAtomically(name, text))
         return true;

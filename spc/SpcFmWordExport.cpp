@@ -10,7 +10,7 @@
 #include "platform/office/Variant.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/WinApi.h"
-#include "reports/ReportTexts.h"
+#include "texts/ReportTexts.h"
 #include "spc/SpcItemReport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "spc/SpcItemReport.h"
 
 #include "platform/vcl/SysUtils.h"
-#include "reports/ReportTexts.h"
+#include "texts/ReportTexts.h"
 #include "spc/SpcFm.h"
 #include "texts/VmMessage.h"
 

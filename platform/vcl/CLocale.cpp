@@ -1,5 +1,8 @@
 #include "platform/vcl/CLocale.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace {
 locale_t CLocale()
 {
@@ -11,3 +14,11 @@ locale_t CLocale()
 CLocaleScope::CLocaleScope() : old_(uselocale(CLocale())) {}
 
 CLocaleScope::~CLocaleScope() { uselocale(old_); }
+
+std::string ClassicReal(double value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    if (result.ec != std::errc()) return "0";
+    return std::string(text, result.ptr);
+}

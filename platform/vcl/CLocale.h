@@ -3,6 +3,7 @@
 #pragma once
 
 #include <clocale>
+#include <string>
 #include <locale>
 #include <locale.h>
 
@@ -26,3 +27,8 @@ Stream& ImbueClassic(Stream& s)
     s.imbue(std::locale::classic());
     return s;
 }
+
+// A real in six significant digits in the shorter of plain and exponent
+// notation (C's %g), in the C locale whatever the process locale is: as the
+// DXF records and the SPC text export write their values.
+std::string ClassicReal(double value);

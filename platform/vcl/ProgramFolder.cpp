@@ -1,6 +1,7 @@
 #include "platform/vcl/ProgramFolder.h"
 
 #include "platform/vcl/FileUtil.h"
+#include "platform/vcl/SysUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,8 @@ AnsiString ProgramFolder()
 }
 
 AnsiString ProgramExeName() { return ProgramFolder() + AnsiString(ExecutablePath().filename().string()); }
+
+AnsiString ProgramSettingsFileName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
 
 bool IsAbsolutePath(const AnsiString& name)
 {

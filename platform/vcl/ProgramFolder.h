@@ -15,6 +15,11 @@ AnsiString ProgramFolder();
 // executable's own name (the base of the program's settings file name).
 AnsiString ProgramExeName();
 
+// The program's own settings file: the program file's name with ".INI".
+// It holds the operator password's digest, so every writer opens it with
+// TNewFileAccess::OwnerOnly: a write that creates it makes it 0600.
+AnsiString ProgramSettingsFileName();
+
 // A side file ("UI.sys", "Dravo.cfg", "DravoPAR.ini", "XY.ocf", "sub\x.dat")
 // resolved against the program folder, with '/' separators. A path stored by
 // the Windows program with a drive letter ("C:\Dravo\XY.ocf") is its bare

@@ -26,7 +26,7 @@ std::string Hex(int value)
 
 void Pair(std::ostream& out, const char* code, double value)
 {
-    out << code << '\n' << DxfReal(value) << '\n';
+    out << code << '\n' << ClassicReal(value) << '\n';
 }
 
 void Pair(std::ostream& out, const char* code, long long value)

@@ -115,14 +115,6 @@ void TDxfPairReader::SkipToEndOfFile()
     }
 }
 
-std::string DxfReal(double value)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    if (result.ec != std::errc()) return "0";
-    return std::string(text, result.ptr);
-}
-
 DxfNumber ParseDxfReal(const std::string& value, double& result)
 {
     const std::string text = DxfTrim(value);

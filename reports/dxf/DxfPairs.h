@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/CLocale.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <cstddef>
@@ -62,11 +63,6 @@ private:
 
 // The value without blanks, tabs and a carriage return at either end.
 std::string DxfTrim(const std::string& text);
-
-// A real as the records write it: six significant digits in the shorter of
-// plain and exponent notation (C's %g), in the C locale whatever the process
-// locale is.
-std::string DxfReal(double value);
 
 // How a value line parsed as a number.
 enum class DxfNumber { Ok, NotANumber, NotFinite };

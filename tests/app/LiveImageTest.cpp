@@ -8,7 +8,7 @@
 #include "app/LiveImage.h"
 #include "app/MainForm.h"
 #include "geometry/TextHelpers.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "platform/vcl/SysUtils.h"
 #include "geometry/ViewSettings.h"
 #include "machine/Acquisitiondevice.h"

@@ -8,7 +8,7 @@
 #include "app/MainForm.h"
 #include "geometry/ViewSettings.h"
 #include "machine/CounterCard.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "app/MainFormSettings.h"
 #include "app/ProgramEntry.h"
 #include "machine/Acquisitiondevice.h"

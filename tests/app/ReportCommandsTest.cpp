@@ -2,7 +2,7 @@
 // the output-format menu item opens the choice on the document's flags, and
 // "Export Txt" writes the listing.
 #include "reports/ExportDataFormatFm.h"
-#include "reports/ReportCommands.h"
+#include "app/MainFormReports.h"
 #include "support/DravoHome.h"
 #include "support/Operator.h"
 #include "support/TempFolder.h"

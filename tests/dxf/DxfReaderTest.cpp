@@ -14,7 +14,7 @@ constexpr double Pi = 3.14159265358979;
 
 std::string Num(double v)
 {
-    return DxfReal(v);
+    return ClassicReal(v);
 }
 
 template <class T>

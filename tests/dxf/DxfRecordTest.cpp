@@ -72,7 +72,7 @@ TEST(DxfRecord, RealsHaveSixSignificantDigitsInTheCLocale)
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    for (const Case& c : cases) EXPECT_EQ(DxfReal(c.Value), c.Text) << c.Value;
+    for (const Case& c : cases) EXPECT_EQ(ClassicReal(c.Value), c.Text) << c.Value;
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

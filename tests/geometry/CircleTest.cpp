@@ -13,7 +13,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 #include "geometry/RegressionLine.h"
 
 #include <gtest/gtest.h>

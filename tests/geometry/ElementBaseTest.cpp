@@ -3,7 +3,7 @@
 #include "geometry/Element.h"
 #include "geometry/Point2D.h"
 #include "platform/vcl/Grids.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 
 #include <gtest/gtest.h>
 

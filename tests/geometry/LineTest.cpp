@@ -13,7 +13,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 
 #include <gtest/gtest.h>
 

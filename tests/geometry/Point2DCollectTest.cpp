@@ -12,7 +12,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Grids.h"
-#include "reports/ExportItemFlags.h"
+#include "geometry/ExportItemFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "geometry/Point2DCollect.h"
 #include "geometry/Rectangle.h"
 #include "geometry/RegressionLine.h"
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // direction and the runners of a run.
 #include "ProgramForm.h"
 
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 #include "program/StepRunners.h"
 
 #include <cmath>

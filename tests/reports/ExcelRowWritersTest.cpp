@@ -4,7 +4,7 @@
 #include "support/OfficeReports.h"
 
 #include "document/GeometricSet.h"
-#include "reports/OleCalls.h"
+#include "platform/office/OleCalls.h"
 #include "texts/VmMessage.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "platform/vcl/Responder.h"
 #include "platform/win/WinApi.h"
 #include "spc/SpcFm.h"
-#include "spc/StreamEof.h"
+#include "platform/vcl/StreamEof.h"
 #include "texts/VmMessage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/PolarAngle.h"
+#include "geometry/PolarAngle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/OleCalls.h"
+#include "platform/office/OleCalls.h"
 
 void OleCallInt(Variant& object, const AnsiString& name, int value)
 {

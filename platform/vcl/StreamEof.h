@@ -1,4 +1,4 @@
-// The end test of the program's text readers, shared by the SPC file and the
+// The end test of the program's text readers: the SPC file and the
 // measurement file.
 #pragma once
 

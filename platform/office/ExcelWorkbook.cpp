@@ -1,7 +1,7 @@
-#include "reports/ExcelWorkbook.h"
+#include "platform/office/ExcelWorkbook.h"
 
 #include "platform/win/WinApi.h"
-#include "reports/OleCalls.h"
+#include "platform/office/OleCalls.h"
 
 TExcelWorkbook OpenExcelWorkbook(const AnsiString& caption, const AnsiString& columnWidth, bool visibleAtStart)
 {

@@ -1,0 +1,5 @@
+#include "platform/vcl/StreamEof.h"
+
+#include <istream>
+
+bool IsStreamEof(const std::istream& in) { return in.eof(); }
