@@ -170,8 +170,12 @@ TEST_F(GearWizardTest, ToothCountsFrom20To300ReadTrueOrAreRefused)
             form->StatusBar1->SetSimpleText("");
             AddCloud(GearOutline(c.Teeth, 1.75, 1.3125, turn, 151.0, 88.0));
             const bool finished = wizard->AnalyseGear();
-            if (c.Expect == Case::Read) EXPECT_TRUE(finished);
-            if (c.Expect == Case::Refused) EXPECT_FALSE(finished);
+            if (c.Expect == Case::Read) {
+                EXPECT_TRUE(finished);
+            }
+            if (c.Expect == Case::Refused) {
+                EXPECT_FALSE(finished);
+            }
             if (!finished) {
                 EXPECT_TRUE(Circles().empty());
                 EXPECT_EQ(form->StatusBar1->SimpleText(), "");

@@ -556,8 +556,9 @@ TEST_F(SpcWindow, FiguresAnItemDoesNotHaveYetStayEmptyAndGetNoGrade)
             for (int row = 0; row < 3; ++row)
                 EXPECT_EQ(Cell(w.SpcDesbribeStrGd, 1, row).empty(), !c.HasIndices) << row;
         }
-        if (c.HasSubgroup)
+        if (c.HasSubgroup) {
             EXPECT_EQ(Cell(w.SpcAnalysisStrGd, 1, 3), FormatFloat("0.000", w.Items[1].Subgroups.back().Max).str());
+        }
     }
     // Every value out and no grade: not "Degree A" beside 100 %.
     window_.reset();
