@@ -113,8 +113,12 @@ bool TGeometricSet::SaveToFile(const AnsiString& path)
             return false;
         }
     }
-    // A file the reader would refuse is not written.
-    if (out.view().size() > MaxFileBytes()) {
+    // A file the reader would refuse is not written: more bytes than it
+    // reads, or more elements than a document holds (an add that came in by
+    // a path the full document's refusal does not watch).
+    const auto written = static_cast<size_t>(
+        std::count_if(Elements.begin(), Elements.end(), [](const auto& e) { return e != nullptr; }));
+    if (out.view().size() > MaxFileBytes() || written > static_cast<size_t>(std::max(MaxElements, 0))) {
         ShowFileMessage(path, VmMessage->Slot(SlotFileTooLarge));
         return false;
     }

@@ -895,6 +895,22 @@ TEST_F(MeasurementFileTest, ASaveLargerThanTheReaderTakesIsRefused)
     EXPECT_EQ(TempFolder::Read(folder / "old.vmf"), "0\n");
 }
 
+// More elements than a document holds, come in by a path the full
+// document's refusal does not watch, are not written: the reader would
+// refuse the file.
+TEST_F(MeasurementFileTest, ASaveOfMoreElementsThanTheReaderTakesIsRefused)
+{
+    doc.MaxElements = 1;
+    Append(std::make_unique<TPoint2D>());
+    Append(std::make_unique<TPoint2D>());
+    ASSERT_LE(doc.MeasurementFileBytes().size(), doc.MaxFileBytes());
+    TempFolder::Write(folder / "old.vmf", "0\n");
+    Responder().Answer(IDOK);
+    EXPECT_FALSE(doc.SaveToFile(folder / "old.vmf"));
+    ExpectOneMessage(folder / "old.vmf" + VmMessage->Slot(659));
+    EXPECT_EQ(TempFolder::Read(folder / "old.vmf"), "0\n");
+}
+
 // The bound the program runs with keeps the byte cap the reader had.
 TEST_F(MeasurementFileTest, TheDocumentBoundAllowsTheFilesTheReaderTookBefore)
 {
