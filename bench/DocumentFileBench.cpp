@@ -13,6 +13,7 @@
 // over the resident set just before the open, the high-water mark set back
 // to it first (clear_refs 5), per element, with the file's bytes per element.
 #include "DocumentScene.h"
+#include "PeakMemory.h"
 #include "StartedProgram.h"
 
 #include "app/MainForm.h"
@@ -123,27 +124,8 @@ void BM_LoadOverSave(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when absent.
-double StatusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stod(line.substr(field.size() + 1)) * 1024.0;
-    return 0.0;
-}
-
-// Sets the high-water mark back to the resident set as it stands now, the
-// freed heap given back first; false where the kernel does not allow it.
-bool RestartHighWaterMark()
-{
-    ::malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return static_cast<bool>(clear);
-}
+using bench::RestartHighWaterMark;
+using bench::StatusBytes;
 
 void BM_LoadMemory(benchmark::State& state)
 {
