@@ -559,11 +559,8 @@ TEST_F(ArcTool, EdgeNearTheBandsEndGivesAnArcOnlyFromEdgesAlongIt)
                 for (bool innerEnd : {true, false})
                     for (bool side : {false, true}) {
                         const double toolRadius = innerEnd ? r - inside + 7.0 : r + inside - 7.0;
-                        PointVector points;
-                        for (double degrees : {90.0 + span.degrees / 2, 90.0, 90.0 - span.degrees / 2}) {
-                            const double a = degrees * Pi / 180.0;
-                            points.emplace_back(cx + toolRadius * std::cos(a), cy + toolRadius * std::sin(a));
-                        }
+                        PointVector points = PointsOnCircle(
+                            cx, cy, toolRadius, {90.0 + span.degrees / 2, 90.0, 90.0 - span.degrees / 2});
                         Calib.PointsToMachine(points);
                         tool.Select();
                         ASSERT_TRUE(tool.SetHandles(points, 7, 7, side));

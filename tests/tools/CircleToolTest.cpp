@@ -438,11 +438,7 @@ TEST_F(CircleTool, EdgeNearTheBandsEndGivesACircleOnlyFromEdgesAllRound)
         for (const Case& c : cases)
             for (BYTE side : {BYTE{0}, BYTE{1}}) {
                 const double toolRadius = c.innerEnd ? r - c.inside + 7.0 : r + c.inside - 7.0;
-                PointVector points;
-                for (double degrees : {0.0, 120.0, 240.0}) {
-                    const double a = degrees * Pi / 180.0;
-                    points.emplace_back(cx + toolRadius * std::cos(a), cy + toolRadius * std::sin(a));
-                }
+                PointVector points = PointsOnCircle(cx, cy, toolRadius, {0.0, 120.0, 240.0});
                 Calib.PointsToMachine(points);
                 tool.Select();
                 ASSERT_TRUE(tool.SetHandles(points, 7, 7, side));

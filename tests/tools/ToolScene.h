@@ -8,6 +8,7 @@
 #include "support/CanvasCallLog.h"
 
 #include "geometry/Calibrate.h"
+#include "geometry/ImageElement.h"
 #include "imaging/MLMeasureTool.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,18 @@ inline void PaintBlank(QevImageC24& frame)
 {
     for (int y = 0; y < frame.GetHeight(); ++y)
         for (int x = 0; x < frame.GetWidth(); ++x) SetPixel(frame, x, y, Bright);
+}
+
+// Pixel points on a circle about (cx, cy), at the given directions in
+// degrees: the handles of a ring tool laid on that circle.
+inline PointVector PointsOnCircle(double cx, double cy, double radius, std::initializer_list<double> degrees)
+{
+    PointVector points;
+    for (double d : degrees) {
+        const double a = d * Pi / 180.0;
+        points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+    return points;
 }
 
 inline double MachineX(double pixelX) { return OriginX + pixelX * MmPerPixel; }
