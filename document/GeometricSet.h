@@ -542,26 +542,17 @@ public:
     // a negative value index, one past the kind's list, or a type name
     // without output items.
     bool GetElementValue(int elementIndex, int valueIndex, AnsiString& key, double& value);
-    // The senders of the element kinds' output items: when the element at
-    // elementIndex is of the sender's class (or derived from it) and key is
-    // one of that kind's keys with a value, the quantity the key names, read
-    // from the element as the sender's class, becomes a sample of SPC item
-    // spcIndex (AddSpcSample); otherwise nothing. The supplementary-angle
-    // keys belong to their kind but name no value, so they send nothing.
-    void SendPoint2DValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendLineValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendCircleValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendRectangleValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendEllipseValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendTwoLineCrossPointValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendRegressionLineValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendArcValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendParallelLineValue(int elementIndex, int spcIndex, const AnsiString& key);
-    void SendDepthValue(int elementIndex, int spcIndex, const AnsiString& key);
-    using TValueSender = void (TGeometricSet::*)(int elementIndex, int spcIndex, const AnsiString& key);
-    // The sender of the keys of an element kind (its type name, as the keys
-    // name it); null for a kind without one.
-    static TValueSender ValueSenderOf(std::string_view typeName);
+    // The sender of the element kinds' output items: when typeName is a kind
+    // with a sender, the element at elementIndex is of that kind's class (or
+    // derived from it) and key is one of that kind's keys with a value, the
+    // quantity the key names, read from the element as the kind's class,
+    // becomes a sample of SPC item spcIndex (AddSpcSample); otherwise
+    // nothing. The supplementary-angle keys belong to their kind but name no
+    // value, so they send nothing.
+    void SendKindValue(std::string_view typeName, int elementIndex, int spcIndex, const AnsiString& key);
+    // Whether the keys of an element kind (its type name, as the keys name
+    // it) are sent; false for a kind without a sender.
+    static bool HasValueSender(std::string_view typeName);
     // One sample for SPC item i of the SPC window: AddValue, the statistics
     // shown again when it says so, the data grid's newest sample and the
     // item's row. Nothing without the window, for an index outside its items
@@ -917,8 +908,6 @@ private:
                              TLine& second);
 
 private:
-    // The senders' one body: the sender of the kind typeName.
-    void SendKindValue(std::string_view typeName, int elementIndex, int spcIndex, const AnsiString& key);
     // The common core of the delete operations: element k's references
     // released, its node removed, the element moved into the snapshot.
     void RemoveElementInto(int k, TResourceVector& snapshot);

@@ -1,5 +1,5 @@
 // The output items of the document's elements: the value lookup of the value
-// grid's rows by their keys, the senders that feed an element's quantity to
+// grid's rows by their keys, the sender that feeds an element's quantity to
 // an SPC item, and the SPC sample itself.
 //
 // The keys come from the program's key table (type name, value index, key);
@@ -63,25 +63,24 @@ bool IsOfClass(const TElement& element)
 }
 
 // The sending table: each element kind whose keys are sent, in the order
-// the program searches the keys, with the class its elements must be of and
-// its sender. A kind's keys are the key table's rows of its type name.
+// the program searches the keys, with the class its elements must be of. A
+// kind's keys are the key table's rows of its type name.
 struct TKindSender {
     std::string_view TypeName;
     bool (*IsOfKindClass)(const TElement&);
-    TGeometricSet::TValueSender Send;
 };
 
 const TKindSender KindSenders[] = {
-    {"Point2D", IsOfClass<TPoint2D>, &TGeometricSet::SendPoint2DValue},
-    {"Line", IsOfClass<TLine>, &TGeometricSet::SendLineValue},
-    {"Circle", IsOfClass<TCircle>, &TGeometricSet::SendCircleValue},
-    {"Rectangle", IsOfClass<TRectangle>, &TGeometricSet::SendRectangleValue},
-    {"Ellipse", IsOfClass<TEllipse>, &TGeometricSet::SendEllipseValue},
-    {"TwoLineCrossPoint", IsOfClass<TTwoLineCrossPoint>, &TGeometricSet::SendTwoLineCrossPointValue},
-    {"RegressionLine", IsOfClass<TRegressionLine>, &TGeometricSet::SendRegressionLineValue},
-    {"Arc", IsOfClass<TArc>, &TGeometricSet::SendArcValue},
-    {"ParallelLine", IsOfClass<TParallelLine>, &TGeometricSet::SendParallelLineValue},
-    {"Depth", IsOfClass<TDepth>, &TGeometricSet::SendDepthValue},
+    {"Point2D", IsOfClass<TPoint2D>},
+    {"Line", IsOfClass<TLine>},
+    {"Circle", IsOfClass<TCircle>},
+    {"Rectangle", IsOfClass<TRectangle>},
+    {"Ellipse", IsOfClass<TEllipse>},
+    {"TwoLineCrossPoint", IsOfClass<TTwoLineCrossPoint>},
+    {"RegressionLine", IsOfClass<TRegressionLine>},
+    {"Arc", IsOfClass<TArc>},
+    {"ParallelLine", IsOfClass<TParallelLine>},
+    {"Depth", IsOfClass<TDepth>},
 };
 
 const TKindSender* FindKindSender(std::string_view typeName)
@@ -122,30 +121,9 @@ void TGeometricSet::SendKindValue(std::string_view typeName, int elementIndex, i
     AddSpcSample(spcIndex, value);
 }
 
-void TGeometricSet::SendPoint2DValue(int e, int s, const AnsiString& key) { SendKindValue("Point2D", e, s, key); }
-void TGeometricSet::SendLineValue(int e, int s, const AnsiString& key) { SendKindValue("Line", e, s, key); }
-void TGeometricSet::SendCircleValue(int e, int s, const AnsiString& key) { SendKindValue("Circle", e, s, key); }
-void TGeometricSet::SendRectangleValue(int e, int s, const AnsiString& key) { SendKindValue("Rectangle", e, s, key); }
-void TGeometricSet::SendEllipseValue(int e, int s, const AnsiString& key) { SendKindValue("Ellipse", e, s, key); }
-void TGeometricSet::SendTwoLineCrossPointValue(int e, int s, const AnsiString& key)
+bool TGeometricSet::HasValueSender(std::string_view typeName)
 {
-    SendKindValue("TwoLineCrossPoint", e, s, key);
-}
-void TGeometricSet::SendRegressionLineValue(int e, int s, const AnsiString& key)
-{
-    SendKindValue("RegressionLine", e, s, key);
-}
-void TGeometricSet::SendArcValue(int e, int s, const AnsiString& key) { SendKindValue("Arc", e, s, key); }
-void TGeometricSet::SendParallelLineValue(int e, int s, const AnsiString& key)
-{
-    SendKindValue("ParallelLine", e, s, key);
-}
-void TGeometricSet::SendDepthValue(int e, int s, const AnsiString& key) { SendKindValue("Depth", e, s, key); }
-
-TGeometricSet::TValueSender TGeometricSet::ValueSenderOf(std::string_view typeName)
-{
-    const TKindSender* sender = FindKindSender(typeName);
-    return sender ? sender->Send : nullptr;
+    return FindKindSender(typeName) != nullptr;
 }
 
 void TGeometricSet::AddSpcSample(int i, double value)

@@ -1,5 +1,5 @@
 // Sending an output-item step's value to its SPC item: the key's element
-// kind chooses the document's sender, which reads the quantity from the
+// kind is handed to the document's sender, which reads the quantity from the
 // element the step names.
 #include "program/MeasuringProgram.h"
 
@@ -26,6 +26,6 @@ void TAutoInspection::SendOutputItemValue(const TAutoMethodInspection& step)
     // kind of the key found names the sender.
     const TOutputItemKey* row = FindOutputItemKey(key);
     if (!row) return;
-    if (const TGeometricSet::TValueSender send = TGeometricSet::ValueSenderOf(row->TypeName))
-        (Document->*send)(elementIndex, itemIndex, key);
+    if (TGeometricSet::HasValueSender(row->TypeName))
+        Document->SendKindValue(row->TypeName, elementIndex, itemIndex, key);
 }

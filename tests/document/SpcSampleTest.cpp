@@ -81,39 +81,35 @@ TEST_F(SpcSampleTest, EachSenderSendsTheQuantityOfItsOwnClassOnly)
     doc.Grid.PartOrigin.SetX(0.5);
     doc.Grid.PartOrigin.SetY(0.0);
 
-    using S = TGeometricSet::TValueSender;
     struct TCase {
         const char* What;
-        S Send;
+        const char* Kind;
         int Element;
         const char* Key;
         std::optional<double> Sent;
     };
     const TCase cases[] = {
-        {"a point key on a crossing point", &TGeometricSet::SendPoint2DValue, 0, "Point2D_X", 6.0},
-        {"its own angle", &TGeometricSet::SendTwoLineCrossPointValue, 0, "TwoLineCrossPoint_Angle", 63.4349},
-        {"a line key on a regression line", &TGeometricSet::SendLineValue, 1, "Line_Length", 10.0},
-        {"its own deviation", &TGeometricSet::SendRegressionLineValue, 1, "RegressionLine_MaxShift", 0.0052},
-        {"a line's length", &TGeometricSet::SendLineValue, 2, "Line_Length", 5.0},
-        {"a circle's diameter", &TGeometricSet::SendCircleValue, 3, "Circle_Diameter", 5.0},
-        {"a circle key on a line", &TGeometricSet::SendCircleValue, 2, "Circle_Diameter", std::nullopt},
-        {"a circle key to the line sender", &TGeometricSet::SendLineValue, 2, "Circle_Diameter", std::nullopt},
-        {"a regression key on a plain line", &TGeometricSet::SendRegressionLineValue, 2, "RegressionLine_Length",
+        {"a point key on a crossing point", "Point2D", 0, "Point2D_X", 6.0},
+        {"its own angle", "TwoLineCrossPoint", 0, "TwoLineCrossPoint_Angle", 63.4349},
+        {"a line key on a regression line", "Line", 1, "Line_Length", 10.0},
+        {"its own deviation", "RegressionLine", 1, "RegressionLine_MaxShift", 0.0052},
+        {"a line's length", "Line", 2, "Line_Length", 5.0},
+        {"a circle's diameter", "Circle", 3, "Circle_Diameter", 5.0},
+        {"a circle key on a line", "Circle", 2, "Circle_Diameter", std::nullopt},
+        {"a circle key to the line sender", "Line", 2, "Circle_Diameter", std::nullopt},
+        {"a regression key on a plain line", "RegressionLine", 2, "RegressionLine_Length", std::nullopt},
+        {"a crossing key on a plain point's sender", "Point2D", 0, "TwoLineCrossPoint_X", std::nullopt},
+        {"a supplementary angle", "TwoLineCrossPoint", 0, "TwoLineCrossPoint_AuxAngle", std::nullopt},
+        {"the other supplementary angle", "TwoLineCrossPoint", 0, "TwoLineCrossPoint_AnotherAuxAngle",
          std::nullopt},
-        {"a crossing key on a plain point's sender", &TGeometricSet::SendPoint2DValue, 0, "TwoLineCrossPoint_X",
-         std::nullopt},
-        {"a supplementary angle", &TGeometricSet::SendTwoLineCrossPointValue, 0, "TwoLineCrossPoint_AuxAngle",
-         std::nullopt},
-        {"the other supplementary angle", &TGeometricSet::SendTwoLineCrossPointValue, 0,
-         "TwoLineCrossPoint_AnotherAuxAngle", std::nullopt},
-        {"a key in another case", &TGeometricSet::SendCircleValue, 3, "Circle_diameter", std::nullopt},
-        {"an element past the list", &TGeometricSet::SendCircleValue, 4, "Circle_Diameter", std::nullopt},
-        {"a negative element index", &TGeometricSet::SendCircleValue, -1, "Circle_Diameter", std::nullopt},
+        {"a key in another case", "Circle", 3, "Circle_diameter", std::nullopt},
+        {"an element past the list", "Circle", 4, "Circle_Diameter", std::nullopt},
+        {"a negative element index", "Circle", -1, "Circle_Diameter", std::nullopt},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const int item = AddItem("1", c.Key, c.Element + 1);
-        (doc.*c.Send)(c.Element, item, c.Key);
+        doc.SendKindValue(c.Kind, c.Element, item, c.Key);
         const std::optional<double> sent = NewestValue(item);
         ASSERT_EQ(sent.has_value(), c.Sent.has_value());
         if (sent) { EXPECT_NEAR(*sent, *c.Sent, 1e-12); }
@@ -123,21 +119,11 @@ TEST_F(SpcSampleTest, EachSenderSendsTheQuantityOfItsOwnClassOnly)
 
 TEST_F(SpcSampleTest, EveryKindHasItsSenderAndOthersNone)
 {
-    const std::pair<const char*, TGeometricSet::TValueSender> senders[] = {
-        {"Point2D", &TGeometricSet::SendPoint2DValue},
-        {"Line", &TGeometricSet::SendLineValue},
-        {"Circle", &TGeometricSet::SendCircleValue},
-        {"Rectangle", &TGeometricSet::SendRectangleValue},
-        {"Ellipse", &TGeometricSet::SendEllipseValue},
-        {"TwoLineCrossPoint", &TGeometricSet::SendTwoLineCrossPointValue},
-        {"RegressionLine", &TGeometricSet::SendRegressionLineValue},
-        {"Arc", &TGeometricSet::SendArcValue},
-        {"ParallelLine", &TGeometricSet::SendParallelLineValue},
-        {"Depth", &TGeometricSet::SendDepthValue},
-    };
-    for (const auto& [kind, sender] : senders) EXPECT_TRUE(TGeometricSet::ValueSenderOf(kind) == sender) << kind;
+    for (const char* kind : {"Point2D", "Line", "Circle", "Rectangle", "Ellipse", "TwoLineCrossPoint", "RegressionLine",
+                             "Arc", "ParallelLine", "Depth"})
+        EXPECT_TRUE(TGeometricSet::HasValueSender(kind)) << kind;
     for (const char* kind : {"BSpline", "Point2DCollect", "Circle_Diameter", "circle", ""})
-        EXPECT_EQ(TGeometricSet::ValueSenderOf(kind), nullptr) << kind;
+        EXPECT_FALSE(TGeometricSet::HasValueSender(kind)) << kind;
 }
 
 TEST_F(SpcSampleTest, ASampleFeedsItsItemAndTheWindowShowsIt)
