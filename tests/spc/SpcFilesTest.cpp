@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/DravoHome.h"
+#include "support/SpcItems.h"
 #include "support/TempFolder.h"
 #include "support/WithoutReadRight.h"
 #include "support/WithoutWriteRight.h"
@@ -105,7 +106,7 @@ std::string LastLine(const TChartShape* shape)
 // Each test makes the window as the program does (constructed, which fires
 // FormCreate) in a program folder of its own, and leaves the global message
 // table and the hand-over as it found them.
-class SpcFiles : public ::testing::Test {
+class SpcFiles : public ::testing::Test, public SpcItems {
 public:
     SpcFiles() : home_(folder_.Path()) {}
     ~SpcFiles() override
@@ -124,19 +125,6 @@ public:
 
     std::string File(const std::string& name) const { return folder_ / name; }
 
-    static TSpcStatistic Item(const char* name, int n, double nominal, double upper, double lower)
-    {
-        TSpcStatistic item;
-        item.Name = name;
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = n;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
-        return item;
-    }
-
     // An item defined and fed as the main window and the document do.
     int Define(const TSpcStatistic& item, const std::vector<double>& values)
     {
@@ -145,11 +133,7 @@ public:
         const int i = static_cast<int>(w.Items.size()) - 1;
         w.CurrentItem = i;
         w.ShowObjectRow(i);
-        for (double v : values) {
-            if (w.Items[static_cast<size_t>(i)].AddValue(v)) w.FillStatistics(i);
-            w.ShowNewSample();
-            w.ShowObjectRow(i);
-        }
+        for (double v : values) AddSample(w, i, v);
         return i;
     }
     void DefineTwo()

@@ -8,6 +8,7 @@
 
 #include "support/OfficeFileProbe.h"
 #include "support/OfficeReports.h"
+#include "support/SpcItems.h"
 
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Responder.h"
@@ -23,7 +24,7 @@
 #include <string>
 #include <vector>
 
-class SpcReportFixture : public ::testing::Test {
+class SpcReportFixture : public ::testing::Test, public SpcItems {
 public:
     // 2007-03-05 12:00 UTC: the same day wherever the machine is.
     static constexpr long long ReportDay = 1173096000000LL;
@@ -57,30 +58,11 @@ public:
     // The piston rings: one item "Ring", 74.000 +- 0.050, 25 subgroups of 5.
     void OpenPistonRings() { Open(PistonRingsFile()); }
 
-    static TSpcStatistic Item(const char* name, int n, double nominal, double upper, double lower)
-    {
-        TSpcStatistic item;
-        item.Name = name;
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = n;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
-        return item;
-    }
     // The item appended and fed its values as the document feeds them, then
     // selected in the item grid as the operator selects it.
     int Define(const TSpcStatistic& item, const std::vector<double>& values)
     {
-        TSpcFm& w = W();
-        w.Items.push_back(item);
-        const int i = static_cast<int>(w.Items.size()) - 1;
-        for (double v : values) {
-            if (w.Items[static_cast<size_t>(i)].AddValue(v)) w.FillStatistics(i);
-            w.ShowNewSample();
-            w.ShowObjectRow(i);
-        }
+        const int i = SpcItems::Define(W(), item, values);
         Select(i);
         return i;
     }

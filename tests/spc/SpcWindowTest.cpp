@@ -19,6 +19,7 @@
 
 #include "support/CanvasCallLog.h"
 #include "support/DravoHome.h"
+#include "support/SpcItems.h"
 #include "support/TempFolder.h"
 #include "platform/vcl/Forms.h"
 #include "SpcGrids.h"
@@ -29,7 +30,7 @@ namespace {
 
 // Each test makes its window as the program does, in a program folder of its
 // own, and leaves the global message table and the hand-over as it found them.
-class SpcWindow : public ::testing::Test {
+class SpcWindow : public ::testing::Test, public SpcItems {
 public:
     SpcWindow() : home_(folder_.Path()) {}
     ~SpcWindow() override
@@ -44,36 +45,6 @@ public:
         if (!window_)
             window_ = std::make_unique<TSpcFm>(nullptr);
         return *window_;
-    }
-
-    static TSpcStatistic Item(const char* name, int n, double nominal, double upper, double lower)
-    {
-        TSpcStatistic item;
-        item.Name = name;
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = n;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
-        return item;
-    }
-
-    // A new value of item i as the document hands it over.
-    static void AddSample(TSpcFm& w, int i, double value)
-    {
-        if (w.Items[static_cast<size_t>(i)].AddValue(value))
-            w.FillStatistics(i);
-        w.ShowNewSample();
-        w.ShowObjectRow(i);
-    }
-
-    static int Define(TSpcFm& w, const TSpcStatistic& item, const std::vector<double>& values)
-    {
-        w.Items.push_back(item);
-        const int i = static_cast<int>(w.Items.size()) - 1;
-        for (double v : values) AddSample(w, i, v);
-        return i;
     }
 
     std::string AllGrids() { return ::AllGrids(Window()); }
