@@ -342,9 +342,9 @@ TImageElement* TCombineImageElement::CombinePointLine(const TImgPoint& point, co
     TImgPoint middle;
     middle.X = (line.Start.X + line.End.X) * 0.5;
     middle.Y = (line.Start.Y + line.End.Y) * 0.5;
-    AddSecondCandidate(line.Start, linePick);
-    AddSecondCandidate(line.End, linePick);
-    AddSecondCandidate(middle, linePick);
+    AddIfNear(SecondCandidates, line.Start, linePick);
+    AddIfNear(SecondCandidates, line.End, linePick);
+    AddIfNear(SecondCandidates, middle, linePick);
     TImgPoint chosen;
     if (NearestSecondCandidate(linePick, chosen)) return CombinePointPoint(p, chosen);
 
@@ -414,7 +414,7 @@ TImageElement* TCombineImageElement::CombinePointCircle(const TImgPoint& point, 
     const double r = circle.Radius;
     FirstCandidates.clear();
     SecondCandidates.clear();
-    if (PointDistance(c, circlePick) < SnapDistance) return CombinePointPoint(p, c);
+    if (NearPick(c, circlePick)) return CombinePointPoint(p, c);
 
     // The centre, the far and the near point of the circle on the line from
     // the point through the centre, and the tangent points.
@@ -460,9 +460,9 @@ TImageElement* TCombineImageElement::CombinePointArc(const TImgPoint& point, con
     FirstCandidates.clear();
     SecondCandidates.clear();
     // The third arc point is never a candidate.
-    AddSecondCandidate(arc.Centre, arcPick);
-    AddSecondCandidate(arc.Point1, arcPick);
-    AddSecondCandidate(arc.Point2, arcPick);
+    AddIfNear(SecondCandidates, arc.Centre, arcPick);
+    AddIfNear(SecondCandidates, arc.Point1, arcPick);
+    AddIfNear(SecondCandidates, arc.Point2, arcPick);
     TImgPoint chosen;
     if (NearestSecondCandidate(arcPick, chosen)) return CombinePointPoint(p, chosen);
     return CombinePointCircle(p, FullCircleOf(arc), pointPick, arcPick);
@@ -474,8 +474,8 @@ TImageElement* TCombineImageElement::CombinePointEllipse(const TImgPoint& point,
     const TImgPoint p = point;
     FirstCandidates.clear();
     SecondCandidates.clear();
-    AddSecondCandidate(ellipse.Centre, ellipsePick);
-    for (const TImgPoint& axisEnd : ellipse.AxisPoints) AddSecondCandidate(axisEnd, ellipsePick);
+    AddIfNear(SecondCandidates, ellipse.Centre, ellipsePick);
+    for (const TImgPoint& axisEnd : ellipse.AxisPoints) AddIfNear(SecondCandidates, axisEnd, ellipsePick);
     TImgPoint chosen;
     if (NearestSecondCandidate(ellipsePick, chosen)) return CombinePointPoint(p, chosen);
 
@@ -494,13 +494,15 @@ TImageElement* TCombineImageElement::CombineCircleCircle(const TImgCircle& first
     const double rB = second.Radius;
     FirstCandidates.clear();
     SecondCandidates.clear();
-    const double dA = PointDistance(a, firstPick);
-    const double dB = PointDistance(b, secondPick);
+    const bool atA = NearPick(a, firstPick);
+    const bool atB = NearPick(b, secondPick);
 
-    // Picks at the centres.
-    if (dA < SnapDistance && dB < SnapDistance) return CombinePointPoint(a, b);
-    if (dA < SnapDistance) return CombinePointCircle(a, second, firstPick, secondPick);
-    if (dB < SnapDistance && dA > SnapDistance) return CombinePointCircle(b, first, secondPick, firstPick);
+    // Picks at the centres. B's centre alone counts only with A picked
+    // farther than the snap distance from its centre: A picked exactly at it
+    // goes on to the points of both circles.
+    if (atA && atB) return CombinePointPoint(a, b);
+    if (atA) return CombinePointCircle(a, second, firstPick, secondPick);
+    if (atB && PointDistance(a, firstPick) > SnapDistance) return CombinePointCircle(b, first, secondPick, firstPick);
 
     FirstCandidates.push_back(a);
     SecondCandidates.push_back(b);
@@ -590,76 +592,37 @@ TImageElement* TCombineImageElement::CombineCircleCircle(const TImgCircle& first
 TImageElement* TCombineImageElement::CombineCircleArc(const TImgCircle& circle, const TImgArc& arc,
                                                       const TImgPoint& circlePick, const TImgPoint& arcPick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint p1;
-    TImgPoint p2;
-    const bool s1 = SnapToCentre(circlePick, circle, p1);
-    const bool s2 = SnapToLinePoint(arcPick, arc, p2);
-    if (s1 && s2) return CombinePointPoint(p1, p2);
-    if (s1) return CombinePointArc(p1, arc, circlePick, arcPick);
-    // The arc's point, or with nothing picked its centre, to the circle.
-    return CombinePointCircle(s2 ? p2 : arc.Centre, circle, arcPick, circlePick);
+    // With nothing picked, the arc's centre to the circle.
+    return RelateByPickedPoints(circle, arc, circlePick, arcPick,
+                                [&] { return CombinePointCircle(arc.Centre, circle, arcPick, circlePick); });
 }
 
 TImageElement* TCombineImageElement::CombineCircleEllipse(const TImgCircle& circle, const TImgEllipse& ellipse,
                                                           const TImgPoint& circlePick, const TImgPoint& ellipsePick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint p1;
-    TImgPoint p2;
-    const bool s1 = SnapToCentre(circlePick, circle, p1);
-    const bool s2 = SnapToEllipsePoint(ellipsePick, ellipse, p2);
-    if (s1 && s2) return CombinePointPoint(p1, p2);
-    if (s1) return CombinePointEllipse(p1, ellipse, circlePick, ellipsePick);
-    if (s2) return CombinePointCircle(p2, circle, ellipsePick, circlePick);
-    return CombinePointPoint(circle.Centre, ellipse.Centre);
+    return RelateByPickedPoints(circle, ellipse, circlePick, ellipsePick,
+                                [&] { return CombinePointPoint(circle.Centre, ellipse.Centre); });
 }
 
 TImageElement* TCombineImageElement::CombineArcArc(const TImgArc& first, const TImgArc& second,
                                                    const TImgPoint& firstPick, const TImgPoint& secondPick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint p1;
-    TImgPoint p2;
-    const bool s1 = SnapToLinePoint(firstPick, first, p1);
-    const bool s2 = SnapToLinePoint(secondPick, second, p2);
-    if (s1 && s2) return CombinePointPoint(p1, p2);
-    if (s1) return CombinePointArc(p1, second, firstPick, secondPick);
-    if (s2) return CombinePointArc(p2, first, secondPick, firstPick);
-    return CombinePointPoint(first.Centre, second.Centre);
+    return RelateByPickedPoints(first, second, firstPick, secondPick,
+                                [&] { return CombinePointPoint(first.Centre, second.Centre); });
 }
 
 TImageElement* TCombineImageElement::CombineArcEllipse(const TImgArc& arc, const TImgEllipse& ellipse,
                                                        const TImgPoint& arcPick, const TImgPoint& ellipsePick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint p1;
-    TImgPoint p2;
-    const bool s1 = SnapToLinePoint(arcPick, arc, p1);
-    const bool s2 = SnapToEllipsePoint(ellipsePick, ellipse, p2);
-    if (s1 && s2) return CombinePointPoint(p1, p2);
-    if (s1) return CombinePointEllipse(p1, ellipse, arcPick, ellipsePick);
-    if (s2) return CombinePointArc(p2, arc, ellipsePick, arcPick);
-    return CombinePointPoint(arc.Centre, ellipse.Centre);
+    return RelateByPickedPoints(arc, ellipse, arcPick, ellipsePick,
+                                [&] { return CombinePointPoint(arc.Centre, ellipse.Centre); });
 }
 
 TImageElement* TCombineImageElement::CombineEllipseEllipse(const TImgEllipse& first, const TImgEllipse& second,
                                                            const TImgPoint& firstPick, const TImgPoint& secondPick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint p1;
-    TImgPoint p2;
-    const bool s1 = SnapToEllipsePoint(firstPick, first, p1);
-    const bool s2 = SnapToEllipsePoint(secondPick, second, p2);
-    if (s1 && s2) return CombinePointPoint(p1, p2);
-    if (s1) return CombinePointEllipse(p1, second, firstPick, secondPick);
-    if (s2) return CombinePointEllipse(p2, first, secondPick, firstPick);
-    return CombinePointPoint(first.Centre, second.Centre);
+    return RelateByPickedPoints(first, second, firstPick, secondPick,
+                                [&] { return CombinePointPoint(first.Centre, second.Centre); });
 }
 
 TImgCircle TCombineImageElement::FullCircleOf(const TImgArc& arc)
@@ -783,9 +746,14 @@ bool TCombineImageElement::PointCircleTangentPoints(const TImgPoint& point, cons
 
 // ---- Candidates near a pick.
 
-void TCombineImageElement::AddSecondCandidate(const TImgPoint& point, const TImgPoint& pick)
+bool TCombineImageElement::NearPick(const TImgPoint& point, const TImgPoint& pick) const
 {
-    if (PointDistance(point, pick) < SnapDistance) SecondCandidates.push_back(point);
+    return PointDistance(point, pick) < SnapDistance;
+}
+
+void TCombineImageElement::AddIfNear(PointVector& candidates, const TImgPoint& point, const TImgPoint& pick) const
+{
+    if (NearPick(point, pick)) candidates.push_back(point);
 }
 
 bool TCombineImageElement::NearestSecondCandidate(const TImgPoint& pick, TImgPoint& chosen) const
@@ -851,7 +819,7 @@ bool TCombineImageElement::SnapToFirst(const TImgPoint& pick, std::initializer_l
 {
     // The order decides, not which candidate is nearest.
     for (const TImgPoint* candidate : candidates) {
-        if (PointDistance(pick, *candidate) < SnapDistance) {
+        if (NearPick(*candidate, pick)) {
             output = *candidate;
             return true;
         }

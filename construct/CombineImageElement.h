@@ -233,9 +233,11 @@ public:
                                          TImgPoint& second);
 
     // ---- Candidates near a pick.
-    // Appends the point to SecondCandidates when it lies nearer than
-    // SnapDistance to the pick.
-    void AddSecondCandidate(const TImgPoint& point, const TImgPoint& pick);
+    // The snap rule: the point lies strictly nearer than SnapDistance to the
+    // pick.
+    bool NearPick(const TImgPoint& point, const TImgPoint& pick) const;
+    // Appends the point to the list when it lies near the pick (NearPick).
+    void AddIfNear(PointVector& candidates, const TImgPoint& point, const TImgPoint& pick) const;
     // The candidate of SecondCandidates nearest the pick, the earlier of
     // equals; false when the list is empty.
     bool NearestSecondCandidate(const TImgPoint& pick, TImgPoint& chosen) const;
@@ -290,4 +292,66 @@ private:
     TImageElement* PassedOn(const TImageElement* result, uint8_t passed);
     bool SnapToFirst(const TImgPoint& pick, std::initializer_list<const TImgPoint*> candidates,
                      TImgPoint& output) const;
+
+    // The point a pick on a curve or a line snaps to when two elements are
+    // related by their picked points: a circle's centre, an arc's centre or
+    // arc ends, an ellipse's centre or axis ends, a line's ends or computed
+    // middle.
+    bool SnapToPickedPoint(const TImgPoint& pick, const TImgCircle& circle, TImgPoint& output) const
+    {
+        return SnapToCentre(pick, circle, output);
+    }
+    bool SnapToPickedPoint(const TImgPoint& pick, const TImgArc& arc, TImgPoint& output) const
+    {
+        return SnapToLinePoint(pick, arc, output);
+    }
+    bool SnapToPickedPoint(const TImgPoint& pick, const TImgEllipse& ellipse, TImgPoint& output) const
+    {
+        return SnapToEllipsePoint(pick, ellipse, output);
+    }
+    bool SnapToPickedPoint(const TImgPoint& pick, const TImgLine& line, TImgPoint& output) const
+    {
+        return SnapToLineEndOrMiddle(pick, line, output);
+    }
+    // A point related to an element of each kind.
+    TImageElement* RelatePointTo(const TImgPoint& point, const TImgCircle& circle, const TImgPoint& pointPick,
+                                 const TImgPoint& circlePick)
+    {
+        return CombinePointCircle(point, circle, pointPick, circlePick);
+    }
+    TImageElement* RelatePointTo(const TImgPoint& point, const TImgArc& arc, const TImgPoint& pointPick,
+                                 const TImgPoint& arcPick)
+    {
+        return CombinePointArc(point, arc, pointPick, arcPick);
+    }
+    TImageElement* RelatePointTo(const TImgPoint& point, const TImgEllipse& ellipse, const TImgPoint& pointPick,
+                                 const TImgPoint& ellipsePick)
+    {
+        return CombinePointEllipse(point, ellipse, pointPick, ellipsePick);
+    }
+    TImageElement* RelatePointTo(const TImgPoint& point, const TImgLine& line, const TImgPoint& pointPick,
+                                 const TImgPoint& linePick)
+    {
+        return CombinePointLine(point, line, pointPick, linePick);
+    }
+
+    // Two elements related by where they were picked, after both candidate
+    // lists are emptied: both picked at one of their points
+    // (SnapToPickedPoint), the segment between the two points; only one, its
+    // point related to the other element; neither, what `neither` gives.
+    template <class First, class Second, class Neither>
+    TImageElement* RelateByPickedPoints(const First& first, const Second& second, const TImgPoint& firstPick,
+                                        const TImgPoint& secondPick, Neither neither)
+    {
+        FirstCandidates.clear();
+        SecondCandidates.clear();
+        TImgPoint onFirst;
+        TImgPoint onSecond;
+        const bool firstSnapped = SnapToPickedPoint(firstPick, first, onFirst);
+        const bool secondSnapped = SnapToPickedPoint(secondPick, second, onSecond);
+        if (firstSnapped && secondSnapped) return CombinePointPoint(onFirst, onSecond);
+        if (firstSnapped) return RelatePointTo(onFirst, second, firstPick, secondPick);
+        if (secondSnapped) return RelatePointTo(onSecond, first, secondPick, firstPick);
+        return neither();
+    }
 };

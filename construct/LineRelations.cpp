@@ -33,10 +33,10 @@ TImageElement* TCombineImageElement::CombineLineLine(const TImgLine& first, cons
     if (HasNoDirection(first) || HasNoDirection(second)) return nullptr;
 
     // The ends of each line near its own pick, the start first.
-    if (PointDistance(first.Start, firstPick) < SnapDistance) FirstCandidates.push_back(first.Start);
-    if (PointDistance(first.End, firstPick) < SnapDistance) FirstCandidates.push_back(first.End);
-    if (PointDistance(second.Start, secondPick) < SnapDistance) SecondCandidates.push_back(second.Start);
-    if (PointDistance(second.End, secondPick) < SnapDistance) SecondCandidates.push_back(second.End);
+    AddIfNear(FirstCandidates, first.Start, firstPick);
+    AddIfNear(FirstCandidates, first.End, firstPick);
+    AddIfNear(SecondCandidates, second.Start, secondPick);
+    AddIfNear(SecondCandidates, second.End, secondPick);
 
     // The first line picked at an end: a distance from that end.
     TImgPoint firstEnd;
@@ -129,8 +129,8 @@ TImageElement* TCombineImageElement::CombineLineCircle(const TImgLine& line, con
 
     // On the line its ends near the pick and the foot of the centre; on the
     // circle its centre and its points towards and away from that foot.
-    if (PointDistance(line.Start, linePick) < SnapDistance) FirstCandidates.push_back(line.Start);
-    if (PointDistance(line.End, linePick) < SnapDistance) FirstCandidates.push_back(line.End);
+    AddIfNear(FirstCandidates, line.Start, linePick);
+    AddIfNear(FirstCandidates, line.End, linePick);
     SecondCandidates.push_back(c);
     const TImgPoint foot = FootOfPerpendicular(c, line);
     FirstCandidates.push_back(foot);
@@ -158,34 +158,18 @@ TImageElement* TCombineImageElement::CombineLineCircle(const TImgLine& line, con
 TImageElement* TCombineImageElement::CombineLineArc(const TImgLine& line, const TImgArc& arc,
                                                     const TImgPoint& linePick, const TImgPoint& arcPick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint onLine;
-    TImgPoint onArc;
-    const bool lineSnapped = SnapToLineEndOrMiddle(linePick, line, onLine);
-    const bool arcSnapped = SnapToLinePoint(arcPick, arc, onArc);
-    if (lineSnapped && arcSnapped) return CombinePointPoint(onLine, onArc);
-    if (lineSnapped) return CombinePointArc(onLine, arc, linePick, arcPick);
-    if (arcSnapped) return CombinePointLine(onArc, line, arcPick, linePick);
     // Neither picked at a point: the arc's whole circle, whose points need
     // not lie on the arc.
-    return CombineLineCircle(line, FullCircleOf(arc), linePick, arcPick);
+    return RelateByPickedPoints(line, arc, linePick, arcPick,
+                                [&] { return CombineLineCircle(line, FullCircleOf(arc), linePick, arcPick); });
 }
 
 TImageElement* TCombineImageElement::CombineLineEllipse(const TImgLine& line, const TImgEllipse& ellipse,
                                                         const TImgPoint& linePick, const TImgPoint& ellipsePick)
 {
-    FirstCandidates.clear();
-    SecondCandidates.clear();
-    TImgPoint onLine;
-    TImgPoint onEllipse;
-    const bool lineSnapped = SnapToLineEndOrMiddle(linePick, line, onLine);
-    const bool ellipseSnapped = SnapToEllipsePoint(ellipsePick, ellipse, onEllipse);
-    if (lineSnapped && ellipseSnapped) return CombinePointPoint(onLine, onEllipse);
-    if (lineSnapped) return CombinePointEllipse(onLine, ellipse, linePick, ellipsePick);
-    if (ellipseSnapped) return CombinePointLine(onEllipse, line, ellipsePick, linePick);
     // Neither picked at a point: the perpendicular from the centre.
-    return CombinePointLine(ellipse.Centre, line, ellipsePick, linePick);
+    return RelateByPickedPoints(line, ellipse, linePick, ellipsePick,
+                                [&] { return CombinePointLine(ellipse.Centre, line, ellipsePick, linePick); });
 }
 
 TImageElement* TCombineImageElement::CombineLinePointGroup(const TImgLine& line, const TImgPointGroup& group,

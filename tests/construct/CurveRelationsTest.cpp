@@ -436,6 +436,36 @@ TEST(CircleCircleRelation, TwoCirclesApartGiveThePointsOfEachNearestItsPick)
     }
 }
 
+TEST(CircleCircleRelation, APickExactlyTheSnapDistanceFromACentreIsNotAtIt)
+{
+    // The circles of the test above; picks 0.5 from a centre along an axis
+    // lie exactly the snap distance away. The segment's direction tells
+    // which way the relation went: from A's point when both circles offer
+    // their points, from B's centre when B alone is picked at it.
+    const TImgCircle a = CircleAt(0, 0, 3);
+    const TImgCircle b = CircleAt(6, 8, 2);
+    const double outer = std::atan2(8.0, 6.0) - std::acos(0.1);
+    const double tX = 6 + 2 * std::cos(outer);
+    const double tY = 8 + 2 * std::sin(outer);
+    struct Case {
+        const char* Name;
+        TImgPoint PickA, PickB;
+        double X1, Y1, X2, Y2, Length;
+    };
+    const Case cases[] = {
+        {"A at the distance, B at its centre", At(0.5, 0), At(6, 8), 0, 0, 6, 8, 10},
+        {"A at its far side, B at the distance", At(-1.8, -2.4), At(6.5, 8), -1.8, -2.4, 6, 8, 13},
+        {"A at the distance, B at an outer-tangent point", At(0.5, 0), At(tX, tY), 0, 0, tX, tY,
+         std::hypot(tX, tY)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCombineImageElement builder;
+        builder.SnapDistance = 0.5;
+        ExpectLine(builder, builder.CombineCircleCircle(a, b, c.PickA, c.PickB), c.X1, c.Y1, c.X2, c.Y2, c.Length);
+    }
+}
+
 TEST(CircleCircleRelation, CrossingCirclesGiveTheirCrossingOrTheCommonChord)
 {
     const TImgCircle a = CircleAt(0, 0, 5);
