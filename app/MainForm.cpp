@@ -90,8 +90,30 @@ TMainForm::TMainForm(TComponent* AOwner)
     GeometricSet.LoadExportFlags();
     LoadCustomCursors();
     // The acquisition dialog sets up the grabber of the main window in use.
-    AcquisitionMainWindow = {[] { return MainForm; },
-                             [](TMainForm& window, bool open) { window.SetImageDeviceState(open); }};
+    AcquisitionMainWindow = {[]() -> std::optional<TAcquisitionWindow> {
+        if (!MainForm)
+            return std::nullopt;
+        TMainForm* const window = MainForm;
+        TMainForm& w = *window;
+        return TAcquisitionWindow{w.GrayFrame,
+                                  w.CameraNtscPal,
+                                  w.CameraGray,
+                                  w.SelectedCamera,
+                                  w.CurrentCamera,
+                                  w.PlotImage,
+                                  w.imageRawImage,
+                                  w.Panel2,
+                                  w.ImageCardType,
+                                  w.ActiveGrabber,
+                                  w.PicoloGrabber,
+                                  w.TenMoonsGrabber,
+                                  w.AcquisitionContext.Grabber,
+                                  w.ActiveVideoStandard,
+                                  w.Calibrate,
+                                  w.MeasureUI.Measure,
+                                  [window] { window->MeasureUI.PrepareGeometryTool(); },
+                                  [window](bool open) { window->SetImageDeviceState(open); }};
+    }};
 }
 
 TMainForm::~TMainForm()

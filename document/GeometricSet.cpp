@@ -2,7 +2,6 @@
 // clearing, and the helpers its other parts share.
 #include "document/GeometricSet.h"
 
-#include "app/XTreeView.h"
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"
 #include "geometry/Circle.h"
@@ -108,7 +107,7 @@ TGeometricSet::TGeometricSet()
 TGeometricSet::~TGeometricSet() = default;
 
 void TGeometricSet::Init(TPanel* stepPanel, TImage* inspectImage, TImage* backImage, TTreeView* treeView,
-                         TXTreeView* xTreeView, TStringGrid* stringGrid, TPanel* idPanel, TScrollBox* scrollBox,
+                         TCustomTreeView* xTreeView, TStringGrid* stringGrid, TPanel* idPanel, TScrollBox* scrollBox,
                          TImage* reportImage)
 {
     StepPanel = stepPanel;
@@ -164,7 +163,7 @@ void TGeometricSet::Clear()
 {
     ViewRepainted = true;
     BlankViews();
-    for (TCustomTreeView* tree : {static_cast<TCustomTreeView*>(TreeView), static_cast<TCustomTreeView*>(XTreeView)}) {
+    for (TCustomTreeView* tree : {static_cast<TCustomTreeView*>(TreeView), XTreeView}) {
         if (!tree) continue;
         tree->Hide();
         tree->Items()->Clear();

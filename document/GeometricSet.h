@@ -59,8 +59,8 @@ class TTwoLineCrossPoint;
 class TPanel;
 class TScrollBox;
 class TStringGrid;
+class TCustomTreeView;
 class TTreeView;
-class TXTreeView;
 
 // Slots of TGeometricSet::PartReferences.
 inline constexpr int PartPickedFirst = 0;
@@ -97,7 +97,7 @@ public:
     // inspection picture, the pens, and puts the machine origin at the
     // centre of the view.
     void Init(TPanel* stepPanel, TImage* inspectImage, TImage* backImage, TTreeView* treeView,
-              TXTreeView* xTreeView, TStringGrid* stringGrid, TPanel* idPanel, TScrollBox* scrollBox,
+              TCustomTreeView* xTreeView, TStringGrid* stringGrid, TPanel* idPanel, TScrollBox* scrollBox,
               TImage* reportImage);
     // Machine point (0, 0) to the centre of the view, on blank pictures.
     void ResetViewOrigin();
@@ -723,7 +723,7 @@ public:
 
     // The main window's controls; not owned.
     TTreeView* TreeView = nullptr;
-    TXTreeView* XTreeView = nullptr;
+    TCustomTreeView* XTreeView = nullptr;  // the tree with a check box in front of every node
     TImage* BWImage = nullptr;
     TImage* PlotImage = nullptr;
     TPanel* StepPanel = nullptr;

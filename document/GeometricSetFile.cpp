@@ -2,7 +2,6 @@
 // list order; and the millimetre/inch switch of the whole document.
 #include "document/GeometricSet.h"
 
-#include "app/XTreeView.h"
 #include "document/LoadedRecords.h"
 #include "geometry/Arc.h"
 #include "geometry/BSpline.h"

@@ -2,7 +2,6 @@
 // object trees.
 #include "document/GeometricSet.h"
 
-#include "app/XTreeView.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"

@@ -2,7 +2,6 @@
 // datum references that list indices hold kept pointing at the same elements.
 #include "document/GeometricSet.h"
 
-#include "app/XTreeView.h"
 #include "geometry/Circle.h"
 #include "geometry/Line.h"
 #include "geometry/ViewSettings.h"

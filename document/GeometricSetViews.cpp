@@ -6,7 +6,6 @@
 // (X0 + u s, Y0 - v s): s is ViewScale, (X0, Y0) the grid's view corner.
 #include "document/GeometricSet.h"
 
-#include "app/XTreeView.h"
 #include "geometry/TextHelpers.h"
 #include "geometry/ViewSettings.h"
 #include "platform/vcl/ExtCtrls.h"

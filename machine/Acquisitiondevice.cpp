@@ -1,6 +1,7 @@
 #include "machine/Acquisitiondevice.h"
 
-#include "app/MainForm.h"
+#include "geometry/Calibrate.h"
+#include "imaging/Measure.h"
 #include "machine/QevFrameGrabber.h"
 #include "machine/TenMoonsGrabber.h"
 #include "platform/vcl/IniFiles.h"
@@ -36,18 +37,19 @@ constexpr int PalLeft = -64, PalTop = -48;
 // The program's own INI file: the program's path with ".INI".
 AnsiString ProgramIniName() { return ChangeFileExt(ProgramExeName(), ".INI"); }
 
-TMainForm& Main()
+TAcquisitionWindow Main()
 {
-    TMainForm* window = AcquisitionMainWindow.Window ? AcquisitionMainWindow.Window() : nullptr;
+    std::optional<TAcquisitionWindow> window =
+        AcquisitionMainWindow.Window ? AcquisitionMainWindow.Window() : std::nullopt;
     if (!window)
         throw std::logic_error("the acquisition device dialog needs the main window");
-    return *window;
+    return std::move(*window);
 }
 
-void ShowImageDeviceState(TMainForm& window, bool open)
+void ShowImageDeviceState(const TAcquisitionWindow& window, bool open)
 {
-    if (AcquisitionMainWindow.SetImageDeviceState)
-        AcquisitionMainWindow.SetImageDeviceState(window, open);
+    if (window.SetImageDeviceState)
+        window.SetImageDeviceState(open);
 }
 
 TTrackBar* MakeBar(TComponent* owner, TWinControl* parent, const char* name, int top)
@@ -80,7 +82,7 @@ TAcquisitionMainWindow AcquisitionMainWindow;
 
 TAcquisitionDeviceForm::TAcquisitionDeviceForm(TComponent* AOwner) : TForm(AOwner)
 {
-    TMainForm& main = Main();
+    TAcquisitionWindow main = Main();
     SetName("AcquisitionDeviceForm");
     SetCaption("CCD Setup");
     SetBorderStyle(bsDialog);
@@ -325,11 +327,11 @@ void TAcquisitionDeviceForm::ApplyLevelsOfCamera(int camera)
 
 // --- The grabber set-up sequence ----------------------------------------------------
 
-void ReleaseActiveGrabber(TMainForm& form)
+void ReleaseActiveGrabber(TAcquisitionWindow& form)
 {
     TDravoFrameGrabber* grabber = form.ActiveGrabber;
     form.ActiveGrabber = nullptr;
-    form.AcquisitionContext.Grabber = nullptr;
+    form.RecordGrabber = nullptr;
     if (!grabber)
         return;
     if (grabber == form.PicoloGrabber.get())
@@ -354,7 +356,7 @@ std::unique_ptr<TTenMoonsGrabber> TAcquisitionDeviceForm::NewTenMoonsGrabber(int
 
 bool TAcquisitionDeviceForm::SetUpGrabber(TLevels levels)
 {
-    TMainForm& main = Main();
+    TAcquisitionWindow main = Main();
     // 1. The grabber in use goes first.
     ReleaseActiveGrabber(main);
 
@@ -412,7 +414,7 @@ bool TAcquisitionDeviceForm::SetUpGrabber(TLevels levels)
     }
     main.ActiveGrabber = grabber;
     // 5, 6.
-    main.AcquisitionContext.Grabber = grabber;
+    main.RecordGrabber = grabber;
     main.ActiveVideoStandard = enabled[0] ? standards[0] : enabled[1] ? standards[1] : standards[2];
 
     // 7. The levels: applied from the bars, or the grabber's own read back.
@@ -438,10 +440,11 @@ bool TAcquisitionDeviceForm::SetUpGrabber(TLevels levels)
     if (main.ActiveGrabber && main.ActiveGrabber->IsConnected()) {
         const TCalibrate& cal = main.Calibrate;
         if (cal.MotorizedZoom || cal.bLenCenter)
-            main.MeasureUI.Measure.SetObjectPoint(cal.LenCenter.PixelX, cal.LenCenter.PixelY);
+            main.Measure.SetObjectPoint(cal.LenCenter.PixelX, cal.LenCenter.PixelY);
         else
-            main.MeasureUI.Measure.SetObjectPoint(main.PlotImage->Width() * 0.5, main.PlotImage->Height() * 0.5);
-        main.MeasureUI.PrepareGeometryTool();
+            main.Measure.SetObjectPoint(main.PlotImage->Width() * 0.5, main.PlotImage->Height() * 0.5);
+        if (main.PrepareGeometryTool)
+            main.PrepareGeometryTool();
         ShowImageDeviceState(main, true);
     } else {
         ReleaseActiveGrabber(main);

@@ -11,9 +11,14 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QevFrameGrabber;
+class TCalibrate;
+class TDravoFrameGrabber;
+class TMeasure;
 class TTenMoonsGrabber;
 
 class TAcquisitionDeviceForm : public TForm {
@@ -120,17 +125,40 @@ private:
 
 extern TAcquisitionDeviceForm* AcquisitionDeviceForm;
 
-class TMainForm;
+// The members of the main window that the dialog reads and sets, by
+// reference, and what that window does for it. The window fills one at each
+// use; it names the window's own members and owns nothing.
+struct TAcquisitionWindow {
+    bool& GrayFrame;
+    bool (&CameraNtscPal)[3];  // per camera: PAL (true) or NTSC
+    bool (&CameraGray)[3];     // per camera: grey (true) or colour frames
+    int& SelectedCamera;
+    int& CurrentCamera;
+    TImage* const& PlotImage;
+    TImage* const& imageRawImage;
+    TPanel* const& Panel2;  // the owner window of a TenMoons grabber
+    const int& ImageCardType;
+    TDravoFrameGrabber*& ActiveGrabber;  // names one of the two owning members below
+    std::unique_ptr<QevFrameGrabber>& PicoloGrabber;
+    std::unique_ptr<TTenMoonsGrabber>& TenMoonsGrabber;
+    TDravoFrameGrabber*& RecordGrabber;  // the grabber of the window's acquisition record
+    int& ActiveVideoStandard;
+    const TCalibrate& Calibrate;
+    TMeasure& Measure;  // the measuring object's engine
+    // The measuring object readies its geometry tool for the new image.
+    std::function<void()> PrepareGeometryTool;
+    // How the window shows the image device open or closed; empty: not shown.
+    std::function<void(bool open)> SetImageDeviceState;
+};
 
-// The main window the dialog sets the grabber up for, and how that window
-// shows the image device open or closed. The main window hands both over
-// when it is made; without a window the dialog cannot be made.
+// The main window the dialog sets the grabber up for: its members as above,
+// none while there is no window. The main window hands it over when it is
+// made; without a window the dialog cannot be made.
 struct TAcquisitionMainWindow {
-    TMainForm* (*Window)() = nullptr;
-    void (*SetImageDeviceState)(TMainForm& window, bool open) = nullptr;
+    std::optional<TAcquisitionWindow> (*Window)() = nullptr;
 };
 extern TAcquisitionMainWindow AcquisitionMainWindow;
 
 // The grabber the main window uses goes: its owning member is reset and
 // every pointer at it cleared.
-void ReleaseActiveGrabber(TMainForm& form);
+void ReleaseActiveGrabber(TAcquisitionWindow& form);

@@ -5,7 +5,6 @@
 #include "geometry/SetWhile.h"
 #include "machine/CounterCard.h"
 #include "machine/RS232COM.h"
-#include "measureui/MeasureUI.h"
 #include "platform/vendor/Enc7300.h"
 
 #include <array>
@@ -126,7 +125,7 @@ const TTrigger::TKindEntry* TTrigger::FindKind(int kind)
 
 void TTrigger::PollTrigger()
 {
-    if (MeasureUI && MeasureUI->bFootSwitchClick)
+    if (MeasureUI && FootSwitchFlag && FootSwitchFlag(*MeasureUI))
         return;
     const TKindEntry* kind = FindKind(DeviceKind);
     if (!kind)
@@ -149,12 +148,12 @@ void TTrigger::PollTrigger()
 
 void TTrigger::RunCurrentTool()
 {
-    if (!MeasureUI || !ToolRun)
+    if (!MeasureUI || !ToolRun || !ObjectPoint || !FootSwitchFlag)
         return;
     TMeasureUI& ui = *MeasureUI;
     // Set for exactly the run, also when the run throws.
-    const TSetWhile run(ui.bFootSwitchClick);
-    const TPoint seed = ui.Measure.GetObjectPoint();
+    const TSetWhile run(FootSwitchFlag(ui));
+    const TPoint seed = ObjectPoint(ui);
     ToolRun(ui, seed.x, seed.y);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/Thread.h"
+#include "platform/vcl/Types.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,15 @@ public:
     // ToolRun; without it no press is refused for that.
     using TProgramBusy = bool (*)(const TMeasureUI& ui);
     static inline TProgramBusy ProgramBusy = nullptr;
+    // The measuring engine's object point, where a press runs the tool.
+    // Handed over with ToolRun; without it a press runs nothing.
+    using TObjectPoint = TPoint (*)(const TMeasureUI& ui);
+    static inline TObjectPoint ObjectPoint = nullptr;
+    // The measuring object's foot-switch flag: set for exactly a run, and a
+    // poll while it is set is skipped. Handed over with ToolRun; without it
+    // a press runs nothing and no poll is skipped for it.
+    using TFootSwitchFlag = bool& (*)(TMeasureUI& ui);
+    static inline TFootSwitchFlag FootSwitchFlag = nullptr;
 
 private:
     void RunCurrentTool();

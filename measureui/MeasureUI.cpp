@@ -18,17 +18,22 @@ namespace {
 
 // What the machine's foot switch and the program's replay run in the
 // measuring object, handed over as the program loads: a foot-switch press
-// runs the current tool at the object point unless the measuring program is
-// busy, and a replay runs the image-side steps.
+// runs the current tool at the object point, with the foot-switch flag set,
+// unless the measuring program is busy, and a replay runs the image-side
+// steps.
 void RunToolOnPress(TMeasureUI& ui, int x, int y) { ui.ExecuteCurrentTool(x, y, TShiftState(), mbLeft); }
 bool ProgramBusy(const TMeasureUI& ui)
 {
     return ui.AutoInspection && (ui.AutoInspection->RunMode || ui.AutoInspection->FundamentalMode);
 }
+TPoint ObjectPoint(const TMeasureUI& ui) { return ui.Measure.GetObjectPoint(); }
+bool& FootSwitchFlag(TMeasureUI& ui) { return ui.bFootSwitchClick; }
 
 [[maybe_unused]] const bool HandedOver = [] {
     TTrigger::ToolRun = &RunToolOnPress;
     TTrigger::ProgramBusy = &ProgramBusy;
+    TTrigger::ObjectPoint = &ObjectPoint;
+    TTrigger::FootSwitchFlag = &FootSwitchFlag;
     SetImageStepRunnerFamily(&RegisterImageStepRunners);
     return true;
 }();
