@@ -14,6 +14,7 @@
 #include "spc/SpcFm.h"
 #include "spc/SpcStatistic.h"
 #include "support/DravoHome.h"
+#include "support/SpcItem.h"
 #include "support/TempFolder.h"
 #include "texts/VmMessage.h"
 
@@ -42,14 +43,7 @@ protected:
     static TSpcStatistic Item(int size, double nominal, double upper, double lower,
                               const std::vector<double>& values)
     {
-        TSpcStatistic item;
-        item.Name = "Ring";
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = size;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
+        TSpcStatistic item = MakeSpcItem("Ring", size, nominal, upper, lower);
         for (double v : values) item.AddValue(v);
         return item;
     }

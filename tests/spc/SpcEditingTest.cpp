@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/DravoHome.h"
+#include "support/SpcItem.h"
 #include "support/PlatformTestMode.h"
 #include "support/TempFolder.h"
 #include "platform/vcl/Forms.h"
@@ -100,14 +101,7 @@ TSpcStatistic ReadBack(const TSpcStatistic& item)
 
 TSpcStatistic Definition(const char* name, int n, double nominal, double upper, double lower, bool overall = false)
 {
-    TSpcStatistic item;
-    item.Name = name;
-    item.Key = "Circle_Diameter";
-    item.SubgroupSize = n;
-    item.ElementNumber = 3;
-    item.Nominal = nominal;
-    item.UpperLimit = upper;
-    item.LowerLimit = lower;
+    TSpcStatistic item = MakeSpcItem(name, n, nominal, upper, lower, 3);
     item.OverallCapability = overall;
     return item;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "spc/SpcStatistic.h"
+#include "support/SpcItem.h"
 #include "texts/VmMessage.h"
 
 namespace {
@@ -29,15 +30,7 @@ protected:
 
     static TSpcStatistic Define(int n, double nominal, double upper, double lower)
     {
-        TSpcStatistic item;
-        item.Name = "Hole";
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = n;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
-        return item;
+        return MakeSpcItem("Hole", n, nominal, upper, lower);
     }
     static std::vector<bool> AddAll(TSpcStatistic& item, std::initializer_list<double> values)
     {

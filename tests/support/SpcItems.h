@@ -6,6 +6,7 @@
 
 #include "spc/SpcFm.h"
 #include "spc/SpcStatistic.h"
+#include "support/SpcItem.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,15 +14,7 @@
 struct SpcItems {
     static TSpcStatistic Item(const char* name, int n, double nominal, double upper, double lower)
     {
-        TSpcStatistic item;
-        item.Name = name;
-        item.Key = "Circle_Diameter";
-        item.SubgroupSize = n;
-        item.ElementNumber = 1;
-        item.Nominal = nominal;
-        item.UpperLimit = upper;
-        item.LowerLimit = lower;
-        return item;
+        return MakeSpcItem(name, n, nominal, upper, lower);
     }
 
     // A new value of item i as the document hands it over: the statistics
