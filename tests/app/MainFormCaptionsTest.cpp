@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,12 +172,15 @@ TEST_F(MainFormCaptionsTest, LampControlsTakeTheirOwnTextsPerLanguage)
     };
     const Texts texts[] = {
         {"operating Type", "Manual", "Auto"}, {"操作類型", "手動", "自動"}, {"操作类型", "手动", "自动"}};
-    for (int i = 0; i < 3; ++i) {
-        (form.get()->*Languages[i].Switch)();
-        SCOPED_TRACE(Languages[i].Name);
-        EXPECT_EQ(Caption("RdgLampSelect"), texts[i].Group);
-        EXPECT_EQ(Caption("RbHandLamp"), texts[i].Manual);
-        EXPECT_EQ(Caption("RbAutoLamp"), texts[i].Auto);
+    static_assert(std::size(texts) == std::size(Languages));
+    const Texts* text = texts;
+    for (const Language& language : Languages) {
+        std::invoke(language.Switch, *form);
+        SCOPED_TRACE(language.Name);
+        EXPECT_EQ(Caption("RdgLampSelect"), text->Group);
+        EXPECT_EQ(Caption("RbHandLamp"), text->Manual);
+        EXPECT_EQ(Caption("RbAutoLamp"), text->Auto);
+        ++text;
     }
 }
 
