@@ -358,6 +358,12 @@ TEST_F(DdeLink, PastTheLimitOfOpenConversationsANewClientIsClosed)
 // once files can be opened, and the companion connects.
 TEST_F(DdeLink, AFailedAcceptDoesNotEndTheService)
 {
+#ifdef DRAVO_SANITIZED
+    // The sanitizers' run time opens files of its own (its check of an
+    // object's type the first time it meets the type opens a pipe), and with
+    // the open-file table full it reports a sound object as a fault.
+    GTEST_SKIP() << "runs out of open files, which the sanitizers' run time needs itself";
+#endif
     StartUp();
     const std::string service = Service();
     std::vector<int> clients;
