@@ -18,6 +18,7 @@
 #include "texts/VmMessage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -247,19 +248,23 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
     const AnsiString positiveText = form.Edit2->Text();
     const AnsiString negativeText = form.Edit3->Text();
     const double nominal = StrToFloat(nominalText);
-    const double upper = nominal + StrToFloat(positiveText);
+    const double positive = StrToFloat(positiveText);
+    const double upper = nominal + positive;
     const double negative = StrToFloat(negativeText);
     const double lower = nominal - negative;
     const AnsiString sizeText = form.cbSampleNum->Text();
     const int size = StrToInt(sizeText);
     if (size < 1 || size > SpcMaxSubgroupSize)
         throw EConvertError("'" + sizeText + "' is not a valid sample number (1 to 6)");
-    // A limit or a value that is no finite number would make every statistic
-    // of the item NaN, and the item could not be read back from its file.
-    if (!std::isfinite(upper))
-        throw EConvertError("'" + nominalText + "' + '" + positiveText + "' is not a finite upper limit");
-    if (!std::isfinite(lower))
-        throw EConvertError("'" + nominalText + "' - '" + negativeText + "' is not a finite lower limit");
+    // A standard value or limit beyond the range the item's figures hold
+    // would make them overflow, and the item could not be read back from its
+    // file: refused as no number, the first such text in the form's order.
+    for (const auto& [number, text] : {std::pair{nominal, &nominalText}, std::pair{positive, &positiveText},
+                                       std::pair{negative, &negativeText}})
+        if (!(std::fabs(number) <= SpcMaxLimitMagnitude))
+            throw EConvertError("'" + *text + "' is not a valid floating point value");
+    // A value that is no finite number would make every statistic of the
+    // item NaN.
     if (!std::isfinite(value))
         throw EConvertError("The measured value is not a finite number");
     // The negative limit is a distance below the nominal, typed without a

@@ -23,6 +23,17 @@
 // subgroup holds 1 to 6 values.
 constexpr int SpcMaxSubgroupSize = 6;
 
+// The largest magnitude of the standard value and of each of the two limits
+// an item is defined with, so that the limits stay within 2e150 and the band
+// within 4e150. Every capability index is the band, or a limit's distance
+// from a centre value, over a spread: Cp and Pp divide by a spread rounded
+// to at least 0.00001 and 0.001, Cpk by the range of the values times 1/d2.
+// With this bound they stay finite for values up to 1e150 whose range is
+// zero or above 1e-158, far finer than the resolution of a measurement.
+// Larger limits make them overflow, and an item whose figures are no numbers
+// cannot be shown, judged or read back from its file.
+constexpr double SpcMaxLimitMagnitude = 1e150;
+
 // Raised by TSpcStatistic::Read on a damaged or hostile record and by
 // AddValue on an item whose subgroup size cannot be held; the item is left
 // exactly as it was.

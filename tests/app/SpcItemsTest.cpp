@@ -13,12 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The shortest text that reads back as the number.
+std::string ShortestText(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
 
 class SpcOnTheRunningProgram : public TeachAndRunSession {
 protected:
@@ -271,16 +280,19 @@ TEST_F(SpcOnTheRunningProgram, LimitsAndSampleNumberComeFromTheForm)
     EXPECT_EQ(Items()[2].SubgroupSize, 2);
 }
 
-// A text that is no number, a sample number outside 1 to 6 or limits that
-// overflow: the class library's error box, no item, no step, the work item
-// as it was and the texts kept in the form.
+// A text that is no number, a sample number outside 1 to 6 or a standard
+// value or limit beyond 1e150, whose item's figures could overflow: the
+// class library's error box, no item, no step, the work item as it was and
+// the texts kept in the form.
 TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
 {
     StartTeaching();
     TeachSevenElements();
+    const std::string above = ShortestText(std::nextafter(SpcMaxLimitMagnitude, HUGE_VAL));
+    const std::string invalid = "' is not a valid floating point value";
     const struct {
         TSetup Setup;
-        const char* Box;
+        std::string Box;
     } cases[] = {
         {{"", "abc", "0.05", "0.05", "5"}, "'abc' is not a valid floating point value"},
         {{"", "1", "x", "0.05", "5"}, "'x' is not a valid floating point value"},
@@ -288,8 +300,11 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
         {{"", "1", "0.05", "0.05", "five"}, "'five' is not a valid integer value"},
         {{"", "1", "0.05", "0.05", "7"}, "'7' is not a valid sample number (1 to 6)"},
         {{"", "1", "0.05", "0.05", "0"}, "'0' is not a valid sample number (1 to 6)"},
-        {{"", "1e308", "1e308", "0.05", "5"}, "'1e308' + '1e308' is not a finite upper limit"},
-        {{"", "-1e308", "0.05", "1e308", "5"}, "'-1e308' - '1e308' is not a finite lower limit"},
+        {{"", "0", "1e306", "1e306", "2"}, "'1e306" + invalid},
+        {{"", "1e308", "1e308", "0.05", "5"}, "'1e308" + invalid},
+        {{"", "-" + above, "0", "0", "5"}, "'-" + above + invalid},
+        {{"", "0", above, "0", "5"}, "'" + above + invalid},
+        {{"", "0", "0", above, "5"}, "'" + above + invalid},
         // Every text is read first, in the form's order: the first bad one
         // is told.
         {{"", "abc", "0.05", "0.05", "7"}, "'abc' is not a valid floating point value"},
@@ -396,6 +411,53 @@ TEST_F(SpcOnTheRunningProgram, LimitsTypedTheWrongWayRoundAreRefusedWithTheirRea
         EXPECT_DOUBLE_EQ(Items().back().LowerLimit, c.Lower);
     }
     EXPECT_EQ(Program().Steps.size(), 10u);
+}
+
+// The largest standard value and limits the form takes, the band at its
+// widest above, around and below zero, fed with two values 0.00001 apart,
+// the least spread Cp divides by: every figure a finite number, the project
+// saved and opened again as it was.
+TEST_F(SpcOnTheRunningProgram, TheLargestLimitsTheFormTakesAreSavedAndOpenedAgain)
+{
+    StartTeaching();
+    TeachSevenElements();
+    const std::string edge = ShortestText(SpcMaxLimitMagnitude);
+    const TSetup setups[] = {{"Above", edge, edge, edge, "2"},
+                             {"Around", "0", edge, edge, "2"},
+                             {"Below", "-" + edge, edge, edge, "2"}};
+    for (const TSetup& setup : setups) Define(2, DiameterRow, setup);
+    ASSERT_EQ(Items().size(), 3u);
+    EXPECT_EQ(Items()[0].UpperLimit, 2 * SpcMaxLimitMagnitude);
+    EXPECT_EQ(Items()[2].LowerLimit, -2 * SpcMaxLimitMagnitude);
+    const auto figures = [](const TSpcStatistic& item) {
+        std::vector<double> d = {item.Ca, item.Cp, item.Cpk, item.Pp, item.Ppk, item.UpperTolerance,
+                                 item.LowerTolerance, item.Mean, item.Range, item.StdDev};
+        for (const TSpcLimits* l : {&item.LimitsXR, &item.LimitsXmR, &item.LimitsXS})
+            d.insert(d.end(), {l->CLX, l->UCLX, l->LCLX, l->CLR, l->UCLR, l->LCLR});
+        return d;
+    };
+    std::vector<std::vector<double>> saved;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Form().GeometricSet.AddSpcSample(i, Items()[static_cast<size_t>(i)].Values[0] + 0.00001);
+        const TSpcStatistic& item = Items()[static_cast<size_t>(i)];
+        ASSERT_EQ(item.Subgroups.size(), 1u);
+        EXPECT_GT(item.Cp, 1e154);
+        for (double v : figures(item)) EXPECT_TRUE(std::isfinite(v)) << v;
+        saved.push_back(figures(item));
+    }
+    TempFolder files;
+    const std::string path = files / "edge.spf";
+    ASSERT_TRUE(SpcFm->SaveSpcFile(path.c_str()));
+    const size_t shown = Responder().Shown().size();
+    Items().clear();
+    SpcFm->LoadSpcFile(path.c_str());
+    EXPECT_EQ(Responder().Shown().size(), shown);  // no box
+    ASSERT_EQ(Items().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Items()[i].Name, setups[i].Name);
+        EXPECT_EQ(figures(Items()[i]), saved[i]) << i;
+    }
 }
 
 // Where the double click makes nothing: Cancel, the header row and a row
