@@ -263,6 +263,11 @@ bool TMainForm::DefineSpcItem(const AnsiString& key, double value)
                                        std::pair{negative, &negativeText}})
         if (!(std::fabs(number) <= SpcMaxLimitMagnitude))
             throw EConvertError("'" + *text + "' is not a valid floating point value");
+    // So would a band above zero narrower than the figures can divide by:
+    // refused the same way, naming the limit that made it.
+    if (const double band = upper - lower; band > 0.0 && band < SpcMinBand)
+        throw EConvertError("'" + (positive != 0.0 ? positiveText : negativeText) +
+                            "' is not a valid floating point value");
     // A value that is no finite number would make every statistic of the
     // item NaN.
     if (!std::isfinite(value))

@@ -34,6 +34,12 @@ constexpr int SpcMaxSubgroupSize = 6;
 // cannot be shown, judged or read back from its file.
 constexpr double SpcMaxLimitMagnitude = 1e150;
 
+// The narrowest band above zero an item is defined with: Ca is a value's
+// distance from the band's middle over half the band, and with values and
+// limits within 1e150 it stays finite for any band of at least 1e-150. A
+// band of zero (both limits on the standard value) is kept: Ca is 1 there.
+constexpr double SpcMinBand = 1e-150;
+
 // Raised by TSpcStatistic::Read on a damaged or hostile record and by
 // AddValue on an item whose subgroup size cannot be held; the item is left
 // exactly as it was.

@@ -290,6 +290,7 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
     TeachSevenElements();
     const std::string above = ShortestText(std::nextafter(SpcMaxLimitMagnitude, HUGE_VAL));
     const std::string invalid = "' is not a valid floating point value";
+    const std::string narrow = ShortestText(std::nextafter(SpcMinBand, 0.0));
     const struct {
         TSetup Setup;
         std::string Box;
@@ -305,6 +306,9 @@ TEST_F(SpcOnTheRunningProgram, AFormTheDefinitionCannotReadMakesNothing)
         {{"", "-" + above, "0", "0", "5"}, "'-" + above + invalid},
         {{"", "0", above, "0", "5"}, "'" + above + invalid},
         {{"", "0", "0", above, "5"}, "'" + above + invalid},
+        {{"", "0", "1e-320", "0", "5"}, "'1e-320" + invalid},
+        {{"", "0", "0", narrow, "5"}, "'" + narrow + invalid},
+        {{"", "1e-160", "1e-160", "1e-160", "5"}, "'1e-160" + invalid},
         // Every text is read first, in the form's order: the first bad one
         // is told.
         {{"", "abc", "0.05", "0.05", "7"}, "'abc' is not a valid floating point value"},
@@ -426,7 +430,10 @@ TEST_F(SpcOnTheRunningProgram, TheLargestLimitsTheFormTakesAreSavedAndOpenedAgai
                              {"Around", "0", edge, edge, "2"},
                              {"Below", "-" + edge, edge, edge, "2"}};
     for (const TSetup& setup : setups) Define(2, DiameterRow, setup);
-    ASSERT_EQ(Items().size(), 3u);
+    // The narrowest band, all above the standard value: its Ca is the
+    // largest the figures hold.
+    Define(2, DiameterRow, {"Narrow", "0", ShortestText(SpcMinBand), "0", "2"});
+    ASSERT_EQ(Items().size(), 4u);
     EXPECT_EQ(Items()[0].UpperLimit, 2 * SpcMaxLimitMagnitude);
     EXPECT_EQ(Items()[2].LowerLimit, -2 * SpcMaxLimitMagnitude);
     const auto figures = [](const TSpcStatistic& item) {
@@ -446,6 +453,11 @@ TEST_F(SpcOnTheRunningProgram, TheLargestLimitsTheFormTakesAreSavedAndOpenedAgai
         for (double v : figures(item)) EXPECT_TRUE(std::isfinite(v)) << v;
         saved.push_back(figures(item));
     }
+    Form().GeometricSet.AddSpcSample(3, Items()[3].Values[0] + 0.00001);
+    ASSERT_EQ(Items()[3].Subgroups.size(), 1u);
+    EXPECT_GT(std::fabs(Items()[3].Ca), 1e150);
+    for (double v : figures(Items()[3])) EXPECT_TRUE(std::isfinite(v)) << v;
+    saved.push_back(figures(Items()[3]));
     TempFolder files;
     const std::string path = files / "edge.spf";
     ASSERT_TRUE(SpcFm->SaveSpcFile(path.c_str()));
@@ -453,9 +465,9 @@ TEST_F(SpcOnTheRunningProgram, TheLargestLimitsTheFormTakesAreSavedAndOpenedAgai
     Items().clear();
     SpcFm->LoadSpcFile(path.c_str());
     EXPECT_EQ(Responder().Shown().size(), shown);  // no box
-    ASSERT_EQ(Items().size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Items()[i].Name, setups[i].Name);
+    ASSERT_EQ(Items().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Items()[i].Name, i < 3 ? setups[i].Name : "Narrow");
         EXPECT_EQ(figures(Items()[i]), saved[i]) << i;
     }
 }
