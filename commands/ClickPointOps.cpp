@@ -101,11 +101,18 @@ bool TMainForm::PointLineDistanceFromClicks(int, int, TImgLine& line, TImgCircle
     const size_t before = GeometricSet.Elements.size();
     if (!distance.Construct(centre, fitted, InspectImg->Canvas(), GeometricSet))
         return false;
-    // Computed in millimetres; a document that shows inches holds the
-    // element in inches, as it does every measured element.
-    if (GeometricSet.InchFlag && GeometricSet.Elements.size() > before)
-        GeometricSet.Elements.back()->ToInch();
-    GeometricSet.ShowNewElement();
+    // A full document takes the distance back with its message; the line
+    // is still the fundamental's feature, as a refused measured one is.
+    if (GeometricSet.Elements.size() > before && !GeometricSet.HasRoomFor(0)) {
+        GeometricSet.Elements.pop_back();
+        GeometricSet.RefuseFullDocument();
+    } else {
+        // Computed in millimetres; a document that shows inches holds the
+        // element in inches, as it does every measured element.
+        if (GeometricSet.InchFlag && GeometricSet.Elements.size() > before)
+            GeometricSet.Elements.back()->ToInch();
+        GeometricSet.ShowNewElement();
+    }
     line.Start.X = distance.GetStart().GetX();
     line.Start.Y = distance.GetStart().GetY();
     line.End.X = distance.GetEnd().GetX();

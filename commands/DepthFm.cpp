@@ -154,11 +154,11 @@ void TDepthFm::NextSbtnClick(TObject*)
     TPoint2D end;
     end.SetX(second.X);
     end.SetY(second.Y);
-    window.GeometricSet.AddDepthFromPrototype(start, FirstReading.Z, end, second.Z);
-    DepthAdded = true;
+    // A depth the full document refused is neither added nor taught.
+    DepthAdded = window.GeometricSet.AddDepthFromPrototype(start, FirstReading.Z, end, second.Z);
     // Taught with the first point's stage position, so that a run brings
     // the operator there.
-    if (window.MeasureUI.RecordingSteps()) {
+    if (DepthAdded && window.MeasureUI.RecordingSteps()) {
         TAutoMethodInspection step = window.MeasureUI.ImageStep(OpHeight, FirstReading);
         window.MeasureUI.RecordImageStep(step);
     }

@@ -126,8 +126,9 @@ public:
     // the steps up to the current one produce (the program's stored indices
     // at n and beyond move up first); otherwise it stays last. NewestIndex
     // names where it stands; then the views show it, the trees and labels
-    // renumbered when it moved.
-    void CommitNewElement() override;
+    // renumbered when it moved. On a full document the element is taken
+    // back instead, with the refusal's message; false then.
+    bool CommitNewElement() override;
     // The last element current, its node added (ticked as its Checked
     // flag), its values in the grid. Nothing is highlighted.
     void AddNodeForNewest() override;
@@ -228,6 +229,10 @@ public:
     static constexpr uint64_t MaxFileBytesPerElement = 544;
     // The message that the document is full and takes no more elements.
     void RefuseFullDocument();
+    // Whether count more elements fit under MaxElements.
+    bool HasRoomFor(size_t count) const;
+    // True, after the refusal's message, when a new element does not fit.
+    bool RefusesNewElement() override;
 
     // Foot-switch picks on the live image, one press each, at a pixel of the
     // live image: the pick input of the point, line or circle prototype
@@ -317,9 +322,9 @@ private:
     // or line of the prototype's class with the result's machine
     // coordinates, marked SecondResult, refreshed through the grid, drawn,
     // appended and committed.
-    void AppendSecondResult(const TPoint2D& second);
-    void AppendSecondResult(const TLine& second);
-    void JoinSecondResult(std::unique_ptr<TElement> made);
+    bool AppendSecondResult(const TPoint2D& second);
+    bool AppendSecondResult(const TLine& second);
+    bool JoinSecondResult(std::unique_ptr<TElement> made);
     // The two circles of the tools 11 and 19, in the order they complete
     // with, and whether both were picked as elements.
     struct TCirclePair;
@@ -347,12 +352,14 @@ public:
     void ToolLineMidPoint(int x, int y);
     // The depth element the caller has just appended drawn and committed;
     // nothing when the last element is no depth.
-    void ShowNewDepth();
+    // False when nothing was committed: no depth last, or a full document
+    // that took it back.
+    bool ShowNewDepth();
     // A depth from two positions and their Z readings (millimetres), made
     // through DepthPrototype: the depth computed, its pixels and bounds
     // placed, a new element assigned from it, in inches in an inch
-    // document, appended and shown.
-    void AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second, double secondZ);
+    // document, appended and shown; false when the full document refused it.
+    bool AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second, double secondZ);
     // Tool 2: a least-squares circle through PointsToPick picked points (a
     // negative number counts as 0); refused with a message when fewer than
     // three picks differ or all lie on one line.
@@ -901,7 +908,7 @@ private:
     // A fitted circle, ellipse or arc bounded, drawn, appended and
     // committed; the picks emptied; recorded with op while the program
     // records, the picks as its references.
-    void AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op);
+    bool AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op);
     // A first line element of the tools 7 and 18 into first; on a later
     // press a second one into second, unless it is the first again.
     void TakeTwoLineElements(int x, int y, bool& firstPicked, bool firstFromPoints, bool& secondPicked, TLine& first,

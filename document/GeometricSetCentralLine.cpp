@@ -134,6 +134,5 @@ void TGeometricSet::ToolCentralLine(int x, int y)
     flag.fill(false);
     BuiltFirstPart = BuiltSecondPart = nullptr;
     if (!work.Construct(first, second, InspectCanvas(), *this)) return;
-    CommitNewElement();
-    if (record) RecordToolStep(OpCentralLine, PairReferences(PartPickedFirst, PartPickedSecond));
+    if (CommitNewElement() && record) RecordToolStep(OpCentralLine, PairReferences(PartPickedFirst, PartPickedSecond));
 }

@@ -177,8 +177,8 @@ void TGeometricSet::ToolTwoCircleTangentLine(int x, int y)
     // A circle inside the other has no outer tangents: SetCircles says so.
     if (!work.SetCircles(pair.First, pair.Second)) return;
     if (!work.Construct(InspectCanvas(), *this)) return;
-    CommitNewElement();
-    AppendSecondResult(work.SecondTangent);
+    // A step is taught only with both its results in the document.
+    if (!CommitNewElement() || !AppendSecondResult(work.SecondTangent)) return;
     if (pair.BothPicked)
         RecordToolStep(OpTwoCircleTangentLine, PairReferences(PartPickedFirst, PartPickedSecond));
 }
@@ -194,8 +194,7 @@ void TGeometricSet::ToolCirclesIntersection(int x, int y)
         if (pair.BothPicked) ShowToolMessage(NoIntersectionText);
         return;
     }
-    CommitNewElement();
-    AppendSecondResult(work.SecondPoint);
+    if (!CommitNewElement() || !AppendSecondResult(work.SecondPoint)) return;
     if (pair.BothPicked) RecordToolStep(OpCirclesIntersection, PairReferences(PartPickedFirst, PartPickedSecond));
 }
 
@@ -295,9 +294,8 @@ void TGeometricSet::ToolPointCircleTangentLines(int x, int y)
             ShowToolMessage(NoTangentText);
             return;
         }
-        CommitNewElement();
-        AppendSecondResult(work.SecondTangent);
-        RecordToolStep(OpPointCircleTangentLines, PairReferences(PartPickedFirst, PartPickedSecond));
+        if (CommitNewElement() && AppendSecondResult(work.SecondTangent))
+            RecordToolStep(OpPointCircleTangentLines, PairReferences(PartPickedFirst, PartPickedSecond));
         return;
     }
     // 5. Completion with the fitted circle, the one this tool made; a point
@@ -312,7 +310,6 @@ void TGeometricSet::ToolPointCircleTangentLines(int x, int y)
         }
         reset();
         if (!work.Construct(work.GivenPoint, *fitted, InspectCanvas(), *this)) return;
-        CommitNewElement();
-        AppendSecondResult(work.SecondTangent);
+        if (CommitNewElement()) AppendSecondResult(work.SecondTangent);
     }
 }

@@ -167,10 +167,8 @@ void TGeometricSet::ToolCenterToCenterDistance(int x, int y)
     } else {
         return;
     }
-    if (work.Construct(a, b, InspectCanvas(), *this)) {
-        CommitNewElement();
+    if (work.Construct(a, b, InspectCanvas(), *this) && CommitNewElement())
         RecordToolStep(OpCenterToCenterDistance, PairReferences(firstPart, secondPart), work.DistanceMode);
-    }
 }
 
 void TGeometricSet::ToolCenterToLineDistance(int x, int y)
@@ -263,10 +261,8 @@ void TGeometricSet::ToolCenterToLineDistance(int x, int y)
     if (parts.BothPicked) work.DistanceMode = ChooseDistanceVariant(DistanceCircleLine, work.DistanceMode);
     if (parts.FittedCircle) work.PickedCircle = *parts.FittedCircle;
     const TPoint2D centre = work.PickedCircle.GetCenter();
-    if (work.Construct(centre, theLine, InspectCanvas(), *this)) {
-        CommitNewElement();
+    if (work.Construct(centre, theLine, InspectCanvas(), *this) && CommitNewElement())
         RecordToolStep(OpCenterToLineDistance, CircleLineReferences(parts), work.DistanceMode);
-    }
 }
 
 void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
@@ -359,7 +355,7 @@ void TGeometricSet::ToolCircleAndLineIntersection(int x, int y)
         Application->MessageBox(VmMessage->ElementErrorTexts[NoIntersectionText], VmMessage->EditionCaption, MB_OK);
         return;
     }
-    CommitNewElement();
-    AppendSecondResult(work.SecondPoint);
-    RecordToolStep(OpCircleAndLineIntersection, CircleLineReferences(parts));
+    // A step is taught only with both its results in the document.
+    if (CommitNewElement() && AppendSecondResult(work.SecondPoint))
+        RecordToolStep(OpCircleAndLineIntersection, CircleLineReferences(parts));
 }

@@ -7,21 +7,21 @@
 
 #include <algorithm>
 
-void TGeometricSet::CommitNewElement()
+bool TGeometricSet::CommitNewElement()
 {
-    if (Elements.empty()) return;
+    if (Elements.empty()) return false;
     // An element made by a tool on a full document is taken back: its file
     // could not be opened again.
-    if (Elements.size() > static_cast<size_t>(std::max(MaxElements, 0))) {
+    if (!HasRoomFor(0)) {
         Elements.pop_back();
         RefuseFullDocument();
-        return;
+        return false;
     }
     const auto last = static_cast<int32_t>(Elements.size()) - 1;
     if (!AutoInspection || !AutoInspection->InsertMode) {
         NewestIndex = last;
         ShowNewElement();
-        return;
+        return true;
     }
     // The elements of the steps up to the current one stay in front; the new
     // one follows them.
@@ -35,7 +35,7 @@ void TGeometricSet::CommitNewElement()
     NewestIndex = n;
     if (n == last) {
         ShowNewElement();
-        return;
+        return true;
     }
     std::rotate(Elements.begin() + n, Elements.end() - 1, Elements.end());
     // Every element from n on has a new index: the labels, the pick picture
@@ -48,4 +48,5 @@ void TGeometricSet::CommitNewElement()
     CurrentIndex = n;
     ShowCurrentElement();
     SelectNode(n);
+    return true;
 }

@@ -29,11 +29,23 @@ void TGeometricSet::RefuseFullDocument()
     Application->MessageBox(VmMessage->Slot(SlotDocumentFull), VmMessage->EditionCaption, MB_OK);
 }
 
+bool TGeometricSet::HasRoomFor(size_t count) const
+{
+    return Elements.size() + count <= static_cast<size_t>(std::max(MaxElements, 0));
+}
+
+bool TGeometricSet::RefusesNewElement()
+{
+    if (HasRoomFor(1)) return false;
+    RefuseFullDocument();
+    return true;
+}
+
 void TGeometricSet::AddImageElement(const TImageElement* imageElement)
 {
     if (!imageElement) return;
     // A full document takes no element: its file could not be opened again.
-    if (Elements.size() >= static_cast<size_t>(std::max(MaxElements, 0))) {
+    if (!HasRoomFor(1)) {
         if (AddingBatch)
             RefusedFull = true;
         else

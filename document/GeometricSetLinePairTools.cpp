@@ -133,8 +133,7 @@ void TGeometricSet::ToolWidth(int x, int y)
     auto width = std::make_unique<TParallelLine>(first, second);
     width->Draw(InspectCanvas());
     Elements.push_back(std::move(width));
-    CommitNewElement();
-    RecordToolStep(OpWidth, std::move(references));
+    if (CommitNewElement()) RecordToolStep(OpWidth, std::move(references));
 }
 
 void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
@@ -226,8 +225,7 @@ void TGeometricSet::ToolTwoLineCrossPoint(int x, int y)
     picks.clear();
     flag.fill(false);
     BuiltFirstPart = BuiltSecondPart = nullptr;
-    if (work.Construct(first, second, InspectCanvas(), *this)) {
-        CommitNewElement();
+    if (work.Construct(first, second, InspectCanvas(), *this) && CommitNewElement()) {
         AnglePending = true;
         RecordToolStep(OpTwoLineCrossPoint, std::move(references));
     }
@@ -329,8 +327,6 @@ void TGeometricSet::ToolPointLineDistance(int x, int y)
     flag.fill(false);
     BuiltFirstPart = nullptr;
     const TPoint2D pointA = work.PickedPoint;
-    if (work.Construct(pointA, lineB, InspectCanvas(), *this)) {
-        CommitNewElement();
+    if (work.Construct(pointA, lineB, InspectCanvas(), *this) && CommitNewElement())
         RecordToolStep(OpPointLineDistance, std::move(references));
-    }
 }

@@ -66,7 +66,7 @@ TLine TGeometricSet::RegressionAxisOfPicks(int wanted)
     return RegressionLinePrototype;
 }
 
-void TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op)
+bool TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made, uint16_t op)
 {
     std::vector<TObjectPointTable> references = PickedPointReferences(PickedPoints.size());
     made->UpdateWorldBounds();
@@ -74,8 +74,9 @@ void TGeometricSet::AppendFittedElement(std::unique_ptr<TElement> made, uint16_t
     made->Draw(InspectCanvas());
     Elements.push_back(std::move(made));
     PickedPoints.clear();
-    CommitNewElement();
+    if (!CommitNewElement()) return false;
     RecordToolStep(op, std::move(references));
+    return true;
 }
 
 void TGeometricSet::ToolLine(int x, int y)
@@ -121,8 +122,7 @@ void TGeometricSet::ToolLine(int x, int y)
         line->UpdatePixelBounds();
         line->Draw(InspectCanvas());
         Elements.push_back(std::move(line));
-        CommitNewElement();
-        RecordToolStep(OpGeometricLine, std::move(references));
+        if (CommitNewElement()) RecordToolStep(OpGeometricLine, std::move(references));
     }
     SetTwoPickStep(StepPanel, 0);
 }
@@ -147,10 +147,8 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         }
         PickedPoints.clear();
         PickCount = 0;
-        if (haveLine && MiddlePointLinePrototype.Construct(work, InspectCanvas(), *this)) {
-            CommitNewElement();
+        if (haveLine && MiddlePointLinePrototype.Construct(work, InspectCanvas(), *this) && CommitNewElement())
             RecordToolStep(OpLineMidPoint, {{PickedElementIndex, -1}});
-        }
         return;
     }
 
@@ -187,7 +185,11 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         made->UpdatePixelBounds();
         TElement* line = made.get();
         Elements.push_back(std::move(made));
-        CommitNewElement();
+        // A line the full document took back makes no midpoint.
+        if (!CommitNewElement()) {
+            SetTwoPickStep(StepPanel, 0);
+            return;
+        }
         // While recording, the line joins the program as a step of its own
         // and the midpoint refers to it, so that every element the program
         // holds comes from a step.
@@ -195,23 +197,22 @@ void TGeometricSet::ToolLineMidPoint(int x, int y)
         line->Draw(InspectCanvas());
         if (MiddlePointLinePrototype.Construct(*static_cast<TLine*>(line), InspectCanvas(), *this)) {
             const TObjectPointTable lineReference{NewestIndex, -1};
-            CommitNewElement();
-            RecordToolStep(OpLineMidPoint, {lineReference});
+            if (CommitNewElement()) RecordToolStep(OpLineMidPoint, {lineReference});
         }
     }
     SetTwoPickStep(StepPanel, 0);
 }
 
-void TGeometricSet::ShowNewDepth()
+bool TGeometricSet::ShowNewDepth()
 {
-    if (Elements.empty()) return;
+    if (Elements.empty()) return false;
     auto* depth = dynamic_cast<TDepth*>(Elements.back().get());
-    if (!depth) return;
+    if (!depth) return false;
     depth->Draw(InspectCanvas());
-    CommitNewElement();
+    return CommitNewElement();
 }
 
-void TGeometricSet::AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second,
+bool TGeometricSet::AddDepthFromPrototype(const TPoint2D& first, double firstZ, const TPoint2D& second,
                                           double secondZ)
 {
     TDepth& depth = DepthPrototype;
@@ -227,7 +228,7 @@ void TGeometricSet::AddDepthFromPrototype(const TPoint2D& first, double firstZ, 
     if (InchFlag)
         made->ToInch();
     Elements.push_back(std::move(made));
-    ShowNewDepth();
+    return ShowNewDepth();
 }
 
 void TGeometricSet::ToolCircle(int x, int y)

@@ -102,12 +102,11 @@ const TElement* TGeometricSet::AppendLineFromPicks()
         Elements.push_back(std::move(made));
     }
     PickedPoints.clear();
-    if (appended) {
-        CommitNewElement();
-        // While recording, the line is a step of its own; the relation
-        // refers to it as an element taken whole.
-        RecordToolStep(OpGeometricLine, std::move(references));
-    }
+    // A line the full document took back is no part to build on.
+    if (appended && !CommitNewElement()) appended = nullptr;
+    // While recording, the line is a step of its own; the relation refers
+    // to it as an element taken whole.
+    if (appended) RecordToolStep(OpGeometricLine, std::move(references));
     PickCount = 0;
     return appended;
 }
@@ -149,7 +148,12 @@ TGeometricSet::TCircleFromPicks TGeometricSet::FitCircleFromPicks(int wanted, co
     Elements.push_back(std::move(element));
     std::vector<TObjectPointTable> references = PickedPointReferences(static_cast<size_t>(wanted));
     PickedPoints.clear();
-    CommitNewElement();
+    // The full document's refusal has shown its message.
+    if (!CommitNewElement()) {
+        made = nullptr;
+        PickCount = 0;
+        return TCircleFromPicks::Failed;
+    }
     // While recording, the circle is a step of its own, as above.
     RecordToolStep(OpGeometricCircle, std::move(references));
     PickCount = 0;
@@ -165,29 +169,29 @@ int TGeometricSet::ChooseDistanceVariant(uint8_t kind, int fallback)
 
 int TGeometricSet::WantedCirclePoints() { return std::max(PointsToPick, 0); }
 
-void TGeometricSet::AppendSecondResult(const TPoint2D& second)
+bool TGeometricSet::AppendSecondResult(const TPoint2D& second)
 {
     std::unique_ptr<TElement> made = PointPrototype.CreateNew();
     auto* point = dynamic_cast<TPoint2D*>(made.get());
-    if (!point) return;
+    if (!point) return false;
     point->SetX(second.GetX());
     point->SetY(second.GetY());
-    JoinSecondResult(std::move(made));
+    return JoinSecondResult(std::move(made));
 }
 
-void TGeometricSet::AppendSecondResult(const TLine& second)
+bool TGeometricSet::AppendSecondResult(const TLine& second)
 {
     std::unique_ptr<TElement> made = LinePrototype.CreateNew();
     auto* line = dynamic_cast<TLine*>(made.get());
-    if (!line) return;
+    if (!line) return false;
     line->SetStart(second.GetStart());
     line->SetEnd(second.GetEnd());
     line->UpdateMidPoint();
     line->UpdateLength();
-    JoinSecondResult(std::move(made));
+    return JoinSecondResult(std::move(made));
 }
 
-void TGeometricSet::JoinSecondResult(std::unique_ptr<TElement> made)
+bool TGeometricSet::JoinSecondResult(std::unique_ptr<TElement> made)
 {
     // The tolerance form tells the two results of one step apart by it.
     made->SecondResult = true;
@@ -195,7 +199,7 @@ void TGeometricSet::JoinSecondResult(std::unique_ptr<TElement> made)
     made->UpdateWorldBounds();
     made->Draw(InspectCanvas());
     Elements.push_back(std::move(made));
-    CommitNewElement();
+    return CommitNewElement();
 }
 
 TGeometricSet::TLinePointPick TGeometricSet::TakeLinePoint(int x, int y)

@@ -213,7 +213,7 @@ void TGeometricSet::UndoDelete()
         // The deletion stays undoable while its elements do not fit the
         // document.
         const auto held = static_cast<size_t>(std::ranges::count_if(snapshot, [](const auto& e) { return e != nullptr; }));
-        if (Elements.size() + held > static_cast<size_t>(std::max(MaxElements, 0))) {
+        if (!HasRoomFor(held)) {
             UndoStore.Push(std::move(snapshot));
             RefuseFullDocument();
             return;

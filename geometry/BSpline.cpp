@@ -478,6 +478,12 @@ bool TBSpline::SetFromPixel(int x, int y, TDocumentServices& document, const TCa
         document.RedrawUnlessSuspended();
         return false;
     }
+    // A full document takes no curve: the input ends without one.
+    if (document.RefusesNewElement()) {
+        picked.clear();
+        PickCount = 0;
+        return false;
+    }
 
     picked.push_back(clicked);
     const int taken = TakePickedPoints(picked, wanted, Points, PointCount, imagePoint, calibration);

@@ -43,8 +43,16 @@ public:
     virtual void ShowNewElement() = 0;
     // Commits the element just appended: the document may move it to its
     // place in the measuring program's order first, then shows it as
-    // ShowNewElement does. Every construction commits through it.
-    virtual void CommitNewElement() { ShowNewElement(); }
+    // ShowNewElement does. Every construction commits through it. False when
+    // the document did not keep the element.
+    virtual bool CommitNewElement()
+    {
+        ShowNewElement();
+        return true;
+    }
+    // True when the document takes no new element (it has said why); a pick
+    // input asks before it appends one.
+    virtual bool RefusesNewElement() { return false; }
     virtual void RedrawUnlessSuspended() = 0;
     // The newest element on the picking image, its list index as colour.
     virtual void DrawNewestOnBackImage() = 0;
