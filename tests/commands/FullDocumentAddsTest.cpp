@@ -54,12 +54,12 @@ protected:
         const double perMm = form->CounterCard->Readout(2) - base;
         machine.SetPosition(SimAxis::Z, z0 + (reading - base) / perMm);
     }
-    // A press of the document's current tool on point element i.
-    void PressPoint(int i)
+    // A press of a tool of the document on point element i.
+    void PressPoint(int i, void (TGeometricSet::*tool)(int, int) = &TGeometricSet::ToolBSpline)
     {
         const auto& p = static_cast<const TPoint2D&>(*form->GeometricSet.Elements[static_cast<size_t>(i)]);
         PickedElementIndex = i;
-        form->GeometricSet.ToolBSpline(p.GetPixelX(), p.GetPixelY());
+        (form->GeometricSet.*tool)(p.GetPixelX(), p.GetPixelY());
     }
 
     std::unique_ptr<TDepthFm> wizard;
@@ -98,6 +98,20 @@ TEST_F(FullDocumentAddsTest, EachToolOnAFullDocumentIsRefusedAndTeachesNothing)
              for (int i : {0, 1, 2}) PressPoint(i);
              EXPECT_EQ(PickCount, 0);
              EXPECT_TRUE(doc.PickedPoints.empty());
+         }},
+        {"line tool",
+         [&] {
+             doc.SetToolKind(ToolLineCode);
+             for (int i : {0, 1}) PressPoint(i, &TGeometricSet::ToolLine);
+             EXPECT_EQ(PickCount, 0);
+         }},
+        // The midpoint of two picks makes their line first: refused, it makes
+        // no midpoint either.
+        {"line midpoint of two picks",
+         [&] {
+             doc.SetToolKind(ToolLineMidPointCode);
+             for (int i : {0, 1}) PressPoint(i, &TGeometricSet::ToolLineMidPoint);
+             EXPECT_EQ(PickCount, 0);
          }},
         {"B-spline pick input",
          [&] {
