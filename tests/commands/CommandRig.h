@@ -89,6 +89,17 @@ protected:
         };
     }
 
+    // The stage's Z where the counter card reads the value (its Z axis).
+    void SetZReading(double reading)
+    {
+        const double z0 = SimMachine::StartPosition.Z;
+        machine.SetPosition(SimAxis::Z, z0);
+        const double base = form->CounterCard->Readout(2);
+        machine.SetPosition(SimAxis::Z, z0 + 1.0);
+        const double perMm = form->CounterCard->Readout(2) - base;
+        machine.SetPosition(SimAxis::Z, z0 + (reading - base) / perMm);
+    }
+
     // The stage to (x, y) and the camera's frame there into the window.
     void View(double x, double y)
     {

@@ -26,16 +26,6 @@ protected:
         DepthFm = nullptr;
         wizard.reset();
     }
-    // The stage's Z where the card reads the value.
-    void SetZReading(double reading)
-    {
-        const double z0 = SimMachine::StartPosition.Z;
-        machine.SetPosition(SimAxis::Z, z0);
-        const double base = form->CounterCard->Readout(2);
-        machine.SetPosition(SimAxis::Z, z0 + 1.0);
-        const double perMm = form->CounterCard->Readout(2) - base;
-        machine.SetPosition(SimAxis::Z, z0 + (reading - base) / perMm);
-    }
     void Next() { Click(wizard->NextSbtn); }
     std::vector<const TDepth*> Depths() const
     {

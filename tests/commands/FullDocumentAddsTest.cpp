@@ -44,16 +44,6 @@ protected:
         wizard.reset();
         ResetViewSettings();
     }
-    // The stage's Z where the card reads the value.
-    void SetZReading(double reading)
-    {
-        const double z0 = SimMachine::StartPosition.Z;
-        machine.SetPosition(SimAxis::Z, z0);
-        const double base = form->CounterCard->Readout(2);
-        machine.SetPosition(SimAxis::Z, z0 + 1.0);
-        const double perMm = form->CounterCard->Readout(2) - base;
-        machine.SetPosition(SimAxis::Z, z0 + (reading - base) / perMm);
-    }
     // A press of a tool of the document on point element i.
     void PressPoint(int i, void (TGeometricSet::*tool)(int, int) = &TGeometricSet::ToolBSpline)
     {

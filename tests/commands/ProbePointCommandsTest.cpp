@@ -74,16 +74,6 @@ protected:
     Action Release(DWORD at) { return {at, [this] { machine.ReleaseProbe(); }}; }
     Action Off(DWORD at) { return {at, [this] { PostClick(form->Btn_CMMPointPoint); }}; }
 
-    // The stage's Z where the card reads the value.
-    void SetZReading(double reading)
-    {
-        const double z0 = SimMachine::StartPosition.Z;
-        machine.SetPosition(SimAxis::Z, z0);
-        const double base = form->CounterCard->Readout(2);
-        machine.SetPosition(SimAxis::Z, z0 + 1.0);
-        const double perMm = form->CounterCard->Readout(2) - base;
-        machine.SetPosition(SimAxis::Z, z0 + (reading - base) / perMm);
-    }
     std::vector<const TDepth*> Depths() const
     {
         std::vector<const TDepth*> depths;
