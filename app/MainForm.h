@@ -685,6 +685,9 @@ public:
     // map, as the start-up binds it.
     void BindMeasuringObject();
     void BindDocumentViews();
+    // Hands the light panel's controls (the ten lamp buttons, the bar, the
+    // lamp mode) to the measuring program, which puts a step's light back on them.
+    void BindProgramLampPanel();
     // Applies a language index (0 English, 1 Traditional Chinese, 2
     // Simplified Chinese; anything else re-labels nothing) to the window and
     // the message table; the index is not stored.

@@ -203,11 +203,7 @@ void TMainForm::FormCreate(TObject*)
     AutoInspection.CounterCard = CounterCard.get();
     AutoInspection.ShowRulerFlag = reinterpret_cast<uint8_t*>(&ShowRuler);
     AutoInspection.ZoomBox = cbZoom;
-    TSpeedButton* const lampButtons[10] = {LED00, LED10, LED20, LED30, LED40, LED01, LED11, LED21, LED31, LED41};
-    for (int i = 0; i < 10; ++i)
-        AutoInspection.LampButtons[i] = lampButtons[i];
-    AutoInspection.LampTrackBar = tbLEDLight;
-    AutoInspection.LampModeState = &LampMode;
+    BindProgramLampPanel();
     AutoInspection.IconFolder = IconFolder;
     AutoInspection.LampState = &LampManager;
     // 20, 21
@@ -420,4 +416,13 @@ void RegisterStartUpHandlers(THandlerRegistry& handlers)
     handlers.Add("EnglishE1Click", &TMainForm::EnglishE1Click);
     handlers.Add("TraditionalChineseT1Click", &TMainForm::TraditionalChineseT1Click);
     handlers.Add("SimplifiedChinese1Click", &TMainForm::SimplifiedChinese1Click);
+}
+
+void TMainForm::BindProgramLampPanel()
+{
+    TSpeedButton* const lampButtons[10] = {LED00, LED10, LED20, LED30, LED40, LED01, LED11, LED21, LED31, LED41};
+    for (int i = 0; i < 10; ++i)
+        AutoInspection.LampButtons[i] = lampButtons[i];
+    AutoInspection.LampTrackBar = tbLEDLight;
+    AutoInspection.LampModeState = &LampMode;
 }

@@ -103,13 +103,11 @@ bool TMainForm::PointLineDistanceFromClicks(int, int, TImgLine& line, TImgCircle
         return false;
     // A full document takes the distance back with its message; the line
     // is still the fundamental's feature, as a refused measured one is.
-    if (GeometricSet.Elements.size() > before && !GeometricSet.HasRoomFor(0)) {
-        GeometricSet.Elements.pop_back();
-        GeometricSet.RefuseFullDocument();
-    } else {
+    const bool added = GeometricSet.Elements.size() > before;
+    if (!added || !GeometricSet.TakeBackOverBound()) {
         // Computed in millimetres; a document that shows inches holds the
         // element in inches, as it does every measured element.
-        if (GeometricSet.InchFlag && GeometricSet.Elements.size() > before)
+        if (GeometricSet.InchFlag && added)
             GeometricSet.Elements.back()->ToInch();
         GeometricSet.ShowNewElement();
     }

@@ -233,6 +233,9 @@ public:
     bool HasRoomFor(size_t count) const;
     // True, after the refusal's message, when a new element does not fit.
     bool RefusesNewElement() override;
+    // The newest element taken back, after the refusal's message, when the
+    // document holds more than it may; true then.
+    bool TakeBackOverBound();
 
     // Foot-switch picks on the live image, one press each, at a pixel of the
     // live image: the pick input of the point, line or circle prototype

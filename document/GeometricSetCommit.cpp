@@ -7,16 +7,20 @@
 
 #include <algorithm>
 
+bool TGeometricSet::TakeBackOverBound()
+{
+    if (Elements.empty() || HasRoomFor(0)) return false;
+    Elements.pop_back();
+    RefuseFullDocument();
+    return true;
+}
+
 bool TGeometricSet::CommitNewElement()
 {
     if (Elements.empty()) return false;
     // An element made by a tool on a full document is taken back: its file
     // could not be opened again.
-    if (!HasRoomFor(0)) {
-        Elements.pop_back();
-        RefuseFullDocument();
-        return false;
-    }
+    if (TakeBackOverBound()) return false;
     const auto last = static_cast<int32_t>(Elements.size()) - 1;
     if (!AutoInspection || !AutoInspection->InsertMode) {
         NewestIndex = last;

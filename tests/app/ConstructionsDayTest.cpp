@@ -110,19 +110,6 @@ protected:
         EXPECT_NEAR(p.GetY(), y, tol);
     }
 
-    // The two circles: the gauging tool on "Hole R1.5", the object tool on
-    // "Centre hole R1".
-    void MeasureCircles()
-    {
-        TMainForm& f = Form();
-        const SimFeature& hole = Feature("Hole R1.5");
-        const SimFeature& centre = Feature("Centre hole R1");
-        MoveStage(hole.X, hole.Y);
-        GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
-        MoveStage(centre.X, centre.Y);
-        f.Btn_ObjectOfCircleMeasuring->Click();
-        op::Click(Live(), At(centre.X, centre.Y));
-    }
     // The centroid tool's window drawn about each of the three holes.
     void MeasureCentroids()
     {

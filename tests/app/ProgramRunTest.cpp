@@ -322,11 +322,7 @@ TEST_F(ProgramRun, AStepTaughtUnderAnotherLightWaitsOneTickForItsLight)
 {
     const RunnerFor image(ImageOp, OneCircle);
     TMainForm& f = *form;
-    TSpeedButton* const buttons[10] = {f.LED00, f.LED10, f.LED20, f.LED30, f.LED40,
-                                       f.LED01, f.LED11, f.LED21, f.LED31, f.LED41};
-    for (int i = 0; i < 10; ++i) Program().LampButtons[i] = buttons[i];
-    Program().LampTrackBar = f.tbLEDLight;
-    Program().LampModeState = &f.LampMode;
+    f.BindProgramLampPanel();
     TAutoMethodInspection& lit = AddStep(ImageOp, 20, 10);
     lit.LampPosition = 100;
     for (bool& on : lit.LampOn) on = true;
@@ -388,11 +384,7 @@ TEST_F(ProgramRun, AStepTaughtDarkMeasuresDarkWhenAManualClickLeftTheLampLit)
         ~ClearedAfter() { ClearLedDriverCalls(); }
     } clearedAfter;
     TMainForm& f = *form;
-    TSpeedButton* const buttons[10] = {f.LED00, f.LED10, f.LED20, f.LED30, f.LED40,
-                                       f.LED01, f.LED11, f.LED21, f.LED31, f.LED41};
-    for (int i = 0; i < 10; ++i) Program().LampButtons[i] = buttons[i];
-    Program().LampTrackBar = f.tbLEDLight;
-    Program().LampModeState = &f.LampMode;
+    f.BindProgramLampPanel();
     Program().LampState = &f.LampManager;
     f.LampManager.Led1Enabled = true;
     ASSERT_TRUE(f.LampManager.Led1.OpenLedController("COM1"));

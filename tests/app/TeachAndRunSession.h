@@ -167,6 +167,35 @@ protected:
         op::Click(FeatureView(), p, Qt::RightButton);
     }
 
+    // The two circles: the gauging tool on "Hole R1.5", the object tool on
+    // "Centre hole R1".
+    void MeasureCircles()
+    {
+        TMainForm& f = Form();
+        const SimFeature& hole = Feature("Hole R1.5");
+        const SimFeature& centre = Feature("Centre hole R1");
+        MoveStage(hole.X, hole.Y);
+        GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
+        MoveStage(centre.X, centre.Y);
+        f.Btn_ObjectOfCircleMeasuring->Click();
+        op::Click(Live(), At(centre.X, centre.Y));
+    }
+    // The centre distance of elements 0 and 1, picked on the feature view,
+    // with the centre-to-centre line of the method dialog's diagram.
+    void PickCentreDistance()
+    {
+        TMainForm& f = Form();
+        f.PageControl1->SetActivePage(f.TS_Geometric);
+        f.Btn_CenterToCenterDistance->Click();
+        PickOnFeatureView(0);
+        Responder().AnswerWith([](const TDialogRequest&) {
+            op::Click(DistanceMethodFm->GeoImg->Widget(), QPoint(186, 166));
+            DistanceMethodFm->Btn_OK->Click();
+            return TDialogAnswer{};
+        });
+        PickOnFeatureView(1);
+    }
+
     // The six steps: circles on "Hole R1.5" (gauging) and "Centre hole R1"
     // (object tool), a line on the plate's left edge, the centre distance of
     // the two circles and the part system from them on the feature view, a
@@ -192,16 +221,7 @@ protected:
         op::Click(Live(), At(edge, centre.Y + 0.4), Qt::RightButton);
         ASSERT_EQ(Program().Steps.size(), 3u);
 
-        f.PageControl1->SetActivePage(f.TS_Geometric);
-        f.Btn_CenterToCenterDistance->Click();
-        PickOnFeatureView(0);
-        Responder().AnswerWith([](const TDialogRequest&) {
-            // The centre-to-centre line of the method dialog's diagram.
-            op::Click(DistanceMethodFm->GeoImg->Widget(), QPoint(186, 166));
-            DistanceMethodFm->Btn_OK->Click();
-            return TDialogAnswer{};
-        });
-        PickOnFeatureView(1);
+        PickCentreDistance();
         ASSERT_EQ(Program().Steps.size(), 4u);
         Responder().AnswerWith([](const TDialogRequest& request) {
             auto* dialog = dynamic_cast<TCoorSetupFm*>(request.Form);

@@ -339,24 +339,10 @@ TEST_F(TeachAndRunSession, CtrlDelDeletesTheSelectedElementNotTheLastHovered)
 {
     TMainForm& f = Start();
     PassStartUp(IDNO);
-    const SimFeature& hole = Feature("Hole R1.5");
-    const SimFeature& centre = Feature("Centre hole R1");
-    MoveStage(hole.X, hole.Y);
-    GaugeCircle(f.Btn_ToolOfCircleMeasuring, hole.X, hole.Y, hole.Radius);
-    MoveStage(centre.X, centre.Y);
-    f.Btn_ObjectOfCircleMeasuring->Click();
-    op::Click(Live(), At(centre.X, centre.Y));
+    MeasureCircles();
     ASSERT_EQ(Elements().size(), 2u);
 
-    f.PageControl1->SetActivePage(f.TS_Geometric);
-    f.Btn_CenterToCenterDistance->Click();
-    PickOnFeatureView(0);
-    Responder().AnswerWith([](const TDialogRequest&) {
-        op::Click(DistanceMethodFm->GeoImg->Widget(), QPoint(186, 166));
-        DistanceMethodFm->Btn_OK->Click();
-        return TDialogAnswer{};
-    });
-    PickOnFeatureView(1);
+    PickCentreDistance();
     ASSERT_EQ(Elements().size(), 3u);
     const TElement* circles[] = {Elements()[0].get(), Elements()[1].get()};
     const TElement* distance = Elements()[2].get();

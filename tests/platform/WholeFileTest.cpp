@@ -139,6 +139,19 @@ std::vector<std::string> Others(const TempFolder& dir, const std::vector<std::st
     return others;
 }
 
+// The temporaries beside Dravo.INI that hold all a stopped writer wrote (its
+// 4096 bytes), once there is one, waiting up to 10 s.
+std::vector<std::string> StoppedWritersTemporaries(const TempFolder& dir)
+{
+    std::vector<std::string> temps;
+    for (int i = 0; i < 2000 && temps.empty(); ++i) {
+        for (const std::string& e : Others(dir, {"Dravo.INI"}))
+            if (std::filesystem::file_size(dir / e) == 4096) temps.push_back(e);
+        if (temps.empty()) ::usleep(5000);
+    }
+    return temps;
+}
+
 }  // namespace
 
 TEST(AtomicWriteDebris, AKilledWritersTemporaryGoesWithTheNextWriteOfTheSameFile)
@@ -169,12 +182,7 @@ TEST(AtomicWriteDebris, TheTemporaryOfAWriterStillAtWorkIsLeftAlone)
     const std::string file = dir / "Dravo.INI";
     const pid_t writer = StartWriterThatStops(file, false);
     // Wait until the writer has written what it may.
-    std::vector<std::string> temps;
-    for (int i = 0; i < 2000 && temps.empty(); ++i) {
-        for (const std::string& e : Others(dir, {"Dravo.INI"}))
-            if (std::filesystem::file_size(dir / e) == 4096) temps.push_back(e);
-        if (temps.empty()) ::usleep(5000);
-    }
+    const std::vector<std::string> temps = StoppedWritersTemporaries(dir);
     ASSERT_EQ(temps.size(), 1u);
 
     EXPECT_TRUE(WriteFileAtomically(AnsiString(file), "[MainForm]\r\n"));
@@ -279,12 +287,7 @@ TEST(AtomicWriteAccess, TheTemporaryIsTheOwnersAloneWhileTheBytesAreWritten)
             ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
         }
         const pid_t writer = StartWriterThatStops(file, false, TNewFileAccess::OwnerOnly);
-        std::vector<std::string> temps;
-        for (int i = 0; i < 2000 && temps.empty(); ++i) {
-            for (const std::string& e : Others(dir, {"Dravo.INI"}))
-                if (std::filesystem::file_size(dir / e) == 4096) temps.push_back(e);
-            if (temps.empty()) ::usleep(5000);
-        }
+        const std::vector<std::string> temps = StoppedWritersTemporaries(dir);
         ASSERT_EQ(temps.size(), 1u);
         EXPECT_EQ(ModeOf(dir / temps[0]), 0600u);
         ::kill(writer, SIGKILL);
